@@ -1,0 +1,184 @@
+#include "data/local/database_helper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+#include "data/data_log.h"
+#include "data/local/sqlite_journal_config.h"
+#include "support/sqlite/sqlite_error.h"
+#include "support/sqlite/transaction.h"
+
+namespace tarvio::data {
+
+namespace {
+
+using support::sqlite::Database;
+
+struct ColumnDefinition {
+  const char* name;
+  const char* definition;
+};
+
+// The columns every app_preferences table must have, in the order they are repaired.
+const ColumnDefinition kAppPreferencesColumns[] = {
+    {"ui_language", "TEXT NOT NULL DEFAULT 'ro'"},
+    {"metadata_language", "TEXT NOT NULL DEFAULT 'ro'"},
+    {"confirm_exit_enabled", "INTEGER NOT NULL DEFAULT 1"},
+    {"skip_exit_confirm", "INTEGER NOT NULL DEFAULT 0"},
+    {"overlay_timeout", "TEXT NOT NULL DEFAULT '5'"},
+    {"app_theme", "TEXT NOT NULL DEFAULT 'dark_premium'"},
+    {"theme_mode", "TEXT NOT NULL DEFAULT 'dark'"},
+    {"focus_highlight", "TEXT NOT NULL DEFAULT 'normal'"},
+    {"dpad_channel_mode", "TEXT NOT NULL DEFAULT 'both'"},
+    {"touch_gestures_enabled", "INTEGER NOT NULL DEFAULT 1"},
+    {"fast_scroll_enabled", "INTEGER NOT NULL DEFAULT 1"},
+    {"last_radio_stream_id", "INTEGER"},
+    {"last_live_category_id", "TEXT"},
+    {"last_live_stream_id", "INTEGER"},
+    {"last_vod_movie_category_id", "TEXT"},
+    {"last_vod_movie_stream_id", "INTEGER"},
+    {"last_series_category_id", "TEXT"},
+    {"last_series_stream_id", "INTEGER"},
+    {"last_series_episode_id", "INTEGER"},
+    {"tv_focus_debug", "INTEGER NOT NULL DEFAULT 0"},
+    {"last_shell_path", "TEXT NOT NULL DEFAULT '/home'"},
+    {"last_vod_grid_scroll", "REAL NOT NULL DEFAULT 0"},
+    {"last_series_grid_scroll", "REAL NOT NULL DEFAULT 0"},
+    {"last_live_category_scroll", "REAL NOT NULL DEFAULT 0"},
+    {"adaptive_backend_enabled", "INTEGER NOT NULL DEFAULT 1"},
+    {"live_epg_bar_transparency", "INTEGER NOT NULL DEFAULT 75"},
+    {"live_epg_details_transparency", "INTEGER NOT NULL DEFAULT 70"},
+    {"player_quick_list_ok_mode", "TEXT NOT NULL DEFAULT 'direct_fullscreen'"},
+    {"mobile_vod_browse_layout", "TEXT NOT NULL DEFAULT 'grid'"},
+    {"live_list_mode", "TEXT NOT NULL DEFAULT 'compact'"},
+    {"updated_at", "INTEGER NOT NULL DEFAULT (strftime('%s','now') * 1000)"},
+};
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string quoted(const std::string& identifier) {
+  std::string out = "\"";
+  for (char c : identifier) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+std::int64_t userVersion(Database& db) {
+  const auto value = db.queryValue("PRAGMA user_version");
+  return value ? std::get<std::int64_t>(*value) : 0;
+}
+
+}  // namespace
+
+DatabaseHelper& DatabaseHelper::instance() {
+  static DatabaseHelper helper(defaultFolder());
+  return helper;
+}
+
+QString DatabaseHelper::defaultFolder() {
+  // Per user, never below the working directory: a start from another folder must find the
+  // same database.
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/databases";
+}
+
+DatabaseHelper::DatabaseHelper(QString folder) : m_folder(std::move(folder)) {}
+
+QString DatabaseHelper::path() const { return QDir(m_folder).filePath(kFileName); }
+
+void DatabaseHelper::addColumnIfMissing(Database& db, const std::string& column,
+                                        const std::string& definition, const std::string& table) {
+  auto info = db.prepare("PRAGMA table_info(" + quoted(table) + ")");
+  const std::string wanted = lower(column);
+  while (info.step()) {
+    if (lower(info.columnText(info.columnIndex("name"))) == wanted) return;
+  }
+  const std::string alter = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + column + " ";
+  const auto defaultAt = definition.find("DEFAULT (");
+  if (defaultAt == std::string::npos) {
+    db.exec(alter + definition);
+    return;
+  }
+  // SQLite refuses an added column whose default is an expression; take its value now instead,
+  // so the open still succeeds and existing rows hold a sensible value.
+  const std::string expression = definition.substr(defaultAt + 8);
+  const auto value = db.queryValue("SELECT " + expression);
+  std::string constant = "0";
+  if (value && std::holds_alternative<std::int64_t>(*value)) {
+    constant = std::to_string(std::get<std::int64_t>(*value));
+  }
+  db.exec(alter + definition.substr(0, defaultAt) + "DEFAULT " + constant);
+}
+
+void DatabaseHelper::repairSchemaIntegrity(Database& db) {
+  for (const auto& column : kAppPreferencesColumns) {
+    addColumnIfMissing(db, column.name, column.definition, "app_preferences");
+  }
+  db.exec("INSERT OR IGNORE INTO app_preferences (id, ui_language, metadata_language) "
+          "VALUES (1, 'ro', 'ro')");
+}
+
+DatabaseHelper::OpenOutcome DatabaseHelper::openOnWorker(QString path, SchemaLadder::StepHook hook) {
+  OpenOutcome outcome;
+  try {
+    qCInfo(lcSqlite).noquote() << "Database Init: opening " + path;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto db = Database::open(path.toStdString());
+    outcome.info = SqliteJournalConfig::configure(*db);
+    if (userVersion(*db) != SchemaLadder::kVersion) {
+      support::sqlite::Transaction tx(*db, support::sqlite::TransactionKind::exclusive);
+      const auto version = static_cast<int>(userVersion(*db));
+      if (version == 0) {
+        SchemaLadder::onCreate(*db, hook);
+      } else if (version < SchemaLadder::kVersion) {
+        qCInfo(lcSqlite) << "Database Init: upgrading from version" << version;
+        SchemaLadder::onUpgrade(*db, version, SchemaLadder::kVersion, hook);
+      }
+      db->exec("PRAGMA user_version = " + std::to_string(SchemaLadder::kVersion));
+      tx.commit();
+    }
+    repairSchemaIntegrity(*db);
+    outcome.db = std::move(db);
+  } catch (const std::exception& e) {
+    qCWarning(lcSqlite).noquote() << "Database Init: open failed: " + QString(e.what());
+    outcome.error = std::current_exception();
+  } catch (...) {
+    outcome.error = std::current_exception();
+  }
+  return outcome;
+}
+
+QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::database() {
+  if (m_db && m_db->isOpen()) co_return m_db;
+  if (!m_pending) {
+    ++m_openCount;
+    ++m_pendingGeneration;
+    m_pending = QtConcurrent::run(&DatabaseHelper::openOnWorker, path(), m_stepHook);
+  }
+  const auto generation = m_pendingGeneration;
+  const QFuture<OpenOutcome> future = *m_pending;
+  OpenOutcome outcome = co_await future;
+  // The first waiter back on the loop settles the helper's state for all of them.
+  if (m_pending && generation == m_pendingGeneration) {
+    m_pending.reset();
+    if (outcome.info) m_initInfo = *outcome.info;
+    if (outcome.db) m_db = outcome.db;
+  }
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  co_return outcome.db;
+}
+
+}  // namespace tarvio::data
