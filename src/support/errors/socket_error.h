@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tarvio::support {
+
+// A failure of the network connection itself (refused, reset, host not found). The text is a
+// fixed description of the failure; it never holds an address.
+class SocketError : public std::runtime_error {
+ public:
+  explicit SocketError(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace tarvio::support
