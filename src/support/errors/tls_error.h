@@ -11,7 +11,7 @@ enum class TlsFailure { other, handshake, certificate };
 class TlsError : public std::runtime_error {
  public:
   TlsError(TlsFailure failure, const std::string& message)
-      : std::runtime_error(message), m_failure(failure) {}
+      : std::runtime_error("TlsError: " + message), m_failure(failure) {}
   TlsFailure failure() const { return m_failure; }
 
  private:
