@@ -119,6 +119,18 @@ ElementRange list(const Value& object, std::string_view key) {
   return v.elements();
 }
 
+std::vector<std::int64_t> intList(const Value& object, std::string_view key) {
+  std::vector<std::int64_t> out;
+  for (const Value v : list(object, key)) out.push_back(asInt(v));
+  return out;
+}
+
+std::vector<std::string> textList(const Value& object, std::string_view key) {
+  std::vector<std::string> out;
+  for (const Value v : list(object, key)) out.push_back(textOf(v));
+  return out;
+}
+
 Value object(const Value& object, std::string_view key) {
   const Value v = object[key];
   if (v.isAbsent()) return {};
@@ -129,6 +141,11 @@ Value object(const Value& object, std::string_view key) {
 Value firstPresent(const Value& object, std::string_view first, std::string_view second) {
   const Value v = object[first];
   return v.isAbsent() ? object[second] : v;
+}
+
+std::string firstPresentText(const Value& object, std::string_view first, std::string_view second,
+                             std::string_view fallback) {
+  return object[first].isAbsent() ? text(object, second, fallback) : text(object, first, fallback);
 }
 
 void requireObject(const Value& value, std::string_view what) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/json/value.h"
 
@@ -53,12 +54,20 @@ std::string text(const Value& object, std::string_view key, std::string_view fal
 std::optional<std::string> optionalText(const Value& object, std::string_view key);
 // List: absent gives an empty range; an array gives its elements.
 ElementRange list(const Value& object, std::string_view key);
+// List of integers: `list` with each element read by asInt.
+std::vector<std::int64_t> intList(const Value& object, std::string_view key);
+// List of texts: `list` with each element turned into its text form (textOf).
+std::vector<std::string> textList(const Value& object, std::string_view key);
 // Object: absent gives a missing value (which reads as an empty object); an object stays.
 Value object(const Value& object, std::string_view key);
 
 // `object[first]` unless that is absent, else `object[second]` ("else" keys: a present empty
 // text under the first key wins).
 Value firstPresent(const Value& object, std::string_view first, std::string_view second);
+
+// Strict text under `first`, or under `second` when `first` is absent; `fallback` when both are.
+std::string firstPresentText(const Value& object, std::string_view first, std::string_view second,
+                             std::string_view fallback = {});
 
 // Throws JsonTypeError when `value` is present and not an object; `what` names it in the message.
 void requireObject(const Value& value, std::string_view what);

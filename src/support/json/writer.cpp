@@ -1,11 +1,10 @@
 #include "support/json/writer.h"
 
-#include <simdjson.h>
-
 #include <array>
 #include <charconv>
 
 #include "support/json/number_text.h"
+#include "support/json/utf8.h"
 
 namespace tarvio::support::json {
 
@@ -147,7 +146,7 @@ Writer& Writer::value(const Value& parsed) {
 
 void Writer::writeString(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const bool valid = simdjson::validate_utf8(text.data(), text.size());
+  const bool valid = isValidUtf8(text);
   m_out.reserve(m_out.size() + text.size() + 2);
   m_out += '"';
   std::size_t i = 0;
