@@ -70,7 +70,7 @@ QCoro::Task<std::optional<std::string>> UserAgentService::save(std::optional<std
   const bool refused = mode == UserAgentMode::custom && trimmed && !isAcceptableCustomValue(*trimmed);
   co_await m_store.saveUserAgentSettings(customValue, refused ? UserAgentMode::automatic : mode);
   applySettings(customValue, mode);
-  co_return m_fallbackMessage;
+  co_return std::optional<std::string>(m_fallbackMessage);  // a copy: QCoro moves lvalues
 }
 
 std::string UserAgentService::resolve() const {

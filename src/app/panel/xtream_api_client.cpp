@@ -41,6 +41,19 @@ PanelAnswer decode(const support::http::HttpResponse& response) {
   return answer;
 }
 
+// An answer that is not a JSON array is an empty list.
+template <class Record>
+std::vector<Record> listOf(const PanelAnswer& answer, std::vector<Record> (*read)(const support::json::Value&)) {
+  const auto root = answer.root();
+  if (!root.isArray()) return {};
+  return read(root);
+}
+
+QueryKeys category(std::optional<std::string> categoryId) {
+  if (!categoryId) return {};
+  return {{"category_id", std::move(*categoryId)}};
+}
+
 }  // namespace
 
 XtreamApiClient::XtreamApiClient(UserAgentService* userAgentService, HttpClientProfiles profiles)
@@ -132,12 +145,79 @@ QCoro::Task<data::PlayerAuthResponse> XtreamApiClient::authenticate(std::string 
 
 QCoro::Task<support::json::Document> XtreamApiClient::getSeriesInfoMap(XtreamCredentials c, std::int64_t seriesId) {
   QueryKeys query{{"series_id", std::to_string(seriesId)}};
-  PanelAnswer answer =
-      co_await getJson(c.password, c.serverUrl, c.username, std::string("get_series_info"), std::move(query));
+  PanelAnswer answer = co_await call(std::move(c), "get_series_info", std::move(query));
   if (!answer.root().isObject()) {
     throw XtreamApiException("Detalii serial indisponibile", std::nullopt, XtreamFailureKind::content);
   }
   co_return std::move(*answer.json);
+}
+
+QCoro::Task<PanelAnswer> XtreamApiClient::call(XtreamCredentials c, const char* action, QueryKeys extraQuery) {
+  co_return co_await getJson(std::move(c.password), std::move(c.serverUrl), std::move(c.username), std::string(action),
+                             std::move(extraQuery));
+}
+
+QCoro::Task<std::vector<data::LiveCategory>> XtreamApiClient::getLiveCategories(XtreamCredentials c) {
+  co_return listOf(co_await call(std::move(c), "get_live_categories"), &data::liveCategoryListFromJson);
+}
+
+QCoro::Task<std::vector<data::LiveStream>> XtreamApiClient::getLiveStreams(XtreamCredentials c,
+                                                                           std::optional<std::string> categoryId) {
+  co_return listOf(co_await call(std::move(c), "get_live_streams", category(std::move(categoryId))),
+                   &data::liveStreamListFromJson);
+}
+
+QCoro::Task<std::vector<data::VodCategory>> XtreamApiClient::getVodCategories(XtreamCredentials c) {
+  co_return listOf(co_await call(std::move(c), "get_vod_categories"), &data::vodCategoryListFromJson);
+}
+
+QCoro::Task<std::vector<data::VodStream>> XtreamApiClient::getVodStreams(XtreamCredentials c,
+                                                                         std::optional<std::string> categoryId) {
+  co_return listOf(co_await call(std::move(c), "get_vod_streams", category(std::move(categoryId))),
+                   &data::vodStreamListFromJson);
+}
+
+QCoro::Task<data::VodInfoResponse> XtreamApiClient::getVodInfo(XtreamCredentials c, std::int64_t vodId) {
+  QueryKeys query{{"vod_id", std::to_string(vodId)}};
+  const PanelAnswer answer = co_await call(std::move(c), "get_vod_info", std::move(query));
+  if (!answer.root().isObject()) {
+    throw XtreamApiException("Detalii VOD indisponibile", std::nullopt, XtreamFailureKind::content);
+  }
+  co_return data::VodInfoResponse::fromJson(answer.root());
+}
+
+QCoro::Task<std::vector<data::SeriesCategory>> XtreamApiClient::getSeriesCategories(XtreamCredentials c) {
+  co_return listOf(co_await call(std::move(c), "get_series_categories"), &data::seriesCategoryListFromJson);
+}
+
+QCoro::Task<std::vector<data::SeriesListItem>> XtreamApiClient::getSeries(XtreamCredentials c,
+                                                                          std::optional<std::string> categoryId) {
+  co_return listOf(co_await call(std::move(c), "get_series", category(std::move(categoryId))),
+                   &data::seriesListFromJson);
+}
+
+QCoro::Task<data::EpgResponse> XtreamApiClient::getShortEpg(XtreamCredentials c, std::int64_t streamId, int limit) {
+  QueryKeys query{{"stream_id", std::to_string(streamId)}, {"limit", std::to_string(limit)}};
+  const PanelAnswer answer = co_await call(std::move(c), "get_short_epg", std::move(query));
+  if (!answer.root().isObject()) co_return data::EpgResponse{};
+  co_return data::EpgResponse::fromJson(answer.root());
+}
+
+QCoro::Task<data::EpgResponse> XtreamApiClient::getSimpleDataTable(XtreamCredentials c, std::int64_t streamId) {
+  QueryKeys query{{"stream_id", std::to_string(streamId)}};
+  const PanelAnswer answer = co_await call(std::move(c), "get_simple_data_table", std::move(query));
+  if (!answer.root().isObject()) co_return data::EpgResponse{};
+  co_return data::EpgResponse::fromJson(answer.root());
+}
+
+std::vector<data::LiveStream> decodeLiveStreamsJson(std::string_view text) {
+  const auto doc = support::json::Document::parse(text);
+  return doc.root().isArray() ? data::liveStreamListFromJson(doc.root()) : std::vector<data::LiveStream>{};
+}
+
+std::vector<data::LiveCategory> decodeLiveCategoriesJson(std::string_view text) {
+  const auto doc = support::json::Document::parse(text);
+  return doc.root().isArray() ? data::liveCategoryListFromJson(doc.root()) : std::vector<data::LiveCategory>{};
 }
 
 std::string normalizeServerUrl(std::string_view text) {

@@ -11,7 +11,15 @@
 #include <QUrl>
 
 #include "data/errors/xtream_api_exception.h"
+#include "data/records/epg_response.h"
+#include "data/records/live_category.h"
+#include "data/records/live_stream.h"
 #include "data/records/player_auth_response.h"
+#include "data/records/series_category.h"
+#include "data/records/series_list_item.h"
+#include "data/records/vod_category.h"
+#include "data/records/vod_info_response.h"
+#include "data/records/vod_stream.h"
 #include "panel/http_client_factory.h"
 #include "panel/user_agent_service.h"
 #include "panel/xtream_credentials.h"
@@ -59,8 +67,25 @@ class XtreamApiClient {
   QCoro::Task<data::PlayerAuthResponse> authenticate(std::string password, std::string serverUrl,
                                                      std::string username,
                                                      std::shared_ptr<support::http::CancelToken> cancel = {});
-  // The decoded series information (an object); anything else fails with kind content.
+  // The list actions give an empty list when the answer is not a JSON array (an error object,
+  // text under another content type, nothing). categoryId is sent as given, when given.
+  QCoro::Task<std::vector<data::LiveCategory>> getLiveCategories(XtreamCredentials c);
+  QCoro::Task<std::vector<data::LiveStream>> getLiveStreams(XtreamCredentials c,
+                                                            std::optional<std::string> categoryId = std::nullopt);
+  QCoro::Task<std::vector<data::VodCategory>> getVodCategories(XtreamCredentials c);
+  QCoro::Task<std::vector<data::VodStream>> getVodStreams(XtreamCredentials c,
+                                                          std::optional<std::string> categoryId = std::nullopt);
+  // Not an object: kind content, "Detalii VOD indisponibile".
+  QCoro::Task<data::VodInfoResponse> getVodInfo(XtreamCredentials c, std::int64_t vodId);
+  QCoro::Task<std::vector<data::SeriesCategory>> getSeriesCategories(XtreamCredentials c);
+  QCoro::Task<std::vector<data::SeriesListItem>> getSeries(XtreamCredentials c,
+                                                           std::optional<std::string> categoryId = std::nullopt);
+  // The decoded series information (an object); anything else fails with kind content,
+  // "Detalii serial indisponibile".
   QCoro::Task<support::json::Document> getSeriesInfoMap(XtreamCredentials c, std::int64_t seriesId);
+  // Not an object: no listings.
+  QCoro::Task<data::EpgResponse> getShortEpg(XtreamCredentials c, std::int64_t streamId, int limit);
+  QCoro::Task<data::EpgResponse> getSimpleDataTable(XtreamCredentials c, std::int64_t streamId);
 
   // The one request routine behind every call.
   QCoro::Task<PanelAnswer> getJson(std::string password, std::string serverUrl, std::string username,
@@ -77,9 +102,16 @@ class XtreamApiClient {
   static QUrl playerApiUrl(const QUrl& base, const QueryKeys& query);
 
  private:
+  QCoro::Task<PanelAnswer> call(XtreamCredentials c, const char* action, QueryKeys extraQuery = {});
+
   std::unique_ptr<UserAgentService> m_ownService;
   std::unique_ptr<support::http::HttpClient> m_client;
 };
+
+// A stored JSON text (the live cache's blobs) read with the panel readers; anything but a JSON
+// array gives an empty list. Throws support::json::JsonParseError when the text is not JSON.
+std::vector<data::LiveStream> decodeLiveStreamsJson(std::string_view text);
+std::vector<data::LiveCategory> decodeLiveCategoriesJson(std::string_view text);
 
 // The login's normalisation of a typed address: trimmed, http:// in front when neither http://
 // nor https:// begins it, trailing slashes removed. Throws support::http::UrlFormatError when the

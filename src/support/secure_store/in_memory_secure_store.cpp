@@ -38,7 +38,7 @@ QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key) {
   co_await gate();
   const auto it = m_entries.find(key);
   if (it == m_entries.end()) co_return std::nullopt;
-  co_return it->second;
+  co_return QString(it->second);  // a copy: QCoro moves lvalues
 }
 
 QCoro::Task<void> InMemorySecureStore::remove(QString key) {
