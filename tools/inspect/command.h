@@ -11,5 +11,6 @@ constexpr int kExitBadInput = 2;
 
 // Every subcommand takes its own arguments (after the subcommand name) and returns an exit code.
 int dbInitCommand(const QStringList& args);
+int loginCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

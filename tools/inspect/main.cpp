@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
 
   const std::map<QString, std::function<int(const QStringList&)>> commands = {
       {"db-init", dbInitCommand},
+      {"login", loginCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

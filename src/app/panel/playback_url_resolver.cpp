@@ -133,7 +133,7 @@ QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveImpl(std::shared_
     // Only the headers were wanted: stop the body.
     hopHandle->cancel("headers-only");
     response.stream.reset();
-    if (locations.size() > 1) throw std::runtime_error("PlaybackResolve: more than one Location header");
+    // Of repeated Location headers Qt keeps the last; that one is followed.
     std::optional<std::string> location;
     if (!locations.isEmpty()) location = QString::fromUtf8(locations.front()).toStdString();
 
