@@ -30,11 +30,11 @@ struct PlaybackGateRecord {
 
 // Fields an owner reports; a field left empty keeps its value.
 struct PlaybackGateUpdate {
-  std::optional<QString> playerState;
-  std::optional<QString> bufferState;
-  std::optional<QString> url;
-  std::optional<QString> format;
-  std::optional<QString> error;
+  std::optional<QString> playerState = std::nullopt;
+  std::optional<QString> bufferState = std::nullopt;
+  std::optional<QString> url = std::nullopt;
+  std::optional<QString> format = std::nullopt;
+  std::optional<QString> error = std::nullopt;
 };
 
 // Which kind of playback is active, and the stop callbacks of the owners of every kind. A claim

@@ -21,8 +21,8 @@ QCoro::Task<std::int64_t> PlayerFirstFrame::waitVideo(
   while (player && !enginePicture() && !controller->isDisposed()) {
     const auto left = timeout - std::chrono::milliseconds(stopwatch.elapsed());
     if (left <= std::chrono::milliseconds::zero()) break;
-    const auto changed = co_await qCoro(player, &MpvPlayer::videoParamsChanged, left);
-    if (!changed) break;
+    // A time-out of the signal wait only loops back: coarse timers may fire a little early.
+    co_await qCoro(player, &MpvPlayer::videoParamsChanged, left);
   }
   if (!controller->isDisposed() && !controller->value().isInitialized) {
     co_await controller->initialize();

@@ -240,8 +240,9 @@ TEST(AppVideoController, PublishesThePictureSizeOnceKnownAndOnlyAfterInitialize)
 }
 
 TEST(AppVideoController, EngineErrorsSetTheErrorOnceEachAndStay) {
+  testing::LogCapture log("Playback");
   // Nothing listens on port 1: the engine reports the refused connection.
-  auto player = openNetwork("http://127.0.0.1:1/live/user/secret/1.ts", true);
+  auto player = openNetwork("http://user:secret@127.0.0.1:1/live/user/secret/1.ts", true);
   int notifications = 0;
   player->addListener([&] { ++notifications; });
   blockingWait(player->initialize());
@@ -252,6 +253,9 @@ TEST(AppVideoController, EngineErrorsSetTheErrorOnceEachAndStay) {
   EXPECT_FALSE(value.isPlaying);
   EXPECT_TRUE(value.errorDescription.has_value());
   EXPECT_GE(notifications, 2);  // initialisation, then one per error line
+  // The address and the engine's errors are logged, without the account's secrets.
+  ASSERT_FALSE(log.lines().empty());
+  for (const QString& line : log.lines()) EXPECT_FALSE(line.contains("secret")) << line.toStdString();
 }
 
 TEST(AppVideoController, DisposeRunsOnceAndLaterEngineCallsFail) {

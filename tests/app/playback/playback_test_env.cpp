@@ -45,7 +45,36 @@ class PlaybackEnvironment : public ::testing::Environment {
 [[maybe_unused]] const auto* kEnvironment =
     ::testing::AddGlobalTestEnvironment(new PlaybackEnvironment);
 
+struct Capture {
+  std::string category;
+  std::vector<QString> lines;
+  QtMessageHandler previous = nullptr;
+};
+
+Capture& capture() {
+  static Capture c;
+  return c;
+}
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (context.category && capture().category == context.category) capture().lines.push_back(text);
+  if (capture().previous) capture().previous(type, context, text);
+}
+
 }  // namespace
+
+LogCapture::LogCapture(const char* category) {
+  capture().category = category;
+  capture().lines.clear();
+  capture().previous = qInstallMessageHandler(&captureMessage);
+}
+
+LogCapture::~LogCapture() {
+  qInstallMessageHandler(capture().previous);
+  capture().category.clear();
+}
+
+std::vector<QString> LogCapture::lines() const { return capture().lines; }
 
 test_panel::MediaServer& mediaServer(std::initializer_list<test_panel::MediaAsset> assets) {
   Media& m = ensureMedia();

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -26,6 +27,16 @@ bool waitUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // Spins the event loop for `duration`.
 void spin(std::chrono::milliseconds duration);
+
+// Captures the lines logged under one category while alive (one capture at a time).
+class LogCapture {
+ public:
+  explicit LogCapture(const char* category);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  std::vector<QString> lines() const;
+};
 
 // A network player of the test process, opened paused.
 std::shared_ptr<AppVideoController> openNetwork(const std::string& url, bool desktopLive,
