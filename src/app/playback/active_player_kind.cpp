@@ -4,13 +4,20 @@ namespace tarvio::playback {
 
 QString kindName(ActivePlayerKind kind) {
   switch (kind) {
-    case ActivePlayerKind::none: return QStringLiteral("none");
-    case ActivePlayerKind::live: return QStringLiteral("live");
-    case ActivePlayerKind::livePreview: return QStringLiteral("livePreview");
-    case ActivePlayerKind::trailerPreview: return QStringLiteral("trailerPreview");
-    case ActivePlayerKind::vod: return QStringLiteral("vod");
-    case ActivePlayerKind::vodPrefetch: return QStringLiteral("vodPrefetch");
-    case ActivePlayerKind::radio: return QStringLiteral("radio");
+    case ActivePlayerKind::none:
+      return QStringLiteral("none");
+    case ActivePlayerKind::live:
+      return QStringLiteral("live");
+    case ActivePlayerKind::livePreview:
+      return QStringLiteral("livePreview");
+    case ActivePlayerKind::trailerPreview:
+      return QStringLiteral("trailerPreview");
+    case ActivePlayerKind::vod:
+      return QStringLiteral("vod");
+    case ActivePlayerKind::vodPrefetch:
+      return QStringLiteral("vodPrefetch");
+    case ActivePlayerKind::radio:
+      return QStringLiteral("radio");
   }
   return QStringLiteral("none");
 }

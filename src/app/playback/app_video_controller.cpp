@@ -9,7 +9,8 @@ namespace tarvio::playback {
 
 QCoro::Task<std::shared_ptr<AppVideoController>> AppVideoController::networkUrl(
     bool /*isHls*/, HttpHeaders headers, QString uri, NetworkUrlOptions options) {
-  const PlayerMode mode = options.desktopLivePlayback ? PlayerMode::desktopLive : PlayerMode::network;
+  const PlayerMode mode =
+      options.desktopLivePlayback ? PlayerMode::desktopLive : PlayerMode::network;
   // A refused request leaves the players that run alone.
   MpvAppVideoController::checkOpenRequest(mode, headers, uri);
   if (options.releaseExistingPlayers) {
@@ -38,8 +39,8 @@ QCoro::Task<bool> AppVideoController::isAndroidPhone() { co_return false; }
 
 QString AppVideoController::formatPlatformException(const QString& code, const QString& message,
                                                     const std::optional<QString>& details) {
-  QString text = QStringLiteral("PlatformException(code=") + code +
-                 QStringLiteral(", message=") + message;
+  QString text =
+      QStringLiteral("PlatformException(code=") + code + QStringLiteral(", message=") + message;
   if (details && !details->isEmpty()) text += QStringLiteral(", details=") + *details;
   return text + QLatin1Char(')');
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -7,10 +10,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <QCoro/QCoroTask>
-#include <QString>
-#include <QStringList>
 
 #include "playback/app_video_value.h"
 

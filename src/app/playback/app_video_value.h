@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <chrono>
 #include <optional>
-
-#include <QString>
 
 namespace tarvio::playback {
 
@@ -21,7 +20,7 @@ struct AppVideoValue {
   bool isPlaying = false;
   PictureSize size;
   bool hasError = false;
-  std::optional<QString> errorDescription;
+  std::optional<QString> errorDescription;  // the engine's text, stream secrets masked
   std::chrono::milliseconds position{0};
   std::chrono::milliseconds duration{0};
 

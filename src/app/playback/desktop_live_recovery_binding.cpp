@@ -1,10 +1,9 @@
 #include "playback/desktop_live_recovery_binding.h"
 
-#include <exception>
-#include <utility>
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <exception>
+#include <utility>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_player.h"

@@ -1,8 +1,7 @@
 #include "playback/global_playback_gate.h"
 
-#include <utility>
-
 #include <QCoro/QCoroTask>
+#include <utility>
 
 #include "playback/playback_connection_registry.h"
 #include "playback/playback_log.h"
@@ -39,8 +38,7 @@ void GlobalPlaybackGate::setScreenWake(ScreenWake* screenWake) {
 }
 
 QCoro::Task<bool> GlobalPlaybackGate::claim(ActivePlayerKind kind, std::optional<QString> label,
-                                            std::optional<QString> url,
-                                            std::optional<QString> ua,
+                                            std::optional<QString> url, std::optional<QString> ua,
                                             std::optional<QString> decoder) {
   if (m_activeKind != ActivePlayerKind::none && m_activeKind != kind) {
     co_await stopAll(kind);
@@ -101,7 +99,7 @@ void GlobalPlaybackGate::updateState(const PlaybackGateUpdate& update) {
   if (update.bufferState) m_record.bufferState = *update.bufferState;
   if (update.url) m_record.url = update.url;
   if (update.format) m_record.format = update.format;
-  if (update.error) m_record.error = update.error;
+  if (update.error) m_record.error = redactStreamAddress(*update.error);
   emit changed();
 }
 
@@ -110,9 +108,16 @@ QCoro::Task<void> GlobalPlaybackGate::syncScreenWake() {
 }
 
 void GlobalPlaybackGate::clearRecord() {
-  PlaybackGateRecord cleared;
-  cleared.error = m_record.error;  // the last error outlives the playback that had it
-  m_record = std::move(cleared);
+  // The last error outlives the playback that had it.
+  const PlaybackGateRecord fresh;
+  m_record.url = fresh.url;
+  m_record.label = fresh.label;
+  m_record.playerState = fresh.playerState;
+  m_record.bufferState = fresh.bufferState;
+  m_record.activeCount = fresh.activeCount;
+  m_record.decoder = fresh.decoder;
+  m_record.ua = fresh.ua;
+  m_record.format = fresh.format;
 }
 
 }  // namespace tarvio::playback

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include <QCoro/QCoroFwd>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "playback/active_player_kind.h"
 #include "playback/screen_wake.h"
@@ -14,7 +13,7 @@ namespace tarvio::playback {
 
 // What the gate knows of the current playback. Owners write it; diagnostics read it. `url` is
 // the full address (the live player reads it when it takes over a preview): never log it
-// unredacted.
+// unredacted. `error` is stored with stream secrets masked.
 struct PlaybackGateRecord {
   std::optional<QString> url;
   std::optional<QString> label;
@@ -62,7 +61,9 @@ class GlobalPlaybackGate : public QObject {
   void setPreviewStopCallback(StopCallback callback) { m_previewStop = std::move(callback); }
   void setVodStopCallback(StopCallback callback) { m_vodStop = std::move(callback); }
   void setRadioStopCallback(StopCallback callback) { m_radioStop = std::move(callback); }
-  void setVodPrefetchStopCallback(StopCallback callback) { m_vodPrefetchStop = std::move(callback); }
+  void setVodPrefetchStopCallback(StopCallback callback) {
+    m_vodPrefetchStop = std::move(callback);
+  }
 
   // Stops the other kinds when another one is active, then makes `kind` active with a fresh
   // record. Always answers true. A stop callback's failure propagates and nothing is claimed.

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 namespace tarvio::playback {
 

@@ -1,5 +1,9 @@
 #include "playback/live_startup_telemetry.h"
 
+#include <utility>
+
+#include "playback/redact_stream_address.h"
+
 namespace tarvio::playback {
 
 LiveStartupMetrics LiveStartupMetrics::copyWith(
@@ -22,8 +26,15 @@ LiveStartupTelemetry& LiveStartupTelemetry::instance() {
 }
 
 void LiveStartupTelemetry::record(const LiveStartupMetrics& metrics) {
-  m_last = metrics;
-  m_history.push_back(metrics);
+  LiveStartupMetrics stored = metrics;
+  const auto redact = [](std::optional<QString>& text) {
+    if (text) text = redactStreamAddress(*text);
+  };
+  redact(stored.address);
+  redact(stored.secondAddress);
+  redact(stored.errorText);
+  m_last = stored;
+  m_history.push_back(std::move(stored));
   while (m_history.size() > kHistoryCap) m_history.pop_front();
 }
 

@@ -1,29 +1,27 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
 #include <cstdint>
 #include <deque>
 #include <optional>
 
-#include <QDateTime>
-#include <QString>
-
 namespace tarvio::playback {
 
-// The record of one live channel start-up. Addresses are kept whole for a diagnostics view;
-// redact them before they reach a log line or the screen.
+// The record of one live channel start-up.
 struct LiveStartupMetrics {
-  std::int64_t streamId = 0;                 // 0 when no channel was known at a failure
+  std::int64_t streamId = 0;  // 0 when no channel was known at a failure
   QString channelName = QStringLiteral("—");
-  QString format = QStringLiteral("—");      // "Catchup" for an archive programme
+  QString format = QStringLiteral("—");  // "Catchup" for an archive programme
   std::optional<QString> address;
-  std::optional<QString> secondAddress;      // the same address as the first
+  std::optional<QString> secondAddress;  // the same address as the first
   std::optional<std::int64_t> playerInitMs;
   std::optional<std::int64_t> playCommandMs;
   std::optional<std::int64_t> firstFrameMs;
   std::optional<std::int64_t> totalStartupMs;
   bool success = false;
   std::optional<QString> errorText;
-  QDateTime recordedAt;                      // local time
+  QDateTime recordedAt;  // local time
 
   // A copy with the given fields replaced.
   LiveStartupMetrics copyWith(std::optional<std::int64_t> firstFrameMs = {},
@@ -43,6 +41,7 @@ class LiveStartupTelemetry {
 
   static LiveStartupTelemetry& instance();
 
+  // Stores the record with the secrets of its addresses and error text masked.
   void record(const LiveStartupMetrics& metrics);
   // Empties the history; the last record stays.
   void clear();

@@ -1,10 +1,9 @@
 #include "playback/mpv_app_video_controller.h"
 
-#include <stdexcept>
-#include <utility>
-
 #include <QDir>
 #include <QUrl>
+#include <stdexcept>
+#include <utility>
 
 #include "playback/playback_connection_registry.h"
 #include "playback/playback_log.h"
@@ -87,23 +86,22 @@ QCoro::Task<void> MpvAppVideoController::initialize() {
       QObject::connect(p, &MpvPlayer::heightChanged, p, [this](int h) { patchSize(0, h); }),
       QObject::connect(p, &MpvPlayer::playingChanged, p,
                        [this](bool playing) { m_value.isPlaying = playing; }),
-      QObject::connect(p, &MpvPlayer::positionChanged, p,
-                       [this](double s) {
-                         m_value.position = std::chrono::milliseconds(qRound64(s * 1000));
-                       }),
-      QObject::connect(p, &MpvPlayer::durationChanged, p,
-                       [this](double s) {
-                         m_value.duration = std::chrono::milliseconds(qRound64(s * 1000));
-                       }),
+      QObject::connect(
+          p, &MpvPlayer::positionChanged, p,
+          [this](double s) { m_value.position = std::chrono::milliseconds(qRound64(s * 1000)); }),
+      QObject::connect(
+          p, &MpvPlayer::durationChanged, p,
+          [this](double s) { m_value.duration = std::chrono::milliseconds(qRound64(s * 1000)); }),
       QObject::connect(p, &MpvPlayer::errorMessage, p,
                        [this](const QString& text) {
-                         qCWarning(lcPlayback).noquote()
-                             << "player error:" << redactStreamAddress(text);
+                         // Error texts reach logs and attempt records: never with secrets.
+                         const QString redacted = redactStreamAddress(text);
+                         qCWarning(lcPlayback).noquote() << "player error:" << redacted;
                          AppVideoValue next = m_value;
                          next.isInitialized = m_initialized;
                          next.isPlaying = false;
                          next.hasError = true;
-                         next.errorDescription = text;
+                         next.errorDescription = redacted;
                          m_value = std::move(next);
                          notify();
                        }),

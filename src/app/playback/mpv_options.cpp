@@ -1,5 +1,6 @@
 #include "playback/mpv_options.h"
 
+#include <iterator>
 #include <utility>
 
 namespace tarvio::playback {
@@ -65,14 +66,15 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
       {"hwdec", "no"},
   };
   if (mode == PlayerMode::desktopLive) {
-    options.insert(options.end(), {
-                                      {"profile", "low-latency"},
-                                      {"cache", "yes"},
-                                      {"cache-secs", "3"},
-                                      {"demuxer-readahead-secs", "2"},
-                                      // Replaces the whole list above; the whitelist stays.
-                                      {"demuxer-lavf-o", "fflags=+nobuffer+fastseek," + whitelist},
-                                  });
+    const MpvOption live[] = {
+        {"profile", "low-latency"},
+        {"cache", "yes"},
+        {"cache-secs", "3"},
+        {"demuxer-readahead-secs", "2"},
+        // Replaces the whole list above; the whitelist stays.
+        {"demuxer-lavf-o", "fflags=+nobuffer+fastseek," + whitelist},
+    };
+    options.insert(options.end(), std::begin(live), std::end(live));
   }
   const auto& extra = overrides();
   options.insert(options.end(), extra.begin(), extra.end());

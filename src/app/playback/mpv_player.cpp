@@ -1,15 +1,13 @@
 #include "playback/mpv_player.h"
 
-#include <coroutine>
-#include <cstring>
-#include <utility>
-
-#include <QCoro/QCoroTask>
-
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
+#include <coroutine>
+#include <cstring>
+#include <utility>
 
 #include "playback/playback_log.h"
 #include "playback/player_errors.h"
@@ -49,10 +47,14 @@ constexpr ObservedProperty kObserved[] = {
 
 QVariant toVariant(const mpv_node& node) {
   switch (node.format) {
-    case MPV_FORMAT_STRING: return QString::fromUtf8(node.u.string);
-    case MPV_FORMAT_FLAG: return node.u.flag != 0;
-    case MPV_FORMAT_INT64: return QVariant::fromValue<qint64>(node.u.int64);
-    case MPV_FORMAT_DOUBLE: return node.u.double_;
+    case MPV_FORMAT_STRING:
+      return QString::fromUtf8(node.u.string);
+    case MPV_FORMAT_FLAG:
+      return node.u.flag != 0;
+    case MPV_FORMAT_INT64:
+      return QVariant::fromValue<qint64>(node.u.int64);
+    case MPV_FORMAT_DOUBLE:
+      return node.u.double_;
     case MPV_FORMAT_NODE_ARRAY: {
       QVariantList list;
       for (int i = 0; i < node.u.list->num; ++i) list.append(toVariant(node.u.list->values[i]));
@@ -65,7 +67,8 @@ QVariant toVariant(const mpv_node& node) {
       }
       return map;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -225,7 +228,9 @@ void MpvPlayer::apply(const Event& event) {
       reply->handle.resume();
       return;
     }
-    case MPV_EVENT_PROPERTY_CHANGE: applyProperty(event); return;
+    case MPV_EVENT_PROPERTY_CHANGE:
+      applyProperty(event);
+      return;
     case MPV_EVENT_START_FILE:
       m_eof = false;
       setBuffering(true);
@@ -241,7 +246,8 @@ void MpvPlayer::apply(const Event& event) {
         emit errorMessage(event.logText);
       }
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -294,7 +300,9 @@ void MpvPlayer::applyProperty(const Event& event) {
       }
       return;
     }
-    case Observed::videoParams: applyVideoParams(event.node); return;
+    case Observed::videoParams:
+      applyVideoParams(event.node);
+      return;
     case Observed::trackList: {
       auto tracks = toTracks(event.node);
       if (tracks != m_state.tracks) {
@@ -399,7 +407,8 @@ QCoro::Task<void> MpvPlayer::loadFile(QString address) {
 QCoro::Task<void> MpvPlayer::play() {
   liveHandle();
   if (m_eof) {
-    const QStringList rewind{QStringLiteral("seek"), QStringLiteral("0"), QStringLiteral("absolute")};
+    const QStringList rewind{QStringLiteral("seek"), QStringLiteral("0"),
+                             QStringLiteral("absolute")};
     co_await command(rewind);
     co_await setString("playlist-pos", "0");
   }
@@ -473,7 +482,8 @@ void MpvPlayer::dispose() {
     reply->error = kDisposedReply;
     const auto resume = reply->handle;
     if (auto* app = QCoreApplication::instance()) {
-      QMetaObject::invokeMethod(app, [resume] { resume.resume(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          app, [resume] { resume.resume(); }, Qt::QueuedConnection);
     } else {
       resume.resume();
     }

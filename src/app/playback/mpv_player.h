@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mpv/client.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -7,8 +9,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <mpv/client.h>
 
 // Only the forward declarations: moc cannot parse <coroutine>.
 #include <QCoro/QCoroFwd>

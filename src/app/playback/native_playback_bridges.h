@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include <QCoro/QCoroTask>
-#include <QString>
 
 #include "playback/app_video_controller.h"
 #include "playback/playback_options.h"
@@ -15,21 +14,16 @@ namespace tarvio::playback {
 // Bridges to another platform's native video pipeline. This platform has none: every operation
 // completes at once with the answer that callers read as "feature unavailable".
 
-struct AudioTrackInfo {
+// An audio or subtitle track of a native pipeline.
+struct NativeTrackInfo {
   QString id;
   QString language;
   QString label;
   bool selected = false;
-  bool operator==(const AudioTrackInfo&) const = default;
+  bool operator==(const NativeTrackInfo&) const = default;
 };
-
-struct SubtitleTrackInfo {
-  QString id;
-  QString language;
-  QString label;
-  bool selected = false;
-  bool operator==(const SubtitleTrackInfo&) const = default;
-};
+using AudioTrackInfo = NativeTrackInfo;
+using SubtitleTrackInfo = NativeTrackInfo;
 
 struct VideoPipelineDiagnostics {
   QString decoder;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <map>
 #include <optional>
-
-#include <QString>
 
 #include "support/time/clock.h"
 

@@ -1,8 +1,7 @@
 #include "playback/playback_audio.h"
 
-#include <array>
-
 #include <QCoro/QCoroTimer>
+#include <array>
 
 #include "playback/app_video_controller.h"
 
@@ -26,8 +25,7 @@ milliseconds audioAttemptDelay(int attempt) {
 }
 
 QCoro::Task<void> ensurePlaybackAudio(std::shared_ptr<AppVideoController> controller,
-                                      int maxAttempts, bool fireTvVolumeOnly,
-                                      PlaybackDelay delay) {
+                                      int maxAttempts, bool fireTvVolumeOnly, PlaybackDelay delay) {
   for (int attempt = 0; attempt < maxAttempts && !controller->isDisposed(); ++attempt) {
     try {
       co_await delay(audioAttemptDelay(attempt));

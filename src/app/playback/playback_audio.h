@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <chrono>
 #include <functional>
 #include <memory>
-
-#include <QCoro/QCoroTask>
 
 namespace tarvio::playback {
 

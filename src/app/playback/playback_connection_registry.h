@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <chrono>
 #include <memory>
-
-#include <QCoro/QCoroTask>
 
 namespace tarvio::playback {
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <array>
 #include <optional>
 #include <string_view>
-
-#include <QString>
 
 namespace tarvio::playback {
 
@@ -16,7 +15,17 @@ namespace tarvio::playback {
 // On this platform only AspectRatioMode and the two recovery options act on playback; the others
 // stand for another platform's native pipeline and are stored and shown only.
 
-enum class AspectRatioMode { automatic, original, fitWidth, fitHeight, stretch, fillScreen, ratio16x9, ratio4x3, zoom };
+enum class AspectRatioMode {
+  automatic,
+  original,
+  fitWidth,
+  fitHeight,
+  stretch,
+  fillScreen,
+  ratio16x9,
+  ratio4x3,
+  zoom
+};
 enum class BufferProfile { automatic, lowLatency, balanced, largeBuffer, maximumStability };
 enum class AudioOutputMode { automatic, stereo, passthrough, legacyExo };
 enum class StreamPreference { automatic, preferHls, preferTs };
@@ -43,12 +52,15 @@ struct OptionTexts;
 template <>
 struct OptionTexts<AspectRatioMode> {
   using E = AspectRatioMode;
-  static constexpr std::array written{
-      OptionText<E>{E::automatic, "auto"},     OptionText<E>{E::original, "original"},
-      OptionText<E>{E::fitWidth, "fitWidth"},  OptionText<E>{E::fitHeight, "fitHeight"},
-      OptionText<E>{E::stretch, "stretch"},    OptionText<E>{E::fillScreen, "fillScreen"},
-      OptionText<E>{E::ratio16x9, "ratio16x9"}, OptionText<E>{E::ratio4x3, "ratio4x3"},
-      OptionText<E>{E::zoom, "zoom"}};
+  static constexpr std::array written{OptionText<E>{E::automatic, "auto"},
+                                      OptionText<E>{E::original, "original"},
+                                      OptionText<E>{E::fitWidth, "fitWidth"},
+                                      OptionText<E>{E::fitHeight, "fitHeight"},
+                                      OptionText<E>{E::stretch, "stretch"},
+                                      OptionText<E>{E::fillScreen, "fillScreen"},
+                                      OptionText<E>{E::ratio16x9, "ratio16x9"},
+                                      OptionText<E>{E::ratio4x3, "ratio4x3"},
+                                      OptionText<E>{E::zoom, "zoom"}};
   static constexpr std::array alsoRead{OptionText<E>{E::fitWidth, "fit"},
                                        OptionText<E>{E::fillScreen, "fill"}};
   static constexpr E fallback = E::automatic;

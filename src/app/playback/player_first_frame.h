@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <chrono>
 #include <cstdint>
 #include <memory>
-
-#include <QCoro/QCoroTask>
 
 namespace tarvio::playback {
 
@@ -17,9 +16,9 @@ class PlayerFirstFrame {
   // or at a later video-parameter change, or when `timeout` has passed. Initialises the
   // controller when it is not yet. Answers the milliseconds since the call, also after a
   // time-out: the caller reads value().hasPicture() to know whether a picture came.
-  static QCoro::Task<std::int64_t> waitVideo(std::shared_ptr<AppVideoController> controller,
-                                             std::chrono::milliseconds timeout =
-                                                 std::chrono::seconds(30));
+  static QCoro::Task<std::int64_t> waitVideo(
+      std::shared_ptr<AppVideoController> controller,
+      std::chrono::milliseconds timeout = std::chrono::seconds(30));
 };
 
 }  // namespace tarvio::playback

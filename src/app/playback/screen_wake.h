@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <QCoro/QCoroFwd>
+#include <vector>
 
 namespace tarvio::playback {
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include <QObject>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 #include "support/time/clock.h"
 
@@ -26,8 +25,8 @@ class StreamWatchdogTelemetry : public QObject {
   // Only tells the listeners.
   void setLiveWatchdogSuppressed(bool suppressed);
 
-  const QString& state() const { return m_state; }      // "idle", "monitoring", "recovering"
-  const QString& detail() const { return m_detail; }    // "—", "desktop_live", "ok", ...
+  const QString& state() const { return m_state; }    // "idle", "monitoring", "recovering"
+  const QString& detail() const { return m_detail; }  // "—", "desktop_live", "ok", ...
   int recoveries() const { return m_recoveries; }
   std::optional<std::int64_t> lastRecoveryAtMs() const { return m_lastRecoveryAtMs; }
   const std::optional<QString>& lastReason() const { return m_lastReason; }

@@ -1,10 +1,10 @@
+#include "playback/app_video_controller.h"
+
 #include <gtest/gtest.h>
 
+#include <QVariantMap>
 #include <stdexcept>
 
-#include <QVariantMap>
-
-#include "playback/app_video_controller.h"
 #include "playback/mpv_player.h"
 #include "playback/playback_connection_registry.h"
 #include "playback/player_errors.h"
@@ -59,23 +59,32 @@ TEST(AppVideoController, EngineOptionsFollowThePlayerMode) {
     const char* name;
     std::function<std::shared_ptr<AppVideoController>()> open;
     QVariantMap demuxerOptions;
-    double cacheSecs;        // 0: libmpv's default, not the live value
+    double cacheSecs;  // 0: libmpv's default, not the live value
     double readaheadSecs;
-    double audioBuffer;      // the low-latency profile's value only for live
+    double audioBuffer;  // the low-latency profile's value only for live
   };
   const Case cases[] = {
-      {"movie over http", [&] { return vod(false); },
+      {"movie over http",
+       [&] { return vod(false); },
        {{"seg_max_retry", "5"}, {"strict", "experimental"}, {"protocol_whitelist", network}},
-       0, 1, 0.2},
-      {"live channel", [&] { return vod(true); },
-       {{"fflags", "+nobuffer+fastseek"}, {"protocol_whitelist", network}}, 3, 2, 0},
+       0,
+       1,
+       0.2},
+      {"live channel",
+       [&] { return vod(true); },
+       {{"fflags", "+nobuffer+fastseek"}, {"protocol_whitelist", network}},
+       3,
+       2,
+       0},
       {"offline file",
        [&] {
          return blockingWait(AppVideoController::filePath(
              QString::fromStdString(testing::mediaLibrary().file(MediaAsset::vod).string())));
        },
        {{"seg_max_retry", "5"}, {"strict", "experimental"}, {"protocol_whitelist", "file"}},
-       0, 1, 0.2},
+       0,
+       1,
+       0.2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,13 +148,13 @@ TEST(AppVideoController, RefusesHeadersThatCouldInjectLines) {
 }
 
 TEST(AppVideoController, OpensOnlyHttpAddressesAndAbsoluteLocalFiles) {
-  const char* networkCases[] = {"av://lavfi:testsrc", "file:///etc/passwd", "ftp://127.0.0.1/a.ts",
-                                "http://", "/tmp/movie.mp4", "udp://127.0.0.1:1234",
-                                "memory://data", ""};
+  const char* networkCases[] = {
+      "av://lavfi:testsrc", "file:///etc/passwd",   "ftp://127.0.0.1/a.ts", "http://",
+      "/tmp/movie.mp4",     "udp://127.0.0.1:1234", "memory://data",        ""};
   for (const char* address : networkCases) {
     SCOPED_TRACE(address);
-    EXPECT_THROW(blockingWait(AppVideoController::networkUrl(
-                     false, {{"User-Agent", "T"}}, QString::fromUtf8(address), {})),
+    EXPECT_THROW(blockingWait(AppVideoController::networkUrl(false, {{"User-Agent", "T"}},
+                                                             QString::fromUtf8(address), {})),
                  std::invalid_argument);
   }
   const char* fileCases[] = {"movie.mp4", "file:///tmp/movie.mp4", "av://lavfi:testsrc", ""};
@@ -193,7 +202,8 @@ TEST(AppVideoController, SeekVolumeAndSpeedReachTheEngine) {
   MpvPlayer* mpv = player->mpvPlayer();
   testing::startWithVideo(player);
   ASSERT_TRUE(waitUntil([&] { return player->value().duration > 3s; }));
-  EXPECT_EQ(player->value().duration, std::chrono::milliseconds(test_panel::MediaLibrary::kVodDurationMs));
+  EXPECT_EQ(player->value().duration,
+            std::chrono::milliseconds(test_panel::MediaLibrary::kVodDurationMs));
 
   blockingWait(player->setVolume(0.5));
   EXPECT_EQ(mpv->getDouble("volume"), 50.0);
@@ -205,7 +215,8 @@ TEST(AppVideoController, SeekVolumeAndSpeedReachTheEngine) {
 
   blockingWait(player->pause());
   blockingWait(player->seekTo(2500ms));
-  ASSERT_TRUE(waitUntil([&] { return std::abs(mpv->getDouble("time-pos").value_or(0) - 2.5) < 0.05; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return std::abs(mpv->getDouble("time-pos").value_or(0) - 2.5) < 0.05; }));
   EXPECT_FALSE(player->value().isPlaying);
 
   // play() keeps the volume: a muted preview stays silent.
@@ -251,11 +262,13 @@ TEST(AppVideoController, EngineErrorsSetTheErrorOnceEachAndStay) {
   const AppVideoValue value = player->value();
   EXPECT_TRUE(value.isInitialized);
   EXPECT_FALSE(value.isPlaying);
-  EXPECT_TRUE(value.errorDescription.has_value());
+  ASSERT_TRUE(value.errorDescription.has_value());
+  EXPECT_FALSE(value.errorDescription->contains("secret"));
   EXPECT_GE(notifications, 2);  // initialisation, then one per error line
   // The address and the engine's errors are logged, without the account's secrets.
   ASSERT_FALSE(log.lines().empty());
-  for (const QString& line : log.lines()) EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+  for (const QString& line : log.lines())
+    EXPECT_FALSE(line.contains("secret")) << line.toStdString();
 }
 
 TEST(AppVideoController, DisposeRunsOnceAndLaterEngineCallsFail) {

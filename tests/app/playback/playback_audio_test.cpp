@@ -1,10 +1,11 @@
+#include "playback/playback_audio.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
 #include "playback/app_video_controller.h"
-#include "playback/playback_audio.h"
 #include "support/coro/blocking_wait.h"
 #include "support/time/clock.h"
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <QElapsedTimer>
 
 #include "playback/app_video_controller.h"
 #include "playback/global_playback_gate.h"
@@ -32,9 +31,7 @@ struct ChangeCount {
   int count = 0;
 };
 
-std::string vodUrl() {
-  return testing::mediaServer({MediaAsset::vod}).url(MediaServer::kVodPath);
-}
+std::string vodUrl() { return testing::mediaServer({MediaAsset::vod}).url(MediaServer::kVodPath); }
 
 TEST(PlaybackConnectionRegistry, ANewPlayerReleasesTheOthers) {
   const std::string url = vodUrl();
@@ -120,13 +117,23 @@ TEST(GlobalPlaybackGate, AClaimStopsTheOtherKindsInTheFixedOrder) {
     bool awake;
   };
   const Case cases[] = {
-      {"live over a preview", K::livePreview, K::live, {"preview", "prefetch", "vod", "radio"}, true},
-      {"trailer over a preview", K::livePreview, K::trailerPreview,
-       {"prefetch", "live", "vod", "radio"}, false},
+      {"live over a preview",
+       K::livePreview,
+       K::live,
+       {"preview", "prefetch", "vod", "radio"},
+       true},
+      {"trailer over a preview",
+       K::livePreview,
+       K::trailerPreview,
+       {"prefetch", "live", "vod", "radio"},
+       false},
       {"movie over live", K::live, K::vod, {"preview", "live", "radio"}, true},
       {"radio over a movie", K::vod, K::radio, {"preview", "prefetch", "live", "vod"}, true},
-      {"preview over a trailer", K::trailerPreview, K::livePreview,
-       {"prefetch", "live", "vod", "radio"}, false},
+      {"preview over a trailer",
+       K::trailerPreview,
+       K::livePreview,
+       {"prefetch", "live", "vod", "radio"},
+       false},
       {"the same kind again", K::live, K::live, {}, true},
       {"nothing active", K::none, K::radio, {}, true},
   };
@@ -212,11 +219,12 @@ TEST(GlobalPlaybackGate, UpdateStateSetsOnlyTheGivenFields) {
   f.claim(K::vod);
   ChangeCount changed(f.gate);
   f.gate.updateState({.playerState = "playing", .format = "MKV"});
-  f.gate.updateState({.bufferState = "ready"});
+  f.gate.updateState({.bufferState = "ready", .error = "Failed to open http://h/movie/u/pw/1.mkv"});
   const PlaybackGateRecord& record = f.gate.record();
   EXPECT_EQ(record.playerState, "playing");
   EXPECT_EQ(record.bufferState, "ready");
   EXPECT_EQ(record.format, "MKV");
+  EXPECT_EQ(record.error, "Failed to open http://h/movie/***/***/1.mkv");
   EXPECT_EQ(record.url, "http://u:p@host/live/u/p/1.ts");
   EXPECT_EQ(changed.count, 2);
 }

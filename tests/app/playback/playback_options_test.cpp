@@ -1,9 +1,9 @@
+#include "playback/playback_options.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
-
-#include "playback/playback_options.h"
 
 namespace tarvio::playback {
 namespace {
@@ -60,12 +60,21 @@ TEST(PlaybackOptions, StoredTextsAreTheRowFormat) {
 
 TEST(PlaybackOptions, OlderAndUnknownTextsReadAsTheTableSays) {
   using B = BufferProfile;
-  expectReads<B>({{"small", B::lowLatency}, {"medium", B::balanced}, {"large", B::largeBuffer},
-                  {"ultra", B::maximumStability}, {"Medium", B::automatic},
-                  {" balanced", B::automatic}, {"", B::automatic}, {std::nullopt, B::automatic}});
+  expectReads<B>({{"small", B::lowLatency},
+                  {"medium", B::balanced},
+                  {"large", B::largeBuffer},
+                  {"ultra", B::maximumStability},
+                  {"Medium", B::automatic},
+                  {" balanced", B::automatic},
+                  {"", B::automatic},
+                  {std::nullopt, B::automatic}});
   using A = AspectRatioMode;
-  expectReads<A>({{"fit", A::fitWidth}, {"fill", A::fillScreen}, {"zoom", A::zoom},
-                  {"Zoom", A::automatic}, {"16:9", A::automatic}, {std::nullopt, A::automatic}});
+  expectReads<A>({{"fit", A::fitWidth},
+                  {"fill", A::fillScreen},
+                  {"zoom", A::zoom},
+                  {"Zoom", A::automatic},
+                  {"16:9", A::automatic},
+                  {std::nullopt, A::automatic}});
   using D = DisplayRefreshMatchMode;
   expectReads<D>({{"match", D::matchContent}, {"matchContent", D::automatic}});
   using V = DolbyVisionMode;
@@ -77,7 +86,8 @@ TEST(PlaybackOptions, OlderAndUnknownTextsReadAsTheTableSays) {
   using S = StreamPreference;
   expectReads<S>({{"preferTs", S::preferTs}, {"prefer_ts", S::automatic}});
   using R = StreamRecoveryMode;
-  expectReads<R>({{"aggressive", R::aggressive}, {"Aggressive", R::normal}, {std::nullopt, R::normal}});
+  expectReads<R>(
+      {{"aggressive", R::aggressive}, {"Aggressive", R::normal}, {std::nullopt, R::normal}});
   using Q = PlayerQuickListOkMode;
   expectReads<Q>({{std::nullopt, Q::directFullscreen}, {"preview", Q::directFullscreen}});
   using P = DpadChannelMode;
@@ -87,8 +97,8 @@ TEST(PlaybackOptions, OlderAndUnknownTextsReadAsTheTableSays) {
 TEST(PlaybackOptions, RecoveryTimeoutReadsItsSecondsAndLabels) {
   using T = StreamRecoveryTimeout;
   const std::pair<std::optional<int>, T> cases[] = {
-      {5, T::sec5}, {10, T::sec10}, {15, T::sec15}, {30, T::sec30},
-      {20, T::sec10}, {0, T::sec10}, {-5, T::sec10}, {std::nullopt, T::sec10}};
+      {5, T::sec5},   {10, T::sec10}, {15, T::sec15}, {30, T::sec30},
+      {20, T::sec10}, {0, T::sec10},  {-5, T::sec10}, {std::nullopt, T::sec10}};
   for (const auto& [stored, expected] : cases) {
     SCOPED_TRACE(stored.value_or(-1));
     EXPECT_EQ(recoveryTimeoutFromSeconds(stored), expected);

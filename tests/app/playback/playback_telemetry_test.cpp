@@ -34,6 +34,18 @@ TEST(LiveStartupTelemetry, KeepsTheNewestFortyAndTheLastRecord) {
   EXPECT_EQ(telemetry.last()->streamId, 41);
 }
 
+TEST(LiveStartupTelemetry, StoresAddressesAndErrorsWithoutTheAccount) {
+  LiveStartupMetrics failed = metrics(3);
+  failed.address = "http://srv/live/john/pa55/3.ts";
+  failed.secondAddress = failed.address;
+  failed.errorText = "Failed to open http://srv/live/john/pa55/3.ts.";
+  LiveStartupTelemetry::instance().record(failed);
+  const LiveStartupMetrics& stored = *LiveStartupTelemetry::instance().last();
+  EXPECT_EQ(stored.address, "http://srv/live/***/***/3.ts");
+  EXPECT_EQ(stored.secondAddress, "http://srv/live/***/***/3.ts");
+  EXPECT_EQ(stored.errorText, "Failed to open http://srv/live/***/***/3.ts.");
+}
+
 TEST(LiveStartupMetrics, CopyWithReplacesOnlyTheGivenFields) {
   LiveStartupMetrics m = metrics(7);
   m.channelName = "Pro TV";

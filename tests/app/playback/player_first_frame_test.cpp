@@ -1,8 +1,9 @@
+#include "playback/player_first_frame.h"
+
 #include <gtest/gtest.h>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_player.h"
-#include "playback/player_first_frame.h"
 #include "playback_test_env.h"
 #include "support/coro/blocking_wait.h"
 

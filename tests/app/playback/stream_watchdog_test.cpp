@@ -28,7 +28,8 @@ struct Restarts {
   StreamRecoveryCallbacks callbacks() {
     return {[this]() -> QCoro::Task<void> {
       ++count;
-      if (fail) throw std::runtime_error("restart failed at http://u:secret@srv/live/u/secret/1.ts");
+      if (fail)
+        throw std::runtime_error("restart failed at http://u:secret@srv/live/u/secret/1.ts");
       co_return;
     }};
   }
@@ -88,8 +89,8 @@ TEST(StreamWatchdog, BufferingCountsAsAStallOnlyAfterFourteenSeconds) {
     int restartsAfterTick;
   };
   const Step steps[] = {
-      {50'000, true, 0},   // buffering starts
-      {57'000, true, 0},   // still on: the start stays the first one
+      {50'000, true, 0},          // buffering starts
+      {57'000, true, 0},          // still on: the start stays the first one
       {64'000, std::nullopt, 0},  // exactly 14 s: not yet
       {64'001, std::nullopt, 1},  // more than 14 s at a tick: stalled
   };

@@ -1,5 +1,7 @@
 #include "test_panel/media/media_server.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -11,8 +13,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-
-#include <httplib.h>
 
 namespace tarvio::test_panel {
 
@@ -97,8 +97,8 @@ struct MediaServer::Impl {
     const std::int64_t first = elapsed / segmentMs;
     const std::int64_t loops = MediaLibrary::kHlsSegmentCount;
     std::ostringstream out;
-    out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:"
-        << MediaLibrary::kHlsSegmentSeconds << "\n#EXT-X-MEDIA-SEQUENCE:" << first
+    out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" << MediaLibrary::kHlsSegmentSeconds
+        << "\n#EXT-X-MEDIA-SEQUENCE:" << first
         << "\n#EXT-X-DISCONTINUITY-SEQUENCE:" << (first > 0 ? (first - 1) / loops : 0) << "\n";
     for (std::int64_t k = first; k < first + 3; ++k) {
       if (k > 0 && k % loops == 0) out << "#EXT-X-DISCONTINUITY\n";
@@ -110,8 +110,8 @@ struct MediaServer::Impl {
 
   void localSegmentsPlaylist(httplib::Response& res) const {
     std::ostringstream out;
-    out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:"
-        << MediaLibrary::kHlsSegmentSeconds << "\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" << MediaLibrary::kHlsSegmentSeconds
+        << "\n#EXT-X-MEDIA-SEQUENCE:0\n";
     for (int k = 0; k < MediaLibrary::kHlsSegmentCount; ++k) {
       out << "#EXTINF:" << MediaLibrary::kHlsSegmentSeconds << ".000,\nfile://"
           << media.hlsSegment(k).string() << "\n";
@@ -131,32 +131,31 @@ struct MediaServer::Impl {
         static_cast<std::size_t>(liveSeconds * bytesPerSecond) % size / kTsPacket * kTsPacket;
     auto sent = std::make_shared<std::size_t>(0);
     res.set_header("Cache-Control", "no-cache");
-    res.set_content_provider(
-        "video/mp2t",
-        [this, data, stall, joined, size, startOffset, sent](std::size_t, httplib::DataSink& sink) {
-          if (stopping) return false;
-          const auto now = Clock::now();
-          const auto since = now - joined;
-          if (stall && since >= options.stallAfter) {
-            if (since >= options.stallAfter + options.stallHold) return false;
-            std::this_thread::sleep_for(kPaceStep);
-            return true;
-          }
-          const auto due = static_cast<std::size_t>(
-              std::chrono::duration<double>(since).count() * bytesPerSecond);
-          std::size_t want = due > *sent ? due - *sent : 0;
-          want = std::min(want, kMaxChunk) / kTsPacket * kTsPacket;
-          if (want == 0) {
-            std::this_thread::sleep_for(kPaceStep);
-            return true;
-          }
-          const std::size_t at = (startOffset + *sent) % size;
-          const std::size_t first = std::min(want, size - at);
-          if (!sink.write(data->data() + at, first)) return false;
-          if (first < want && !sink.write(data->data(), want - first)) return false;
-          *sent += want;
-          return true;
-        });
+    res.set_content_provider("video/mp2t", [this, data, stall, joined, size, startOffset, sent](
+                                               std::size_t, httplib::DataSink& sink) {
+      if (stopping) return false;
+      const auto now = Clock::now();
+      const auto since = now - joined;
+      if (stall && since >= options.stallAfter) {
+        if (since >= options.stallAfter + options.stallHold) return false;
+        std::this_thread::sleep_for(kPaceStep);
+        return true;
+      }
+      const auto due =
+          static_cast<std::size_t>(std::chrono::duration<double>(since).count() * bytesPerSecond);
+      std::size_t want = due > *sent ? due - *sent : 0;
+      want = std::min(want, kMaxChunk) / kTsPacket * kTsPacket;
+      if (want == 0) {
+        std::this_thread::sleep_for(kPaceStep);
+        return true;
+      }
+      const std::size_t at = (startOffset + *sent) % size;
+      const std::size_t first = std::min(want, size - at);
+      if (!sink.write(data->data() + at, first)) return false;
+      if (first < want && !sink.write(data->data(), want - first)) return false;
+      *sent += want;
+      return true;
+    });
   }
 
   void routes() {
@@ -173,11 +172,12 @@ struct MediaServer::Impl {
     server.Get(kLocalSegmentsHlsPath, [this](const httplib::Request&, httplib::Response& res) {
       if (require(MediaAsset::liveHls, res)) localSegmentsPlaylist(res);
     });
-    server.Get(R"(/hls/seg/(\d+)\.ts)", [this](const httplib::Request& req, httplib::Response& res) {
-      if (!require(MediaAsset::liveHls, res)) return;
-      const auto index = std::stoll(req.matches[1]) % MediaLibrary::kHlsSegmentCount;
-      res.set_content(*fileData(media.hlsSegment(static_cast<int>(index))), "video/mp2t");
-    });
+    server.Get(
+        R"(/hls/seg/(\d+)\.ts)", [this](const httplib::Request& req, httplib::Response& res) {
+          if (!require(MediaAsset::liveHls, res)) return;
+          const auto index = std::stoll(req.matches[1]) % MediaLibrary::kHlsSegmentCount;
+          res.set_content(*fileData(media.hlsSegment(static_cast<int>(index))), "video/mp2t");
+        });
     const auto live = [this](MediaAsset asset, bool stall) {
       return [this, asset, stall](const httplib::Request&, httplib::Response& res) {
         if (require(asset, res)) pacedTs(fileData(media.file(asset)), stall, res);
@@ -187,7 +187,8 @@ struct MediaServer::Impl {
     server.Get(kLiveTsGop2Path, live(MediaAsset::liveTsGop2, false));
     server.Get(kStallingTsPath, live(MediaAsset::liveTsGop05, true));
     server.Get(kVodPath, [this](const httplib::Request&, httplib::Response& res) {
-      if (require(MediaAsset::vod, res)) res.set_content(*fileData(media.file(MediaAsset::vod)), "video/mp4");
+      if (require(MediaAsset::vod, res))
+        res.set_content(*fileData(media.file(MediaAsset::vod)), "video/mp4");
     });
     server.Get(kRedirectPath, [](const httplib::Request& req, httplib::Response& res) {
       const int status = req.has_param("status") ? std::stoi(req.get_param_value("status")) : 302;
