@@ -166,12 +166,15 @@ MpvPlayer::MpvPlayer(const MpvPlayerSetup& setup, QObject* parent) : QObject(par
                 "cannot set the HTTP headers");
 
   throwIfFailed(mpv_request_log_messages(raw, "error"), "cannot request log messages");
-  mpv_set_wakeup_callback(raw, &MpvPlayer::onWakeup, this);
   throwIfFailed(mpv_initialize(raw), "libmpv could not initialise the player");
   for (const auto& p : kObserved) {
     throwIfFailed(mpv_observe_property(raw, static_cast<std::uint64_t>(p.id), p.name, p.format),
                   std::string("cannot observe ") + p.name);
   }
+  // Only a fully built player takes wakeups; one drain picks up what is already queued.
+  m_drainQueued = true;
+  mpv_set_wakeup_callback(raw, &MpvPlayer::onWakeup, this);
+  QMetaObject::invokeMethod(this, &MpvPlayer::drain, Qt::QueuedConnection);
 }
 
 MpvPlayer::~MpvPlayer() { dispose(); }
