@@ -99,51 +99,51 @@ std::string textOf(const Value& value) {
   return {};
 }
 
-std::string text(const Value& object, std::string_view key, std::string_view fallback) {
+std::string text(const Object& object, std::string_view key, std::string_view fallback) {
   const Value v = object[key];
+  if (const auto s = v.string()) return std::string(*s);  // the common case first
   if (v.isAbsent()) return std::string(fallback);
-  if (const auto s = v.string()) return std::string(*s);
   throwKind(key, "text", v);
 }
 
-std::optional<std::string> optionalText(const Value& object, std::string_view key) {
+std::optional<std::string> optionalText(const Object& object, std::string_view key) {
   const Value v = object[key];
-  if (v.isAbsent()) return std::nullopt;
   if (const auto s = v.string()) return std::string(*s);
+  if (v.isAbsent()) return std::nullopt;
   throwKind(key, "text", v);
 }
 
-ElementRange list(const Value& object, std::string_view key) {
+ElementRange list(const Object& object, std::string_view key) {
   const Value v = object[key];
   if (!v.isAbsent() && !v.isArray()) throwKind(key, "a list", v);
   return v.elements();
 }
 
-std::vector<std::int64_t> intList(const Value& object, std::string_view key) {
+std::vector<std::int64_t> intList(const Object& object, std::string_view key) {
   std::vector<std::int64_t> out;
   for (const Value v : list(object, key)) out.push_back(asInt(v));
   return out;
 }
 
-std::vector<std::string> textList(const Value& object, std::string_view key) {
+std::vector<std::string> textList(const Object& object, std::string_view key) {
   std::vector<std::string> out;
   for (const Value v : list(object, key)) out.push_back(textOf(v));
   return out;
 }
 
-Value object(const Value& object, std::string_view key) {
+Value object(const Object& object, std::string_view key) {
   const Value v = object[key];
   if (v.isAbsent()) return {};
   if (!v.isObject()) throwKind(key, "an object", v);
   return v;
 }
 
-Value firstPresent(const Value& object, std::string_view first, std::string_view second) {
+Value firstPresent(const Object& object, std::string_view first, std::string_view second) {
   const Value v = object[first];
   return v.isAbsent() ? object[second] : v;
 }
 
-std::string firstPresentText(const Value& object, std::string_view first, std::string_view second,
+std::string firstPresentText(const Object& object, std::string_view first, std::string_view second,
                              std::string_view fallback) {
   return object[first].isAbsent() ? text(object, second, fallback) : text(object, first, fallback);
 }

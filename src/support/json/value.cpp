@@ -1,5 +1,7 @@
 #include "support/json/value.h"
 
+#include <tuple>
+
 #include "support/json/simdjson_handle.h"
 #include "support/json/writer.h"
 
@@ -141,6 +143,31 @@ std::string Value::toJsonText() const {
   Writer writer;
   writer.value(*this);
   return writer.take();
+}
+
+Object::Object(const Value& value) : m_value(value) {
+  std::tie(m_begin, m_end) = ValueAccess::bounds(value.members());
+  m_cursor = m_begin;
+}
+
+Value Object::operator[](std::string_view key) const {
+  if (m_begin == m_end) return {};
+  const void* doc = ValueAccess::raw(m_value).doc;
+  const auto search = [&](std::size_t from, std::size_t to) -> std::optional<Value> {
+    for (auto it = ValueAccess::handle<dom::object::iterator>(doc, from);
+         ValueAccess::raw(it).index != to; ++it) {
+      if (it.key_equals(key)) {
+        auto next = it;
+        ++next;
+        m_cursor = ValueAccess::raw(next).index;
+        return ValueAccess::value(it.value());
+      }
+    }
+    return std::nullopt;
+  };
+  if (auto found = search(m_cursor, m_end)) return *found;
+  if (auto found = search(m_begin, m_cursor)) return *found;
+  return {};
 }
 
 Value ElementIterator::operator*() const {
