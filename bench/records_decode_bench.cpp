@@ -3,15 +3,14 @@
 // quirks panels send (numbers as text, null lists, empty strings). Prints seconds and MB/s for
 // the first decode (fresh parse buffers) and the best of several for the parse alone, the
 // decode of a text the parser must copy, and the decode of an answer body handed over whole.
+#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <QCoreApplication>
-#include <QLoggingCategory>
 
 #include "data/records/live_stream.h"
 #include "data/records/vod_stream.h"
@@ -150,7 +149,8 @@ void measure(const char* what, const std::string& json, Reader reader, double ta
   std::printf("  parse only                    %.3f s  %6.0f MB/s\n", parse.seconds, rate(parse));
   std::printf("  decode from a copied text     %.3f s  %6.0f MB/s\n", view.seconds, rate(view));
   std::printf("  decode from the owned body    %.3f s  %6.0f MB/s", owned.seconds, rate(owned));
-  if (target > 0) std::printf("  (target %.2f s: %s)", target, owned.seconds <= target ? "met" : "MISSED");
+  if (target > 0)
+    std::printf("  (target %.2f s: %s)", target, owned.seconds <= target ? "met" : "MISSED");
   std::printf("\n");
 }
 
