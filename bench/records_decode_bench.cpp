@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@ namespace {
 using tarvio::support::json::Document;
 using tarvio::support::json::Writer;
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 constexpr double kTargetMovieSeconds = 0.15;
 
 std::string vodAnswer(int count) {
@@ -89,22 +90,36 @@ std::string liveAnswer(int count) {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The records of `json` decoded once, timed from the text to the last record.
+// Wall time, and the thread's CPU time, which a busy machine does not inflate.
+struct Stopwatch {
+  Clock::time_point wall = Clock::now();
+  double cpu = threadCpuSeconds();
+};
+
+// One decode, timed from the text to the last record.
 struct Run {
   double seconds;
+  double cpuSeconds;
   std::size_t records;
 };
 
+Run stop(const Stopwatch& watch, std::size_t records) {
+  return {std::chrono::duration<double>(Clock::now() - watch.wall).count(),
+          threadCpuSeconds() - watch.cpu, records};
+}
+
 template <class Reader>
 Run decodeView(const std::string& json, Reader reader) {
-  const auto start = Clock::now();
+  const Stopwatch watch;
   const auto doc = Document::parse(std::string_view(json));
   const auto list = reader(doc.root());
-  return {secondsSince(start), list.size()};
+  return stop(watch, list.size());
 }
 
 // The answer body handed over as it arrives from the network: no copy of the text.
@@ -113,21 +128,21 @@ Run decodeOwned(const std::string& json, Reader reader) {
   std::string body;
   body.reserve(json.size() + 64);
   body = json;
-  const auto start = Clock::now();
+  const Stopwatch watch;
   const auto doc = Document::parse(std::move(body));
   const auto list = reader(doc.root());
-  return {secondsSince(start), list.size()};
+  return stop(watch, list.size());
 }
 
 Run parseOnly(const std::string& json) {
-  const auto start = Clock::now();
+  const Stopwatch watch;
   const auto doc = Document::parse(std::string_view(json));
-  return {secondsSince(start), doc.root().size()};
+  return stop(watch, doc.root().size());
 }
 
 template <class Decode>
 Run best(Decode decode) {
-  Run best{1e9, 0};
+  Run best{1e9, 1e9, 0};
   for (int i = 0; i < kRuns; ++i) {
     const Run run = decode();
     if (run.seconds < best.seconds) best = run;
@@ -144,13 +159,21 @@ void measure(const char* what, const std::string& json, Reader reader, double ta
   const Run parse = best([&] { return parseOnly(json); });
   const Run view = best([&] { return decodeView(json, reader); });
   const Run owned = best([&] { return decodeOwned(json, reader); });
-  std::printf("%s: %.1f MB, %zu records\n", what, mb, owned.records);
-  std::printf("  first decode, fresh buffers   %.3f s  %6.0f MB/s\n", cold.seconds, rate(cold));
-  std::printf("  parse only                    %.3f s  %6.0f MB/s\n", parse.seconds, rate(parse));
-  std::printf("  decode from a copied text     %.3f s  %6.0f MB/s\n", view.seconds, rate(view));
-  std::printf("  decode from the owned body    %.3f s  %6.0f MB/s", owned.seconds, rate(owned));
-  if (target > 0)
+  std::printf("%s: %.1f MB, %zu records (wall time, MB/s, thread CPU time)\n", what, mb,
+              owned.records);
+  const auto line = [&](const char* label, const Run& r) {
+    std::printf("  %-30s %.3f s %6.0f MB/s  cpu %.3f s", label, r.seconds, rate(r), r.cpuSeconds);
+  };
+  line("first decode, fresh buffers", cold);
+  std::printf("\n");
+  line("parse only", parse);
+  std::printf("\n");
+  line("decode from a copied text", view);
+  std::printf("\n");
+  line("decode from the owned body", owned);
+  if (target > 0) {
     std::printf("  (target %.2f s: %s)", target, owned.seconds <= target ? "met" : "MISSED");
+  }
   std::printf("\n");
 }
 

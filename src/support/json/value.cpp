@@ -153,20 +153,25 @@ Object::Object(const Value& value) : m_value(value) {
 Value Object::operator[](std::string_view key) const {
   if (m_begin == m_end) return {};
   const void* doc = ValueAccess::raw(m_value).doc;
-  const auto search = [&](std::size_t from, std::size_t to) -> std::optional<Value> {
-    for (auto it = ValueAccess::handle<dom::object::iterator>(doc, from);
-         ValueAccess::raw(it).index != to; ++it) {
-      if (it.key_equals(key)) {
-        auto next = it;
-        ++next;
-        m_cursor = ValueAccess::raw(next).index;
-        return ValueAccess::value(it.value());
+  // From the cursor to the end, then from the first member to the cursor.
+  const std::size_t from[2] = {m_cursor, m_begin};
+  const std::size_t to[2] = {m_end, m_cursor};
+  for (int pass = 0; pass < 2; ++pass) {
+    auto it = ValueAccess::handle<dom::object::iterator>(doc, from[pass]);
+    while (ValueAccess::raw(it).index != to[pass]) {
+      const std::string_view name = it.key();
+      // Keys are short: a plain loop beats a call to memcmp.
+      bool same = name.size() == key.size();
+      for (std::size_t i = 0; same && i < key.size(); ++i) same = name[i] == key[i];
+      if (same) {
+        const Value found = ValueAccess::value(it.value());
+        ++it;
+        m_cursor = ValueAccess::raw(it).index;
+        return found;
       }
+      ++it;
     }
-    return std::nullopt;
-  };
-  if (auto found = search(m_cursor, m_end)) return *found;
-  if (auto found = search(m_begin, m_cursor)) return *found;
+  }
   return {};
 }
 
