@@ -17,6 +17,14 @@ std::optional<std::int64_t> rowInt(const support::sqlite::Row& row, std::string_
 // Integers widen to reals.
 std::optional<double> rowReal(const support::sqlite::Row& row, std::string_view column);
 std::optional<std::string> rowText(const support::sqlite::Row& row, std::string_view column);
+// Reads a text column through `read`, which takes std::optional<std::string_view> (none for
+// NULL) and gives the enum member it stands for.
+template <typename Read>
+auto rowTextAs(const support::sqlite::Row& row, std::string_view column, Read&& read) {
+  const auto text = rowText(row, column);
+  return read(text ? std::optional<std::string_view>(*text) : std::nullopt);
+}
+
 // A 0/1 column: true exactly when it holds 1 (2 and -1 are false); NULL gives `whenNull`.
 bool rowFlag(const support::sqlite::Row& row, std::string_view column, bool whenNull);
 
