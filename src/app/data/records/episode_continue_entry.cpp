@@ -5,7 +5,8 @@ namespace tarvio::data {
 std::string EpisodeContinueEntry::episodeLabel() const { return toEpisode({}).episodeLabel(); }
 
 std::string EpisodeContinueEntry::seriesDisplayName() const {
-  const std::string suffix = " " + episodeLabel();
+  std::string suffix(1, ' ');
+  suffix += episodeLabel();
   if (title.size() >= suffix.size() &&
       title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0) {
     return title.substr(0, title.size() - suffix.size());
