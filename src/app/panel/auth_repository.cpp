@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include <QString>
 
@@ -55,8 +56,9 @@ QCoro::Task<AccountSession> AuthRepository::login(std::string serverUrl, std::st
   const auto& info = answer.auth.userInfo;
   // The password first: a keyring that refuses it leaves no half-signed-in account behind.
   co_await m_credentials.savePassword(password, answer.serverUrl, name);
-  const data::Account stored = co_await m_accounts.upsertAccount(
-      {info.expDate, info.maxConnections, answer.serverUrl, name, displayName.value_or(name)});
+  // Arguments are built before the co_await: GCC 12 mishandles temporaries that live across one.
+  data::AccountUpsert upsert{info.expDate, info.maxConnections, answer.serverUrl, name, displayName.value_or(name)};
+  const data::Account stored = co_await m_accounts.upsertAccount(std::move(upsert));
   co_return AccountSession{
       stored.copyWith(info.expDate, m_clock.nowMs(), info.maxConnections, answer.auth.serverInfo),
       std::move(answer.auth), std::move(endpoints)};
@@ -107,8 +109,10 @@ QCoro::Task<data::PlayerAuthResponse> AuthRepository::authenticateWithTimeout(st
                                                                               std::string username) {
   auto cancel = support::http::CancelToken::create();
   try {
-    co_return co_await support::withTimeout(m_api.authenticate(password, serverUrl, username, cancel), m_loginTimeout,
-                                            "login", [cancel] { cancel->cancel("timeout"); });
+    std::function<void()> stop = [cancel] { cancel->cancel("timeout"); };
+    auto attempt = support::withTimeout(m_api.authenticate(password, serverUrl, username, cancel), m_loginTimeout,
+                                        "login", std::move(stop));
+    co_return co_await std::move(attempt);
   } catch (const support::TimeoutError&) {
     throw XtreamApiException(kLoginTimeoutText, std::nullopt, XtreamFailureKind::auth);
   }
@@ -206,8 +210,9 @@ QCoro::Task<AccountSession> AuthRepository::refreshSession(data::Account account
   auto auth = co_await authenticateWithTimeout(password, account.serverUrl, account.username);
   // Kept in the secure store before the row's password column is emptied by the upsert.
   co_await m_credentials.savePassword(password, account.serverUrl, account.username);
-  const data::Account stored = co_await m_accounts.upsertAccount(
-      {auth.userInfo.expDate, auth.userInfo.maxConnections, account.serverUrl, account.username, std::nullopt});
+  data::AccountUpsert upsert{auth.userInfo.expDate, auth.userInfo.maxConnections, account.serverUrl,
+                             account.username, std::nullopt};
+  const data::Account stored = co_await m_accounts.upsertAccount(std::move(upsert));
   co_return AccountSession{stored.copyWith(std::nullopt, std::nullopt, std::nullopt, auth.serverInfo), std::move(auth),
                            {}};
 }

@@ -68,13 +68,14 @@ PlaybackUrlResolver::PlaybackUrlResolver(UserAgentService* userAgentService, Htt
 PlaybackUrlResolver::~PlaybackUrlResolver() { cancelActiveResolve(); }
 
 void PlaybackUrlResolver::cancelActiveResolve() {
-  if (auto active = std::exchange(m_active, nullptr)) active->cancel(kSuperseded);
+  if (auto active = std::exchange(*m_active, nullptr)) active->cancel(kSuperseded);
 }
 
 QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveDetailed(std::string url) {
   cancelActiveResolve();
   auto handle = CancelToken::create();
-  m_active = handle;
+  const auto active = m_active;
+  *active = handle;
   const QUrl start(QString::fromStdString(url), QUrl::StrictMode);
   std::exception_ptr failure;
   std::optional<PlaybackResolveResult> result;
@@ -85,7 +86,7 @@ QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveDetailed(std::str
     failure = std::current_exception();
   }
   // A newer resolve may already have replaced the handle; its handle stays.
-  if (m_active == handle) m_active.reset();
+  if (*active == handle) active->reset();
   if (failure) std::rethrow_exception(failure);
   co_return std::move(*result);
 }
@@ -133,7 +134,7 @@ QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveImpl(std::shared_
     // Only the headers were wanted: stop the body.
     hopHandle->cancel("headers-only");
     response.stream.reset();
-    if (locations.size() > 1) throw std::runtime_error("PlaybackResolve: more than one Location header");
+    // Of repeated Location headers Qt keeps the last; that one is followed.
     std::optional<std::string> location;
     if (!locations.isEmpty()) location = QString::fromUtf8(locations.front()).toStdString();
 

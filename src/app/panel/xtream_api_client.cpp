@@ -122,7 +122,8 @@ QCoro::Task<PanelAnswer> XtreamApiClient::getJson(std::string password, std::str
   support::http::RequestOptions options;
   options.cancelToken = std::move(cancel);
   try {
-    const auto response = co_await m_client->get(playerApiUrl(base, query), std::move(options));
+    const QUrl address = playerApiUrl(base, query);
+    const auto response = co_await m_client->get(address, std::move(options));
     co_return decode(response);
   } catch (const HttpError& e) {
     throw XtreamApiException(requestErrorMessage(e), e.statusCode(), XtreamFailureKind::network);
