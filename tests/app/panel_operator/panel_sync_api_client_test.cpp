@@ -179,7 +179,8 @@ TEST_F(PanelSyncApiClientTest, PullReadsSectionsAndSkipsOtherShapes) {
 TEST_F(PanelSyncApiClientTest, RoutesWithAnEntityTagAndNotModified) {
   panel.setRoutes(5, "2024-03-01 10:00:00",
                   R"([{"id":"edge1","host":"http://edge1.example:8080","label":"Edge 1"},)"
-                  R"({"id":"edge2","url":"edge2.example","priority":2}])");
+                  R"({"id":"edge2","url":"edge2.example","priority":2},)"
+                  R"({"id":"files","host":"ftp://files.example"}])");
   auto c = client(panel.baseUrls());
   EXPECT_EQ(blockingWait(c.fetchIptvRoutes("W/\"5\"")), std::nullopt);
   EXPECT_EQ(panel.address(0).requests(OperatorPanel::kRoutesPath).back().header("If-None-Match"),
