@@ -68,13 +68,14 @@ PlaybackUrlResolver::PlaybackUrlResolver(UserAgentService* userAgentService, Htt
 PlaybackUrlResolver::~PlaybackUrlResolver() { cancelActiveResolve(); }
 
 void PlaybackUrlResolver::cancelActiveResolve() {
-  if (auto active = std::exchange(m_active, nullptr)) active->cancel(kSuperseded);
+  if (auto active = std::exchange(*m_active, nullptr)) active->cancel(kSuperseded);
 }
 
 QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveDetailed(std::string url) {
   cancelActiveResolve();
   auto handle = CancelToken::create();
-  m_active = handle;
+  const auto active = m_active;
+  *active = handle;
   const QUrl start(QString::fromStdString(url), QUrl::StrictMode);
   std::exception_ptr failure;
   std::optional<PlaybackResolveResult> result;
@@ -85,7 +86,7 @@ QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveDetailed(std::str
     failure = std::current_exception();
   }
   // A newer resolve may already have replaced the handle; its handle stays.
-  if (m_active == handle) m_active.reset();
+  if (*active == handle) active->reset();
   if (failure) std::rethrow_exception(failure);
   co_return std::move(*result);
 }

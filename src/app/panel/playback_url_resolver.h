@@ -68,7 +68,10 @@ class PlaybackUrlResolver {
   UserAgentService* m_userAgentService;
   std::unique_ptr<support::http::HttpClient> m_client;
   std::chrono::milliseconds m_hopReceiveTimeout;
-  std::shared_ptr<support::http::CancelToken> m_active;
+  // The running resolve's handle, shared with it so its clean-up is safe even after the resolver
+  // went away.
+  std::shared_ptr<std::shared_ptr<support::http::CancelToken>> m_active =
+      std::make_shared<std::shared_ptr<support::http::CancelToken>>();
 };
 
 }  // namespace tarvio::panel

@@ -122,6 +122,20 @@ TEST_F(PlaybackUrlResolverTest, ANewResolveSupersedesTheRunningOne) {
   panel.releaseHangs();
 }
 
+TEST_F(PlaybackUrlResolverTest, AResolverThatGoesAwayCancelsItsResolve) {
+  panel.setFault("/slow", PanelFault::hanging());
+  auto own = std::make_unique<PlaybackUrlResolver>(&userAgent, test::quickProfiles(), 1s);
+  auto pending = own->resolveDetailed(url("/slow"));
+  QTimer::singleShot(50ms, [&] { own.reset(); });
+  try {
+    blockingWait(std::move(pending));
+    ADD_FAILURE() << "the resolve finished";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpErrorKind::cancelled);
+  }
+  panel.releaseHangs();
+}
+
 TEST_F(PlaybackUrlResolverTest, AFailingHopFailsTheResolve) {
   panel.setRedirect("/to-forbidden", "/forbidden", 302);
   panel.setFault("/forbidden", PanelFault::withStatus(403));
