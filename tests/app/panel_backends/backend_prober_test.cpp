@@ -4,6 +4,7 @@
 
 #include <QUrlQuery>
 
+#include "app/data/log_capture.h"
 #include "backend_test_util.h"
 #include "connect_blackhole.h"
 #include "support/coro/blocking_wait.h"
@@ -87,6 +88,7 @@ TEST_F(BackendProberTest, FailuresEndInTheHealthResult) {
       {"a slow name look-up runs into its limit", "http://slow.test", false, true, false, false,
        false, false, std::nullopt},
   };
+  data::test::LogCapture log;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto h = probe({"x", c.host, std::nullopt, 0});
@@ -107,6 +109,12 @@ TEST_F(BackendProberTest, FailuresEndInTheHealthResult) {
     }
   }
   EXPECT_EQ(resolver->cancelled(), 1);  // the slow look-up, once its limit passed
+  EXPECT_TRUE(log.text().contains("BackendHealth: x probe fail: DNS timeout"));
+  EXPECT_TRUE(
+      log.text().contains(QString::fromUtf8("BackendHealth: x dns=nullms tcp=nullms api=nullms "
+                                            "device→proxy=nullms net=false api=false")));
+  EXPECT_FALSE(log.text().contains(kPassword));
+  EXPECT_FALSE(log.text().contains(QUrl::toPercentEncoding(kPassword)));
 }
 
 TEST_F(BackendProberTest, AConnectThatNeverCompletesTimesOut) {

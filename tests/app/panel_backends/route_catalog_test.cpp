@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "app/data/log_capture.h"
+#include "data/config/operator_settings.h"
 #include "data/local/iptv_routes_cache_dao.h"
 #include "operator_panel.h"
 #include "panel/backend/backend_proxy_ui.h"
@@ -24,6 +25,10 @@ using test_panel::OperatorPanel;
 namespace {
 
 constexpr const char* kAppKey = "amber-cloud-river";
+
+// The built-in catalogue of these tests, read on the first use of the operator settings.
+[[maybe_unused]] const bool kSettingsFile =
+    qputenv(data::OperatorSettings::kPathVariable, QByteArray(TARVIO_BACKENDS_TEST_SETTINGS));
 constexpr std::int64_t kHour = 3'600'000;
 
 IptvBackendEndpoint ep(std::string id, std::string host) {

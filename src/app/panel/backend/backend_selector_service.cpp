@@ -211,8 +211,10 @@ QCoro::Task<void> BackendSelectorService::setActiveBackend(std::string id, std::
 QCoro::Task<void> BackendSelectorService::persist() {
   if (!m_accountId) co_return;
   auto dao = m_stateDao;
-  co_await dao->upsert({*m_accountId, m_endpoints, m_activeBackendId, m_selectionMode,
-                        m_manualBackendId, m_scores, m_stability, m_lastProbeAt});
+  // A named row: this compiler destroys a braced temporary inside co_await twice.
+  data::IptvBackendStateRow row{*m_accountId,      m_endpoints, m_activeBackendId, m_selectionMode,
+                                m_manualBackendId, m_scores,    m_stability,       m_lastProbeAt};
+  co_await dao->upsert(std::move(row));
 }
 
 std::vector<std::string> BackendSelectorService::failoverCandidatesOrdered() const {
