@@ -105,13 +105,16 @@ TEST_F(PanelSyncApiClientTest, A401WithoutTheEnvelopeMovesOn) {
 TEST_F(PanelSyncApiClientTest, AConnectTimeOutIsRetriedOnceThenTheNextAddressServes) {
   test_panel::ConnectBlackhole blackhole;
   auto t = quickTimeouts();
-  t.connect = 300ms;
+  t.connect = 400ms;
+  t.retryDelay = 400ms;
   auto c = client({blackhole.baseUrl(), panel.baseUrls()[1]}, t);
   QElapsedTimer clock;
   clock.start();
   EXPECT_EQ(push(c).serverRev, 1);
-  // Two connect time-outs on the first address with the retry delay between them.
-  EXPECT_GE(clock.elapsed(), 2 * 300 + 200);
+  // Two connect time-outs on the first address with the retry delay between them: 1200 ms (Qt
+  // timers may fire up to 5 % early). One time-out alone would take 400 ms, two without the
+  // delay 800 ms.
+  EXPECT_GE(clock.elapsed(), 1100);
   EXPECT_EQ(pushes(1), 1u);
 }
 
@@ -179,7 +182,8 @@ TEST_F(PanelSyncApiClientTest, PullReadsSectionsAndSkipsOtherShapes) {
 TEST_F(PanelSyncApiClientTest, RoutesWithAnEntityTagAndNotModified) {
   panel.setRoutes(5, "2024-03-01 10:00:00",
                   R"([{"id":"edge1","host":"http://edge1.example:8080","label":"Edge 1"},)"
-                  R"({"id":"edge2","url":"edge2.example","priority":2}])");
+                  R"({"id":"edge2","url":"edge2.example","priority":2},)"
+                  R"({"id":"files","host":"ftp://files.example"}])");
   auto c = client(panel.baseUrls());
   EXPECT_EQ(blockingWait(c.fetchIptvRoutes("W/\"5\"")), std::nullopt);
   EXPECT_EQ(panel.address(0).requests(OperatorPanel::kRoutesPath).back().header("If-None-Match"),

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <string_view>
 
 namespace tarvio::test_panel {
 
@@ -24,6 +25,14 @@ std::string jsonString(const std::string& text) {
   const QJsonArray one{QString::fromStdString(text)};
   const std::string array = QJsonDocument(one).toJson(QJsonDocument::Compact).toStdString();
   return array.substr(1, array.size() - 2);
+}
+
+// Joins texts by appending (GCC 12 at -O3 warns falsely on `"literal" + std::string`).
+template <class... Parts>
+std::string concat(const Parts&... parts) {
+  std::string out;
+  (out.append(std::string_view(parts)), ...);
+  return out;
 }
 
 QJsonObject bodyObject(const httplib::Request& req) {
@@ -123,11 +132,11 @@ void OperatorPanel::push(const httplib::Request& req, httplib::Response& res) {
         .updatedAt = section.value("updated_at").toInteger(),
         .rowsJson = section.value("data").isArray() ? compact(section.value("data")) : "[]",
     };
-    merged += (merged.empty() ? "" : ",") + jsonString(it.key().toStdString());
+    merged += concat(merged.empty() ? "" : ",", jsonString(it.key().toStdString()));
   }
   sendJson(res, 200,
-           R"({"success":true,"data":{"server_rev":)" + std::to_string(m_serverRev) +
-               R"(,"merged":[)" + merged + "]}}");
+           concat(R"({"success":true,"data":{"server_rev":)", std::to_string(m_serverRev),
+                  R"(,"merged":[)", merged, "]}}"));
 }
 
 void OperatorPanel::pull(const httplib::Request& req, httplib::Response& res) {
@@ -138,26 +147,26 @@ void OperatorPanel::pull(const httplib::Request& req, httplib::Response& res) {
   std::string sections;
   for (const auto& [name, section] : m_sections) {
     if (section.rev <= since) continue;
-    sections += (sections.empty() ? "" : ",") + jsonString(name) + R"(:{"updated_at":)" +
-                std::to_string(section.updatedAt) + R"(,"data":)" + section.rowsJson + "}";
+    sections += concat(sections.empty() ? "" : ",", jsonString(name), R"(:{"updated_at":)",
+                       std::to_string(section.updatedAt), R"(,"data":)", section.rowsJson, "}");
   }
   sendJson(res, 200,
-           R"({"success":true,"data":{"server_rev":)" + std::to_string(m_serverRev) +
-               R"(,"sections":{)" + sections + "}}}");
+           concat(R"({"success":true,"data":{"server_rev":)", std::to_string(m_serverRev),
+                  R"(,"sections":{)", sections, "}}}"));
 }
 
 void OperatorPanel::routes(const httplib::Request& req, httplib::Response& res) {
   std::lock_guard lock(m_mutex);
-  const std::string tag = "W/\"" + std::to_string(m_routesVersion) + "\"";
+  const std::string tag = concat("W/\"", std::to_string(m_routesVersion), "\"");
   res.set_header("ETag", tag);
   if (req.get_header_value("If-None-Match") == tag) {
     res.status = 304;
     return;
   }
   sendJson(res, 200,
-           R"({"success":true,"data":{"routes_version":)" + std::to_string(m_routesVersion) +
-               R"(,"updated_at":)" + jsonString(m_routesUpdatedAt) + R"(,"routes":)" +
-               m_routesJson + "}}");
+           concat(R"({"success":true,"data":{"routes_version":)", std::to_string(m_routesVersion),
+                  R"(,"updated_at":)", jsonString(m_routesUpdatedAt), R"(,"routes":)", m_routesJson,
+                  "}}"));
 }
 
 void OperatorPanel::upstream(const httplib::Request& req, httplib::Response& res) {
@@ -168,7 +177,7 @@ void OperatorPanel::upstream(const httplib::Request& req, httplib::Response& res
     sendJson(res, 200, R"({"success":false,"message":"Unknown stream"})");
     return;
   }
-  sendJson(res, 200, R"({"success":true,"data":{"upstream_urls":)" + it->second + "}}");
+  sendJson(res, 200, concat(R"({"success":true,"data":{"upstream_urls":)", it->second, "}}"));
 }
 
 PanelFault OperatorPanel::json(int status, std::string body, int times) {
@@ -179,7 +188,8 @@ PanelFault OperatorPanel::json(int status, std::string body, int times) {
 PanelFault OperatorPanel::refusedWithEnvelope(std::string message, std::string codeJson,
                                               int times) {
   return json(
-      401, R"({"success":false,"message":)" + jsonString(message) + R"(,"code":)" + codeJson + "}",
+      401,
+      concat(R"({"success":false,"message":)", jsonString(message), R"(,"code":)", codeJson, "}"),
       times);
 }
 

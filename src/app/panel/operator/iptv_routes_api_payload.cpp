@@ -3,12 +3,26 @@
 #include <algorithm>
 
 #include "data/config/address_list.h"
+#include "data/records/package_fields.h"
 #include "panel/operator/operator_panel_log.h"
 #include "support/json/lenient.h"
 
 namespace tarvio::panel {
 
 using namespace support::json;
+
+namespace {
+
+// A host written with a scheme other than http or https ("ftp://…", "file://…"); a bare host
+// name gets https in front of it later.
+bool hasOtherScheme(const std::string& host) {
+  const auto at = host.find("://");
+  if (at == std::string::npos) return false;
+  const std::string scheme = data::lowerAscii(host.substr(0, at));
+  return scheme != "http" && scheme != "https";
+}
+
+}  // namespace
 
 IptvRoutesApiPayload IptvRoutesApiPayload::fromJson(const Value& data) {
   const Value updated = data["updated_at"];
@@ -18,7 +32,7 @@ IptvRoutesApiPayload IptvRoutesApiPayload::fromJson(const Value& data) {
       .routes = IptvBackendEndpoint::listFromJson(data["routes"]),
   };
   const auto unusable = std::remove_if(p.routes.begin(), p.routes.end(), [](const auto& route) {
-    return !data::isHttpAddress(route.baseUrl());
+    return hasOtherScheme(route.host) || !data::isHttpAddress(route.baseUrl());
   });
   if (unusable != p.routes.end()) {
     qCWarning(lcPanelSync) << "route catalogue:" << std::distance(unusable, p.routes.end())
