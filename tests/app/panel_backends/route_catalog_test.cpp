@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "app/data/log_capture.h"
 #include "data/config/operator_settings.h"
 #include "data/local/iptv_routes_cache_dao.h"
+#include "data/local/account_dao.h"
+#include "data/local/secure_credential_store.h"
 #include "operator_panel.h"
+#include "panel/auth_repository.h"
 #include "panel/backend/backend_proxy_ui.h"
 #include "panel/backend/iptv_backend_catalog.h"
 #include "panel/backend/iptv_performance_catalog.h"
@@ -14,6 +19,7 @@
 #include "panel/backend/iptv_route_catalog_sync.h"
 #include "panel/backend/route_selector_ui.h"
 #include "support/coro/blocking_wait.h"
+#include "support/secure_store/in_memory_secure_store.h"
 #include "support/sqlite/sqlite_error.h"
 
 using namespace std::chrono_literals;
@@ -323,3 +329,41 @@ TEST(BackendLabels, NumberTheBackendsOfTheList) {
 }
 
 }  // namespace
+
+TEST_F(RouteCatalogTest, SignInStartsAFetchAndTheSettingsForceOne) {
+  operatorPanel.setRoutes(4, "2024-03-01T10:00:00Z",
+                          R"([{"id":"b1","host":"http://b1.example.test"}])");
+  XtreamApiClient api;
+  data::AccountDao accounts(helper);
+  support::secure_store::InMemorySecureStore store;
+  data::SecureCredentialStore credentials(store);
+  AuthRepository repo(api, accounts, credentials, clock);
+  repo.setRouteCatalogSyncFactory([this] {
+    data::OperatorSettings settings;
+    settings.panelSyncHosts = operatorPanel.baseUrls();
+    settings.appKey = kAppKey;
+    return std::make_unique<IptvRouteCatalogSync>(PanelSyncConfig(settings),
+                                                  PanelSyncTimeouts{2s, 2s, 200ms}, helper, clock);
+  });
+
+  // After a sign-in: not awaited, and the cache fills once the fetch has run.
+  repo.syncRouteCatalogBackground(4);
+  QElapsedTimer waited;
+  waited.start();
+  while (blockingWait(dao.loadEnabledRoutes()).empty() && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_EQ(ids(blockingWait(dao.loadEnabledRoutes())), std::vector<std::string>{"b1"});
+
+  // A current cache is fetched again when forced, with the cached version's tag: the same
+  // version stores nothing, a newer one replaces the cache.
+  operatorPanel.address(0).clearRequests();
+  EXPECT_FALSE(blockingWait(repo.refreshIptvRouteCatalog()));
+  operatorPanel.setRoutes(5, "2024-03-02T10:00:00Z",
+                          R"([{"id":"b2","host":"http://b2.example.test"}])");
+  EXPECT_TRUE(blockingWait(repo.refreshIptvRouteCatalog()));
+  EXPECT_EQ(ids(blockingWait(dao.loadEnabledRoutes())), std::vector<std::string>{"b2"});
+  const auto requests = routeRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].header("If-None-Match"), R"(W/"4")");
+}
