@@ -1,0 +1,60 @@
+#include "playback/surfaces/aspect_ratio_layout.h"
+
+namespace tarvio::playback {
+
+VideoFit videoFitForMode(AspectRatioMode mode) {
+  switch (mode) {
+    case AspectRatioMode::automatic:
+    case AspectRatioMode::original:
+    case AspectRatioMode::ratio16x9:
+    case AspectRatioMode::ratio4x3:
+      return VideoFit::contain;
+    case AspectRatioMode::fitWidth:
+      return VideoFit::fitWidth;
+    case AspectRatioMode::fitHeight:
+      return VideoFit::fitHeight;
+    case AspectRatioMode::stretch:
+      return VideoFit::fill;
+    case AspectRatioMode::fillScreen:
+    case AspectRatioMode::zoom:
+      return VideoFit::cover;
+  }
+  return VideoFit::contain;
+}
+
+QRectF aspectRatioModeBox(AspectRatioMode mode, const QRectF& area) {
+  switch (mode) {
+    case AspectRatioMode::ratio16x9:
+      return fitPicture(QSizeF(16, 9), area, VideoFit::contain);
+    case AspectRatioMode::ratio4x3:
+      return fitPicture(QSizeF(4, 3), area, VideoFit::contain);
+    default:
+      return area;
+  }
+}
+
+bool shouldUseTvVideoLayout(bool isTvDevice, double width) { return isTvDevice || width >= 720; }
+
+QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize, AspectRatioMode mode) {
+  return playerKey + QLatin1Char('/') + QString::number(pictureSize.width()) + QLatin1Char('x') +
+         QString::number(pictureSize.height()) + QLatin1Char('/') + aspectRatioModeName(mode);
+}
+
+QRectF AspectRatioLayout::box(const QString& mode, double width, double height) const {
+  return aspectRatioModeBox(aspectRatioModeFromDb(mode), QRectF(0, 0, width, height));
+}
+
+QString AspectRatioLayout::fit(const QString& mode) const {
+  return videoFitName(videoFitForMode(aspectRatioModeFromDb(mode)));
+}
+
+bool AspectRatioLayout::shouldUseTvVideoLayout(bool isTvDevice, double width) const {
+  return playback::shouldUseTvVideoLayout(isTvDevice, width);
+}
+
+QString AspectRatioLayout::surfaceKey(const QString& playerKey, QSizeF pictureSize,
+                                      const QString& mode) const {
+  return aspectRatioSurfaceKey(playerKey, pictureSize, aspectRatioModeFromDb(mode));
+}
+
+}  // namespace tarvio::playback
