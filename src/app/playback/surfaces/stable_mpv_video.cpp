@@ -61,9 +61,9 @@ void StableMpvVideo::subscribe(SurfacePlayer* player) {
         }
       }));
   // A disposed player leaves the surface black until the controller has another.
-  m_subscriptions.append(connect(player, &QObject::destroyed, this, [this] {
+  m_subscriptions.append(connect(player, &QObject::destroyed, this, [this](QObject* gone) {
     SurfacePlayer* next = source() ? source()->player() : nullptr;
-    synchronise(next && next != boundPlayer() ? next : nullptr);
+    synchronise(next != gone ? next : nullptr);
   }));
   if (sizeUnknown(player)) {
     m_ticks = 0;

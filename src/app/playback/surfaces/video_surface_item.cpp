@@ -95,7 +95,7 @@ void VideoSurfaceItem::layoutPicture() {
     m_picture->setSize(rect.size());
     m_picture->setVisible(sized);
   }
-  const bool shown = sized && m_picture != nullptr;
+  const bool shown = sized;
   if (shown != m_pictureShown) {
     m_pictureShown = shown;
     emit pictureShownChanged();
