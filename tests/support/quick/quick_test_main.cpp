@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <clocale>
+#include <dlfcn.h>
 #include <string_view>
 
 // The test main of binaries that show Qt Quick: a QGuiApplication whose windows render through
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariable("QT_QUICK_BACKEND") != QLatin1String("software")) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Mesa unloads its driver at exit, before the leak check: its allocations would show up
+    // under "<unknown module>", which no suppression can name. Keep it loaded.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
   }
   QGuiApplication app(argc, argv);
   QGuiApplication::setOrganizationName("TarvioTests");
