@@ -71,10 +71,15 @@ void TestMpvPlayer::stop() { command({"stop"}); }
 void TestMpvPlayer::enableVideoOutput(const playback::SurfaceConfiguration& configuration) {
   ++m_videoOutputRequests;
   const QByteArray hwdec = configuration.hwdec.toUtf8();
-  mpv_set_property_string(m_core.get(), "vo", "libmpv");
+  char* vo = mpv_get_property_string(m_core.get(), "vo");
+  if (QByteArray(vo) != "libmpv") mpv_set_property_string(m_core.get(), "vo", "libmpv");
+  mpv_free(vo);
   mpv_set_property_string(m_core.get(), "hwdec", hwdec.constData());
-  // A freed render context disabled video: select the track again so the output comes back.
-  mpv_set_property_string(m_core.get(), "vid", "no");
+  // No output running (never started, or a freed render context disabled it): select the
+  // track anew so the output starts; otherwise keep it.
+  char* currentVo = mpv_get_property_string(m_core.get(), "current-vo");
+  if (!currentVo) mpv_set_property_string(m_core.get(), "vid", "no");
+  mpv_free(currentVo);
   mpv_set_property_string(m_core.get(), "vid", "auto");
 }
 

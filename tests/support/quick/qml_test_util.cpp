@@ -8,6 +8,8 @@
 #include <QQuickItem>
 #include <QSGRendererInterface>
 #include <QThread>
+#include <atomic>
+#include <memory>
 
 namespace tarvio::test {
 
@@ -81,14 +83,15 @@ std::unique_ptr<QQuickWindow> makeBlackWindow(int width, int height) {
 }
 
 bool waitForFrames(QQuickWindow& window, int frames, int timeoutMs) {
-  int seen = 0;
-  const auto connection =
-      QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&seen] { ++seen; });
+  // frameSwapped comes from the render thread; the counter outlives a late call.
+  auto seen = std::make_shared<std::atomic<int>>(0);
+  const auto connection = QObject::connect(
+      &window, &QQuickWindow::frameSwapped, &window, [seen] { ++*seen; }, Qt::DirectConnection);
   window.update();
   const bool ok = waitUntil(
       [&] {
-        if (seen < frames) window.update();
-        return seen >= frames;
+        if (*seen < frames) window.update();
+        return *seen >= frames;
       },
       timeoutMs);
   QObject::disconnect(connection);

@@ -1,10 +1,10 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <clocale>
-#include <dlfcn.h>
 #include <string_view>
 
 // The test main of binaries that show Qt Quick: a QGuiApplication whose windows render through

@@ -27,11 +27,12 @@ void onMpvUpdate(void* relay) { static_cast<MpvRenderRelay*>(relay)->postFrame()
 class MpvRenderer : public QQuickFramebufferObject::Renderer {
  public:
   MpvRenderer(std::shared_ptr<mpv_handle> core, std::shared_ptr<MpvRenderRelay> relay,
-              QSize outputSize, QSizeF pictureSize)
+              QSize outputSize, QSizeF pictureSize, int generation)
       : m_core(std::move(core)),
         m_relay(std::move(relay)),
         m_outputSize(outputSize),
-        m_pictureSize(pictureSize) {}
+        m_pictureSize(pictureSize),
+        m_generation(generation) {}
 
   // Render thread, GL context current: the scene graph deletes its nodes only so.
   ~MpvRenderer() override {
@@ -53,12 +54,14 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
 
   // Render thread, UI thread blocked.
   void synchronize(QQuickFramebufferObject* item) override {
-    const QSizeF picture = static_cast<MpvRenderItem*>(item)->pictureSize();
-    if (picture == m_pictureSize) return;
-    const bool resize = outputFramebufferSize(m_outputSize, picture) !=
-                        outputFramebufferSize(m_outputSize, m_pictureSize);
+    const auto* mpvItem = static_cast<MpvRenderItem*>(item);
+    const QSizeF picture = mpvItem->pictureSize();
+    const bool renewed = mpvItem->generation() != m_generation;
+    const bool resized = outputFramebufferSize(m_outputSize, picture) !=
+                         outputFramebufferSize(m_outputSize, m_pictureSize);
     m_pictureSize = picture;
-    if (resize) invalidateFramebufferObject();
+    m_generation = mpvItem->generation();
+    if (renewed || resized) invalidateFramebufferObject();
   }
 
   // Render thread, GL context current, our framebuffer bound.
@@ -108,6 +111,7 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
   std::shared_ptr<MpvRenderRelay> m_relay;
   QSize m_outputSize;
   QSizeF m_pictureSize;
+  int m_generation = 0;
   mpv_render_context* m_context = nullptr;
   bool m_failed = false;
 };
@@ -164,12 +168,17 @@ MpvRenderItem::MpvRenderItem(std::shared_ptr<mpv_handle> core, QSize outputSize,
 MpvRenderItem::~MpvRenderItem() = default;
 
 QQuickFramebufferObject::Renderer* MpvRenderItem::createRenderer() const {
-  return new MpvRenderer(m_core, m_relay, m_outputSize, m_pictureSize);
+  return new MpvRenderer(m_core, m_relay, m_outputSize, m_pictureSize, m_generation);
 }
 
 void MpvRenderItem::setPictureSize(QSizeF size) {
   if (size == m_pictureSize) return;
   m_pictureSize = size;
+  update();
+}
+
+void MpvRenderItem::renew() {
+  ++m_generation;
   update();
 }
 

@@ -33,7 +33,8 @@ class MpvRenderRelay : public QObject {
 
 // Draws one libmpv player through the render interface into a framebuffer of the output size
 // (narrowed to the picture's proportions); the item stretches it over its own rectangle, so the
-// owner places and clips the item by its fit rule. Exists only in OpenGL windows.
+// owner places and clips the item by its fit rule. Draws only in OpenGL windows. Its renderer
+// owns the player's render context from the first frame until the item is gone.
 class MpvRenderItem : public QQuickFramebufferObject {
   Q_OBJECT
  public:
@@ -43,6 +44,9 @@ class MpvRenderItem : public QQuickFramebufferObject {
   Renderer* createRenderer() const override;
 
   void setPictureSize(QSizeF size);
+  // Asks for a fresh framebuffer on the next frame (a re-attach); the render context stays.
+  void renew();
+  int generation() const { return m_generation; }
   QSizeF pictureSize() const { return m_pictureSize; }
   QSize outputSize() const { return m_outputSize; }
 
@@ -67,6 +71,7 @@ class MpvRenderItem : public QQuickFramebufferObject {
   QSizeF m_pictureSize;
   QSize m_framebufferSize;
   bool m_contextCreated = false;
+  int m_generation = 0;
   std::shared_ptr<MpvRenderRelay> m_relay;
 };
 

@@ -49,6 +49,18 @@ QSize VideoSurfaceItem::framebufferSize() const {
 bool VideoSurfaceItem::pictureShown() const { return m_pictureShown; }
 
 void VideoSurfaceItem::bind(SurfacePlayer* player, const SurfaceConfiguration& configuration) {
+  // A later binding of the same player and output re-attaches the existing output: the render
+  // context stays (replacing it would leave the engine without one while it starts video), the
+  // drawing gets a fresh framebuffer and the engine is asked for video again.
+  if (player && player == m_boundPlayer && m_picture &&
+      m_picture->outputSize() == configuration.outputSize()) {
+    m_boundConfiguration = configuration;
+    m_picture->renew();
+    if (m_picture->renderContextCreated()) player->enableVideoOutput(configuration);
+    layoutPicture();
+    update();
+    return;
+  }
   unbind();
   if (!player) return;
   m_boundPlayer = player;

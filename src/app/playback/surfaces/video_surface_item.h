@@ -54,7 +54,8 @@ class VideoSurfaceItem : public QQuickItem {
   void pictureShownChanged();
 
  protected:
-  // Replaces the binding with a new one for `player` (the old one's drawing is dropped first).
+  // Binds `player`: a new player or output replaces the drawing (the old one goes first); the
+  // same player and output re-attach the existing one.
   void bind(SurfacePlayer* player, const SurfaceConfiguration& configuration);
   void unbind();
   bool hasBinding() const { return m_boundPlayer != nullptr; }
