@@ -1,0 +1,19 @@
+#include "data/records/vod_movie_data.h"
+
+#include "support/json/lenient.h"
+
+namespace tarvio::data {
+
+using namespace support::json;
+
+VodMovieData VodMovieData::fromJson(const Value& o) {
+  requireObject(o, "VodMovieData");
+  return VodMovieData{
+      .streamId = asInt(o, "stream_id"),
+      .name = text(o, "name"),
+      .containerExtension = text(o, "container_extension", "mkv"),
+      .categoryId = textOf(o, "category_id"),
+  };
+}
+
+}  // namespace tarvio::data

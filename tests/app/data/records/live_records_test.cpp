@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/records/live_category.h"
+#include "data/records/live_list_mode.h"
+#include "data/records/live_stream.h"
+#include "record_test_util.h"
+#include "support/json/document.h"
+#include "support/json/json_error.h"
+
+using namespace tarvio::data;
+using tarvio::data::test::readAs;
+using tarvio::data::test::readList;
+using tarvio::support::json::Document;
+using tarvio::support::json::JsonTypeError;
+
+TEST(LiveStreamFromJson, EmptyObjectGivesDefaults) {
+  const auto s = readAs<LiveStream>("{}");
+  EXPECT_EQ(s, LiveStream{});
+  EXPECT_EQ(s.streamType, "live");
+  EXPECT_EQ(s.name, "");
+  EXPECT_EQ(s.streamId, 0);
+  EXPECT_FALSE(s.customSid.has_value());
+  EXPECT_FALSE(s.categoryName.has_value());
+  EXPECT_TRUE(s.categoryIds.empty());
+}
+
+TEST(LiveStreamFromJson, ReadsWhatPanelsSend) {
+  struct Case {
+    const char* name;
+    const char* json;
+    std::int64_t streamId;
+    bool adult;
+    bool archive;
+  };
+  const Case cases[] = {
+      {"number as text", R"({"stream_id":"1234","is_adult":"1","tv_archive":"1"})", 1234, true,
+       true},
+      {"numbers", R"({"stream_id":1234,"is_adult":1,"tv_archive":1})", 1234, true, true},
+      {"junk number", R"({"stream_id":"12a","is_adult":true,"tv_archive":true})", 0, false, true},
+      {"real number", R"({"stream_id":12.0,"is_adult":"yes","tv_archive":"yes"})", 0, false, true},
+      {"padded upper-case flag", R"({"stream_id":7,"tv_archive":" TRUE "})", 7, false, true},
+      {"zero text", R"({"tv_archive":"0","is_adult":"0"})", 0, false, false},
+      {"zero", R"({"tv_archive":0,"is_adult":0})", 0, false, false},
+      {"no", R"({"tv_archive":"no"})", 0, false, false},
+      {"False", R"({"tv_archive":"False"})", 0, false, false},
+      {"empty texts", R"({"stream_id":"","tv_archive":"","is_adult":""})", 0, false, false},
+      {"nulls", R"({"stream_id":null,"tv_archive":null,"is_adult":null})", 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto s = readAs<LiveStream>(c.json);
+    EXPECT_EQ(s.streamId, c.streamId);
+    EXPECT_EQ(s.isAdult, c.adult);
+    EXPECT_EQ(s.tvArchive, c.archive);
+  }
+}
+
+TEST(LiveStreamFromJson, CategoryKeys) {
+  const auto s = readAs<LiveStream>(
+      R"({"category_id":7,"category_ids":["3",4,"x",null],"custom_sid":"","category_name":"Sport"})");
+  EXPECT_EQ(s.categoryId, "7");
+  EXPECT_EQ(s.categoryIds, (std::vector<std::int64_t>{3, 4, 0, 0}));
+  EXPECT_EQ(s.customSid, "");
+  EXPECT_EQ(s.categoryName, "Sport");
+  EXPECT_TRUE(
+      readAs<LiveStream>(R"({"category_id":null,"category_ids":null})").categoryIds.empty());
+}
+
+TEST(LiveStreamFromJson, TextAndListKeysAreStrict) {
+  const char* bad[] = {
+      R"({"name":5})",         R"({"name":true})",          R"({"stream_icon":{}})",
+      R"({"stream_type":[]})", R"({"category_ids":"3,4"})", R"({"category_ids":{"0":3}})",
+      R"({"custom_sid":1})",   R"({"direct_source":0})",    R"({"category_name":1})",
+  };
+  for (const char* json : bad) {
+    SCOPED_TRACE(json);
+    EXPECT_THROW(readAs<LiveStream>(json), JsonTypeError);
+  }
+}
+
+TEST(LiveStreamList, SkipsUnreadableChannelsAndKeepsTheRest) {
+  const auto list = readList(
+      R"([{"stream_id":1,"name":"A"},{"stream_id":2,"name":2},null,7,{"stream_id":3,"name":"C"}])",
+      liveStreamListFromJson);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].streamId, 1);
+  EXPECT_EQ(list[1].streamId, 3);
+  EXPECT_TRUE(readList("null", liveStreamListFromJson).empty());
+  EXPECT_TRUE(readList("[]", liveStreamListFromJson).empty());
+  EXPECT_THROW(readList(R"({"1":{"stream_id":1}})", liveStreamListFromJson), JsonTypeError);
+}
+
+TEST(LiveStreamToJson, CacheFormReadsBackEqual) {
+  LiveStream s{
+      .num = 3,
+      .name = "Ştiri \"HD\"",
+      .streamId = 9007199254740993,
+      .streamIcon = "http://x/logo.png",
+      .epgChannelId = "stiri.ro",
+      .added = 9007199254740993,
+      .isAdult = true,
+      .categoryId = "12",
+      .categoryIds = {12, 9007199254740993},
+      .customSid = "",
+      .tvArchive = true,
+      .tvArchiveDuration = 3,
+      .directSource = "http://direct/1.ts",
+      .categoryName = "Știri",
+  };
+  const std::string json = s.toJson();
+  EXPECT_EQ(readAs<LiveStream>(json), s);
+  EXPECT_NE(json.find(R"("added":"9007199254740993")"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("tv_archive_duration":"3")"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("is_adult":1)"), std::string::npos) << json;
+
+  const LiveStream bare;
+  const std::string bareJson = bare.toJson();
+  EXPECT_EQ(bareJson.find("category_name"), std::string::npos) << bareJson;
+  EXPECT_NE(bareJson.find(R"("custom_sid":null)"), std::string::npos) << bareJson;
+  EXPECT_EQ(readAs<LiveStream>(bareJson), bare);
+}
+
+TEST(LiveStream, CopyWithAndIcon) {
+  const auto s = readAs<LiveStream>(R"({"stream_id":5,"stream_icon":"   ","category_name":"A"})");
+  EXPECT_FALSE(s.hasIcon());
+  EXPECT_TRUE(s.copyWith().categoryName == "A");
+  const auto renamed = s.copyWith("B");
+  EXPECT_EQ(renamed.categoryName, "B");
+  EXPECT_EQ(renamed.streamId, 5);
+  EXPECT_TRUE(readAs<LiveStream>(R"({"stream_icon":" http://x "})").hasIcon());
+}
+
+TEST(LiveCategoryFromJson, ReadsAndCopies) {
+  const auto c = readAs<LiveCategory>(
+      R"({"category_id":7,"category_name":"Sport","parent_id":"2","category_image":"   "})");
+  EXPECT_EQ(c.categoryId, "7");
+  EXPECT_EQ(c.parentId, 2);
+  EXPECT_EQ(c.categoryImage, std::nullopt);
+  EXPECT_FALSE(c.isVirtual);
+  EXPECT_EQ(readAs<LiveCategory>(R"({"category_image":" http://i "})").categoryImage, "http://i");
+  EXPECT_THROW(readAs<LiveCategory>(R"({"category_name":3})"), JsonTypeError);
+
+  const auto counted = c.copyWith(std::nullopt, "http://img", 40, 5);
+  EXPECT_EQ(counted.categoryName, "Sport");
+  EXPECT_EQ(counted.categoryImage, "http://img");
+  EXPECT_EQ(counted.channelCount, 40);
+  EXPECT_EQ(counted.catchupCount, 5);
+  EXPECT_EQ(counted.categoryId, "7");
+
+  const auto list = readList(R"([{"category_id":"1","category_name":"A"},{"category_name":false}])",
+                             liveCategoryListFromJson);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].categoryName, "A");
+}
+
+TEST(LiveListMode, StoredByName) {
+  EXPECT_EQ(liveListModeFromName("normal"), LiveListMode::normal);
+  EXPECT_EQ(liveListModeFromName("compact"), LiveListMode::compact);
+  EXPECT_EQ(liveListModeFromName(""), LiveListMode::compact);
+  EXPECT_EQ(liveListModeFromName("Normal"), LiveListMode::compact);
+  for (const auto mode : kLiveListModes) {
+    EXPECT_EQ(liveListModeFromName(liveListModeName(mode)), mode);
+  }
+}

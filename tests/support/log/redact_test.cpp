@@ -1,0 +1,60 @@
+#include "support/log/redact.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using tarvio::support::log::redact;
+
+TEST(Redact, MasksCredentialsOfAddresses) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* redacted;
+  };
+  const Case cases[] = {
+      {"live", "http://h:8080/live/USER/PASS/1.ts", "http://h:8080/live/***/***/1.ts"},
+      {"live hls", "http://h/live/u/p/7.m3u8", "http://h/live/***/***/7.m3u8"},
+      {"movie", "https://h/movie/USER/PASS/12.mkv", "https://h/movie/***/***/12.mkv"},
+      {"series", "http://h/series/USER/PASS/55.mp4", "http://h/series/***/***/55.mp4"},
+      {"timeshift path", "http://h/timeshift/USER/PASS/120/2024-03-01:20-30/9.ts",
+       "http://h/timeshift/***/***/120/2024-03-01:20-30/9.ts"},
+      {"radio", "http://h/radio/USER/PASS/9", "http://h/radio/***/***/9"},
+      {"credentials last", "http://h/live/USER/PASS", "http://h/live/***/***"},
+      {"encoded password", "http://h/live/USER/a%2Fb%26c/1.ts", "http://h/live/***/***/1.ts"},
+      {"catch-up query",
+       "http://h/streaming/timeshift.php?username=U&password=P&stream=9&start=2024-03-01:20-30",
+       "http://h/streaming/"
+       "timeshift.php?username=***&password=***&stream=9&start=2024-03-01:20-30"},
+      {"player api",
+       "GET http://h/player_api.php?Username=U&PASSWORD=P&action=get_live_streams failed",
+       "GET http://h/player_api.php?Username=***&PASSWORD=***&action=get_live_streams failed"},
+      {"user info", "http://USER:PASS@h:80/x.m3u8", "http://***:***@h:80/x.m3u8"},
+      {"user only", "rtmp://USER@h/app", "rtmp://***@h/app"},
+      {"two addresses in a message",
+       "redirect http://h/live/a/b/1.ts -> http://cdn/live/a/b/1.ts?token=XYZ done",
+       "redirect http://h/live/***/***/1.ts -> http://cdn/live/***/***/1.ts?token=*** done"},
+      {"quoted", "open \"http://h/movie/u/p/1.mkv\" failed",
+       "open \"http://h/movie/***/***/1.mkv\" failed"},
+      {"nothing secret", "http://h/images/live.png?w=100", "http://h/images/live.png?w=100"},
+      {"one segment only", "http://h/live/1234.ts", "http://h/live/1234.ts"},
+      {"plain text", "playback started after 420 ms", "playback started after 420 ms"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(redact(c.text), c.redacted);
+  }
+}
+
+TEST(Redact, MasksKnownSecretsWhereverTheyStand) {
+  // A radio candidate without its "live" segment: only the known secrets reveal it.
+  EXPECT_EQ(redact("http://h/alice/s3cr%2Ft/9.m3u8", {"alice", "s3cr/t"}),
+            "http://h/***/***/9.m3u8");
+  EXPECT_EQ(redact("login failed for alice (alice2 is someone else)", {"alice"}),
+            "login failed for *** (alice2 is someone else)");
+  EXPECT_EQ(redact("token=abc;abc", {"abc"}), "token=***;***");
+  EXPECT_EQ(redact("no secrets here", {"", "zzz"}), "no secrets here");
+  EXPECT_EQ(redact(QString("http://h/bob/pw/1.ts"), QStringList{"bob", "pw"}),
+            QString("http://h/***/***/1.ts"));
+}
