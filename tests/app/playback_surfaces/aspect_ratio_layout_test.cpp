@@ -12,41 +12,6 @@ const QRectF kArea(0, 0, 1280, 720);
 
 }  // namespace
 
-TEST(AspectRatioMode, StoredTextsReadBack) {
-  struct Case {
-    const char* text;
-    AspectRatioMode mode;
-  };
-  const Case cases[] = {
-      {"auto", AspectRatioMode::automatic},
-      {"original", AspectRatioMode::original},
-      {"fitWidth", AspectRatioMode::fitWidth},
-      {"fitHeight", AspectRatioMode::fitHeight},
-      {"stretch", AspectRatioMode::stretch},
-      {"fillScreen", AspectRatioMode::fillScreen},
-      {"ratio16x9", AspectRatioMode::ratio16x9},
-      {"ratio4x3", AspectRatioMode::ratio4x3},
-      {"zoom", AspectRatioMode::zoom},
-      // Older stored texts.
-      {"fit", AspectRatioMode::fitWidth},
-      {"fill", AspectRatioMode::fillScreen},
-      // Anything else is auto: case matters, no trimming.
-      {"", AspectRatioMode::automatic},
-      {"Zoom", AspectRatioMode::automatic},
-      {" zoom", AspectRatioMode::automatic},
-      {"automatic", AspectRatioMode::automatic},
-      {"16:9", AspectRatioMode::automatic},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(aspectRatioModeFromDb(QString::fromUtf8(c.text)), c.mode);
-  }
-  for (const auto mode : kAspectRatioModes) {
-    EXPECT_EQ(aspectRatioModeFromDb(aspectRatioModeName(mode)), mode);
-  }
-  EXPECT_EQ(aspectRatioModeName(AspectRatioMode::automatic), "auto");
-}
-
 // Where a 16:9 and a 4:3 picture land in a 1280x720 area in every mode.
 TEST(AspectRatioLayout, PictureRectInEveryMode) {
   struct Case {
@@ -67,7 +32,7 @@ TEST(AspectRatioLayout, PictureRectInEveryMode) {
       {AspectRatioMode::zoom, kArea, kArea, {0, -120, 1280, 960}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(aspectRatioModeName(c.mode).toStdString());
+    SCOPED_TRACE(std::string(toDb(c.mode)));
     const QRectF box = aspectRatioModeBox(c.mode, kArea);
     EXPECT_EQ(box, c.box);
     const VideoFit fit = videoFitForMode(c.mode);

@@ -2,19 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/playback_surfaces/fake_surface_player.h"
-#include "app/playback_surfaces/test_mpv_player.h"
+#include "playback/app_video_controller.h"
+#include "playback/mpv_options.h"
+#include "playback/mpv_player.h"
+#include "playback/surfaces/app_video_surface_source.h"
 #include "playback/surfaces/app_video_view.h"
 #include "playback/surfaces/stable_mpv_video.h"
+#include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 
 using namespace tarvio;
+using playback::AppVideoController;
 using playback::StableMpvVideo;
+using support::blockingWait;
 
 namespace {
 
@@ -47,28 +53,59 @@ QColor waitForColour(QQuickWindow& window, QPointF point, QColor colour, int tim
   return seen;
 }
 
+// A 10 s solid-colour H.264 clip with a silent audio track (video stays off until a surface
+// attaches, and a file with no stream selected would end at once).
+QString makeSolidColourClip(const QString& folder, QColor colour) {
+  const QString path = folder + QStringLiteral("/solid.mp4");
+  QProcess ffmpeg;
+  ffmpeg.start(
+      QStringLiteral("ffmpeg"),
+      {"-hide_banner", "-loglevel",
+       "error",        "-y",
+       "-f",           "lavfi",
+       "-i",           QStringLiteral("color=c=0x%1:s=640x360:r=25:d=10").arg(colour.name().mid(1)),
+       "-f",           "lavfi",
+       "-i",           "anullsrc=r=48000:cl=stereo",
+       "-shortest",    "-c:v",
+       "libx264",      "-preset",
+       "ultrafast",    "-pix_fmt",
+       "yuv420p",      "-c:a",
+       "aac",          path});
+  if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
+  return path;
+}
+
 class SurfacePixels : public ::testing::Test {
  protected:
   void SetUp() override {
+    playback::setMpvOptionOverrides({{"ao", "null"}});
     ASSERT_TRUE(test::openGlWindows()) << "these tests need OpenGL windows (xvfb-run, xcb)";
     ASSERT_TRUE(dir.isValid());
-    clip = test::makeSolidColourClip(dir.path(), kClipColour.name().replace('#', "0x"), 640, 360);
+    clip = makeSolidColourClip(dir.path(), kClipColour);
     ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the clip";
     window = test::makeBlackWindow(640, 360);
     ASSERT_TRUE(test::waitForFrames(*window, 2));
   }
 
-  void playClip() {
-    source.setPlayer(&player);
-    player.open(clip);
-    player.play();
+  void TearDown() override {
+    window.reset();  // the surfaces go with it
+    if (controller) blockingWait(controller->dispose());
   }
+
+  // Opens the clip paused through the program's own player and gives it a surface source.
+  void openClip() {
+    controller = blockingWait(AppVideoController::filePath(clip));
+    blockingWait(controller->initialize());
+    source = std::make_unique<playback::AppVideoSurfaceSource>(controller);
+  }
+  void play() { blockingWait(controller->play()); }
+  playback::MpvPlayer& engine() { return *controller->mpvPlayer(); }
 
   QTemporaryDir dir;
   QString clip;
+  std::shared_ptr<AppVideoController> controller;
+  std::unique_ptr<playback::AppVideoSurfaceSource> source;
   std::unique_ptr<QQuickWindow> window;
-  test::FakeSurfaceSource source;
-  test::TestMpvPlayer player;
 };
 
 StableMpvVideo* addStableSurface(QQuickWindow& window, QSize output) {
@@ -82,36 +119,36 @@ StableMpvVideo* addStableSurface(QQuickWindow& window, QSize output) {
 
 TEST_F(SurfacePixels, PlayingClipShowsItsColourReducedOutput) {
   StableMpvVideo* surface = addStableSurface(*window, {854, 480});
-  surface->setSource(&source);
+  openClip();
+  surface->setSource(source.get());
   // Black until the player has a picture.
   EXPECT_TRUE(near(pixelAt(*window, centre(*window)), Qt::black));
-  playClip();
-  ASSERT_TRUE(
-      test::waitUntil([&] { return player.width() > 0 && surface->pictureShown(); }, kWaitMs));
+  play();
+  ASSERT_TRUE(test::waitUntil([&] { return surface->pictureShown(); }, kWaitMs));
+  EXPECT_GT(controller->value().size.width, 0);
   const QColor seen = waitForColour(*window, centre(*window), kClipColour);
   EXPECT_TRUE(near(seen, kClipColour)) << seen.name().toStdString();
   EXPECT_TRUE(
       test::waitUntil([&] { return surface->framebufferSize() == QSize(854, 480); }, kWaitMs))
       << surface->framebufferSize().width() << "x" << surface->framebufferSize().height();
-  EXPECT_GE(player.videoOutputRequests(), 1);
 }
 
 TEST_F(SurfacePixels, StoppedPlayerShowsBlack) {
   StableMpvVideo* surface = addStableSurface(*window, {854, 480});
-  surface->setSource(&source);
-  source.setPlayer(&player);
-  player.open(clip);
-  player.stop();
+  openClip();
+  surface->setSource(source.get());
+  blockingWait(engine().command({"stop"}));
+  play();
   test::waitUntil([] { return false; }, 1500);
   ASSERT_TRUE(test::waitForFrames(*window, 3));
-  EXPECT_EQ(player.width(), 0);
+  EXPECT_EQ(engine().state().width, 0);
   EXPECT_TRUE(near(pixelAt(*window, centre(*window)), Qt::black, 4));
 
   // Played, then stopped: the picture goes with the size.
-  player.open(clip);
-  player.play();
+  blockingWait(engine().loadFile(clip));
+  play();
   ASSERT_TRUE(near(waitForColour(*window, centre(*window), kClipColour), kClipColour));
-  player.stop();
+  blockingWait(engine().command({"stop"}));
   const QColor seen = waitForColour(*window, centre(*window), Qt::black);
   EXPECT_TRUE(near(seen, Qt::black, 4)) << seen.name().toStdString();
 }
@@ -119,8 +156,9 @@ TEST_F(SurfacePixels, StoppedPlayerShowsBlack) {
 TEST_F(SurfacePixels, AppVideoViewDrawsTheFullOutput) {
   auto* view = new playback::AppVideoView(window->contentItem());
   view->setSize(window->size());
-  view->setSource(&source);
-  playClip();
+  openClip();
+  view->setSource(source.get());
+  play();
   const QColor seen = waitForColour(*window, centre(*window), kClipColour);
   EXPECT_TRUE(near(seen, kClipColour)) << seen.name().toStdString();
   EXPECT_TRUE(
@@ -128,17 +166,18 @@ TEST_F(SurfacePixels, AppVideoViewDrawsTheFullOutput) {
 }
 
 TEST_F(SurfacePixels, AspectRatioLayoutPutsThePictureInItsBox) {
-  auto engine = test::makeQmlEngine();
-  QQmlComponent component(engine.get(),
+  openClip();
+  auto qml = test::makeQmlEngine();
+  QQmlComponent component(qml.get(),
                           QUrl("qrc:/Tarvio/Playback/Surfaces/AspectRatioVideoLayout.qml"));
   std::unique_ptr<QObject> root(component.createWithInitialProperties(
-      {{"source", QVariant::fromValue(static_cast<playback::VideoSurfaceSource*>(&source))},
+      {{"source", QVariant::fromValue(static_cast<playback::VideoSurfaceSource*>(source.get()))},
        {"aspectRatioMode", "ratio4x3"}}));
   ASSERT_TRUE(root) << component.errorString().toStdString();
   auto* layout = qobject_cast<QQuickItem*>(root.get());
   layout->setParentItem(window->contentItem());
   layout->setSize(window->size());
-  playClip();
+  play();
   // A 4:3 box of 480x360 in the middle of 640x360: picture inside, black bars beside it.
   ASSERT_TRUE(near(waitForColour(*window, centre(*window), kClipColour), kClipColour));
   EXPECT_TRUE(near(pixelAt(*window, {90, 180}), kClipColour));
@@ -165,12 +204,13 @@ long residentKib() {
 // Tearing a playing surface down and building it again: no crash, no render context left behind,
 // and the figure of what the process holds afterwards.
 TEST_F(SurfacePixels, TearDownAndUpFiftyTimes) {
-  playClip();
+  openClip();
+  play();
   long afterTen = 0;
   for (int round = 1; round <= 50; ++round) {
     SCOPED_TRACE(round);
     std::unique_ptr<StableMpvVideo> surface(addStableSurface(*window, {854, 480}));
-    surface->setSource(&source);
+    surface->setSource(source.get());
     ASSERT_TRUE(near(waitForColour(*window, centre(*window), kClipColour), kClipColour));
     surface.reset();
     ASSERT_TRUE(near(waitForColour(*window, centre(*window), Qt::black), Qt::black, 4));

@@ -2,6 +2,11 @@
 
 namespace tarvio::playback {
 
+AspectRatioMode aspectRatioModeFromText(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  return fromDb<AspectRatioMode>(std::string_view(bytes.constData(), bytes.size()));
+}
+
 VideoFit videoFitForMode(AspectRatioMode mode) {
   switch (mode) {
     case AspectRatioMode::automatic:
@@ -37,15 +42,16 @@ bool shouldUseTvVideoLayout(bool isTvDevice, double width) { return isTvDevice |
 
 QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize, AspectRatioMode mode) {
   return playerKey + QLatin1Char('/') + QString::number(pictureSize.width()) + QLatin1Char('x') +
-         QString::number(pictureSize.height()) + QLatin1Char('/') + aspectRatioModeName(mode);
+         QString::number(pictureSize.height()) + QLatin1Char('/') +
+         QString::fromUtf8(toDb(mode).data(), static_cast<qsizetype>(toDb(mode).size()));
 }
 
 QRectF AspectRatioLayout::box(const QString& mode, double width, double height) const {
-  return aspectRatioModeBox(aspectRatioModeFromDb(mode), QRectF(0, 0, width, height));
+  return aspectRatioModeBox(aspectRatioModeFromText(mode), QRectF(0, 0, width, height));
 }
 
 QString AspectRatioLayout::fit(const QString& mode) const {
-  return videoFitName(videoFitForMode(aspectRatioModeFromDb(mode)));
+  return videoFitName(videoFitForMode(aspectRatioModeFromText(mode)));
 }
 
 bool AspectRatioLayout::shouldUseTvVideoLayout(bool isTvDevice, double width) const {
@@ -54,7 +60,7 @@ bool AspectRatioLayout::shouldUseTvVideoLayout(bool isTvDevice, double width) co
 
 QString AspectRatioLayout::surfaceKey(const QString& playerKey, QSizeF pictureSize,
                                       const QString& mode) const {
-  return aspectRatioSurfaceKey(playerKey, pictureSize, aspectRatioModeFromDb(mode));
+  return aspectRatioSurfaceKey(playerKey, pictureSize, aspectRatioModeFromText(mode));
 }
 
 }  // namespace tarvio::playback

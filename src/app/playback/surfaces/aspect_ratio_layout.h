@@ -7,10 +7,13 @@
 #include <QSizeF>
 #include <QString>
 
-#include "playback/surfaces/aspect_ratio_mode.h"
+#include "playback/playback_options.h"
 #include "playback/surfaces/video_fit.h"
 
 namespace tarvio::playback {
+
+// Reads a stored mode text ("zoom", "fill", ...); anything unknown is automatic.
+AspectRatioMode aspectRatioModeFromText(const QString& text);
 
 // The fit rule the picture gets in each aspect-ratio mode.
 VideoFit videoFitForMode(AspectRatioMode mode);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "playback/surfaces/audio_codec_name.h"
+#include "playback/surfaces/mpv_stats_source.h"
 
 namespace tarvio::playback {
 
@@ -25,6 +26,13 @@ PlayerStatsMonitor::PlayerStatsMonitor(PlayerStatsSource* player, QString typeLa
 }
 
 PlayerStatsMonitor::~PlayerStatsMonitor() { dispose(); }
+
+std::unique_ptr<PlayerStatsMonitor> PlayerStatsMonitor::mpv(MpvPlayer* player, QString typeLabel) {
+  auto source = std::make_unique<MpvStatsSource>(player);
+  auto monitor = std::make_unique<PlayerStatsMonitor>(source.get(), std::move(typeLabel));
+  monitor->m_ownedSource = std::move(source);
+  return monitor;
+}
 
 void PlayerStatsMonitor::dispose() {
   m_timer.stop();

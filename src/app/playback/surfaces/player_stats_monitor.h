@@ -6,11 +6,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 
 #include "playback/surfaces/player_stats_snapshot.h"
 #include "playback/surfaces/player_stats_source.h"
 
 namespace tarvio::playback {
+
+class MpvPlayer;
 
 // Keeps a PlayerStatsSnapshot of a libmpv player: polls on every change the player publishes and
 // on a 500 ms tick, and notifies after every tick. Never owns the player. UI thread only.
@@ -27,6 +30,9 @@ class PlayerStatsMonitor : public QObject {
                      std::chrono::milliseconds tick = kTick, QObject* parent = nullptr);
   ~PlayerStatsMonitor() override;
 
+  // A monitor of a libmpv player (which it never owns or disposes).
+  static std::unique_ptr<PlayerStatsMonitor> mpv(MpvPlayer* player, QString typeLabel);
+
   const PlayerStatsSnapshot& snapshot() const { return m_snapshot; }
 
   // Stops the tick and drops the subscriptions; the snapshot stays as it is.
@@ -38,6 +44,7 @@ class PlayerStatsMonitor : public QObject {
  private:
   void poll();
 
+  std::unique_ptr<PlayerStatsSource> m_ownedSource;
   QPointer<PlayerStatsSource> m_player;
   QString m_typeLabel;
   QList<QMetaObject::Connection> m_subscriptions;
