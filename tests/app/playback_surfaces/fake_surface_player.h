@@ -18,6 +18,7 @@ class FakeSurfacePlayer : public playback::SurfacePlayer {
   bool isPlaying() const override { return m_playing; }
   std::shared_ptr<mpv_handle> mpvCore() const override { return nullptr; }
   void enableVideoOutput(const playback::SurfaceConfiguration& c) override { enabled.append(c); }
+  void disableVideoOutput() override { ++disabled; }
   void pause() override { setPlaying(false); }
 
   void setSize(int width, int height) {
@@ -29,6 +30,7 @@ class FakeSurfacePlayer : public playback::SurfacePlayer {
   }
 
   QList<playback::SurfaceConfiguration> enabled;
+  int disabled = 0;
 
  private:
   int m_width = 0;

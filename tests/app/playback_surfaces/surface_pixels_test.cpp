@@ -217,6 +217,9 @@ TEST_F(SurfacePixels, TearDownAndUpFiftyTimes) {
     if (round == 10) afterTen = residentKib();
   }
   const long afterFifty = residentKib();
+  // Taking the output away never reads as a playback error (which would start a failover).
+  EXPECT_FALSE(controller->value().hasError)
+      << controller->value().errorDescription.value_or("").toStdString();
   std::printf("surface teardown: resident %ld KiB after 10 rounds, %ld KiB after 50 (%+ld KiB)\n",
               afterTen, afterFifty, afterFifty - afterTen);
 }

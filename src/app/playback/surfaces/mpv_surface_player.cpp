@@ -1,6 +1,7 @@
 #include "playback/surfaces/mpv_surface_player.h"
 
 #include <QCoro/QCoroTask>
+#include <QThread>
 #include <exception>
 
 #include "playback/surfaces/surfaces_log.h"
@@ -9,19 +10,30 @@ namespace tarvio::playback {
 
 namespace {
 
-// Runs on its own; a disposed or refusing player only leaves the surface black.
-QCoro::Task<void> switchVideoOn(QPointer<MpvPlayer> player, SurfaceConfiguration configuration) {
+constexpr int kOutputCloseChecks = 100;  // of 2 ms
+
+// Runs on its own; a disposed or refusing player only leaves the surface black. Each step
+// first checks that no later request (another attach, or the binding's end) came meanwhile.
+QCoro::Task<void> switchVideoOn(QPointer<MpvSurfacePlayer> surfacePlayer, quint64 request,
+                                SurfaceConfiguration configuration) {
+  auto current = [&]() -> MpvPlayer* {
+    if (!surfacePlayer || surfacePlayer->outputRequest() != request) return nullptr;
+    MpvPlayer* player = surfacePlayer->mpvPlayer();
+    return player && !player->isDisposed() ? player : nullptr;
+  };
   try {
-    if (!player || player->isDisposed()) co_return;
-    if (player->getString("vo") != QStringLiteral("libmpv")) {
-      co_await player->setString("vo", QStringLiteral("libmpv"));
+    if (!current()) co_return;
+    if (current()->getString("vo") != QStringLiteral("libmpv")) {
+      co_await current()->setString("vo", QStringLiteral("libmpv"));
     }
-    if (!player || player->isDisposed()) co_return;
-    co_await player->setString("hwdec", configuration.hwdec);
-    if (!player || player->isDisposed()) co_return;
-    if (!player->getString("current-vo")) co_await player->setString("vid", QStringLiteral("no"));
-    if (!player || player->isDisposed()) co_return;
-    co_await player->enableVideo();
+    if (!current()) co_return;
+    co_await current()->setString("hwdec", configuration.hwdec);
+    if (!current()) co_return;
+    if (!current()->getString("current-vo")) {
+      co_await current()->setString("vid", QStringLiteral("no"));
+    }
+    if (!current()) co_return;
+    co_await current()->enableVideo();
   } catch (const std::exception& e) {
     qCInfo(lcVideoSurface) << "video output not switched on:" << e.what();
   }
@@ -48,7 +60,25 @@ std::shared_ptr<mpv_handle> MpvSurfacePlayer::mpvCore() const {
 }
 
 void MpvSurfacePlayer::enableVideoOutput(const SurfaceConfiguration& configuration) {
-  switchVideoOn(m_player, configuration);
+  switchVideoOn(this, ++m_outputRequest, configuration);
+}
+
+void MpvSurfacePlayer::disableVideoOutput() {
+  // Synchronous on purpose: the render thread frees the render context at its next frame, and
+  // the engine must have closed its output by then, or it would try to open it again without
+  // one. The engine closes it within milliseconds; the wait is bounded all the same.
+  ++m_outputRequest;
+  auto core = mpvCore();
+  if (!core) return;
+  mpv_set_property_string(core.get(), "vid", "no");
+  for (int i = 0; i < kOutputCloseChecks; ++i) {
+    char* vo = mpv_get_property_string(core.get(), "current-vo");
+    if (!vo) return;
+    mpv_free(vo);
+    QThread::msleep(2);
+  }
+  qCInfo(lcVideoSurface) << "video output still open after" << kOutputCloseChecks * 2
+                         << "ms; dropping its render context";
 }
 
 void MpvSurfacePlayer::pause() {

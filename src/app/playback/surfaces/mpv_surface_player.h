@@ -24,10 +24,16 @@ class MpvSurfacePlayer : public SurfacePlayer {
   // vo "libmpv" and the configuration's hwdec, then the automatic video track; when no output
   // runs (a freed render context disabled it) the track is selected anew so it starts again.
   void enableVideoOutput(const SurfaceConfiguration& configuration) override;
+  void disableVideoOutput() override;
   void pause() override;
+
+  // Changes with every request to switch the output on or off: a switch still under way
+  // stops when a later request came.
+  quint64 outputRequest() const { return m_outputRequest; }
 
  private:
   QPointer<MpvPlayer> m_player;
+  quint64 m_outputRequest = 0;
 };
 
 }  // namespace tarvio::playback

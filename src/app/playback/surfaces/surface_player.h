@@ -32,6 +32,11 @@ class SurfacePlayer : public QObject {
   // render interface (vo "libmpv"), the configuration's decoding and the automatic video track.
   virtual void enableVideoOutput(const SurfaceConfiguration& configuration) = 0;
 
+  // Called, synchronously, before a binding's render context goes: switch video decoding off
+  // so the engine does not try to restart its output without a render context (which it
+  // reports as a player error).
+  virtual void disableVideoOutput() = 0;
+
   // Pauses playback (the surfaces do so when the application is suspended).
   virtual void pause() = 0;
 

@@ -16,7 +16,16 @@ VideoSurfaceItem::VideoSurfaceItem(QQuickItem* parent) : QQuickItem(parent) {
           &VideoSurfaceItem::onApplicationStateChanged);
 }
 
-VideoSurfaceItem::~VideoSurfaceItem() = default;
+VideoSurfaceItem::~VideoSurfaceItem() { releasePicture(); }
+
+void VideoSurfaceItem::releasePicture() {
+  if (!m_picture) return;
+  if (m_boundPlayer && m_picture->renderContextCreated()) m_boundPlayer->disableVideoOutput();
+  // Deleted now, not later: the scene graph frees the old render context before the next
+  // binding's renderer asks for one (the engine allows one per player).
+  delete m_picture;
+  m_picture = nullptr;
+}
 
 void VideoSurfaceItem::setSource(VideoSurfaceSource* source) {
   if (source == m_source) return;
@@ -85,10 +94,7 @@ void VideoSurfaceItem::bind(SurfacePlayer* player, const SurfaceConfiguration& c
 void VideoSurfaceItem::unbind() {
   for (const auto& connection : m_bindingConnections) disconnect(connection);
   m_bindingConnections.clear();
-  // Deleted now, not later: the scene graph frees the old render context before the next
-  // binding's renderer asks for one (the engine allows one per player).
-  delete m_picture;
-  m_picture = nullptr;
+  releasePicture();
   const bool hadBinding = m_boundPlayer != nullptr;
   m_boundPlayer = nullptr;
   layoutPicture();

@@ -74,6 +74,8 @@ class VideoSurfaceItem : public QQuickItem {
 
  private:
   void layoutPicture();
+  // Drops the drawing; the engine stops using its render context first.
+  void releasePicture();
   void onApplicationStateChanged(Qt::ApplicationState state);
 
   QPointer<VideoSurfaceSource> m_source;
