@@ -1,12 +1,10 @@
 // Real pixels: libmpv draws through the render interface into Qt Quick windows under Xvfb.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
-#include <cstdio>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
@@ -188,25 +186,12 @@ TEST_F(SurfacePixels, AspectRatioLayoutPutsThePictureInItsBox) {
   EXPECT_TRUE(near(waitForColour(*window, {20, 180}, kClipColour), kClipColour));
 }
 
-namespace {
-
-long residentKib() {
-  QFile status("/proc/self/status");
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
-  }
-  return -1;
-}
-
-}  // namespace
-
-// Tearing a playing surface down and building it again: no crash, no render context left behind,
-// and the figure of what the process holds afterwards.
+// Tearing a playing surface down and building it again: no crash, no leak (the sanitizers
+// watch), no lost output reported as a player error. bench/surface_teardown_bench prints the
+// time and memory figures of the same rounds.
 TEST_F(SurfacePixels, TearDownAndUpFiftyTimes) {
   openClip();
   play();
-  long afterTen = 0;
   for (int round = 1; round <= 50; ++round) {
     SCOPED_TRACE(round);
     std::unique_ptr<StableMpvVideo> surface(addStableSurface(*window, {854, 480}));
@@ -214,12 +199,8 @@ TEST_F(SurfacePixels, TearDownAndUpFiftyTimes) {
     ASSERT_TRUE(near(waitForColour(*window, centre(*window), kClipColour), kClipColour));
     surface.reset();
     ASSERT_TRUE(near(waitForColour(*window, centre(*window), Qt::black), Qt::black, 4));
-    if (round == 10) afterTen = residentKib();
   }
-  const long afterFifty = residentKib();
   // Taking the output away never reads as a playback error (which would start a failover).
   EXPECT_FALSE(controller->value().hasError)
       << controller->value().errorDescription.value_or("").toStdString();
-  std::printf("surface teardown: resident %ld KiB after 10 rounds, %ld KiB after 50 (%+ld KiB)\n",
-              afterTen, afterFifty, afterFifty - afterTen);
 }

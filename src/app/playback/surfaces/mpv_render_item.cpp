@@ -15,6 +15,8 @@ namespace tarvio::playback {
 
 namespace {
 
+constexpr int kContextAttempts = 30;  // frames
+
 // Render thread, GL context current.
 void* glProcAddress(void*, const char* name) {
   QOpenGLContext* context = QOpenGLContext::currentContext();
@@ -44,7 +46,7 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
 
   // Render thread, GL context current.
   QOpenGLFramebufferObject* createFramebufferObject(const QSize&) override {
-    if (!m_context && !m_failed) createContext();
+    if (!m_context) createContext();
     const QSize size = outputFramebufferSize(m_outputSize, m_pictureSize);
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::NoAttachment);
@@ -67,6 +69,7 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
   // Render thread, GL context current, our framebuffer bound.
   void render() override {
     QOpenGLFramebufferObject* target = framebufferObject();
+    if (!m_context) createContext();
     if (!m_context || !target) {
       QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
       gl->glClearColor(0, 0, 0, 1);
@@ -87,6 +90,7 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
  private:
   // Render thread, GL context current.
   void createContext() {
+    if (m_failedAttempts >= kContextAttempts) return;
     mpv_opengl_init_params glInit{&glProcAddress, nullptr};
     char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
     mpv_render_param params[] = {
@@ -98,7 +102,12 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
                           : MPV_ERROR_INVALID_PARAMETER;
     if (rc < 0) {
       m_context = nullptr;
-      m_failed = true;
+      // The engine allows one render context per player: a surface that is going away may
+      // still hold it for a frame or two. Try again on the next frames, then give up.
+      if (++m_failedAttempts < kContextAttempts) {
+        update();
+        return;
+      }
       qCWarning(lcVideoSurface) << "render context not created:" << mpv_error_string(rc);
       m_relay->postContextCreated(false);
       return;
@@ -113,7 +122,7 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
   QSizeF m_pictureSize;
   int m_generation = 0;
   mpv_render_context* m_context = nullptr;
-  bool m_failed = false;
+  int m_failedAttempts = 0;
 };
 
 }  // namespace
