@@ -4,9 +4,4 @@ function(tarvio_warnings target)
   if(TARVIO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  # GCC 12 at -O3 reports -Wrestrict inside std::string's operator+ where there is no overlap
-  # (GCC bug 105651); it breaks optimised -Werror builds of plain string code.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
-  endif()
 endfunction()
