@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
+#include "app/playback_surfaces/solid_colour_clip.h"
+#include "playback/app_video_controller.h"
+#include "playback/mpv_options.h"
+#include "playback/mpv_player.h"
 #include "playback/surfaces/audio_codec_name.h"
 #include "playback/surfaces/player_stats_monitor.h"
+#include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 
 using namespace tarvio::playback;
@@ -193,4 +199,30 @@ TEST(PlayerStatsMonitor, SizeAloneMakesTheSourceNative) {
   EXPECT_EQ(monitor.snapshot().audioCodec, "wmav2");
   EXPECT_EQ(monitor.snapshot().videoCodec, kDash);
   EXPECT_EQ(monitor.snapshot().source, StatsSource::native);
+}
+
+// The monitor of a real player reads the demuxer's track list; without a surface the video
+// stays off, so the picture size (and the resolution) stays unknown.
+TEST(PlayerStatsMonitor, ReadsTheTracksOfALibmpvPlayer) {
+  using tarvio::support::blockingWait;
+  setMpvOptionOverrides({{"ao", "null"}});
+  QTemporaryDir dir;
+  const QString clip = tarvio::test::makeSolidColourClip(dir.path(), QColor(10, 200, 30));
+  ASSERT_FALSE(clip.isEmpty());
+  auto controller = blockingWait(AppVideoController::filePath(clip));
+  blockingWait(controller->initialize());
+  auto monitor = PlayerStatsMonitor::mpv(controller->mpvPlayer(), "VOD");
+  const bool known = tarvio::test::waitUntil(
+      [&] {
+        return monitor->snapshot().audioCodec != kDash && monitor->snapshot().videoCodec != kDash;
+      },
+      10000);
+  EXPECT_TRUE(known);
+  EXPECT_EQ(monitor->snapshot().audioCodec, "aac");
+  EXPECT_EQ(monitor->snapshot().videoCodec, "h264");
+  EXPECT_EQ(monitor->snapshot().resolution, kDash);
+  EXPECT_EQ(monitor->snapshot().source, StatsSource::native);
+  EXPECT_EQ(monitor->snapshot().typeLabel, "VOD");
+  monitor.reset();
+  blockingWait(controller->dispose());
 }

@@ -1,11 +1,11 @@
 // Real pixels: libmpv draws through the render interface into Qt Quick windows under Xvfb.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
 
+#include "app/playback_surfaces/solid_colour_clip.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/mpv_player.h"
@@ -51,35 +51,13 @@ QColor waitForColour(QQuickWindow& window, QPointF point, QColor colour, int tim
   return seen;
 }
 
-// A 10 s solid-colour H.264 clip with a silent audio track (video stays off until a surface
-// attaches, and a file with no stream selected would end at once).
-QString makeSolidColourClip(const QString& folder, QColor colour) {
-  const QString path = folder + QStringLiteral("/solid.mp4");
-  QProcess ffmpeg;
-  ffmpeg.start(
-      QStringLiteral("ffmpeg"),
-      {"-hide_banner", "-loglevel",
-       "error",        "-y",
-       "-f",           "lavfi",
-       "-i",           QStringLiteral("color=c=0x%1:s=640x360:r=25:d=10").arg(colour.name().mid(1)),
-       "-f",           "lavfi",
-       "-i",           "anullsrc=r=48000:cl=stereo",
-       "-shortest",    "-c:v",
-       "libx264",      "-preset",
-       "ultrafast",    "-pix_fmt",
-       "yuv420p",      "-c:a",
-       "aac",          path});
-  if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
-  return path;
-}
-
 class SurfacePixels : public ::testing::Test {
  protected:
   void SetUp() override {
     playback::setMpvOptionOverrides({{"ao", "null"}});
     ASSERT_TRUE(test::openGlWindows()) << "these tests need OpenGL windows (xvfb-run, xcb)";
     ASSERT_TRUE(dir.isValid());
-    clip = makeSolidColourClip(dir.path(), kClipColour);
+    clip = test::makeSolidColourClip(dir.path(), kClipColour);
     ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the clip";
     window = test::makeBlackWindow(640, 360);
     ASSERT_TRUE(test::waitForFrames(*window, 2));
