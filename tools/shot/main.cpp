@@ -46,9 +46,8 @@ int fail(int code, const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariable("QT_QUICK_BACKEND") != QLatin1String("software")) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-  }
+  // Before any window, as in the program (QT_QUICK_BACKEND=software still wins offscreen).
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QGuiApplication::setApplicationName("shot");
