@@ -3,5 +3,6 @@
 namespace tarvio::data {
 
 Q_LOGGING_CATEGORY(lcSqlite, "SQLite")
+Q_LOGGING_CATEGORY(lcBootstrap, "Bootstrap")
 
 }  // namespace tarvio::data

@@ -5,5 +5,6 @@
 namespace tarvio::data {
 
 Q_DECLARE_LOGGING_CATEGORY(lcSqlite)
+Q_DECLARE_LOGGING_CATEGORY(lcBootstrap)
 
 }  // namespace tarvio::data

@@ -39,6 +39,7 @@ TEST(DatabaseHelper, ConcurrentCallersShareOneOpen) {
   EXPECT_EQ(test::intValue(*results.front(), "PRAGMA synchronous"), 1);  // NORMAL
   // Later calls are answered from the held handle.
   EXPECT_EQ(support::blockingWait(helper.database()), results.front());
+  EXPECT_EQ(support::blockingWait(helper.database()), results.front());
   EXPECT_EQ(helper.openCount(), 1);
 }
 

@@ -1,0 +1,179 @@
+#include "support/http/request_run.h"
+
+#include <utility>
+
+#include <QNetworkReply>
+
+#include "support/errors/socket_error.h"
+#include "support/errors/tls_error.h"
+
+namespace tarvio::support::http::detail {
+
+namespace {
+
+// Fixed descriptions of transport failures. Qt's own error texts name the request address, which
+// may hold credentials, so they are never used.
+const char* socketText(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return "Connection refused";
+    case QNetworkReply::RemoteHostClosedError: return "Connection closed by the server";
+    case QNetworkReply::HostNotFoundError: return "Host lookup failed";
+    case QNetworkReply::TemporaryNetworkFailureError: return "Network temporarily unavailable";
+    case QNetworkReply::NetworkSessionFailedError: return "Network session failed";
+    default: return "Proxy connection failed";
+  }
+}
+
+bool isConnectionFailure(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+      return true;
+    default:
+      // Proxy failures (101..199) are connection failures as well.
+      return error >= QNetworkReply::ProxyConnectionRefusedError &&
+             error <= QNetworkReply::UnknownProxyError;
+  }
+}
+
+// Errors Qt reports beside a complete HTTP answer: the status tells the story.
+bool isAnswerError(QNetworkReply::NetworkError error) {
+  return error == QNetworkReply::NoError ||
+         (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+         (error >= QNetworkReply::ProtocolInvalidOperationError && error <= QNetworkReply::ProtocolFailure &&
+          error != QNetworkReply::ProtocolUnknownError) ||
+         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+}  // namespace
+
+RequestRun::RequestRun(QNetworkReply* reply, HttpRequest request, std::chrono::milliseconds connectTimeout,
+                       std::chrono::milliseconds receiveTimeout)
+    : m_reply(reply), m_request(std::move(request)), m_receiveTimeout(receiveTimeout) {
+  m_connectTimer.setSingleShot(true);
+  m_receiveTimer.setSingleShot(true);
+  connect(&m_connectTimer, &QTimer::timeout, this, [this] { stop(StopReason::connectTimeout); });
+  connect(&m_receiveTimer, &QTimer::timeout, this, [this] { stop(StopReason::receiveTimeout); });
+
+  connect(reply, &QNetworkReply::requestSent, this, [this] {
+    m_connectTimer.stop();
+    touch();
+  });
+  connect(reply, &QNetworkReply::metaDataChanged, this, &RequestRun::onMetaData);
+  connect(reply, &QNetworkReply::readyRead, this, [this] {
+    m_connectTimer.stop();
+    touch();
+    m_headersReady = true;
+    m_wakeup.notify();
+  });
+  connect(reply, &QNetworkReply::downloadProgress, this, [this] { touch(); });
+  connect(reply, &QNetworkReply::sslErrors, this, [this] { m_certificateRefused = true; });
+  connect(reply, &QNetworkReply::finished, this, &RequestRun::onFinished);
+  // The manager deleting its replies (client gone) ends the wait as a cancel.
+  connect(reply, &QObject::destroyed, this, [this] {
+    if (!m_finished) {
+      m_stop = StopReason::cancelled;
+      m_cancelReason = "closed";
+      m_finished = true;
+      m_wakeup.notify();
+    }
+  });
+
+  m_connectTimer.start(connectTimeout);
+  if (const auto& token = m_request.options.cancelToken) {
+    m_cancelCallback = token->onCancel([this](const QString& reason) { stop(StopReason::cancelled, reason); });
+  }
+}
+
+RequestRun::~RequestRun() {
+  if (const auto& token = m_request.options.cancelToken; token && m_cancelCallback) {
+    token->removeCallback(m_cancelCallback);
+  }
+  if (m_reply) {
+    m_reply->disconnect(this);
+    if (!m_reply->isFinished()) m_reply->abort();
+    m_reply->deleteLater();
+  }
+}
+
+void RequestRun::touch() {
+  if (m_finished || m_connectTimer.isActive()) return;
+  if (m_receiveTimeout.count() > 0) m_receiveTimer.start(m_receiveTimeout);
+}
+
+void RequestRun::stop(StopReason reason, const QString& cancelReason) {
+  if (m_finished) return;
+  m_stop = reason;
+  m_cancelReason = cancelReason;
+  m_connectTimer.stop();
+  m_receiveTimer.stop();
+  if (m_reply) m_reply->abort();  // emits finished
+  if (!m_finished) onFinished();
+}
+
+void RequestRun::onMetaData() {
+  m_connectTimer.stop();
+  touch();
+  if (!m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
+  m_headersReady = true;
+  m_wakeup.notify();
+}
+
+void RequestRun::onFinished() {
+  if (m_finished) return;
+  m_finished = true;
+  m_connectTimer.stop();
+  m_receiveTimer.stop();
+  m_wakeup.notify();
+}
+
+HttpResponse RequestRun::head() const {
+  HttpResponse response;
+  if (!m_reply) return response;
+  const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  response.status = status.isValid() ? status.toInt() : 0;
+  response.url = m_reply->url();
+  for (const auto& [name, value] : m_reply->rawHeaderPairs()) response.headers.add(name, value);
+  return response;
+}
+
+std::optional<HttpError> RequestRun::transportFailure() const {
+  const HttpResponse answer = head();
+  std::optional<HttpResponse> response;
+  if (answer.status > 0) response = answer;
+  switch (m_stop) {
+    case StopReason::connectTimeout:
+      return HttpError(HttpErrorKind::connectionTimeout, m_request);
+    case StopReason::receiveTimeout:
+      return HttpError(HttpErrorKind::receiveTimeout, m_request, response);
+    case StopReason::cancelled:
+      return HttpError(HttpErrorKind::cancelled, m_request, response, {}, m_cancelReason);
+    case StopReason::none:
+      break;
+  }
+  if (!m_finished || !m_reply) return std::nullopt;
+  const auto error = m_reply->error();
+  if (answer.status > 0 && isAnswerError(error)) return std::nullopt;
+  if (error == QNetworkReply::NoError) return std::nullopt;
+  if (isConnectionFailure(error)) {
+    return HttpError(HttpErrorKind::connectionError, m_request, response,
+                     std::make_exception_ptr(SocketError(socketText(error))));
+  }
+  if (error == QNetworkReply::SslHandshakeFailedError) {
+    const auto failure = m_certificateRefused ? TlsFailure::certificate : TlsFailure::handshake;
+    return HttpError(HttpErrorKind::badCertificate, m_request, response,
+                     std::make_exception_ptr(TlsError(failure, m_certificateRefused
+                                                                   ? "Certificate refused"
+                                                                   : "TLS handshake failed")));
+  }
+  if (error == QNetworkReply::TimeoutError) return HttpError(HttpErrorKind::receiveTimeout, m_request, response);
+  if (error == QNetworkReply::OperationCanceledError) {
+    return HttpError(HttpErrorKind::cancelled, m_request, response);
+  }
+  return HttpError(HttpErrorKind::unknown, m_request, response);
+}
+
+}  // namespace tarvio::support::http::detail

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "support/coro/wakeup.h"
+#include "support/http/http_error.h"
+#include "support/http/http_request.h"
+#include "support/http/http_response.h"
+
+class QNetworkReply;
+
+namespace tarvio::support::http::detail {
+
+// Why our side stopped a transfer.
+enum class StopReason { none, connectTimeout, receiveTimeout, cancelled };
+
+// One request in flight: owns the reply, runs the connect and receive timers, follows the cancel
+// token and wakes the coroutine that waits on it. Internal to the HTTP client; UI thread only.
+class RequestRun : public QObject {
+ public:
+  RequestRun(QNetworkReply* reply, HttpRequest request, std::chrono::milliseconds connectTimeout,
+             std::chrono::milliseconds receiveTimeout);
+  ~RequestRun() override;
+
+  Wakeup& wakeup() { return m_wakeup; }
+  bool headersReady() const { return m_headersReady; }
+  bool finished() const { return m_finished; }
+  QNetworkReply* reply() const { return m_reply.data(); }
+  const HttpRequest& request() const { return m_request; }
+
+  // Stops the transfer unless it has already finished.
+  void stop(StopReason reason, const QString& cancelReason = {});
+  // Restarts the receive time-out (a consumer that reads counts as progress).
+  void touch();
+
+  // Status, final address and headers as known now (status 0 before any answer).
+  HttpResponse head() const;
+  // The error that ended the transfer, when one did and no HTTP answer explains it;
+  // none while running or when the answer is to be judged by its status.
+  std::optional<HttpError> transportFailure() const;
+
+ private:
+  void onMetaData();
+  void onFinished();
+
+  QPointer<QNetworkReply> m_reply;
+  HttpRequest m_request;
+  std::chrono::milliseconds m_receiveTimeout;
+  QTimer m_connectTimer;
+  QTimer m_receiveTimer;
+  Wakeup m_wakeup;
+  bool m_headersReady = false;
+  bool m_finished = false;
+  bool m_certificateRefused = false;
+  StopReason m_stop = StopReason::none;
+  QString m_cancelReason;
+  int m_cancelCallback = 0;
+};
+
+}  // namespace tarvio::support::http::detail

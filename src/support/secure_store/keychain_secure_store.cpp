@@ -1,0 +1,74 @@
+#include "support/secure_store/keychain_secure_store.h"
+
+#include <memory>
+#include <utility>
+
+#include <qt6keychain/keychain.h>
+
+#include "support/coro/wakeup.h"
+
+namespace tarvio::support::secure_store {
+
+namespace {
+
+struct LaterDeleter {
+  void operator()(QKeychain::Job* job) const { job->deleteLater(); }
+};
+
+// Starts the job and waits for it to finish. The wakeup is shared with the signal connection,
+// so a job that finishes after its waiter is gone touches nothing freed.
+QCoro::Task<void> run(QKeychain::Job& job) {
+  auto done = std::make_shared<Wakeup>();
+  QObject::connect(&job, &QKeychain::Job::finished, &job, [done] { done->notify(); });
+  job.start();
+  co_await *done;
+}
+
+const char* failureText(QKeychain::Error error) {
+  switch (error) {
+    case QKeychain::NoBackendAvailable: return "no keyring available";
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser: return "access denied";
+    case QKeychain::NotImplemented: return "not supported on this platform";
+    case QKeychain::CouldNotDeleteEntry: return "the entry could not be deleted";
+    default: return "the keyring call failed";
+  }
+}
+
+}  // namespace
+
+KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(service)) {}
+
+QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
+  std::unique_ptr<QKeychain::WritePasswordJob, LaterDeleter> job(new QKeychain::WritePasswordJob(m_service));
+  job->setAutoDelete(false);
+  job->setInsecureFallback(false);
+  job->setKey(key);
+  job->setTextData(value);
+  co_await run(*job);
+  if (job->error() != QKeychain::NoError) throw SecureStoreError(failureText(job->error()));
+}
+
+QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
+  std::unique_ptr<QKeychain::ReadPasswordJob, LaterDeleter> job(new QKeychain::ReadPasswordJob(m_service));
+  job->setAutoDelete(false);
+  job->setInsecureFallback(false);
+  job->setKey(key);
+  co_await run(*job);
+  if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
+  if (job->error() != QKeychain::NoError) throw SecureStoreError(failureText(job->error()));
+  co_return job->textData();
+}
+
+QCoro::Task<void> KeychainSecureStore::remove(QString key) {
+  std::unique_ptr<QKeychain::DeletePasswordJob, LaterDeleter> job(new QKeychain::DeletePasswordJob(m_service));
+  job->setAutoDelete(false);
+  job->setInsecureFallback(false);
+  job->setKey(key);
+  co_await run(*job);
+  if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
+    throw SecureStoreError(failureText(job->error()));
+  }
+}
+
+}  // namespace tarvio::support::secure_store

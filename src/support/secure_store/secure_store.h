@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace tarvio::support::secure_store {
+
+// A failure of the secure store (no keyring, access refused, a store that went away). The text
+// is fixed per failure and never holds a key's value.
+class SecureStoreError : public std::runtime_error {
+ public:
+  explicit SecureStoreError(const std::string& message) : std::runtime_error("SecureStoreError: " + message) {}
+};
+
+// The platform's store of secret texts by key. UI thread only. Calls may take long (a keyring
+// asking to be unlocked); callers that cannot wait bound them with their own time-out.
+class SecureStore {
+ public:
+  virtual ~SecureStore() = default;
+
+  virtual QCoro::Task<void> write(QString key, QString value) = 0;
+  // None when no value is stored under the key.
+  virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+  // Removing a key that holds nothing is not an error.
+  virtual QCoro::Task<void> remove(QString key) = 0;
+};
+
+}  // namespace tarvio::support::secure_store

@@ -1,0 +1,268 @@
+#include <chrono>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "connect_blackhole.h"
+#include "support/coro/blocking_wait.h"
+#include "support/errors/socket_error.h"
+#include "support/http/http_body_stream.h"
+#include "support/http/http_client.h"
+#include "test_panel.h"
+
+using namespace tarvio;
+using namespace std::chrono_literals;
+using support::http::BodyMode;
+using support::http::CancelToken;
+using support::http::HttpClient;
+using support::http::HttpClientOptions;
+using support::http::HttpError;
+using support::http::HttpErrorKind;
+using support::http::HttpRequest;
+using support::http::HttpResponse;
+using support::http::RequestOptions;
+using test_panel::PanelFault;
+using test_panel::TestPanel;
+
+namespace {
+
+constexpr const char* kSecret = "s3cr3t-pw";
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    panel.addAccount({.username = "user", .password = kSecret});
+    panel.start();
+  }
+
+  QUrl url(const std::string& path) const { return QUrl(QString::fromStdString(panel.baseUrl() + path)); }
+  QUrl movieUrl() const { return url(std::string("/movie/user/") + kSecret + "/20001.mkv"); }
+
+  static HttpError failure(HttpClient& client, HttpRequest request) {
+    try {
+      support::blockingWait(client.send(std::move(request)));
+    } catch (const HttpError& e) {
+      return e;
+    }
+    ADD_FAILURE() << "the request did not fail";
+    return HttpError(HttpErrorKind::unknown, {});
+  }
+
+  static HttpClientOptions quick() {
+    HttpClientOptions options;
+    options.connectTimeout = 2s;
+    options.receiveTimeout = 2s;
+    return options;
+  }
+
+  TestPanel panel;
+};
+
+TEST_F(HttpClientTest, DefaultHeadersThenInterceptorsInOrderHaveTheLastWord) {
+  auto options = quick();
+  options.defaultHeaders.set("Accept", "application/json");
+  options.defaultHeaders.set("User-Agent", "default-agent");
+  HttpClient client(options);
+  client.addRequestInterceptor([](HttpRequest& r) { r.headers.set("User-Agent", "first"); });
+  client.addRequestInterceptor([](HttpRequest& r) { r.headers.set("User-Agent", "chosen/1.0"); });
+
+  auto request = HttpRequest::get(url("/player_api.php"));
+  request.headers.set("User-Agent", "request-own");
+  request.headers.set("Accept", "text/plain");  // a request's own header beats a default one
+  const HttpResponse response = support::blockingWait(client.send(request));
+
+  EXPECT_EQ(response.status, 200);
+  EXPECT_TRUE(response.declaresJson());
+  const auto seen = panel.requests("/player_api.php").back();
+  EXPECT_EQ(seen.header("User-Agent"), "chosen/1.0");
+  EXPECT_EQ(seen.header("Accept"), "text/plain");
+}
+
+TEST_F(HttpClientTest, StatusOutsideTheAcceptedRangeIsABadResponseWithItsBody) {
+  panel.setFault("/player_api.php", PanelFault::answer("text/plain", "gone"));
+  panel.setFault("/missing", PanelFault::withStatus(404));
+  HttpClient client(quick());
+  const HttpError error = failure(client, HttpRequest::get(url("/missing")));
+  EXPECT_EQ(error.kind(), HttpErrorKind::badResponse);
+  EXPECT_EQ(error.statusCode(), 404);
+  ASSERT_TRUE(error.response());
+  EXPECT_EQ(error.response()->body, "status 404");
+
+  // The same answer counts when the request accepts it.
+  RequestOptions accept404;
+  accept404.acceptStatus = [](int status) { return status < 500; };
+  EXPECT_EQ(support::blockingWait(client.get(url("/missing"), accept404)).status, 404);
+}
+
+TEST_F(HttpClientTest, ErrorInterceptorsMayReplaceTheError) {
+  panel.setFault("/rejected", PanelFault::withStatus(461));
+  HttpClient client(quick());
+  client.addErrorInterceptor([](const HttpError& e) -> std::optional<HttpError> {
+    if (e.statusCode() != 461) return std::nullopt;
+    return HttpError(HttpErrorKind::badResponse, e.request(), e.response(),
+                     std::make_exception_ptr(std::runtime_error("rejected")), "replaced");
+  });
+  const HttpError error = failure(client, HttpRequest::get(url("/rejected")));
+  EXPECT_EQ(error.message(), "replaced");
+  EXPECT_TRUE(error.innerIs<std::runtime_error>());
+  panel.setFault("/forbidden", PanelFault::withStatus(403));
+  const HttpError untouched = failure(client, HttpRequest::get(url("/forbidden")));
+  EXPECT_EQ(untouched.message(), "");
+  EXPECT_EQ(untouched.statusCode(), 403);
+}
+
+TEST_F(HttpClientTest, TransportFailuresHaveTheirKindAndNeverNameTheAddress) {
+  test_panel::ConnectBlackhole blackhole;
+  panel.setFault("/hang", PanelFault::hanging());
+  HttpClientOptions options;
+  options.connectTimeout = 300ms;
+  options.receiveTimeout = 300ms;
+  HttpClient client(options);
+
+  struct Case {
+    const char* name;
+    QUrl url;
+    HttpErrorKind kind;
+  };
+  const std::string secretPath = std::string("/live/user/") + kSecret + "/1.ts";
+  const Case cases[] = {
+      {"refused", QUrl(QString("http://127.0.0.1:%1%2").arg(TestPanel::unusedPort()).arg(secretPath.c_str())),
+       HttpErrorKind::connectionError},
+      {"no connection", QUrl(QString::fromStdString(blackhole.baseUrl() + secretPath)),
+       HttpErrorKind::connectionTimeout},
+      {"no answer", url("/hang?password=" + std::string(kSecret)), HttpErrorKind::receiveTimeout},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QElapsedTimer timer;
+    timer.start();
+    const HttpError error = failure(client, HttpRequest::get(c.url));
+    EXPECT_EQ(error.kind(), c.kind);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(std::string(error.what()).find(kSecret), std::string::npos) << error.what();
+    EXPECT_FALSE(error.message().contains(kSecret));
+    if (c.kind == HttpErrorKind::connectionError) {
+      EXPECT_TRUE(error.innerIs<support::SocketError>());
+      EXPECT_FALSE(error.statusCode());
+    }
+  }
+  panel.releaseHangs();
+}
+
+TEST_F(HttpClientTest, TheReceiveTimeOutIsPerRequestAndSeparateFromConnect) {
+  panel.setFault("/slow", PanelFault::delayed(600ms));
+  HttpClientOptions options;
+  options.connectTimeout = 200ms;  // a connect time-out shorter than the delay does not fire
+  options.receiveTimeout = 2s;
+  HttpClient client(options);
+  RequestOptions any;
+  any.acceptStatus = [](int) { return true; };
+  EXPECT_EQ(support::blockingWait(client.get(url("/slow"), any)).status, 404);  // answered: not found
+  RequestOptions shortWait;
+  shortWait.receiveTimeout = 200ms;
+  shortWait.acceptStatus = [](int) { return true; };
+  EXPECT_EQ(failure(client, HttpRequest::get(url("/slow"), shortWait)).kind(), HttpErrorKind::receiveTimeout);
+}
+
+TEST_F(HttpClientTest, CancelStopsAWaitingRequestWithTheReason) {
+  panel.setFault("/hang", PanelFault::hanging());
+  HttpClient client(quick());
+  auto token = CancelToken::create();
+  RequestOptions options;
+  options.cancelToken = token;
+  QTimer::singleShot(100ms, [token] { token->cancel("superseded"); });
+  const HttpError error = failure(client, HttpRequest::get(url("/hang"), options));
+  EXPECT_EQ(error.kind(), HttpErrorKind::cancelled);
+  EXPECT_EQ(error.message(), "superseded");
+
+  // A token cancelled before the request sends nothing.
+  panel.clearRequests();
+  const HttpError early = failure(client, HttpRequest::get(url("/player_api.php"), options));
+  EXPECT_EQ(early.kind(), HttpErrorKind::cancelled);
+  EXPECT_TRUE(panel.requests().empty());
+  panel.releaseHangs();
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimit) {
+  const auto three = panel.addRedirectChain("/three", 3, 302, test_panel::RedirectForm::absolutePath);
+  const auto six = panel.addRedirectChain("/six", 6, 301);
+  HttpClient client(quick());  // follows at most 5
+
+  const auto followed = support::blockingWait(client.get(url("/three")));
+  EXPECT_EQ(followed.status, 200);
+  EXPECT_EQ(followed.url.path().toStdString(), three.back());
+  EXPECT_EQ(panel.requests().size(), 4u);
+
+  const HttpError tooMany = failure(client, HttpRequest::get(url("/six")));
+  EXPECT_EQ(tooMany.kind(), HttpErrorKind::badResponse);
+  EXPECT_EQ(tooMany.statusCode(), 301);
+
+  RequestOptions manual;
+  manual.followRedirects = false;
+  manual.acceptStatus = [](int status) { return status < 400; };
+  const auto first = support::blockingWait(client.get(url("/three"), manual));
+  EXPECT_EQ(first.status, 302);
+  EXPECT_EQ(first.headers.value("Location"), QByteArray::fromStdString(three[1]));
+}
+
+TEST_F(HttpClientTest, RangedStreamedBodyArrivesInChunks) {
+  HttpClient client(quick());
+  auto request = HttpRequest::get(movieUrl());
+  request.options.bodyMode = BodyMode::streamed;
+  request.setRange(1000);
+  const auto response = support::blockingWait(client.send(request));
+  EXPECT_EQ(response.status, 206);
+  EXPECT_EQ(response.headers.value("Content-Range"), "bytes 1000-65535/65536");
+  ASSERT_TRUE(response.stream);
+  EXPECT_EQ(response.stream->expectedLength(), 64 * 1024 - 1000);
+  QByteArray body;
+  while (auto chunk = support::blockingWait(response.stream->next(4096))) body += *chunk;
+  const std::string whole = TestPanel::streamBody("/movie/user/" + std::string(kSecret) + "/20001.mkv");
+  EXPECT_EQ(body.toStdString(), whole.substr(1000));
+}
+
+TEST_F(HttpClientTest, ACancelledStreamFailsItsNextRead) {
+  // A body that trickles in slowly, so the transfer is still running when it is cancelled.
+  panel.addRoute("GET", "/trickle", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+      std::this_thread::sleep_for(20ms);
+      return sink.write("0123456789", 10);
+    });
+  });
+  HttpClient client(quick());
+  auto request = HttpRequest::get(url("/trickle"));
+  request.options.bodyMode = BodyMode::streamed;
+  const auto response = support::blockingWait(client.send(request));
+  ASSERT_TRUE(support::blockingWait(response.stream->next()));
+  response.stream->cancel("headers-only");
+  try {
+    while (support::blockingWait(response.stream->next())) {
+    }
+    ADD_FAILURE() << "the stream ended normally";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpErrorKind::cancelled);
+    EXPECT_EQ(e.message(), "headers-only");
+  }
+}
+
+TEST_F(HttpClientTest, ABodyCutShortIsAnError) {
+  panel.setFault(movieUrl().path().toStdString(), PanelFault::truncated());
+  HttpClient client(quick());
+  const HttpError error = failure(client, HttpRequest::get(movieUrl()));
+  EXPECT_EQ(error.kind(), HttpErrorKind::connectionError);
+}
+
+TEST_F(HttpClientTest, ARequestMayOutliveItsClient) {
+  panel.setFault("/slow", PanelFault::delayed(200ms));
+  auto client = std::make_unique<HttpClient>(quick());
+  RequestOptions any;
+  any.acceptStatus = [](int) { return true; };
+  auto pending = client->get(url("/slow"), any);
+  client.reset();
+  EXPECT_EQ(support::blockingWait(std::move(pending)).status, 404);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "test_catalogue.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+namespace tarvio::test_panel {
+
+namespace {
+
+constexpr std::int64_t kProgrammeSec = 30 * 60;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QString num(std::int64_t n) { return QString::number(n); }
+
+std::string compact(const QJsonValue& value) {
+  const QJsonDocument doc = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+  return doc.toJson(QJsonDocument::Compact).toStdString();
+}
+
+QString base64(const std::string& s) { return QString::fromLatin1(QByteArray::fromStdString(s).toBase64()); }
+
+QString panelTime(std::int64_t sec) {
+  return QDateTime::fromSecsSinceEpoch(sec, QTimeZone::utc()).toString("yyyy-MM-dd HH:mm:ss");
+}
+
+const std::string* param(const std::multimap<std::string, std::string>& params, const std::string& key) {
+  const auto it = params.find(key);
+  return it == params.end() ? nullptr : &it->second;
+}
+
+int intParam(const std::multimap<std::string, std::string>& params, const std::string& key, int fallback) {
+  const auto* value = param(params, key);
+  if (!value) return fallback;
+  bool ok = false;
+  const int n = QString::fromStdString(*value).toInt(&ok);
+  return ok ? n : fallback;
+}
+
+QJsonArray categoriesJson(const std::vector<CatalogueCategory>& categories) {
+  QJsonArray out;
+  for (const auto& c : categories) {
+    out.append(QJsonObject{{"category_id", q(c.id)}, {"category_name", q(c.name)}, {"parent_id", 0}});
+  }
+  return out;
+}
+
+}  // namespace
+
+TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec) : m_size(size), m_nowSec(nowSec) {
+  int num = 1;
+  for (int c = 0; c < size.liveCategories; ++c) {
+    const std::string categoryId = std::to_string(c + 1);
+    m_liveCategories.push_back({categoryId, "Live " + categoryId});
+    for (int i = 0; i < size.channelsPerCategory; ++i, ++num) {
+      const int id = 1000 + num;
+      m_channels.push_back({id, num, "Channel " + std::to_string(num), categoryId,
+                            "ch" + std::to_string(id) + ".test", num % 2 == 1});
+    }
+  }
+  for (int c = 0; c < size.vodCategories; ++c) {
+    const std::string categoryId = std::to_string(100 + c + 1);
+    m_vodCategories.push_back({categoryId, "Movies " + std::to_string(c + 1)});
+    for (int i = 0; i < size.moviesPerCategory; ++i) {
+      const int id = 20001 + static_cast<int>(m_movies.size());
+      m_movies.push_back({id, "Movie " + std::to_string(id), categoryId, id % 2 ? "mkv" : "mp4"});
+    }
+  }
+  int episodeId = 40001;
+  for (int c = 0; c < size.seriesCategories; ++c) {
+    const std::string categoryId = std::to_string(200 + c + 1);
+    m_seriesCategories.push_back({categoryId, "Series " + std::to_string(c + 1)});
+    for (int i = 0; i < size.seriesPerCategory; ++i) {
+      CatalogueSeries series{30001 + static_cast<int>(m_series.size()), "", categoryId, {}};
+      series.name = "Series " + std::to_string(series.seriesId);
+      for (int s = 1; s <= size.seasonsPerSeries; ++s) {
+        for (int e = 1; e <= size.episodesPerSeason; ++e) {
+          series.episodes.push_back({episodeId++, s, e, series.name + " S" + std::to_string(s) + "E" + std::to_string(e),
+                                     "mkv"});
+        }
+      }
+      m_series.push_back(std::move(series));
+    }
+  }
+}
+
+std::vector<CatalogueProgramme> TestCatalogue::programmes(int streamId) const {
+  std::vector<CatalogueProgramme> out;
+  const std::int64_t first = (m_nowSec / kProgrammeSec - 1) * kProgrammeSec;
+  for (int i = 0; i < m_size.epgEntriesPerChannel; ++i) {
+    const std::int64_t start = first + i * kProgrammeSec;
+    out.push_back({streamId, start, start + kProgrammeSec,
+                   "Programme " + std::to_string(i + 1) + " of " + std::to_string(streamId),
+                   "About programme " + std::to_string(i + 1)});
+  }
+  return out;
+}
+
+std::string TestCatalogue::answer(const std::string& action,
+                                  const std::multimap<std::string, std::string>& params) const {
+  const std::string* category = param(params, "category_id");
+  if (action == "get_live_categories") return compact(categoriesJson(m_liveCategories));
+  if (action == "get_live_streams") return liveStreams(category);
+  if (action == "get_vod_categories") return compact(categoriesJson(m_vodCategories));
+  if (action == "get_vod_streams") return vodStreams(category);
+  if (action == "get_vod_info") return vodInfo(intParam(params, "vod_id", 0));
+  if (action == "get_series_categories") return compact(categoriesJson(m_seriesCategories));
+  if (action == "get_series") return seriesList(category);
+  if (action == "get_series_info") return seriesInfo(intParam(params, "series_id", 0));
+  if (action == "get_short_epg") return epg(intParam(params, "stream_id", 0), intParam(params, "limit", 4), false);
+  if (action == "get_simple_data_table") return epg(intParam(params, "stream_id", 0), -1, true);
+  return "[]";
+}
+
+std::string TestCatalogue::liveStreams(const std::string* categoryId) const {
+  QJsonArray out;
+  for (const auto& c : m_channels) {
+    if (categoryId && *categoryId != c.categoryId) continue;
+    out.append(QJsonObject{
+        {"num", c.num},
+        {"name", q(c.name)},
+        {"stream_type", "live"},
+        {"stream_id", c.streamId},
+        {"stream_icon", ""},
+        {"epg_channel_id", q(c.epgChannelId)},
+        {"added", "1700000000"},
+        {"is_adult", "0"},
+        {"category_id", q(c.categoryId)},
+        {"category_ids", QJsonArray{QString::fromStdString(c.categoryId).toInt()}},
+        {"custom_sid", ""},
+        {"tv_archive", c.archive ? 1 : 0},
+        {"direct_source", ""},
+        {"tv_archive_duration", c.archive ? "3" : "0"},
+    });
+  }
+  return compact(out);
+}
+
+std::string TestCatalogue::vodStreams(const std::string* categoryId) const {
+  QJsonArray out;
+  int n = 1;
+  for (const auto& m : m_movies) {
+    if (categoryId && *categoryId != m.categoryId) continue;
+    out.append(QJsonObject{
+        {"num", n++},
+        {"name", q(m.name)},
+        {"stream_type", "movie"},
+        {"stream_id", m.streamId},
+        {"stream_icon", ""},
+        {"rating", "7.5"},
+        {"rating_5based", 3.75},
+        {"added", "1700000000"},
+        {"is_adult", "0"},
+        {"category_id", q(m.categoryId)},
+        {"category_ids", QJsonArray{QString::fromStdString(m.categoryId).toInt()}},
+        {"container_extension", q(m.extension)},
+        {"custom_sid", ""},
+        {"direct_source", ""},
+    });
+  }
+  return compact(out);
+}
+
+std::string TestCatalogue::seriesList(const std::string* categoryId) const {
+  QJsonArray out;
+  int n = 1;
+  for (const auto& s : m_series) {
+    if (categoryId && *categoryId != s.categoryId) continue;
+    out.append(QJsonObject{
+        {"num", n++},
+        {"name", q(s.name)},
+        {"series_id", s.seriesId},
+        {"cover", ""},
+        {"plot", "A generated series."},
+        {"cast", ""},
+        {"director", ""},
+        {"genre", "Drama"},
+        {"releaseDate", "2020-01-01"},
+        {"last_modified", "1700000000"},
+        {"rating", "8"},
+        {"rating_5based", 4},
+        {"backdrop_path", QJsonArray{}},
+        {"youtube_trailer", ""},
+        {"episode_run_time", "45"},
+        {"category_id", q(s.categoryId)},
+        {"category_ids", QJsonArray{QString::fromStdString(s.categoryId).toInt()}},
+    });
+  }
+  return compact(out);
+}
+
+std::string TestCatalogue::vodInfo(int id) const {
+  for (const auto& m : m_movies) {
+    if (m.streamId != id) continue;
+    return compact(QJsonObject{
+        {"info",
+         QJsonObject{{"name", q(m.name)}, {"plot", "A generated movie."}, {"genre", "Action"},
+                     {"duration_secs", 5400}, {"duration", "01:30:00"}, {"rating", "7.5"},
+                     {"movie_image", ""}, {"backdrop_path", QJsonArray{}}, {"youtube_trailer", ""},
+                     {"director", ""}, {"cast", ""}, {"releasedate", "2021-05-01"}, {"tmdb_id", ""}}},
+        {"movie_data", QJsonObject{{"stream_id", m.streamId}, {"name", q(m.name)}, {"added", "1700000000"},
+                                   {"category_id", q(m.categoryId)},
+                                   {"container_extension", q(m.extension)}}},
+    });
+  }
+  return "[]";
+}
+
+std::string TestCatalogue::seriesInfo(int id) const {
+  for (const auto& s : m_series) {
+    if (s.seriesId != id) continue;
+    QJsonArray seasons;
+    QJsonObject episodes;
+    for (int season = 1; season <= m_size.seasonsPerSeries; ++season) {
+      seasons.append(QJsonObject{{"season_number", season}, {"name", "Season " + num(season)},
+                                 {"episode_count", m_size.episodesPerSeason}});
+      QJsonArray list;
+      for (const auto& e : s.episodes) {
+        if (e.season != season) continue;
+        list.append(QJsonObject{{"id", num(e.id)}, {"episode_num", e.episodeNum}, {"title", q(e.title)},
+                                {"container_extension", q(e.extension)}, {"season", e.season},
+                                {"info", QJsonObject{{"duration_secs", 2700}, {"duration", "00:45:00"}}}});
+      }
+      episodes.insert(num(season), list);
+    }
+    return compact(QJsonObject{
+        {"seasons", seasons},
+        {"info", QJsonObject{{"name", q(s.name)}, {"plot", "A generated series."}, {"genre", "Drama"},
+                             {"category_id", q(s.categoryId)}}},
+        {"episodes", episodes},
+    });
+  }
+  return "[]";
+}
+
+std::string TestCatalogue::epg(int streamId, int limit, bool table) const {
+  QJsonArray listings;
+  int id = 1;
+  for (const auto& p : programmes(streamId)) {
+    if (limit >= 0 && static_cast<int>(listings.size()) >= limit) break;
+    QJsonObject entry{{"id", num(streamId * 100 + id++)},
+                      {"epg_id", num(streamId)},
+                      {"title", base64(p.title)},
+                      {"lang", "ro"},
+                      {"start", panelTime(p.startSec)},
+                      {"end", panelTime(p.endSec)},
+                      {"description", base64(p.description)},
+                      {"channel_id", "ch" + num(streamId) + ".test"},
+                      {"start_timestamp", num(p.startSec)},
+                      {"stop_timestamp", num(p.endSec)}};
+    if (table) {
+      entry.insert("now_playing", p.startSec <= m_nowSec && m_nowSec < p.endSec ? 1 : 0);
+      entry.insert("has_archive", p.endSec <= m_nowSec ? 1 : 0);
+    }
+    listings.append(entry);
+  }
+  return compact(QJsonObject{{"epg_listings", listings}});
+}
+
+}  // namespace tarvio::test_panel

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarvio::test_panel {
+
+// How large a catalogue to generate. Every id is derived from the position, so two catalogues of
+// the same size are equal.
+struct CatalogueSize {
+  int liveCategories = 3;
+  int channelsPerCategory = 4;
+  int vodCategories = 2;
+  int moviesPerCategory = 3;
+  int seriesCategories = 2;
+  int seriesPerCategory = 2;
+  int seasonsPerSeries = 2;
+  int episodesPerSeason = 3;
+  int epgEntriesPerChannel = 6;  // 30-minute programmes, the second one on air at generation time
+};
+
+struct CatalogueCategory {
+  std::string id;
+  std::string name;
+};
+
+struct CatalogueChannel {
+  int streamId;
+  int num;
+  std::string name;
+  std::string categoryId;
+  std::string epgChannelId;
+  bool archive;
+};
+
+struct CatalogueMovie {
+  int streamId;
+  std::string name;
+  std::string categoryId;
+  std::string extension;
+};
+
+struct CatalogueEpisode {
+  int id;
+  int season;
+  int episodeNum;
+  std::string title;
+  std::string extension;
+};
+
+struct CatalogueSeries {
+  int seriesId;
+  std::string name;
+  std::string categoryId;
+  std::vector<CatalogueEpisode> episodes;
+};
+
+struct CatalogueProgramme {
+  int streamId;
+  std::int64_t startSec;  // Unix seconds
+  std::int64_t endSec;
+  std::string title;
+  std::string description;
+};
+
+// A generated panel catalogue and the player API answers it gives. Built once on the test's
+// thread; read-only afterwards, so the server threads may share it.
+class TestCatalogue {
+ public:
+  // nowSec places the guide: the second programme of every channel is on air then.
+  explicit TestCatalogue(CatalogueSize size = {}, std::int64_t nowSec = 1'709'323'200);
+
+  const CatalogueSize& size() const { return m_size; }
+  const std::vector<CatalogueCategory>& liveCategories() const { return m_liveCategories; }
+  const std::vector<CatalogueChannel>& channels() const { return m_channels; }
+  const std::vector<CatalogueCategory>& vodCategories() const { return m_vodCategories; }
+  const std::vector<CatalogueMovie>& movies() const { return m_movies; }
+  const std::vector<CatalogueCategory>& seriesCategories() const { return m_seriesCategories; }
+  const std::vector<CatalogueSeries>& series() const { return m_series; }
+  std::vector<CatalogueProgramme> programmes(int streamId) const;
+
+  // The JSON answer of a player API action; params are the request's decoded query keys.
+  // Unknown actions answer like real panels do: an empty JSON array.
+  std::string answer(const std::string& action, const std::multimap<std::string, std::string>& params) const;
+
+ private:
+  std::string liveStreams(const std::string* categoryId) const;
+  std::string vodStreams(const std::string* categoryId) const;
+  std::string seriesList(const std::string* categoryId) const;
+  std::string vodInfo(int id) const;
+  std::string seriesInfo(int id) const;
+  std::string epg(int streamId, int limit, bool table) const;
+
+  CatalogueSize m_size;
+  std::int64_t m_nowSec;
+  std::vector<CatalogueCategory> m_liveCategories;
+  std::vector<CatalogueChannel> m_channels;
+  std::vector<CatalogueCategory> m_vodCategories;
+  std::vector<CatalogueMovie> m_movies;
+  std::vector<CatalogueCategory> m_seriesCategories;
+  std::vector<CatalogueSeries> m_series;
+};
+
+}  // namespace tarvio::test_panel

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <httplib.h>
+
+#include "test_catalogue.h"
+
+namespace tarvio::test_panel {
+
+// One account the panel knows.
+struct TestAccount {
+  std::string username;
+  std::string password;
+  std::string status = "Active";
+  std::int64_t expDate = 1'893'456'000;  // Unix seconds (2030-01-01)
+  int maxConnections = 1;
+  int activeCons = 0;
+  bool trial = false;
+  // What user_info.username reports; none reports the name the request used. An empty text
+  // reports "", and omitUsername leaves the key out.
+  std::optional<std::string> reportedUsername{};
+  bool omitUsername = false;
+};
+
+// What the panel does instead of its normal answer, for the requests a fault matches.
+struct PanelFault {
+  std::optional<int> status{};        // answer with this status (and the body below, or a short text)
+  std::chrono::milliseconds delay{0};  // wait before answering
+  bool hang = false;                   // accept the request and never answer (until released or stopped)
+  bool truncate = false;               // announce the full length, send half, close
+  std::optional<std::string> body{};   // replace the body
+  std::optional<std::string> contentType{};
+  int times = -1;  // how many requests it hits; -1 for every one
+
+  static PanelFault withStatus(int status) { return PanelFault{.status = status}; }
+  static PanelFault delayed(std::chrono::milliseconds delay) { return PanelFault{.delay = delay}; }
+  static PanelFault hanging() { return PanelFault{.hang = true}; }
+  static PanelFault truncated() { return PanelFault{.truncate = true}; }
+  static PanelFault malformedJson() {
+    return PanelFault{.body = R"({"user_info":{"auth":1,"status":"Act)", .contentType = "application/json"};
+  }
+  static PanelFault html() {
+    return PanelFault{.body = "<html><body><h1>Welcome</h1></body></html>", .contentType = "text/html"};
+  }
+  static PanelFault answer(std::string contentType, std::string body) {
+    return PanelFault{.body = std::move(body), .contentType = std::move(contentType)};
+  }
+};
+
+// How a redirect names its target.
+enum class RedirectForm { absoluteUrl, absolutePath, relativePath };
+
+// One request as the panel received it.
+struct RecordedRequest {
+  std::string method;
+  std::string path;    // percent-decoded
+  std::string target;  // as sent: path and query, still encoded
+  // The query in the order sent, decoded the way PHP decodes it ("+" is a blank).
+  std::vector<std::pair<std::string, std::string>> query;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  std::string header(const std::string& name) const;  // "" when absent
+  std::vector<std::string> queryKeys() const;
+  std::optional<std::string> queryValue(const std::string& key) const;
+};
+
+// A loopback IPTV panel for tests and demos: the player API over a generated catalogue, stream
+// addresses (live, movie, episode, timeshift) with byte ranges, redirect chains, and faults per
+// path. Listens on 127.0.0.1 on a port the system picks. Every setter is thread-safe and may be
+// called while the panel runs; requests are served on the panel's own threads.
+class TestPanel {
+ public:
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+  explicit TestPanel(CatalogueSize size = {}, std::int64_t nowSec = 1'709'323'200);
+  ~TestPanel();
+  TestPanel(const TestPanel&) = delete;
+  TestPanel& operator=(const TestPanel&) = delete;
+
+  void start();
+  void stop();
+  int port() const { return m_port; }
+  std::string baseUrl() const;  // "http://127.0.0.1:<port>"
+  const TestCatalogue& catalogue() const { return m_catalogue; }
+
+  void addAccount(TestAccount account);
+
+  // A fault for one path ("/player_api.php", "/movie/u/p/1.mkv"); on the player API it may be
+  // narrowed to one action ("" is the login request, which has none).
+  void setFault(const std::string& path, PanelFault fault, std::optional<std::string> action = std::nullopt);
+  void clearFaults();
+  // Lets every hanging request go; they answer 503.
+  void releaseHangs();
+
+  // Answers the path with a redirect; an empty location sends none.
+  void setRedirect(const std::string& path, const std::string& location, int status = 302);
+  // hops redirect answers, the first at fromPath; the last points at a path that answers with
+  // content. Returns the paths asked in order: fromPath, the chain's hops, and the end path.
+  std::vector<std::string> addRedirectChain(const std::string& fromPath, int hops, int status = 302,
+                                            RedirectForm form = RedirectForm::absoluteUrl);
+
+  // A route of a later test; checked before the built-in routes, after faults and redirects.
+  void addRoute(const std::string& method, const std::string& pathPattern, Handler handler);
+
+  std::vector<RecordedRequest> requests() const;
+  std::vector<RecordedRequest> requests(const std::string& path) const;
+  void clearRequests();
+  // The most requests to the path that were in flight at the same time.
+  int maxConcurrent(const std::string& path) const;
+
+  // The deterministic body every stream address serves (its size in bytes).
+  static std::string streamBody(const std::string& path, std::size_t size = 64 * 1024);
+  // A port on 127.0.0.1 that nothing listens on (free at the time of the call).
+  static int unusedPort();
+
+ private:
+  struct Route {
+    std::string method;
+    std::regex pattern;
+    Handler handler;
+  };
+  struct FaultRule {
+    std::string path;
+    std::optional<std::string> action;
+    PanelFault fault;
+  };
+  struct Redirect {
+    std::string location;
+    int status;
+  };
+
+  void handle(const httplib::Request& req, httplib::Response& res);
+  std::optional<PanelFault> takeFault(const std::string& path, const std::string* action);
+  bool waitOrStop(std::optional<std::chrono::milliseconds> delay);  // false when the panel stops
+  void serveNormally(const httplib::Request& req, const RecordedRequest& record, httplib::Response& res);
+  void serveBuiltIn(const RecordedRequest& record, httplib::Response& res);
+  void servePlayerApi(const RecordedRequest& record, httplib::Response& res);
+  void serveStream(const RecordedRequest& record, httplib::Response& res);
+  std::optional<TestAccount> account(const std::string& username, const std::string& password) const;
+  std::string loginAnswer(const TestAccount& account, const std::string& usedName) const;
+
+  TestCatalogue m_catalogue;
+  httplib::Server m_server;
+  std::thread m_thread;
+  int m_port = 0;
+
+  mutable std::mutex m_mutex;
+  std::vector<TestAccount> m_accounts;
+  std::vector<FaultRule> m_faults;
+  std::map<std::string, Redirect> m_redirects;
+  std::vector<Route> m_routes;
+  std::vector<RecordedRequest> m_requests;
+  std::map<std::string, int> m_inFlight;
+  std::map<std::string, int> m_maxInFlight;
+  int m_chains = 0;
+
+  std::condition_variable m_wake;
+  bool m_stopping = false;
+  int m_releaseGeneration = 0;
+};
+
+}  // namespace tarvio::test_panel
