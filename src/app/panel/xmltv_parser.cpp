@@ -1,10 +1,12 @@
 #include "panel/xmltv_parser.h"
 
-#include <expat.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,25 +23,6 @@ constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// Trims in place and hands the text over.
-std::string trimmed(std::string&& s) {
-  std::size_t end = s.size();
-  while (end > 0 && isBlank(s[end - 1])) --end;
-  s.resize(end);
-  std::size_t begin = 0;
-  while (begin < s.size() && isBlank(s[begin])) ++begin;
-  if (begin > 0) s.erase(0, begin);
-  return std::move(s);
-}
-
-std::string trimmed(std::string_view s) { return trimmed(std::string(s)); }
-
-void appendJoined(std::string& list, std::string&& item) {
-  if (item.empty()) return;
-  if (!list.empty()) list += ", ";
-  list += item;
 }
 
 [[noreturn]] void fail(XmltvFailure kind, const std::string& message) {
@@ -87,6 +70,9 @@ class Utf8Repair {
     out.append(in.data() + run, in.size() - run);
   }
 
+  // No sequence is open: the next bytes start afresh.
+  bool idle() const { return m_need == 0; }
+
   void finish(std::string& out) {
     if (m_need > 0) out += kReplacement;
     m_need = 0;
@@ -122,6 +108,54 @@ class Utf8Repair {
   int m_pendingLen = 0;
 };
 
+// The length of the longest prefix made of whole, well-formed UTF-8 sequences (a sequence cut by
+// the end of the text is left out).
+std::size_t validUtf8Prefix(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int need = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return i;
+    }
+    if (i + static_cast<std::size_t>(need) >= n) return i;
+    for (int k = 1; k <= need; ++k) {
+      const unsigned char next = p[i + static_cast<std::size_t>(k)];
+      if (next < lo || next > hi) return i;
+      lo = 0x80;
+      hi = 0xBF;
+    }
+    i += static_cast<std::size_t>(need) + 1;
+  }
+  return n;
+}
+
 enum class Field : std::uint8_t {
   title,
   desc,
@@ -137,13 +171,21 @@ enum class Field : std::uint8_t {
 
 // Text gathered below one element of interest (all text and CDATA at any depth).
 struct Capture {
-  Field field;
-  int depth;  // of the captured element
+  Field field{};
+  int depth = 0;  // of the captured element
   std::string text;
   std::string value;  // the value attribute of a star-rating
+
+  void reset(Field f, int d) {
+    field = f;
+    depth = d;
+    text.clear();
+    value.clear();
+  }
 };
 
-// One <programme> being read.
+// One <programme> being read. Reused from one programme to the next, so its buffers keep
+// their capacity and reading a programme allocates nothing.
 struct Programme {
   int depth = 0;
   bool skip = false;
@@ -160,13 +202,77 @@ struct Programme {
   int creditsDepth = -1;  // depth of the first <credits> while inside it
   std::string title, lang, desc, description, genre, date, rating;
   std::string creditActors, creditDirector, actors, director;
+
+  void reset(int d) {
+    depth = d;
+    skip = false;
+    start = stop = 0;
+    hasTitle = hasDesc = hasDescription = hasDate = false;
+    hasCredits = hasCreditDirector = hasDirector = false;
+    creditsDepth = -1;
+    for (std::string* s : {&channel, &title, &lang, &desc, &description, &genre, &date, &rating,
+                           &creditActors, &creditDirector, &actors, &director}) {
+      s->clear();
+    }
+  }
 };
 
-const char* attribute(const XML_Char** atts, const char* name) {
-  for (; atts[0]; atts += 2) {
-    if (std::strcmp(atts[0], name) == 0) return atts[1];
+// A stack whose popped elements stay to be reused.
+template <class T>
+class ReuseStack {
+ public:
+  template <class... Args>
+  T& push(Args... args) {
+    if (m_size == m_items.size()) m_items.emplace_back();
+    T& item = m_items[m_size++];
+    item.reset(args...);
+    return item;
   }
-  return nullptr;
+  void pop() { --m_size; }
+  bool empty() const { return m_size == 0; }
+  T& back() { return m_items[m_size - 1]; }
+  auto begin() { return m_items.begin(); }
+  auto end() { return m_items.begin() + static_cast<std::ptrdiff_t>(m_size); }
+
+ private:
+  std::vector<T> m_items;
+  std::size_t m_size = 0;
+};
+
+std::string_view trimView(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+void appendJoined(std::string& list, std::string_view item) {
+  item = trimView(item);
+  if (item.empty()) return;
+  if (!list.empty()) list += ", ";
+  list += item;
+}
+
+// The attributes of a start tag as the XML reader hands them over: five pointers each (local
+// name, prefix, namespace, value start, value end); values are not NUL-terminated.
+struct Attributes {
+  const xmlChar** raw = nullptr;
+  int count = 0;
+
+  std::optional<std::string_view> get(const char* name) const {
+    for (int i = 0; i < count; ++i) {
+      const xmlChar** a = raw + 5 * i;
+      if (std::strcmp(reinterpret_cast<const char*>(a[0]), name) == 0) {
+        return std::string_view(reinterpret_cast<const char*>(a[3]),
+                                static_cast<std::size_t>(a[4] - a[3]));
+      }
+    }
+    return std::nullopt;
+  }
+};
+
+void initXmlLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
 }
 
 }  // namespace
@@ -175,18 +281,28 @@ struct XmltvParser::Impl {
   enum class Stage { sniffing, plain, gzip };
 
   explicit Impl(XmltvLimits l) : limits(l) {
-    // The document is read as UTF-8 whatever its declaration says.
-    xml = XML_ParserCreate("UTF-8");
+    initXmlLibrary();
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &Impl::onStart;
+    sax.endElementNs = &Impl::onEnd;
+    sax.characters = &Impl::onText;
+    sax.cdataBlock = &Impl::onText;
+    sax.ignorableWhitespace = &Impl::onText;
+    sax.entityDecl = &Impl::onEntityDecl;  // refused: the only entities are the predefined five
+    sax.serror = &Impl::onError;
+    xml = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
     if (!xml) throw std::bad_alloc();
-    XML_SetUserData(xml, this);
-    XML_SetElementHandler(xml, &Impl::onStart, &Impl::onEnd);
-    XML_SetCharacterDataHandler(xml, &Impl::onText);
-    XML_SetEntityDeclHandler(xml, &Impl::onEntityDecl);
-    XML_SetParamEntityParsing(xml, XML_PARAM_ENTITY_PARSING_NEVER);
+    // Read as UTF-8 whatever the declaration says; never touch the network; the predefined
+    // entities replaced in attribute values as in text (no other entity can exist).
+    xmlCtxtUseOptions(xml, XML_PARSE_IGNORE_ENC | XML_PARSE_NONET | XML_PARSE_NOENT);
   }
 
   ~Impl() {
-    XML_ParserFree(xml);
+    // The reader keeps a declared entity in a document of its own (for its SAX compatibility),
+    // which is ours to free.
+    if (xml->myDoc) xmlFreeDoc(xml->myDoc);
+    xmlFreeParserCtxt(xml);
     if (inflating) inflateEnd(&zs);
   }
 
@@ -271,19 +387,26 @@ struct XmltvParser::Impl {
       fail(XmltvFailure::tooLarge,
            "the guide is larger than " + std::to_string(limits.maxDocumentBytes) + " bytes");
     }
+    if (utf8.idle()) {
+      // Well-formed text (the usual case) goes to the XML reader as it is.
+      const std::size_t whole = validUtf8Prefix(bytes);
+      if (whole > 0) parseXml(bytes.substr(0, whole), false);
+      bytes.remove_prefix(whole);
+      if (bytes.empty()) return;
+    }
     repairedText.clear();
     utf8.feed(bytes, repairedText);
     parseXml(repairedText, false);
   }
 
-  void parseXml(const std::string& piece, bool last) {
-    if (XML_Parse(xml, piece.data(), static_cast<int>(piece.size()), last ? 1 : 0) ==
-        XML_STATUS_ERROR) {
-      if (handlerError) std::rethrow_exception(handlerError);
-      fail(XmltvFailure::notXml, std::string("the guide is not well-formed XML (line ") +
-                                     std::to_string(XML_GetCurrentLineNumber(xml)) +
-                                     "): " + XML_ErrorString(XML_GetErrorCode(xml)));
+  void parseXml(std::string_view piece, bool last) {
+    xmlParseChunk(xml, piece.data(), static_cast<int>(piece.size()), last ? 1 : 0);
+    if (handlerError) std::rethrow_exception(handlerError);
+    if (!xml->wellFormed) {
+      fail(XmltvFailure::notXml, "the guide is not well-formed XML (line " +
+                                     std::to_string(errorLine) + "): " + errorText);
     }
+    if (last && !sawRoot) fail(XmltvFailure::notXml, "the guide is not well-formed XML: no root");
   }
 
   XmltvListings finish() {
@@ -303,25 +426,35 @@ struct XmltvParser::Impl {
 
   // --- XML events (C callbacks: nothing may throw through them) ---------------------------
 
-  static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** atts) {
-    static_cast<Impl*>(self)->guarded([&](Impl& p) { p.start(name, atts); });
+  static void onStart(void* self, const xmlChar* name, const xmlChar*, const xmlChar*, int,
+                      const xmlChar**, int count, int, const xmlChar** raw) {
+    static_cast<Impl*>(self)->guarded([&](Impl& p) {
+      p.start(reinterpret_cast<const char*>(name), Attributes{raw, count});
+    });
   }
-  static void XMLCALL onEnd(void* self, const XML_Char* name) {
-    static_cast<Impl*>(self)->guarded([&](Impl& p) { p.end(name); });
+  static void onEnd(void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
+    static_cast<Impl*>(self)->guarded([](Impl& p) { p.end(); });
   }
-  static void XMLCALL onText(void* self, const XML_Char* s, int len) {
+  static void onText(void* self, const xmlChar* s, int len) {
     auto& p = *static_cast<Impl*>(self);
     if (p.captures.empty()) return;
     p.guarded([&](Impl& q) {
-      for (auto& capture : q.captures) capture.text.append(s, static_cast<std::size_t>(len));
+      for (auto& capture : q.captures) {
+        capture.text.append(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len));
+      }
     });
   }
-  static void XMLCALL onEntityDecl(void* self, const XML_Char*, int, const XML_Char*, int,
-                                   const XML_Char*, const XML_Char*, const XML_Char*,
-                                   const XML_Char*) {
+  static void onEntityDecl(void* self, const xmlChar*, int, const xmlChar*, const xmlChar*,
+                           xmlChar*) {
     static_cast<Impl*>(self)->guarded([](Impl&) {
       fail(XmltvFailure::notXml, "the guide declares entities, which are not accepted");
     });
+  }
+  static void onError(void* self, xmlErrorPtr error) {
+    auto& p = *static_cast<Impl*>(self);
+    if (!error || error->level < XML_ERR_FATAL || !p.errorText.empty()) return;
+    p.errorText = error->message ? trimView(error->message) : "unknown error";
+    p.errorLine = error->line;
   }
 
   template <class F>
@@ -331,11 +464,11 @@ struct XmltvParser::Impl {
       f(*this);
     } catch (...) {
       handlerError = std::current_exception();
-      XML_StopParser(xml, XML_FALSE);
+      xmlStopParser(xml);
     }
   }
 
-  void start(const char* name, const XML_Char** atts) {
+  void start(const char* name, const Attributes& atts) {
     ++depth;
     if (!sawRoot) {
       sawRoot = true;
@@ -353,59 +486,53 @@ struct XmltvParser::Impl {
       startChild(p, name, atts);
     } else if (p.creditsDepth >= 0 && depth > p.creditsDepth) {
       if (std::strcmp(name, "actor") == 0) {
-        capture(Field::creditActor);
+        captures.push(Field::creditActor, depth);
       } else if (std::strcmp(name, "director") == 0 && !p.hasCreditDirector) {
         p.hasCreditDirector = true;
-        capture(Field::creditDirector);
+        captures.push(Field::creditDirector, depth);
       }
     }
   }
 
-  void startProgramme(const XML_Char** atts) {
-    Programme p;
-    p.depth = depth;
-    const char* channel = attribute(atts, "channel");
-    p.channel = channel ? trimmed(std::string_view(channel)) : std::string();
-    const char* startText = attribute(atts, "start");
-    const char* stopText = attribute(atts, "stop");
-    const auto start = parseXmltvDate(startText ? startText : "", clock);
-    const auto stop = parseXmltvDate(stopText ? stopText : "", clock);
+  void startProgramme(const Attributes& atts) {
+    Programme& p = programmes.push(depth);
+    if (const auto channel = atts.get("channel")) p.channel.assign(trimView(*channel));
+    const auto start = parseXmltvDate(atts.get("start").value_or(""), clock);
+    const auto stop = parseXmltvDate(atts.get("stop").value_or(""), clock);
     p.skip = p.channel.empty() || !start || !stop;
     if (!p.skip) {
       p.start = *start;
       p.stop = *stop;
     }
-    programmes.push_back(std::move(p));
   }
 
-  void startChild(Programme& p, const char* name, const XML_Char** atts) {
+  void startChild(Programme& p, const char* name, const Attributes& atts) {
     switch (name[0]) {
       case 't':
         if (std::strcmp(name, "title") == 0 && !p.hasTitle) {
           p.hasTitle = true;
-          const char* lang = attribute(atts, "lang");
-          p.lang = lang ? lang : "";
-          capture(Field::title);
+          if (const auto lang = atts.get("lang")) p.lang.assign(*lang);
+          captures.push(Field::title, depth);
         }
         break;
       case 'd':
         if (std::strcmp(name, "desc") == 0 && !p.hasDesc) {
           p.hasDesc = true;
-          capture(Field::desc);
+          captures.push(Field::desc, depth);
         } else if (std::strcmp(name, "description") == 0 && !p.hasDescription) {
           p.hasDescription = true;
-          capture(Field::description);
+          captures.push(Field::description, depth);
         } else if (std::strcmp(name, "date") == 0 && !p.hasDate) {
           p.hasDate = true;
-          capture(Field::date);
+          captures.push(Field::date, depth);
         } else if (std::strcmp(name, "director") == 0 && !p.hasDirector) {
           p.hasDirector = true;
-          capture(Field::director);
+          captures.push(Field::director, depth);
         }
         break;
       case 'c':
         if (std::strcmp(name, "category") == 0) {
-          capture(Field::category);
+          captures.push(Field::category, depth);
         } else if (std::strcmp(name, "credits") == 0 && !p.hasCredits) {
           p.hasCredits = true;
           p.creditsDepth = depth;
@@ -413,100 +540,92 @@ struct XmltvParser::Impl {
         break;
       case 's':
         if (std::strcmp(name, "star-rating") == 0) {
-          const char* value = attribute(atts, "value");
-          capture(Field::starRating).value = value ? value : "";
+          Capture& c = captures.push(Field::starRating, depth);
+          if (const auto value = atts.get("value")) c.value.assign(*value);
         }
         break;
       case 'a':
-        if (std::strcmp(name, "actor") == 0) capture(Field::actor);
+        if (std::strcmp(name, "actor") == 0) captures.push(Field::actor, depth);
         break;
       default:
         break;
     }
   }
 
-  Capture& capture(Field field) {
-    captures.push_back(Capture{field, depth, {}, {}});
-    return captures.back();
-  }
-
-  void end(const char*) {
+  void end() {
     if (!captures.empty() && captures.back().depth == depth) {
-      endCapture(programmes.back(), std::move(captures.back()));
-      captures.pop_back();
+      endCapture(programmes.back(), captures.back());
+      captures.pop();
     }
     if (!programmes.empty()) {
       Programme& p = programmes.back();
       if (p.creditsDepth == depth) p.creditsDepth = -1;
       if (p.depth == depth) {
-        if (!p.skip) addEntry(std::move(p));
-        programmes.pop_back();
+        if (!p.skip) addProgramme(p);
+        programmes.pop();
       }
     }
     --depth;
   }
 
-  static void endCapture(Programme& p, Capture&& c) {
+  static void endCapture(Programme& p, const Capture& c) {
+    const std::string_view text = trimView(c.text);
     switch (c.field) {
       case Field::title:
-        p.title = trimmed(std::move(c.text));
+        p.title.assign(text);
         break;
       case Field::desc:
-        p.desc = trimmed(std::move(c.text));
+        p.desc.assign(text);
         break;
       case Field::description:
-        p.description = trimmed(std::move(c.text));
+        p.description.assign(text);
         break;
       case Field::category:
-        appendJoined(p.genre, trimmed(std::move(c.text)));
+        appendJoined(p.genre, text);
         break;
       case Field::date:
-        p.date = std::move(c.text);
+        p.date.assign(text);
         break;
       case Field::starRating:
         if (p.rating.empty()) {
-          p.rating = trimmed(std::move(c.value));
-          if (p.rating.empty()) p.rating = trimmed(std::move(c.text));
+          const std::string_view value = trimView(c.value);
+          p.rating.assign(value.empty() ? text : value);
         }
         break;
       case Field::creditActor:
-        appendJoined(p.creditActors, trimmed(std::move(c.text)));
+        appendJoined(p.creditActors, text);
         break;
       case Field::creditDirector:
-        p.creditDirector = trimmed(std::move(c.text));
+        p.creditDirector.assign(text);
         break;
       case Field::actor:
-        appendJoined(p.actors, trimmed(std::move(c.text)));
+        appendJoined(p.actors, text);
         break;
       case Field::director:
-        p.director = trimmed(std::move(c.text));
+        p.director.assign(text);
         break;
     }
   }
 
-  void addEntry(Programme&& p) {
-    data::EpgEntry e;
-    e.id = p.channel + "-" + std::to_string(p.start * 1000);
-    e.epgId = p.channel;
-    e.title = std::move(p.title);
-    e.lang = std::move(p.lang);
-    e.start = localIsoText(p.start, clock);
-    e.end = localIsoText(p.stop, clock);
-    e.description = p.hasDesc ? std::move(p.desc) : std::move(p.description);
-    e.startTimestamp = p.start;
-    e.stopTimestamp = p.stop;
-    e.source = "XMLTV";
-    e.genre = std::move(p.genre);
-    e.year = p.hasDate ? xmltvYear(p.date) : "";
-    e.rating = std::move(p.rating);
-    e.actors = p.creditActors.empty() ? std::move(p.actors) : std::move(p.creditActors);
-    e.director = p.creditDirector.empty() ? std::move(p.director) : std::move(p.creditDirector);
-    e.channelId = std::move(p.channel);
-    listings.append(std::move(e));
+  void addProgramme(const Programme& p) {
+    XmltvListings::Programme r;
+    r.start = p.start;
+    r.stop = p.stop;
+    r.title = listings.store(p.title);
+    r.lang = listings.store(p.lang);
+    r.description = listings.store(p.hasDesc ? p.desc : p.description);
+    r.genre = listings.store(p.genre);
+    if (p.hasDate) r.year = listings.store(xmltvYear(p.date));
+    r.rating = listings.store(p.rating);
+    r.actors = listings.store(p.creditActors.empty() ? p.actors : p.creditActors);
+    r.director = listings.store(p.creditDirector.empty() ? p.director : p.creditDirector);
+    listings.append(p.channel, r);
   }
 
   XmltvLimits limits;
-  XML_Parser xml = nullptr;
+  xmlParserCtxtPtr xml = nullptr;
+  std::string errorText;  // the first fatal error the reader reported
+  int errorLine = 0;
   Stage stage = Stage::sniffing;
   std::string sniffed;
   z_stream zs{};
@@ -521,8 +640,8 @@ struct XmltvParser::Impl {
 
   int depth = 0;
   bool sawRoot = false;
-  std::vector<Programme> programmes;  // open <programme> elements, innermost last
-  std::vector<Capture> captures;      // open elements whose text is gathered, innermost last
+  ReuseStack<Programme> programmes;  // open <programme> elements, innermost last
+  ReuseStack<Capture> captures;      // open elements whose text is gathered, innermost last
   LocalTimeCache clock;
   XmltvListings listings;
 };

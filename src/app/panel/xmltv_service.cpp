@@ -92,13 +92,13 @@ QCoro::Task<XmltvService::Listings> XmltvService::loadFromUrl(std::string url) {
       throw tooLarge(bound);
     }
   }
-  const XmltvLimits limits = m_limits;
-  co_return co_await parseOffLoop(
-      [body = std::move(body), limits](const std::function<bool()>& cancelled) {
-        return parseBytes(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
-                          limits, cancelled);
-      },
-      generation);
+  // A named closure: GCC 12 mishandles temporaries that live across a co_await.
+  Parse parse = [body = std::move(body),
+                 limits = m_limits](const std::function<bool()>& cancelled) {
+    return parseBytes(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                      limits, cancelled);
+  };
+  co_return co_await parseOffLoop(std::move(parse), generation);
 }
 
 QCoro::Task<XmltvService::Listings> XmltvService::loadFromFile(std::string path) {
@@ -108,12 +108,10 @@ QCoro::Task<XmltvService::Listings> XmltvService::loadFromFile(std::string path)
   if (!info.isFile()) {
     throw XmltvLoadError(XmltvFailure::badSource, "the guide path is not a regular file");
   }
-  const XmltvLimits limits = m_limits;
-  co_return co_await parseOffLoop(
-      [file, limits](const std::function<bool()>& cancelled) {
-        return parseFile(file, limits, cancelled);
-      },
-      m_generation->load());
+  Parse parse = [file, limits = m_limits](const std::function<bool()>& cancelled) {
+    return parseFile(file, limits, cancelled);
+  };
+  co_return co_await parseOffLoop(std::move(parse), m_generation->load());
 }
 
 QCoro::Task<XmltvService::Listings> XmltvService::parseOffLoop(Parse parse,
@@ -128,7 +126,8 @@ QCoro::Task<XmltvService::Listings> XmltvService::parseOffLoop(Parse parse,
       return {nullptr, std::current_exception()};
     }
   };
-  const ParseOutcome outcome = co_await QtConcurrent::run(std::move(work));
+  QFuture<ParseOutcome> future = QtConcurrent::run(std::move(work));
+  const ParseOutcome outcome = co_await future;
   if (current->load() != generation) throw superseded();
   if (outcome.error) std::rethrow_exception(outcome.error);
   co_return outcome.listings;

@@ -27,6 +27,15 @@ std::string programme(const std::string& channel, const std::string& start,
          inner + "</programme>";
 }
 
+// Every channel of the listings with its entries, in order.
+std::vector<std::pair<std::string, std::vector<data::EpgEntry>>> allOf(
+    const panel::XmltvListings& l) {
+  std::vector<std::pair<std::string, std::vector<data::EpgEntry>>> all;
+  for (std::size_t i = 0; i < l.channelCount(); ++i)
+    all.emplace_back(l.channelId(i), l.entriesAt(i));
+  return all;
+}
+
 XmltvFailure failureOf(const std::string& bytes, panel::XmltvLimits limits = {}) {
   try {
     XmltvParser::parse(bytes, limits);
@@ -100,11 +109,14 @@ TEST(XmltvParser, ProgrammeFieldsFollowTheirRules) {
          programme("ch.two", "20240301200000 +0200",
                    "<description> Only description </description><date>1899</date>"
                    "<star-rating><value>3/5</value></star-rating>"
-                   "<actor>Direct</actor><actor> Actors </actor>"));
+                   "<actor>Direct</actor><actor> Actors </actor>") +
+         programme("news&amp;more", "20240301200000 +0200",
+                   "<title>R&amp;B &#x219;i &lt;pop&gt;</title>"));
   const auto listings = XmltvParser::parse(doc);
-  ASSERT_EQ(listings.channelCount(), 2u);
+  ASSERT_EQ(listings.channelCount(), 3u);
+  EXPECT_EQ(listings.entries("news&more").at(0).title, "R&B și <pop>");
 
-  const auto& one = listings.find("ch.one")->at(0);
+  const auto one = listings.entries("ch.one").at(0);
   EXPECT_EQ(one.id, "ch.one-1709316000000");
   EXPECT_EQ(one.epgId, "ch.one");
   EXPECT_EQ(one.channelId, "ch.one");
@@ -126,7 +138,7 @@ TEST(XmltvParser, ProgrammeFieldsFollowTheirRules) {
   EXPECT_EQ(one.source, "XMLTV");
   EXPECT_EQ(one.catchupStartParam(), std::nullopt);  // ISO text with a T: never replayable
 
-  const auto& two = listings.find("ch.two")->at(0);
+  const auto two = listings.entries("ch.two").at(0);
   EXPECT_EQ(two.description, "Only description");
   EXPECT_EQ(two.year, "");
   EXPECT_EQ(two.rating, "3/5");
@@ -151,15 +163,15 @@ TEST(XmltvParser, SkipsUnusableProgrammesAndSortsEachChannel) {
                    "20240301220000 +0200"));
   const auto listings = XmltvParser::parse(doc);
   ASSERT_EQ(listings.channelCount(), 2u);
-  EXPECT_EQ(listings.channels()[0].first, "b");  // the order of first programmes
-  EXPECT_EQ(listings.channels()[1].first, "a");
+  EXPECT_EQ(listings.channelId(0), "b");  // the order of first programmes
+  EXPECT_EQ(listings.channelId(1), "a");
   EXPECT_EQ(listings.programmeCount(), 5u);
-  const auto& b = *listings.find("b");
+  const auto b = listings.entries("b");
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b[0].title, "B early");
   EXPECT_EQ(b[1].title, "B early twin");  // equal starts keep their order; nothing merged
   EXPECT_EQ(b[2].title, "B late");
-  const auto& a = *listings.find("a");
+  const auto a = listings.entries("a");
   ASSERT_EQ(a.size(), 2u);
   EXPECT_EQ(a[1].title, "stops before it starts");
   EXPECT_GT(a[1].startTimestamp, a[1].stopTimestamp);
@@ -177,7 +189,7 @@ TEST(XmltvParser, ReadsBytesAsUtf8WithReplacement) {
       programme("c", "20240301200000 +0200", "<title>Ș\xC8 \xFF\xE2\x82 ok \xED\xA0\x80!</title>") +
       "</tv>";
   const auto listings = XmltvParser::parse(doc);
-  EXPECT_EQ(listings.find("c")->at(0).title,
+  EXPECT_EQ(listings.entries("c").at(0).title,
             "Ș\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD ok \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!");
 }
 
@@ -204,10 +216,10 @@ TEST(XmltvParser, PiecesOfAnySizeGiveTheSameGuide) {
         parser.feed(std::string_view(*bytes).substr(at, pieceSize));
       }
       const auto listings = parser.finish();
-      EXPECT_EQ(listings.channels(), whole.channels());
+      EXPECT_EQ(allOf(listings), allOf(whole));
     }
   }
-  EXPECT_EQ(whole.channels()[0].second[0].title, "Știri Programme 1 & more");
+  EXPECT_EQ(whole.entriesAt(0).at(0).title, "Știri Programme 1 & more");
 }
 
 TEST(XmltvParser, BrokenDocumentsFailClearly) {

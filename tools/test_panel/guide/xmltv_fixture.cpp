@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <QDateTime>
-
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -28,7 +27,10 @@ int zoneSeconds(std::string_view zone) {
 std::string xmltvTime(std::int64_t epochSecs, std::string_view zone) {
   const QDateTime wall = QDateTime::fromSecsSinceEpoch(epochSecs + zoneSeconds(zone), Qt::UTC);
   std::string text = wall.toString("yyyyMMddHHmmss").toStdString();
-  if (!zone.empty()) text += " " + std::string(zone);
+  if (!zone.empty()) {
+    text += ' ';
+    text.append(zone);
+  }
   return text;
 }
 
@@ -57,10 +59,10 @@ void writeXmltvGuide(const XmltvGuideSpec& spec,
     std::snprintf(id, sizeof id, "ch%04d.test", c);
     for (int p = 0; p < spec.programmesPerChannel; ++p) {
       const std::int64_t start = spec.startSec + static_cast<std::int64_t>(p) * spec.programmeSecs;
-      out += "  <programme start=\"" + xmltvTime(start, spec.zone) + "\" stop=\"" +
-             xmltvTime(start + spec.programmeSecs, spec.zone) + "\" channel=\"" + id + "\">\n";
-      out += "    <title lang=\"ro\">Programme " + std::to_string(p + 1) + " &amp; more</title>\n";
-      out += "    <desc lang=\"ro\">";
+      out += "<programme start=\"" + xmltvTime(start, spec.zone) + "\" stop=\"" +
+             xmltvTime(start + spec.programmeSecs, spec.zone) + "\" channel=\"" + id + "\">";
+      out += "<title lang=\"ro\">Programme " + std::to_string(p + 1) + " &amp; more</title>";
+      out += "<desc lang=\"ro\">";
       std::size_t written = 0;
       for (int w = c + p; written < static_cast<std::size_t>(spec.descriptionChars); ++w) {
         const std::string_view word = kWords[w % 10];
@@ -68,9 +70,9 @@ void writeXmltvGuide(const XmltvGuideSpec& spec,
         out += ' ';
         written += word.size() + 1;
       }
-      out += "</desc>\n    <category lang=\"en\">";
+      out += "</desc><category>";
       out += kGenres[(c + p) % 5];
-      out += "</category>\n  </programme>\n";
+      out += "</category></programme>\n";
       flush(false);
     }
   }

@@ -37,14 +37,15 @@ QCoro::Task<void> EpgXmltvCacheDao::saveListings(std::int64_t accountId, std::st
   db->execute(kInsert, accountId, channelKey, encodeEpgListingsArray(entries), m_clock.nowMs());
 }
 
-QCoro::Task<int> EpgXmltvCacheDao::saveAllListings(std::int64_t accountId,
-                                                   const GuideChannelLists& channels) {
+QCoro::Task<int> EpgXmltvCacheDao::saveAllListings(std::int64_t accountId, std::size_t channelCount,
+                                                   GuideChannelSource channelAt) {
   auto db = co_await m_helper.database();
   const std::int64_t now = m_clock.nowMs();
   support::sqlite::Transaction tx(*db, support::sqlite::TransactionKind::immediate);
   auto stmt = db->prepare(kInsert);
   int saved = 0;
-  for (const auto& [key, entries] : channels) {
+  for (std::size_t i = 0; i < channelCount; ++i) {
+    const auto [key, entries] = channelAt(i);
     if (entries.empty()) continue;
     stmt.reset();
     stmt.bindAll(accountId, key, encodeEpgListingsArray(entries), now);
@@ -53,6 +54,12 @@ QCoro::Task<int> EpgXmltvCacheDao::saveAllListings(std::int64_t accountId,
   }
   tx.commit();
   co_return saved;
+}
+
+QCoro::Task<int> EpgXmltvCacheDao::saveAllListings(std::int64_t accountId,
+                                                   GuideChannelLists channels) {
+  co_return co_await saveAllListings(accountId, channels.size(),
+                                     [&channels](std::size_t i) { return channels[i]; });
 }
 
 QCoro::Task<std::map<std::string, std::vector<EpgEntry>>>

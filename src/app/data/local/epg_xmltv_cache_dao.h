@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +18,9 @@ namespace tarvio::data {
 
 // Programme lists by channel key, in the order a guide gives them.
 using GuideChannelLists = std::vector<std::pair<std::string, std::vector<EpgEntry>>>;
+// The channel at an index of a guide, made when asked for: its key and its entries.
+using GuideChannelSource =
+    std::function<std::pair<std::string, std::vector<EpgEntry>>(std::size_t index)>;
 
 // The XMLTV guide of each channel key of an account (cache_epg_xmltv). A row is served for 24 h;
 // rows are never deleted for age, and an account's rows stay until its cache is cleared (there
@@ -36,8 +41,11 @@ class EpgXmltvCacheDao {
   QCoro::Task<void> saveListings(std::int64_t accountId, std::string channelKey,
                                  std::vector<EpgEntry> entries);
   // Replaces the rows of every channel with a non-empty list, in one transaction (all or none);
-  // returns how many were written. `channels` must live until the task ends.
-  QCoro::Task<int> saveAllListings(std::int64_t accountId, const GuideChannelLists& channels);
+  // returns how many were written. Each channel is asked for, written and dropped in turn, so a
+  // whole guide is never held as entries.
+  QCoro::Task<int> saveAllListings(std::int64_t accountId, std::size_t channelCount,
+                                   GuideChannelSource channelAt);
+  QCoro::Task<int> saveAllListings(std::int64_t accountId, GuideChannelLists channels);
   // Every fresh, non-empty list of the account by channel key (empty keys left out).
   QCoro::Task<std::map<std::string, std::vector<EpgEntry>>> getAllListingsForAccount(
       std::int64_t accountId);
