@@ -1,9 +1,8 @@
-#include <cstdio>
-#include <memory>
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
 
 #include "command.h"
 #include "data/errors/user_facing_error.h"
@@ -35,11 +34,13 @@ QJsonObject summary(const panel::AccountSession& session) {
   return QJsonObject{
       {"server_url", QString::fromStdString(a.serverUrl)},
       {"username", QString::fromStdString(a.username)},
-      {"password", QString::fromUtf8(support::log::kRedacted.data(), support::log::kRedacted.size())},
+      {"password",
+       QString::fromUtf8(support::log::kRedacted.data(), support::log::kRedacted.size())},
       {"display_name", QString::fromStdString(a.displayName)},
       {"is_active", a.isActive},
       {"exp_date", optionalNumber(a.expDate)},
-      {"expires", expiry ? QJsonValue(expiry->toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null)},
+      {"expires",
+       expiry ? QJsonValue(expiry->toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null)},
       {"max_connections", optionalNumber(a.maxConnections)},
       {"status", QString::fromStdString(u.status)},
       {"is_trial", u.isTrial},

@@ -1,14 +1,14 @@
 #include "connect_blackhole.h"
 
-#include <chrono>
-#include <stdexcept>
-#include <thread>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 namespace tarvio::test_panel {
 
@@ -19,7 +19,8 @@ ConnectBlackhole::ConnectBlackhole() {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
   if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(m_listener, 0) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      ::listen(m_listener, 0) != 0 ||
+      ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     throw std::runtime_error("blackhole: cannot listen on 127.0.0.1");
   }
   m_port = ntohs(addr.sin_port);

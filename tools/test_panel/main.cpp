@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
 
   tarvio::test_panel::TestPanel panel;
   if (argc < 3) panel.addAccount({.username = "demo", .password = "demo"});
-  for (int i = 1; i + 1 < argc; i += 2) panel.addAccount({.username = argv[i], .password = argv[i + 1]});
+  for (int i = 1; i + 1 < argc; i += 2)
+    panel.addAccount({.username = argv[i], .password = argv[i + 1]});
   panel.start();
   panel.addRedirectChain("/demo/redirect", 3);  // a chain of three redirects to try resolvers on
   std::printf("%s\n", panel.baseUrl().c_str());

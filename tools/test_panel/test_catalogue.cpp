@@ -17,22 +17,27 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 QString num(std::int64_t n) { return QString::number(n); }
 
 std::string compact(const QJsonValue& value) {
-  const QJsonDocument doc = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+  const QJsonDocument doc =
+      value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
   return doc.toJson(QJsonDocument::Compact).toStdString();
 }
 
-QString base64(const std::string& s) { return QString::fromLatin1(QByteArray::fromStdString(s).toBase64()); }
+QString base64(const std::string& s) {
+  return QString::fromLatin1(QByteArray::fromStdString(s).toBase64());
+}
 
 QString panelTime(std::int64_t sec) {
   return QDateTime::fromSecsSinceEpoch(sec, QTimeZone::utc()).toString("yyyy-MM-dd HH:mm:ss");
 }
 
-const std::string* param(const std::multimap<std::string, std::string>& params, const std::string& key) {
+const std::string* param(const std::multimap<std::string, std::string>& params,
+                         const std::string& key) {
   const auto it = params.find(key);
   return it == params.end() ? nullptr : &it->second;
 }
 
-int intParam(const std::multimap<std::string, std::string>& params, const std::string& key, int fallback) {
+int intParam(const std::multimap<std::string, std::string>& params, const std::string& key,
+             int fallback) {
   const auto* value = param(params, key);
   if (!value) return fallback;
   bool ok = false;
@@ -43,14 +48,16 @@ int intParam(const std::multimap<std::string, std::string>& params, const std::s
 QJsonArray categoriesJson(const std::vector<CatalogueCategory>& categories) {
   QJsonArray out;
   for (const auto& c : categories) {
-    out.append(QJsonObject{{"category_id", q(c.id)}, {"category_name", q(c.name)}, {"parent_id", 0}});
+    out.append(
+        QJsonObject{{"category_id", q(c.id)}, {"category_name", q(c.name)}, {"parent_id", 0}});
   }
   return out;
 }
 
 }  // namespace
 
-TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec) : m_size(size), m_nowSec(nowSec) {
+TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec)
+    : m_size(size), m_nowSec(nowSec) {
   int num = 1;
   for (int c = 0; c < size.liveCategories; ++c) {
     const std::string categoryId = std::to_string(c + 1);
@@ -78,8 +85,9 @@ TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec) : m_size(s
       series.name = "Series " + std::to_string(series.seriesId);
       for (int s = 1; s <= size.seasonsPerSeries; ++s) {
         for (int e = 1; e <= size.episodesPerSeason; ++e) {
-          series.episodes.push_back({episodeId++, s, e, series.name + " S" + std::to_string(s) + "E" + std::to_string(e),
-                                     "mkv"});
+          series.episodes.push_back(
+              {episodeId++, s, e, series.name + " S" + std::to_string(s) + "E" + std::to_string(e),
+               "mkv"});
         }
       }
       m_series.push_back(std::move(series));
@@ -110,7 +118,8 @@ std::string TestCatalogue::answer(const std::string& action,
   if (action == "get_series_categories") return compact(categoriesJson(m_seriesCategories));
   if (action == "get_series") return seriesList(category);
   if (action == "get_series_info") return seriesInfo(intParam(params, "series_id", 0));
-  if (action == "get_short_epg") return epg(intParam(params, "stream_id", 0), intParam(params, "limit", 4), false);
+  if (action == "get_short_epg")
+    return epg(intParam(params, "stream_id", 0), intParam(params, "limit", 4), false);
   if (action == "get_simple_data_table") return epg(intParam(params, "stream_id", 0), -1, true);
   return "[]";
 }
@@ -196,12 +205,22 @@ std::string TestCatalogue::vodInfo(int id) const {
   for (const auto& m : m_movies) {
     if (m.streamId != id) continue;
     return compact(QJsonObject{
-        {"info",
-         QJsonObject{{"name", q(m.name)}, {"plot", "A generated movie."}, {"genre", "Action"},
-                     {"duration_secs", 5400}, {"duration", "01:30:00"}, {"rating", "7.5"},
-                     {"movie_image", ""}, {"backdrop_path", QJsonArray{}}, {"youtube_trailer", ""},
-                     {"director", ""}, {"cast", ""}, {"releasedate", "2021-05-01"}, {"tmdb_id", ""}}},
-        {"movie_data", QJsonObject{{"stream_id", m.streamId}, {"name", q(m.name)}, {"added", "1700000000"},
+        {"info", QJsonObject{{"name", q(m.name)},
+                             {"plot", "A generated movie."},
+                             {"genre", "Action"},
+                             {"duration_secs", 5400},
+                             {"duration", "01:30:00"},
+                             {"rating", "7.5"},
+                             {"movie_image", ""},
+                             {"backdrop_path", QJsonArray{}},
+                             {"youtube_trailer", ""},
+                             {"director", ""},
+                             {"cast", ""},
+                             {"releasedate", "2021-05-01"},
+                             {"tmdb_id", ""}}},
+        {"movie_data", QJsonObject{{"stream_id", m.streamId},
+                                   {"name", q(m.name)},
+                                   {"added", "1700000000"},
                                    {"category_id", q(m.categoryId)},
                                    {"container_extension", q(m.extension)}}},
     });
@@ -215,20 +234,27 @@ std::string TestCatalogue::seriesInfo(int id) const {
     QJsonArray seasons;
     QJsonObject episodes;
     for (int season = 1; season <= m_size.seasonsPerSeries; ++season) {
-      seasons.append(QJsonObject{{"season_number", season}, {"name", "Season " + num(season)},
+      seasons.append(QJsonObject{{"season_number", season},
+                                 {"name", "Season " + num(season)},
                                  {"episode_count", m_size.episodesPerSeason}});
       QJsonArray list;
       for (const auto& e : s.episodes) {
         if (e.season != season) continue;
-        list.append(QJsonObject{{"id", num(e.id)}, {"episode_num", e.episodeNum}, {"title", q(e.title)},
-                                {"container_extension", q(e.extension)}, {"season", e.season},
-                                {"info", QJsonObject{{"duration_secs", 2700}, {"duration", "00:45:00"}}}});
+        list.append(
+            QJsonObject{{"id", num(e.id)},
+                        {"episode_num", e.episodeNum},
+                        {"title", q(e.title)},
+                        {"container_extension", q(e.extension)},
+                        {"season", e.season},
+                        {"info", QJsonObject{{"duration_secs", 2700}, {"duration", "00:45:00"}}}});
       }
       episodes.insert(num(season), list);
     }
     return compact(QJsonObject{
         {"seasons", seasons},
-        {"info", QJsonObject{{"name", q(s.name)}, {"plot", "A generated series."}, {"genre", "Drama"},
+        {"info", QJsonObject{{"name", q(s.name)},
+                             {"plot", "A generated series."},
+                             {"genre", "Drama"},
                              {"category_id", q(s.categoryId)}}},
         {"episodes", episodes},
     });

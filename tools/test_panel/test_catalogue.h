@@ -83,7 +83,8 @@ class TestCatalogue {
 
   // The JSON answer of a player API action; params are the request's decoded query keys.
   // Unknown actions answer like real panels do: an empty JSON array.
-  std::string answer(const std::string& action, const std::multimap<std::string, std::string>& params) const;
+  std::string answer(const std::string& action,
+                     const std::multimap<std::string, std::string>& params) const;
 
  private:
   std::string liveStreams(const std::string* categoryId) const;

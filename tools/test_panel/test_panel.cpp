@@ -1,9 +1,5 @@
 #include "test_panel.h"
 
-#include <algorithm>
-#include <cctype>
-#include <stdexcept>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,6 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
 
 namespace tarvio::test_panel {
 
@@ -55,7 +54,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 bool sameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -75,7 +75,9 @@ RecordedRequest record(const httplib::Request& req) {
     }
   }
   for (const auto& [name, value] : req.headers) {
-    if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+    if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+        name == "LOCAL_PORT")
+      continue;
     r.headers.emplace_back(name, value);
   }
   return r;
@@ -95,7 +97,8 @@ std::vector<std::string> pathSegments(const std::string& target) {
   return segments;
 }
 
-void sendText(httplib::Response& res, int status, const std::string& body, const std::string& type = "text/plain") {
+void sendText(httplib::Response& res, int status, const std::string& body,
+              const std::string& type = "text/plain") {
   res.status = status;
   res.set_content(body, type.c_str());
 }
@@ -126,7 +129,9 @@ TestPanel::TestPanel(CatalogueSize size, std::int64_t nowSec) : m_catalogue(size
   m_server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   m_server.set_keep_alive_timeout(2);
   m_server.set_read_timeout(10);
-  const auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+  const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    handle(req, res);
+  };
   m_server.Get(".*", handler);
   m_server.Post(".*", handler);
   m_server.Put(".*", handler);
@@ -162,7 +167,8 @@ void TestPanel::addAccount(TestAccount account) {
   m_accounts.push_back(std::move(account));
 }
 
-void TestPanel::setFault(const std::string& path, PanelFault fault, std::optional<std::string> action) {
+void TestPanel::setFault(const std::string& path, PanelFault fault,
+                         std::optional<std::string> action) {
   std::lock_guard lock(m_mutex);
   m_faults.push_back({path, std::move(action), std::move(fault)});
 }
@@ -185,8 +191,8 @@ void TestPanel::setRedirect(const std::string& path, const std::string& location
   m_redirects[path] = {location, status};
 }
 
-std::vector<std::string> TestPanel::addRedirectChain(const std::string& fromPath, int hops, int status,
-                                                     RedirectForm form) {
+std::vector<std::string> TestPanel::addRedirectChain(const std::string& fromPath, int hops,
+                                                     int status, RedirectForm form) {
   int chain = 0;
   {
     std::lock_guard lock(m_mutex);
@@ -200,8 +206,12 @@ std::vector<std::string> TestPanel::addRedirectChain(const std::string& fromPath
     const std::string& next = paths[i + 1];
     std::string location;
     switch (form) {
-      case RedirectForm::absoluteUrl: location = baseUrl() + next; break;
-      case RedirectForm::absolutePath: location = next; break;
+      case RedirectForm::absoluteUrl:
+        location = baseUrl() + next;
+        break;
+      case RedirectForm::absolutePath:
+        location = next;
+        break;
       case RedirectForm::relativePath:
         // Relative to the current path's folder: only the chain's own paths share a folder.
         location = i == 0 ? next : next.substr(prefix.size());
@@ -212,7 +222,8 @@ std::vector<std::string> TestPanel::addRedirectChain(const std::string& fromPath
   return paths;
 }
 
-void TestPanel::addRoute(const std::string& method, const std::string& pathPattern, Handler handler) {
+void TestPanel::addRoute(const std::string& method, const std::string& pathPattern,
+                         Handler handler) {
   std::lock_guard lock(m_mutex);
   m_routes.push_back({method, std::regex(pathPattern), std::move(handler)});
 }
@@ -342,7 +353,8 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
   }
 }
 
-void TestPanel::serveNormally(const httplib::Request& req, const RecordedRequest& r, httplib::Response& res) {
+void TestPanel::serveNormally(const httplib::Request& req, const RecordedRequest& r,
+                              httplib::Response& res) {
   std::optional<Redirect> redirect;
   std::vector<Route> routes;
   {
@@ -357,7 +369,8 @@ void TestPanel::serveNormally(const httplib::Request& req, const RecordedRequest
     return;
   }
   for (const auto& route : routes) {
-    const bool methodMatches = route.method == req.method || (route.method == "GET" && req.method == "HEAD");
+    const bool methodMatches =
+        route.method == req.method || (route.method == "GET" && req.method == "HEAD");
     if (methodMatches && std::regex_match(r.path, route.pattern)) return route.handler(req, res);
   }
   serveBuiltIn(r, res);
@@ -365,14 +378,16 @@ void TestPanel::serveNormally(const httplib::Request& req, const RecordedRequest
 
 void TestPanel::serveBuiltIn(const RecordedRequest& r, httplib::Response& res) {
   if (r.path == "/player_api.php") return servePlayerApi(r, res);
-  if (r.path.starts_with("/live/") || r.path.starts_with("/movie/") || r.path.starts_with("/series/") ||
-      r.path == "/streaming/timeshift.php" || r.path.starts_with("/chain/")) {
+  if (r.path.starts_with("/live/") || r.path.starts_with("/movie/") ||
+      r.path.starts_with("/series/") || r.path == "/streaming/timeshift.php" ||
+      r.path.starts_with("/chain/")) {
     return serveStream(r, res);
   }
   sendText(res, 404, "not found");
 }
 
-std::optional<TestAccount> TestPanel::account(const std::string& username, const std::string& password) const {
+std::optional<TestAccount> TestPanel::account(const std::string& username,
+                                              const std::string& password) const {
   std::lock_guard lock(m_mutex);
   for (const auto& a : m_accounts) {
     if (a.username == username && a.password == password) return a;
@@ -391,7 +406,8 @@ std::string TestPanel::loginAnswer(const TestAccount& a, const std::string& used
                    {"created_at", "1700000000"},
                    {"max_connections", QString::number(a.maxConnections)},
                    {"allowed_output_formats", QJsonArray{"m3u8", "ts"}}};
-  if (!a.omitUsername) user.insert("username", QString::fromStdString(a.reportedUsername.value_or(usedName)));
+  if (!a.omitUsername)
+    user.insert("username", QString::fromStdString(a.reportedUsername.value_or(usedName)));
   const QJsonObject server{{"url", "127.0.0.1"},
                            {"port", QString::number(m_port)},
                            {"https_port", ""},
@@ -427,10 +443,12 @@ void TestPanel::serveStream(const RecordedRequest& r, httplib::Response& res) {
     user = segments[1];
     pass = segments[2];
   }
-  if (!r.path.starts_with("/chain/") && !account(user, pass)) return sendText(res, 403, "forbidden");
+  if (!r.path.starts_with("/chain/") && !account(user, pass))
+    return sendText(res, 403, "forbidden");
   if (r.path.ends_with(".m3u8")) {
-    return sendText(res, 200, "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nsegment0.ts\n",
-                    "application/vnd.apple.mpegurl");
+    return sendText(
+        res, 200, "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nsegment0.ts\n",
+        "application/vnd.apple.mpegurl");
   }
   // The server cuts the body to the asked range; the status says so.
   sendText(res, r.header("Range").empty() ? 200 : 206, streamBody(r.path),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <httplib.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -13,8 +15,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <httplib.h>
 
 #include "test_catalogue.h"
 
@@ -37,11 +37,11 @@ struct TestAccount {
 
 // What the panel does instead of its normal answer, for the requests a fault matches.
 struct PanelFault {
-  std::optional<int> status{};        // answer with this status (and the body below, or a short text)
+  std::optional<int> status{};  // answer with this status (and the body below, or a short text)
   std::chrono::milliseconds delay{0};  // wait before answering
-  bool hang = false;                   // accept the request and never answer (until released or stopped)
-  bool truncate = false;               // announce the full length, send half, close
-  std::optional<std::string> body{};   // replace the body
+  bool hang = false;      // accept the request and never answer (until released or stopped)
+  bool truncate = false;  // announce the full length, send half, close
+  std::optional<std::string> body{};  // replace the body
   std::optional<std::string> contentType{};
   int times = -1;  // how many requests it hits; -1 for every one
 
@@ -50,10 +50,12 @@ struct PanelFault {
   static PanelFault hanging() { return PanelFault{.hang = true}; }
   static PanelFault truncated() { return PanelFault{.truncate = true}; }
   static PanelFault malformedJson() {
-    return PanelFault{.body = R"({"user_info":{"auth":1,"status":"Act)", .contentType = "application/json"};
+    return PanelFault{.body = R"({"user_info":{"auth":1,"status":"Act)",
+                      .contentType = "application/json"};
   }
   static PanelFault html() {
-    return PanelFault{.body = "<html><body><h1>Welcome</h1></body></html>", .contentType = "text/html"};
+    return PanelFault{.body = "<html><body><h1>Welcome</h1></body></html>",
+                      .contentType = "text/html"};
   }
   static PanelFault answer(std::string contentType, std::string body) {
     return PanelFault{.body = std::move(body), .contentType = std::move(contentType)};
@@ -101,7 +103,8 @@ class TestPanel {
 
   // A fault for one path ("/player_api.php", "/movie/u/p/1.mkv"); on the player API it may be
   // narrowed to one action ("" is the login request, which has none).
-  void setFault(const std::string& path, PanelFault fault, std::optional<std::string> action = std::nullopt);
+  void setFault(const std::string& path, PanelFault fault,
+                std::optional<std::string> action = std::nullopt);
   void clearFaults();
   // Lets every hanging request go; they answer 503.
   void releaseHangs();
@@ -146,11 +149,13 @@ class TestPanel {
   void handle(const httplib::Request& req, httplib::Response& res);
   std::optional<PanelFault> takeFault(const std::string& path, const std::string* action);
   bool waitOrStop(std::optional<std::chrono::milliseconds> delay);  // false when the panel stops
-  void serveNormally(const httplib::Request& req, const RecordedRequest& record, httplib::Response& res);
+  void serveNormally(const httplib::Request& req, const RecordedRequest& record,
+                     httplib::Response& res);
   void serveBuiltIn(const RecordedRequest& record, httplib::Response& res);
   void servePlayerApi(const RecordedRequest& record, httplib::Response& res);
   void serveStream(const RecordedRequest& record, httplib::Response& res);
-  std::optional<TestAccount> account(const std::string& username, const std::string& password) const;
+  std::optional<TestAccount> account(const std::string& username,
+                                     const std::string& password) const;
   std::string loginAnswer(const TestAccount& account, const std::string& usedName) const;
 
   TestCatalogue m_catalogue;

@@ -1,10 +1,9 @@
 #include "panel/auth_repository.h"
 
+#include <QString>
 #include <algorithm>
 #include <exception>
 #include <functional>
-
-#include <QString>
 
 #include "data/data_log.h"
 #include "support/coro/with_timeout.h"
@@ -16,7 +15,9 @@ namespace tarvio::panel {
 
 namespace {
 
-std::string trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
+std::string trimmed(const std::string& s) {
+  return QString::fromStdString(s).trimmed().toStdString();
+}
 
 bool movesOn(const XtreamApiException& e) {
   return e.statusCode() == 403 || e.statusCode() == 461 || e.kind() == XtreamFailureKind::network;
@@ -25,8 +26,9 @@ bool movesOn(const XtreamApiException& e) {
 }  // namespace
 
 AuthRepository::AuthRepository(XtreamApiClient& api, data::AccountDao& accounts,
-                               data::SecureCredentialStore& credentials, const support::Clock& clock,
-                               PerformanceMarks* marks, std::chrono::milliseconds loginTimeout)
+                               data::SecureCredentialStore& credentials,
+                               const support::Clock& clock, PerformanceMarks* marks,
+                               std::chrono::milliseconds loginTimeout)
     : m_api(api),
       m_accounts(accounts),
       m_credentials(credentials),
@@ -43,7 +45,8 @@ void AuthRepository::mark(bool start, const char* name) {
   }
 }
 
-QCoro::Task<AccountSession> AuthRepository::login(std::string serverUrl, std::string username, std::string password,
+QCoro::Task<AccountSession> AuthRepository::login(std::string serverUrl, std::string username,
+                                                  std::string password,
                                                   std::vector<IptvBackendEndpoint> endpoints,
                                                   std::optional<std::string> displayName) {
   const std::string address = normalizeServerUrl(serverUrl);
@@ -57,17 +60,17 @@ QCoro::Task<AccountSession> AuthRepository::login(std::string serverUrl, std::st
   // The password first: a keyring that refuses it leaves no half-signed-in account behind.
   co_await m_credentials.savePassword(password, answer.serverUrl, name);
   // Arguments are built before the co_await: GCC 12 mishandles temporaries that live across one.
-  data::AccountUpsert upsert{info.expDate, info.maxConnections, answer.serverUrl, name, displayName.value_or(name)};
+  data::AccountUpsert upsert{info.expDate, info.maxConnections, answer.serverUrl, name,
+                             displayName.value_or(name)};
   const data::Account stored = co_await m_accounts.upsertAccount(std::move(upsert));
   co_return AccountSession{
       stored.copyWith(info.expDate, m_clock.nowMs(), info.maxConnections, answer.auth.serverInfo),
       std::move(answer.auth), std::move(endpoints)};
 }
 
-QCoro::Task<AuthRepository::Answer> AuthRepository::authenticateWithFallback(std::vector<IptvBackendEndpoint> endpoints,
-                                                                             std::string password,
-                                                                             std::string serverUrl,
-                                                                             std::string username) {
+QCoro::Task<AuthRepository::Answer> AuthRepository::authenticateWithFallback(
+    std::vector<IptvBackendEndpoint> endpoints, std::string password, std::string serverUrl,
+    std::string username) {
   std::vector<std::string> candidates{serverUrl};
   for (const auto& endpoint : endpoints) {
     if (trimmed(endpoint.host).empty()) continue;
@@ -104,14 +107,13 @@ QCoro::Task<AuthRepository::Answer> AuthRepository::authenticateWithFallback(std
   throw XtreamApiException(kNoServerReached, std::nullopt, XtreamFailureKind::auth);
 }
 
-QCoro::Task<data::PlayerAuthResponse> AuthRepository::authenticateWithTimeout(std::string password,
-                                                                              std::string serverUrl,
-                                                                              std::string username) {
+QCoro::Task<data::PlayerAuthResponse> AuthRepository::authenticateWithTimeout(
+    std::string password, std::string serverUrl, std::string username) {
   auto cancel = support::http::CancelToken::create();
   try {
     std::function<void()> stop = [cancel] { cancel->cancel("timeout"); };
-    auto attempt = support::withTimeout(m_api.authenticate(password, serverUrl, username, cancel), m_loginTimeout,
-                                        "login", std::move(stop));
+    auto attempt = support::withTimeout(m_api.authenticate(password, serverUrl, username, cancel),
+                                        m_loginTimeout, "login", std::move(stop));
     co_return co_await std::move(attempt);
   } catch (const support::TimeoutError&) {
     throw XtreamApiException(kLoginTimeoutText, std::nullopt, XtreamFailureKind::auth);
@@ -119,7 +121,8 @@ QCoro::Task<data::PlayerAuthResponse> AuthRepository::authenticateWithTimeout(st
 }
 
 QCoro::Task<std::optional<std::string>> AuthRepository::lookupPassword(data::Account account) {
-  const auto read = co_await m_credentials.readPasswordDetailed(account.serverUrl, account.username);
+  const auto read =
+      co_await m_credentials.readPasswordDetailed(account.serverUrl, account.username);
   if (read.password && !read.password->empty()) co_return read.password;
   auto stored = co_await m_accounts.getStoredPassword(account.id);
   if (!stored || stored->empty()) co_return std::nullopt;
@@ -129,7 +132,8 @@ QCoro::Task<std::optional<std::string>> AuthRepository::lookupPassword(data::Acc
       co_await m_accounts.clearStoredPassword(account.id);
       qCInfo(data::lcBootstrap) << "moved the stored account password to the secure store";
     } catch (const support::secure_store::SecureStoreError&) {
-      qCWarning(data::lcBootstrap) << "could not move the stored account password to the secure store; it stays";
+      qCWarning(data::lcBootstrap)
+          << "could not move the stored account password to the secure store; it stays";
     }
   }
   co_return stored;
@@ -206,22 +210,26 @@ QCoro::Task<std::optional<AccountSession>> AuthRepository::restoreSessionLocal()
   co_return AccountSession{*account, {info, account->serverInfo.value_or(data::ServerInfo{})}, {}};
 }
 
-QCoro::Task<AccountSession> AuthRepository::refreshSession(data::Account account, std::string password) {
+QCoro::Task<AccountSession> AuthRepository::refreshSession(data::Account account,
+                                                           std::string password) {
   auto auth = co_await authenticateWithTimeout(password, account.serverUrl, account.username);
   // Kept in the secure store before the row's password column is emptied by the upsert.
   co_await m_credentials.savePassword(password, account.serverUrl, account.username);
   data::AccountUpsert upsert{auth.userInfo.expDate, auth.userInfo.maxConnections, account.serverUrl,
                              account.username, std::nullopt};
   const data::Account stored = co_await m_accounts.upsertAccount(std::move(upsert));
-  co_return AccountSession{stored.copyWith(std::nullopt, std::nullopt, std::nullopt, auth.serverInfo), std::move(auth),
-                           {}};
+  co_return AccountSession{
+      stored.copyWith(std::nullopt, std::nullopt, std::nullopt, auth.serverInfo),
+      std::move(auth),
+      {}};
 }
 
 QCoro::Task<AccountSession> AuthRepository::refreshCurrentSession() {
   const auto account = co_await m_accounts.getActiveAccount();
   if (!account) throw XtreamApiException(kNoActiveAccount, std::nullopt, XtreamFailureKind::auth);
   const auto password = co_await lookupPassword(*account);
-  if (!password || password->empty()) throw XtreamApiException(kNoPassword, std::nullopt, XtreamFailureKind::auth);
+  if (!password || password->empty())
+    throw XtreamApiException(kNoPassword, std::nullopt, XtreamFailureKind::auth);
   co_return co_await refreshSession(*account, *password);
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QCoro/QCoroTask>
 
 #include "data/local/account_dao.h"
 #include "data/local/secure_credential_store.h"
@@ -28,15 +27,18 @@ class AuthRepository {
   static constexpr const char* kNoPassword = "Parolă indisponibilă";
 
   // loginTimeout bounds each address of a login and every refresh; marks may be null (no timings).
-  AuthRepository(XtreamApiClient& api, data::AccountDao& accounts, data::SecureCredentialStore& credentials,
-                 const support::Clock& clock = support::Clock::system(), PerformanceMarks* marks = nullptr,
+  AuthRepository(XtreamApiClient& api, data::AccountDao& accounts,
+                 data::SecureCredentialStore& credentials,
+                 const support::Clock& clock = support::Clock::system(),
+                 PerformanceMarks* marks = nullptr,
                  std::chrono::milliseconds loginTimeout = std::chrono::seconds(15));
 
   // Tries the typed address, then each endpoint's base address, until one panel accepts the
   // account; stores the account under the address that answered and the password in the secure
   // store. A typed address that does not parse fails with support::http::UrlFormatError; a wrong
   // password, a time-out and other final errors end the login at once.
-  QCoro::Task<AccountSession> login(std::string serverUrl, std::string username, std::string password,
+  QCoro::Task<AccountSession> login(std::string serverUrl, std::string username,
+                                    std::string password,
                                     std::vector<IptvBackendEndpoint> endpoints,
                                     std::optional<std::string> displayName = std::nullopt);
   // The active account re-checked with the panel; none when there is none, no password, or the
@@ -56,9 +58,11 @@ class AuthRepository {
     std::string serverUrl;  // the normalised address that answered
   };
 
-  QCoro::Task<Answer> authenticateWithFallback(std::vector<IptvBackendEndpoint> endpoints, std::string password,
-                                               std::string serverUrl, std::string username);
-  QCoro::Task<data::PlayerAuthResponse> authenticateWithTimeout(std::string password, std::string serverUrl,
+  QCoro::Task<Answer> authenticateWithFallback(std::vector<IptvBackendEndpoint> endpoints,
+                                               std::string password, std::string serverUrl,
+                                               std::string username);
+  QCoro::Task<data::PlayerAuthResponse> authenticateWithTimeout(std::string password,
+                                                                std::string serverUrl,
                                                                 std::string username);
   // The secure store first, then the password column of an older file, which is then moved to
   // the secure store (and the column emptied) when the store answered.

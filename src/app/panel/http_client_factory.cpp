@@ -21,7 +21,8 @@ QString origin(const QUrl& url) {
 
 std::optional<HttpError> rejectUserAgent(const HttpError& error) {
   if (error.statusCode() != 461) return std::nullopt;
-  qCWarning(lcUserAgent).noquote() << "HTTP 461 User-Agent rejected — " + origin(error.request().url);
+  qCWarning(lcUserAgent).noquote()
+      << "HTTP 461 User-Agent rejected — " + origin(error.request().url);
   return HttpError(HttpErrorKind::badResponse, error.request(), error.response(),
                    std::make_exception_ptr(data::UserAgentRejectedException()),
                    data::UserAgentRejectedException::kText);
@@ -29,7 +30,8 @@ std::optional<HttpError> rejectUserAgent(const HttpError& error) {
 
 }  // namespace
 
-HttpClientFactory::HttpClientFactory(UserAgentService& userAgentService, HttpClientProfiles profiles)
+HttpClientFactory::HttpClientFactory(UserAgentService& userAgentService,
+                                     HttpClientProfiles profiles)
     : m_userAgentService(userAgentService), m_profiles(profiles) {}
 
 std::unique_ptr<support::http::HttpClient> HttpClientFactory::createForApi() const {
@@ -44,9 +46,9 @@ std::unique_ptr<support::http::HttpClient> HttpClientFactory::createForLargeDown
   return create(m_profiles.largeDownload, true, 5, {});
 }
 
-std::unique_ptr<support::http::HttpClient> HttpClientFactory::create(HttpProfileTimeouts timeouts, bool followRedirects,
-                                                                     int maxRedirects,
-                                                                     support::http::HttpHeaders extraHeaders) const {
+std::unique_ptr<support::http::HttpClient> HttpClientFactory::create(
+    HttpProfileTimeouts timeouts, bool followRedirects, int maxRedirects,
+    support::http::HttpHeaders extraHeaders) const {
   support::http::HttpClientOptions options;
   options.connectTimeout = timeouts.connect;
   options.receiveTimeout = timeouts.receive;

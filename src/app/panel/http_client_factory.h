@@ -40,7 +40,8 @@ class HttpClientFactory {
   UserAgentService& userAgentService() const { return m_userAgentService; }
 
  private:
-  std::unique_ptr<support::http::HttpClient> create(HttpProfileTimeouts timeouts, bool followRedirects, int maxRedirects,
+  std::unique_ptr<support::http::HttpClient> create(HttpProfileTimeouts timeouts,
+                                                    bool followRedirects, int maxRedirects,
                                                     support::http::HttpHeaders extraHeaders) const;
 
   UserAgentService& m_userAgentService;

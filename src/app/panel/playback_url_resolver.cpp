@@ -32,7 +32,8 @@ QString origin(const QUrl& url) {
 
 // The hop's token follows the resolve's: cancelled at once when the resolve already is, else as
 // soon as it is.
-void linkCancel(const std::shared_ptr<CancelToken>& outer, const std::shared_ptr<CancelToken>& hop) {
+void linkCancel(const std::shared_ptr<CancelToken>& outer,
+                const std::shared_ptr<CancelToken>& hop) {
   if (outer->isCancelled()) {
     const QString reason = outer->reason()->isEmpty() ? kSuperseded : *outer->reason();
     hop->cancel(reason);
@@ -58,7 +59,8 @@ int PlaybackResolveResult::redirectCount() const {
   return n;
 }
 
-PlaybackUrlResolver::PlaybackUrlResolver(UserAgentService* userAgentService, HttpClientProfiles profiles,
+PlaybackUrlResolver::PlaybackUrlResolver(UserAgentService* userAgentService,
+                                         HttpClientProfiles profiles,
                                          std::chrono::milliseconds hopReceiveTimeout)
     : m_ownService(userAgentService ? nullptr : std::make_unique<UserAgentService>()),
       m_userAgentService(userAgentService ? userAgentService : m_ownService.get()),
@@ -68,13 +70,14 @@ PlaybackUrlResolver::PlaybackUrlResolver(UserAgentService* userAgentService, Htt
 PlaybackUrlResolver::~PlaybackUrlResolver() { cancelActiveResolve(); }
 
 void PlaybackUrlResolver::cancelActiveResolve() {
-  if (auto active = std::exchange(m_active, nullptr)) active->cancel(kSuperseded);
+  if (auto active = std::exchange(*m_active, nullptr)) active->cancel(kSuperseded);
 }
 
 QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveDetailed(std::string url) {
   cancelActiveResolve();
   auto handle = CancelToken::create();
-  m_active = handle;
+  const auto active = m_active;
+  *active = handle;
   const QUrl start(QString::fromStdString(url), QUrl::StrictMode);
   std::exception_ptr failure;
   std::optional<PlaybackResolveResult> result;
@@ -85,12 +88,13 @@ QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveDetailed(std::str
     failure = std::current_exception();
   }
   // A newer resolve may already have replaced the handle; its handle stays.
-  if (m_active == handle) m_active.reset();
+  if (*active == handle) active->reset();
   if (failure) std::rethrow_exception(failure);
   co_return std::move(*result);
 }
 
-QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveImpl(std::shared_ptr<CancelToken> handle, QUrl url) {
+QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveImpl(
+    std::shared_ptr<CancelToken> handle, QUrl url) {
   QElapsedTimer total;
   total.start();
   PlaybackResolveResult result;
@@ -107,7 +111,8 @@ QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveImpl(std::shared_
     QElapsedTimer hopTimer;
     hopTimer.start();
     auto hopHandle = CancelToken::create();
-    if (handle->isCancelled()) throw HttpError(HttpErrorKind::cancelled, {}, std::nullopt, {}, kSuperseded);
+    if (handle->isCancelled())
+      throw HttpError(HttpErrorKind::cancelled, {}, std::nullopt, {}, kSuperseded);
     linkCancel(handle, hopHandle);
 
     auto request = support::http::HttpRequest::get(url);
@@ -138,8 +143,14 @@ QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveImpl(std::shared_
     if (!locations.isEmpty()) location = QString::fromUtf8(locations.front()).toStdString();
 
     result.hops.push_back({url.toString(QUrl::FullyEncoded).toStdString(), status, location});
-    const QUrl next = location && !location->empty() ? url.resolved(QUrl(QString::fromStdString(*location))) : QUrl();
-    QString line = QString("Resolve hop %1: %2ms status=%3 %4").arg(hop).arg(hopTimer.elapsed()).arg(status).arg(origin(url));
+    const QUrl next = location && !location->empty()
+                          ? url.resolved(QUrl(QString::fromStdString(*location)))
+                          : QUrl();
+    QString line = QString("Resolve hop %1: %2ms status=%3 %4")
+                       .arg(hop)
+                       .arg(hopTimer.elapsed())
+                       .arg(status)
+                       .arg(origin(url));
     if (next.isValid()) line += " -> " + origin(next);
     qCInfo(lcPlaybackResolve).noquote() << line;
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QCoro/QCoroTask>
 
 #include "panel/http_client_factory.h"
 #include "panel/user_agent_service.h"
@@ -48,9 +47,9 @@ class PlaybackUrlResolver {
 
   // Over the given User-Agent service (it must outlive the resolver); without one, over a private
   // service in mode automatic. hopReceiveTimeout bounds the wait for each hop's headers.
-  explicit PlaybackUrlResolver(UserAgentService* userAgentService = nullptr,
-                               HttpClientProfiles profiles = {},
-                               std::chrono::milliseconds hopReceiveTimeout = std::chrono::seconds(8));
+  explicit PlaybackUrlResolver(
+      UserAgentService* userAgentService = nullptr, HttpClientProfiles profiles = {},
+      std::chrono::milliseconds hopReceiveTimeout = std::chrono::seconds(8));
   ~PlaybackUrlResolver();
 
   // The service whose User-Agent the resolves send.
@@ -62,13 +61,17 @@ class PlaybackUrlResolver {
   void cancelActiveResolve();
 
  private:
-  QCoro::Task<PlaybackResolveResult> resolveImpl(std::shared_ptr<support::http::CancelToken> handle, QUrl url);
+  QCoro::Task<PlaybackResolveResult> resolveImpl(std::shared_ptr<support::http::CancelToken> handle,
+                                                 QUrl url);
 
   std::unique_ptr<UserAgentService> m_ownService;
   UserAgentService* m_userAgentService;
   std::unique_ptr<support::http::HttpClient> m_client;
   std::chrono::milliseconds m_hopReceiveTimeout;
-  std::shared_ptr<support::http::CancelToken> m_active;
+  // The running resolve's handle, shared with it so its clean-up is safe even after the resolver
+  // went away.
+  std::shared_ptr<std::shared_ptr<support::http::CancelToken>> m_active =
+      std::make_shared<std::shared_ptr<support::http::CancelToken>>();
 };
 
 }  // namespace tarvio::panel

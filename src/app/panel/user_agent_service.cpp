@@ -1,9 +1,8 @@
 #include "panel/user_agent_service.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QString>
+#include <algorithm>
 
 #include "panel/panel_log.h"
 
@@ -59,15 +58,17 @@ QCoro::Task<void> UserAgentService::load() {
   co_await ensureVersionLoaded();
   const data::UserAgentSettings settings = co_await m_store.getUserAgentSettings();
   if (applySettings(settings.customValue, settings.mode)) {
-    qCWarning(lcUserAgent) << "stored custom User-Agent refused (not printable ASCII or over 256 characters); "
-                              "using auto";
+    qCWarning(lcUserAgent)
+        << "stored custom User-Agent refused (not printable ASCII or over 256 characters); "
+           "using auto";
   }
 }
 
-QCoro::Task<std::optional<std::string>> UserAgentService::save(std::optional<std::string> customValue,
-                                                               UserAgentMode mode) {
+QCoro::Task<std::optional<std::string>> UserAgentService::save(
+    std::optional<std::string> customValue, UserAgentMode mode) {
   const auto trimmed = trimmedOrNone(customValue);
-  const bool refused = mode == UserAgentMode::custom && trimmed && !isAcceptableCustomValue(*trimmed);
+  const bool refused =
+      mode == UserAgentMode::custom && trimmed && !isAcceptableCustomValue(*trimmed);
   co_await m_store.saveUserAgentSettings(customValue, refused ? UserAgentMode::automatic : mode);
   applySettings(customValue, mode);
   co_return std::optional<std::string>(m_fallbackMessage);  // a copy: QCoro moves lvalues
@@ -75,13 +76,17 @@ QCoro::Task<std::optional<std::string>> UserAgentService::save(std::optional<std
 
 std::string UserAgentService::resolve() const {
   switch (m_mode) {
-    case UserAgentMode::tivimate: return kTiviMate;
-    case UserAgentMode::exoPlayer: return kExoPlayer;
-    case UserAgentMode::vlc: return kVlc;
+    case UserAgentMode::tivimate:
+      return kTiviMate;
+    case UserAgentMode::exoPlayer:
+      return kExoPlayer;
+    case UserAgentMode::vlc:
+      return kVlc;
     case UserAgentMode::custom:
       if (m_customValue) return *m_customValue;
       break;
-    case UserAgentMode::automatic: break;
+    case UserAgentMode::automatic:
+      break;
   }
   return tarvioPlayerUserAgent();
 }

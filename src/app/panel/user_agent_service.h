@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QCoro/QCoroTask>
 
 #include "data/local/app_settings_dao.h"
 #include "data/records/user_agent_mode.h"
@@ -35,10 +34,13 @@ class UserAgentService {
   QCoro::Task<void> load();
   // Stores the choice (the custom value exactly as given) and applies it. A refused custom value
   // is stored with mode automatic; the returned message says why. None when all went as asked.
-  QCoro::Task<std::optional<std::string>> save(std::optional<std::string> customValue, data::UserAgentMode mode);
+  QCoro::Task<std::optional<std::string>> save(std::optional<std::string> customValue,
+                                               data::UserAgentMode mode);
   // Sets the mode and the trimmed custom value (none when blank). A custom value that is not
-  // printable ASCII or is longer than 256 characters is refused: mode automatic, the message returned.
-  std::optional<std::string> applySettings(std::optional<std::string> customValue, data::UserAgentMode mode);
+  // printable ASCII or is longer than 256 characters is refused: mode automatic, the message
+  // returned.
+  std::optional<std::string> applySettings(std::optional<std::string> customValue,
+                                           data::UserAgentMode mode);
 
   // The header text for the current mode.
   std::string resolve() const;

@@ -33,7 +33,8 @@ PanelAnswer decode(const support::http::HttpResponse& response) {
   }
   if (response.body.trimmed().isEmpty()) return answer;
   try {
-    answer.json = support::json::Document::parse(std::string_view(response.body.constData(), response.body.size()));
+    answer.json = support::json::Document::parse(
+        std::string_view(response.body.constData(), response.body.size()));
   } catch (const support::json::JsonParseError&) {
     // A body that claims to be JSON and is not: the transfer went wrong, not the content.
     throw XtreamApiException("Eroare rețea", std::nullopt, XtreamFailureKind::network);
@@ -43,7 +44,8 @@ PanelAnswer decode(const support::http::HttpResponse& response) {
 
 // An answer that is not a JSON array is an empty list.
 template <class Record>
-std::vector<Record> listOf(const PanelAnswer& answer, std::vector<Record> (*read)(const support::json::Value&)) {
+std::vector<Record> listOf(const PanelAnswer& answer,
+                           std::vector<Record> (*read)(const support::json::Value&)) {
   const auto root = answer.root();
   if (!root.isArray()) return {};
   return read(root);
@@ -58,10 +60,12 @@ QueryKeys category(std::optional<std::string> categoryId) {
 
 XtreamApiClient::XtreamApiClient(UserAgentService* userAgentService, HttpClientProfiles profiles)
     : m_ownService(userAgentService ? nullptr : std::make_unique<UserAgentService>()) {
-  m_client = HttpClientFactory(userAgentService ? *userAgentService : *m_ownService, profiles).createForApi();
+  m_client = HttpClientFactory(userAgentService ? *userAgentService : *m_ownService, profiles)
+                 .createForApi();
 }
 
-XtreamApiClient::XtreamApiClient(std::unique_ptr<support::http::HttpClient> client) : m_client(std::move(client)) {}
+XtreamApiClient::XtreamApiClient(std::unique_ptr<support::http::HttpClient> client)
+    : m_client(std::move(client)) {}
 
 XtreamApiClient::~XtreamApiClient() = default;
 
@@ -102,7 +106,8 @@ std::string XtreamApiClient::requestErrorMessage(const HttpError& error) {
     case HttpErrorKind::receiveTimeout:
       return "Timeout — serverul nu răspunde";
     case HttpErrorKind::badResponse:
-      if (const auto status = error.statusCode()) return "Server răspuns " + std::to_string(*status);
+      if (const auto status = error.statusCode())
+        return "Server răspuns " + std::to_string(*status);
       break;
     case HttpErrorKind::connectionError:
       return "Nu se poate conecta la server";
@@ -112,9 +117,10 @@ std::string XtreamApiClient::requestErrorMessage(const HttpError& error) {
   return error.message().isEmpty() ? "Eroare rețea" : error.message().toStdString();
 }
 
-QCoro::Task<PanelAnswer> XtreamApiClient::getJson(std::string password, std::string serverUrl, std::string username,
-                                                  std::optional<std::string> action, QueryKeys extraQuery,
-                                                  std::shared_ptr<support::http::CancelToken> cancel) {
+QCoro::Task<PanelAnswer> XtreamApiClient::getJson(
+    std::string password, std::string serverUrl, std::string username,
+    std::optional<std::string> action, QueryKeys extraQuery,
+    std::shared_ptr<support::http::CancelToken> cancel) {
   const QUrl base = normalizeRequestServerUrl(serverUrl);
   QueryKeys query{{"username", username}, {"password", password}};
   if (action) query.emplace_back("action", *action);
@@ -130,55 +136,64 @@ QCoro::Task<PanelAnswer> XtreamApiClient::getJson(std::string password, std::str
   }
 }
 
-QCoro::Task<data::PlayerAuthResponse> XtreamApiClient::authenticate(std::string password, std::string serverUrl,
-                                                                    std::string username,
-                                                                    std::shared_ptr<support::http::CancelToken> cancel) {
+QCoro::Task<data::PlayerAuthResponse> XtreamApiClient::authenticate(
+    std::string password, std::string serverUrl, std::string username,
+    std::shared_ptr<support::http::CancelToken> cancel) {
   const PanelAnswer answer =
-      co_await getJson(std::move(password), std::move(serverUrl), std::move(username), std::nullopt, {}, std::move(cancel));
+      co_await getJson(std::move(password), std::move(serverUrl), std::move(username), std::nullopt,
+                       {}, std::move(cancel));
   const auto root = answer.root();
   if (!root.isObject() || root.size() == 0) {
     throw XtreamApiException(kInvalidCredentials, std::nullopt, XtreamFailureKind::auth);
   }
   auto auth = data::PlayerAuthResponse::fromJson(root);
-  if (auth.userInfo.auth != 1) throw XtreamApiException(kAuthFailed, std::nullopt, XtreamFailureKind::auth);
+  if (auth.userInfo.auth != 1)
+    throw XtreamApiException(kAuthFailed, std::nullopt, XtreamFailureKind::auth);
   co_return auth;
 }
 
-QCoro::Task<support::json::Document> XtreamApiClient::getSeriesInfoMap(XtreamCredentials c, std::int64_t seriesId) {
+QCoro::Task<support::json::Document> XtreamApiClient::getSeriesInfoMap(XtreamCredentials c,
+                                                                       std::int64_t seriesId) {
   QueryKeys query{{"series_id", std::to_string(seriesId)}};
   PanelAnswer answer = co_await call(std::move(c), "get_series_info", std::move(query));
   if (!answer.root().isObject()) {
-    throw XtreamApiException("Detalii serial indisponibile", std::nullopt, XtreamFailureKind::content);
+    throw XtreamApiException("Detalii serial indisponibile", std::nullopt,
+                             XtreamFailureKind::content);
   }
   co_return std::move(*answer.json);
 }
 
-QCoro::Task<PanelAnswer> XtreamApiClient::call(XtreamCredentials c, const char* action, QueryKeys extraQuery) {
-  co_return co_await getJson(std::move(c.password), std::move(c.serverUrl), std::move(c.username), std::string(action),
-                             std::move(extraQuery));
+QCoro::Task<PanelAnswer> XtreamApiClient::call(XtreamCredentials c, const char* action,
+                                               QueryKeys extraQuery) {
+  co_return co_await getJson(std::move(c.password), std::move(c.serverUrl), std::move(c.username),
+                             std::string(action), std::move(extraQuery));
 }
 
-QCoro::Task<std::vector<data::LiveCategory>> XtreamApiClient::getLiveCategories(XtreamCredentials c) {
-  co_return listOf(co_await call(std::move(c), "get_live_categories"), &data::liveCategoryListFromJson);
+QCoro::Task<std::vector<data::LiveCategory>> XtreamApiClient::getLiveCategories(
+    XtreamCredentials c) {
+  co_return listOf(co_await call(std::move(c), "get_live_categories"),
+                   &data::liveCategoryListFromJson);
 }
 
-QCoro::Task<std::vector<data::LiveStream>> XtreamApiClient::getLiveStreams(XtreamCredentials c,
-                                                                           std::optional<std::string> categoryId) {
+QCoro::Task<std::vector<data::LiveStream>> XtreamApiClient::getLiveStreams(
+    XtreamCredentials c, std::optional<std::string> categoryId) {
   co_return listOf(co_await call(std::move(c), "get_live_streams", category(std::move(categoryId))),
                    &data::liveStreamListFromJson);
 }
 
 QCoro::Task<std::vector<data::VodCategory>> XtreamApiClient::getVodCategories(XtreamCredentials c) {
-  co_return listOf(co_await call(std::move(c), "get_vod_categories"), &data::vodCategoryListFromJson);
+  co_return listOf(co_await call(std::move(c), "get_vod_categories"),
+                   &data::vodCategoryListFromJson);
 }
 
-QCoro::Task<std::vector<data::VodStream>> XtreamApiClient::getVodStreams(XtreamCredentials c,
-                                                                         std::optional<std::string> categoryId) {
+QCoro::Task<std::vector<data::VodStream>> XtreamApiClient::getVodStreams(
+    XtreamCredentials c, std::optional<std::string> categoryId) {
   co_return listOf(co_await call(std::move(c), "get_vod_streams", category(std::move(categoryId))),
                    &data::vodStreamListFromJson);
 }
 
-QCoro::Task<data::VodInfoResponse> XtreamApiClient::getVodInfo(XtreamCredentials c, std::int64_t vodId) {
+QCoro::Task<data::VodInfoResponse> XtreamApiClient::getVodInfo(XtreamCredentials c,
+                                                               std::int64_t vodId) {
   QueryKeys query{{"vod_id", std::to_string(vodId)}};
   const PanelAnswer answer = co_await call(std::move(c), "get_vod_info", std::move(query));
   if (!answer.root().isObject()) {
@@ -187,24 +202,28 @@ QCoro::Task<data::VodInfoResponse> XtreamApiClient::getVodInfo(XtreamCredentials
   co_return data::VodInfoResponse::fromJson(answer.root());
 }
 
-QCoro::Task<std::vector<data::SeriesCategory>> XtreamApiClient::getSeriesCategories(XtreamCredentials c) {
-  co_return listOf(co_await call(std::move(c), "get_series_categories"), &data::seriesCategoryListFromJson);
+QCoro::Task<std::vector<data::SeriesCategory>> XtreamApiClient::getSeriesCategories(
+    XtreamCredentials c) {
+  co_return listOf(co_await call(std::move(c), "get_series_categories"),
+                   &data::seriesCategoryListFromJson);
 }
 
-QCoro::Task<std::vector<data::SeriesListItem>> XtreamApiClient::getSeries(XtreamCredentials c,
-                                                                          std::optional<std::string> categoryId) {
+QCoro::Task<std::vector<data::SeriesListItem>> XtreamApiClient::getSeries(
+    XtreamCredentials c, std::optional<std::string> categoryId) {
   co_return listOf(co_await call(std::move(c), "get_series", category(std::move(categoryId))),
                    &data::seriesListFromJson);
 }
 
-QCoro::Task<data::EpgResponse> XtreamApiClient::getShortEpg(XtreamCredentials c, std::int64_t streamId, int limit) {
+QCoro::Task<data::EpgResponse> XtreamApiClient::getShortEpg(XtreamCredentials c,
+                                                            std::int64_t streamId, int limit) {
   QueryKeys query{{"stream_id", std::to_string(streamId)}, {"limit", std::to_string(limit)}};
   const PanelAnswer answer = co_await call(std::move(c), "get_short_epg", std::move(query));
   if (!answer.root().isObject()) co_return data::EpgResponse{};
   co_return data::EpgResponse::fromJson(answer.root());
 }
 
-QCoro::Task<data::EpgResponse> XtreamApiClient::getSimpleDataTable(XtreamCredentials c, std::int64_t streamId) {
+QCoro::Task<data::EpgResponse> XtreamApiClient::getSimpleDataTable(XtreamCredentials c,
+                                                                   std::int64_t streamId) {
   QueryKeys query{{"stream_id", std::to_string(streamId)}};
   const PanelAnswer answer = co_await call(std::move(c), "get_simple_data_table", std::move(query));
   if (!answer.root().isObject()) co_return data::EpgResponse{};
@@ -213,12 +232,14 @@ QCoro::Task<data::EpgResponse> XtreamApiClient::getSimpleDataTable(XtreamCredent
 
 std::vector<data::LiveStream> decodeLiveStreamsJson(std::string_view text) {
   const auto doc = support::json::Document::parse(text);
-  return doc.root().isArray() ? data::liveStreamListFromJson(doc.root()) : std::vector<data::LiveStream>{};
+  return doc.root().isArray() ? data::liveStreamListFromJson(doc.root())
+                              : std::vector<data::LiveStream>{};
 }
 
 std::vector<data::LiveCategory> decodeLiveCategoriesJson(std::string_view text) {
   const auto doc = support::json::Document::parse(text);
-  return doc.root().isArray() ? data::liveCategoryListFromJson(doc.root()) : std::vector<data::LiveCategory>{};
+  return doc.root().isArray() ? data::liveCategoryListFromJson(doc.root())
+                              : std::vector<data::LiveCategory>{};
 }
 
 std::string normalizeServerUrl(std::string_view text) {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QUrl>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <QCoro/QCoroTask>
-#include <QUrl>
 
 #include "data/errors/xtream_api_exception.h"
 #include "data/records/epg_response.h"
@@ -57,29 +56,30 @@ class XtreamApiClient {
 
   // Over the given User-Agent service (it must outlive the client); without one, over a private
   // service that stays in mode automatic.
-  explicit XtreamApiClient(UserAgentService* userAgentService = nullptr, HttpClientProfiles profiles = {});
+  explicit XtreamApiClient(UserAgentService* userAgentService = nullptr,
+                           HttpClientProfiles profiles = {});
   // Over a client made elsewhere (its profile and interceptors as they are).
   explicit XtreamApiClient(std::unique_ptr<support::http::HttpClient> client);
   ~XtreamApiClient();
 
   // The login test: the panel's answer when it accepts the account. The cancel token stops the
   // request (it then fails with kind network).
-  QCoro::Task<data::PlayerAuthResponse> authenticate(std::string password, std::string serverUrl,
-                                                     std::string username,
-                                                     std::shared_ptr<support::http::CancelToken> cancel = {});
+  QCoro::Task<data::PlayerAuthResponse> authenticate(
+      std::string password, std::string serverUrl, std::string username,
+      std::shared_ptr<support::http::CancelToken> cancel = {});
   // The list actions give an empty list when the answer is not a JSON array (an error object,
   // text under another content type, nothing). categoryId is sent as given, when given.
   QCoro::Task<std::vector<data::LiveCategory>> getLiveCategories(XtreamCredentials c);
-  QCoro::Task<std::vector<data::LiveStream>> getLiveStreams(XtreamCredentials c,
-                                                            std::optional<std::string> categoryId = std::nullopt);
+  QCoro::Task<std::vector<data::LiveStream>> getLiveStreams(
+      XtreamCredentials c, std::optional<std::string> categoryId = std::nullopt);
   QCoro::Task<std::vector<data::VodCategory>> getVodCategories(XtreamCredentials c);
-  QCoro::Task<std::vector<data::VodStream>> getVodStreams(XtreamCredentials c,
-                                                          std::optional<std::string> categoryId = std::nullopt);
+  QCoro::Task<std::vector<data::VodStream>> getVodStreams(
+      XtreamCredentials c, std::optional<std::string> categoryId = std::nullopt);
   // Not an object: kind content, "Detalii VOD indisponibile".
   QCoro::Task<data::VodInfoResponse> getVodInfo(XtreamCredentials c, std::int64_t vodId);
   QCoro::Task<std::vector<data::SeriesCategory>> getSeriesCategories(XtreamCredentials c);
-  QCoro::Task<std::vector<data::SeriesListItem>> getSeries(XtreamCredentials c,
-                                                           std::optional<std::string> categoryId = std::nullopt);
+  QCoro::Task<std::vector<data::SeriesListItem>> getSeries(
+      XtreamCredentials c, std::optional<std::string> categoryId = std::nullopt);
   // The decoded series information (an object); anything else fails with kind content,
   // "Detalii serial indisponibile".
   QCoro::Task<support::json::Document> getSeriesInfoMap(XtreamCredentials c, std::int64_t seriesId);
@@ -88,8 +88,9 @@ class XtreamApiClient {
   QCoro::Task<data::EpgResponse> getSimpleDataTable(XtreamCredentials c, std::int64_t streamId);
 
   // The one request routine behind every call.
-  QCoro::Task<PanelAnswer> getJson(std::string password, std::string serverUrl, std::string username,
-                                   std::optional<std::string> action, QueryKeys extraQuery,
+  QCoro::Task<PanelAnswer> getJson(std::string password, std::string serverUrl,
+                                   std::string username, std::optional<std::string> action,
+                                   QueryKeys extraQuery,
                                    std::shared_ptr<support::http::CancelToken> cancel = {});
 
   // The request's base address: trimmed, http:// in front when neither http:// nor https:// begins

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <coroutine>
-#include <utility>
-
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <coroutine>
+#include <utility>
 
 namespace tarvio::support {
 
@@ -20,8 +19,8 @@ class Wakeup {
   void notify() {
     m_set = true;
     if (auto waiter = std::exchange(m_waiter, {})) {
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
     }
   }
   void reset() { m_set = false; }

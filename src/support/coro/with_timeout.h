@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QTimer>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -7,9 +9,6 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
-
-#include <QCoro/QCoroTask>
-#include <QTimer>
 
 #include "support/coro/wakeup.h"
 #include "support/errors/timeout_error.h"
@@ -49,8 +48,7 @@ QCoro::Task<void> settleInto(QCoro::Task<T> task, std::shared_ptr<TimeoutRace<T>
 // request); the task itself keeps running to its end and its result is dropped.
 template <typename T>
 QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit,
-                           std::string message = "Timeout",
-                           std::function<void()> onTimeout = {}) {
+                           std::string message = "Timeout", std::function<void()> onTimeout = {}) {
   auto race = std::make_shared<detail::TimeoutRace<T>>();
   detail::settleInto(std::move(task), race);
   QTimer timer;

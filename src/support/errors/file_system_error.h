@@ -15,7 +15,9 @@ class FileSystemError : public std::runtime_error {
  public:
   FileSystemError(FileSystemFailure failure, const std::string& message,
                   std::optional<OsError> osError = std::nullopt)
-      : std::runtime_error("FileSystemError: " + message), m_failure(failure), m_osError(std::move(osError)) {}
+      : std::runtime_error("FileSystemError: " + message),
+        m_failure(failure),
+        m_osError(std::move(osError)) {}
   FileSystemFailure failure() const { return m_failure; }
   const std::optional<OsError>& osError() const { return m_osError; }
 

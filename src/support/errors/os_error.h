@@ -9,7 +9,8 @@ namespace tarvio::support {
 class OsError : public std::runtime_error {
  public:
   OsError(int code, const std::string& message)
-      : std::runtime_error("OsError: " + message + " (errno " + std::to_string(code) + ")"), m_code(code) {}
+      : std::runtime_error("OsError: " + message + " (errno " + std::to_string(code) + ")"),
+        m_code(code) {}
   int code() const { return m_code; }
 
  private:

@@ -10,7 +10,8 @@ namespace tarvio::support {
 // every platform error here is written, so it reads as technical and never holds an address.
 class SocketError : public std::runtime_error {
  public:
-  explicit SocketError(const std::string& message) : std::runtime_error("SocketError: " + message) {}
+  explicit SocketError(const std::string& message)
+      : std::runtime_error("SocketError: " + message) {}
 };
 
 }  // namespace tarvio::support

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-
-#include <QString>
 
 namespace tarvio::support::http {
 

@@ -1,8 +1,7 @@
 #include "support/http/http_body_stream.h"
 
-#include <utility>
-
 #include <QNetworkReply>
+#include <utility>
 
 #include "support/http/error_pipeline.h"
 #include "support/http/request_run.h"
@@ -31,7 +30,9 @@ QCoro::Task<std::optional<QByteArray>> HttpBodyStream::next(std::int64_t maxByte
   }
 }
 
-void HttpBodyStream::cancel(const QString& reason) { m_run->stop(detail::StopReason::cancelled, reason); }
+void HttpBodyStream::cancel(const QString& reason) {
+  m_run->stop(detail::StopReason::cancelled, reason);
+}
 
 std::optional<std::int64_t> HttpBodyStream::expectedLength() const {
   const QNetworkReply* reply = m_run->reply();

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <optional>
-
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace tarvio::support::http {
 

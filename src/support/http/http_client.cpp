@@ -1,10 +1,9 @@
 #include "support/http/http_client.h"
 
-#include <utility>
-
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <utility>
 
 #include "support/http/error_pipeline.h"
 #include "support/http/http_body_stream.h"
@@ -42,8 +41,8 @@ QNetworkRequest toQt(const HttpRequest& request, const QUrl& url) {
   return qt;
 }
 
-QNetworkReply* start(QNetworkAccessManager& manager, const HttpRequest& request, const QByteArray& method,
-                     const QUrl& url) {
+QNetworkReply* start(QNetworkAccessManager& manager, const HttpRequest& request,
+                     const QByteArray& method, const QUrl& url) {
   const QNetworkRequest qt = toQt(request, url);
   if (method == "GET" && request.body.isEmpty()) return manager.get(qt);
   if (method == "HEAD") return manager.head(qt);
@@ -91,8 +90,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   const int maxRedirects = request.options.maxRedirects.value_or(client.maxRedirects);
   const auto receiveTimeout = request.options.receiveTimeout.value_or(client.receiveTimeout);
   const bool streamed = request.options.bodyMode == BodyMode::streamed;
-  auto accept = request.options.acceptStatus ? request.options.acceptStatus
-                                             : (client.acceptStatus ? client.acceptStatus : defaultAccept);
+  auto accept = request.options.acceptStatus
+                    ? request.options.acceptStatus
+                    : (client.acceptStatus ? client.acceptStatus : defaultAccept);
 
   QUrl url = request.url;
   QByteArray method = request.method;
@@ -100,7 +100,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   for (int redirects = 0;; ++redirects) {
     QNetworkReply* reply = start(shared->manager, request, method, url);
     if (streamed) reply->setReadBufferSize(1024 * 1024);
-    run = std::make_shared<detail::RequestRun>(reply, request, client.connectTimeout, receiveTimeout);
+    run =
+        std::make_shared<detail::RequestRun>(reply, request, client.connectTimeout, receiveTimeout);
     while (!(run->finished() || (streamed && run->headersReady()))) {
       co_await run->wakeup();
       run->wakeup().reset();
@@ -114,11 +115,13 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (redirects >= maxRedirects || !next.isValid() || (scheme != "http" && scheme != "https")) {
       // The redirect that is not followed is the answer, and its status is not accepted.
       HttpError error(HttpErrorKind::badResponse, request, head, {},
-                      redirects >= maxRedirects ? "Too many redirects" : "Redirect to a scheme other than http(s)");
+                      redirects >= maxRedirects ? "Too many redirects"
+                                                : "Redirect to a scheme other than http(s)");
       throw errors->apply(std::move(error));
     }
     url = next;
-    if (head.status == 303 || ((head.status == 301 || head.status == 302) && method == "POST")) method = "GET";
+    if (head.status == 303 || ((head.status == 301 || head.status == 302) && method == "POST"))
+      method = "GET";
   }
 
   HttpResponse response = run->head();

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <QCoro/QCoroTask>
 
 #include "support/http/http_error.h"
 #include "support/http/http_headers.h"

@@ -23,14 +23,22 @@ std::optional<int> HttpError::statusCode() const {
 
 const char* HttpError::kindName(HttpErrorKind kind) {
   switch (kind) {
-    case HttpErrorKind::connectionTimeout: return "connection timeout";
-    case HttpErrorKind::sendTimeout: return "send timeout";
-    case HttpErrorKind::receiveTimeout: return "receive timeout";
-    case HttpErrorKind::badCertificate: return "bad certificate";
-    case HttpErrorKind::badResponse: return "bad response";
-    case HttpErrorKind::cancelled: return "cancelled";
-    case HttpErrorKind::connectionError: return "connection error";
-    case HttpErrorKind::unknown: return "unknown error";
+    case HttpErrorKind::connectionTimeout:
+      return "connection timeout";
+    case HttpErrorKind::sendTimeout:
+      return "send timeout";
+    case HttpErrorKind::receiveTimeout:
+      return "receive timeout";
+    case HttpErrorKind::badCertificate:
+      return "bad certificate";
+    case HttpErrorKind::badResponse:
+      return "bad response";
+    case HttpErrorKind::cancelled:
+      return "cancelled";
+    case HttpErrorKind::connectionError:
+      return "connection error";
+    case HttpErrorKind::unknown:
+      return "unknown error";
   }
   return "unknown error";
 }

@@ -6,7 +6,9 @@ namespace tarvio::support::http {
 
 namespace {
 
-bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QByteArray& a, const QByteArray& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -19,7 +21,9 @@ void HttpHeaders::set(const QByteArray& name, const QByteArray& value) {
   add(name, value);
 }
 
-void HttpHeaders::add(const QByteArray& name, const QByteArray& value) { m_fields.emplace_back(name, value); }
+void HttpHeaders::add(const QByteArray& name, const QByteArray& value) {
+  m_fields.emplace_back(name, value);
+}
 
 void HttpHeaders::remove(const QByteArray& name) {
   std::erase_if(m_fields, [&](const Field& f) { return sameName(f.first, name); });

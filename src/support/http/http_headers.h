@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <QByteArray>
-#include <QList>
 
 namespace tarvio::support::http {
 

@@ -1,6 +1,5 @@
 #include "support/http/http_response.h"
 
-
 namespace tarvio::support::http {
 
 bool HttpResponse::declaresJson() const {

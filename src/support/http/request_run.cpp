@@ -1,8 +1,7 @@
 #include "support/http/request_run.h"
 
-#include <utility>
-
 #include <QNetworkReply>
+#include <utility>
 
 #include "support/errors/socket_error.h"
 #include "support/errors/tls_error.h"
@@ -15,12 +14,18 @@ namespace {
 // may hold credentials, so they are never used.
 const char* socketText(QNetworkReply::NetworkError error) {
   switch (error) {
-    case QNetworkReply::ConnectionRefusedError: return "Connection refused";
-    case QNetworkReply::RemoteHostClosedError: return "Connection closed by the server";
-    case QNetworkReply::HostNotFoundError: return "Host lookup failed";
-    case QNetworkReply::TemporaryNetworkFailureError: return "Network temporarily unavailable";
-    case QNetworkReply::NetworkSessionFailedError: return "Network session failed";
-    default: return "Proxy connection failed";
+    case QNetworkReply::ConnectionRefusedError:
+      return "Connection refused";
+    case QNetworkReply::RemoteHostClosedError:
+      return "Connection closed by the server";
+    case QNetworkReply::HostNotFoundError:
+      return "Host lookup failed";
+    case QNetworkReply::TemporaryNetworkFailureError:
+      return "Network temporarily unavailable";
+    case QNetworkReply::NetworkSessionFailedError:
+      return "Network session failed";
+    default:
+      return "Proxy connection failed";
   }
 }
 
@@ -42,15 +47,19 @@ bool isConnectionFailure(QNetworkReply::NetworkError error) {
 // Errors Qt reports beside a complete HTTP answer: the status tells the story.
 bool isAnswerError(QNetworkReply::NetworkError error) {
   return error == QNetworkReply::NoError ||
-         (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-         (error >= QNetworkReply::ProtocolInvalidOperationError && error <= QNetworkReply::ProtocolFailure &&
+         (error >= QNetworkReply::ContentAccessDenied &&
+          error <= QNetworkReply::UnknownContentError) ||
+         (error >= QNetworkReply::ProtocolInvalidOperationError &&
+          error <= QNetworkReply::ProtocolFailure &&
           error != QNetworkReply::ProtocolUnknownError) ||
-         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+         (error >= QNetworkReply::InternalServerError &&
+          error <= QNetworkReply::UnknownServerError);
 }
 
 }  // namespace
 
-RequestRun::RequestRun(QNetworkReply* reply, HttpRequest request, std::chrono::milliseconds connectTimeout,
+RequestRun::RequestRun(QNetworkReply* reply, HttpRequest request,
+                       std::chrono::milliseconds connectTimeout,
                        std::chrono::milliseconds receiveTimeout)
     : m_reply(reply), m_request(std::move(request)), m_receiveTimeout(receiveTimeout) {
   m_connectTimer.setSingleShot(true);
@@ -84,7 +93,8 @@ RequestRun::RequestRun(QNetworkReply* reply, HttpRequest request, std::chrono::m
 
   m_connectTimer.start(connectTimeout);
   if (const auto& token = m_request.options.cancelToken) {
-    m_cancelCallback = token->onCancel([this](const QString& reason) { stop(StopReason::cancelled, reason); });
+    m_cancelCallback =
+        token->onCancel([this](const QString& reason) { stop(StopReason::cancelled, reason); });
   }
 }
 
@@ -164,12 +174,13 @@ std::optional<HttpError> RequestRun::transportFailure() const {
   }
   if (error == QNetworkReply::SslHandshakeFailedError) {
     const auto failure = m_certificateRefused ? TlsFailure::certificate : TlsFailure::handshake;
-    return HttpError(HttpErrorKind::badCertificate, m_request, response,
-                     std::make_exception_ptr(TlsError(failure, m_certificateRefused
-                                                                   ? "Certificate refused"
-                                                                   : "TLS handshake failed")));
+    return HttpError(
+        HttpErrorKind::badCertificate, m_request, response,
+        std::make_exception_ptr(TlsError(
+            failure, m_certificateRefused ? "Certificate refused" : "TLS handshake failed")));
   }
-  if (error == QNetworkReply::TimeoutError) return HttpError(HttpErrorKind::receiveTimeout, m_request, response);
+  if (error == QNetworkReply::TimeoutError)
+    return HttpError(HttpErrorKind::receiveTimeout, m_request, response);
   if (error == QNetworkReply::OperationCanceledError) {
     return HttpError(HttpErrorKind::cancelled, m_request, response);
   }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <chrono>
-#include <optional>
-
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
+#include <optional>
 
 #include "support/coro/wakeup.h"
 #include "support/http/http_error.h"

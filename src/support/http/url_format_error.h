@@ -9,7 +9,8 @@ namespace tarvio::support::http {
 // says what is wrong, never the address itself (it may hold credentials).
 class UrlFormatError : public std::runtime_error {
  public:
-  explicit UrlFormatError(const std::string& what) : std::runtime_error("UrlFormatError: " + what) {}
+  explicit UrlFormatError(const std::string& what)
+      : std::runtime_error("UrlFormatError: " + what) {}
 };
 
 }  // namespace tarvio::support::http

@@ -1,9 +1,9 @@
 #include "support/secure_store/keychain_secure_store.h"
 
+#include <qt6keychain/keychain.h>
+
 #include <memory>
 #include <utility>
-
-#include <qt6keychain/keychain.h>
 
 #include "support/coro/wakeup.h"
 
@@ -26,12 +26,17 @@ QCoro::Task<void> run(QKeychain::Job& job) {
 
 const char* failureText(QKeychain::Error error) {
   switch (error) {
-    case QKeychain::NoBackendAvailable: return "no keyring available";
+    case QKeychain::NoBackendAvailable:
+      return "no keyring available";
     case QKeychain::AccessDenied:
-    case QKeychain::AccessDeniedByUser: return "access denied";
-    case QKeychain::NotImplemented: return "not supported on this platform";
-    case QKeychain::CouldNotDeleteEntry: return "the entry could not be deleted";
-    default: return "the keyring call failed";
+    case QKeychain::AccessDeniedByUser:
+      return "access denied";
+    case QKeychain::NotImplemented:
+      return "not supported on this platform";
+    case QKeychain::CouldNotDeleteEntry:
+      return "the entry could not be deleted";
+    default:
+      return "the keyring call failed";
   }
 }
 
@@ -40,7 +45,8 @@ const char* failureText(QKeychain::Error error) {
 KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(service)) {}
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
-  std::unique_ptr<QKeychain::WritePasswordJob, LaterDeleter> job(new QKeychain::WritePasswordJob(m_service));
+  std::unique_ptr<QKeychain::WritePasswordJob, LaterDeleter> job(
+      new QKeychain::WritePasswordJob(m_service));
   job->setAutoDelete(false);
   job->setInsecureFallback(false);
   job->setKey(key);
@@ -50,7 +56,8 @@ QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
-  std::unique_ptr<QKeychain::ReadPasswordJob, LaterDeleter> job(new QKeychain::ReadPasswordJob(m_service));
+  std::unique_ptr<QKeychain::ReadPasswordJob, LaterDeleter> job(
+      new QKeychain::ReadPasswordJob(m_service));
   job->setAutoDelete(false);
   job->setInsecureFallback(false);
   job->setKey(key);
@@ -61,7 +68,8 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key) {
-  std::unique_ptr<QKeychain::DeletePasswordJob, LaterDeleter> job(new QKeychain::DeletePasswordJob(m_service));
+  std::unique_ptr<QKeychain::DeletePasswordJob, LaterDeleter> job(
+      new QKeychain::DeletePasswordJob(m_service));
   job->setAutoDelete(false);
   job->setInsecureFallback(false);
   job->setKey(key);

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QString>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <QCoro/QCoroTask>
-#include <QString>
 
 namespace tarvio::support::secure_store {
 
@@ -13,7 +12,8 @@ namespace tarvio::support::secure_store {
 // is fixed per failure and never holds a key's value.
 class SecureStoreError : public std::runtime_error {
  public:
-  explicit SecureStoreError(const std::string& message) : std::runtime_error("SecureStoreError: " + message) {}
+  explicit SecureStoreError(const std::string& message)
+      : std::runtime_error("SecureStoreError: " + message) {}
 };
 
 // The platform's store of secret texts by key. UI thread only. Calls may take long (a keyring

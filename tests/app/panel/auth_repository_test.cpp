@@ -1,3 +1,5 @@
+#include "panel/auth_repository.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -5,7 +7,6 @@
 #include "app/panel/panel_test_util.h"
 #include "data/local/account_dao.h"
 #include "data/local/secure_credential_store.h"
-#include "panel/auth_repository.h"
 #include "support/coro/blocking_wait.h"
 #include "support/http/url_format_error.h"
 #include "support/secure_store/in_memory_secure_store.h"
@@ -77,8 +78,8 @@ class AuthRepositoryTest : public ::testing::Test, public test::PanelFixture {
 
 TEST_F(AuthRepositoryTest, ALoginFallsBackToTheEndpointThatAnswers) {
   panel.setFault("/player_api.php", PanelFault::withStatus(403));
-  const auto session = blockingWait(
-      auth.login(url(), kUser, kPassword, {endpointOf(backend, "b"), endpointOf(spare, "c")}, std::nullopt));
+  const auto session = blockingWait(auth.login(
+      url(), kUser, kPassword, {endpointOf(backend, "b"), endpointOf(spare, "c")}, std::nullopt));
 
   const std::string answered = "http://127.0.0.1:" + std::to_string(backend.port());
   EXPECT_EQ(session.account.serverUrl, answered);
@@ -92,14 +93,17 @@ TEST_F(AuthRepositoryTest, ALoginFallsBackToTheEndpointThatAnswers) {
 
   EXPECT_EQ(blockingWait(accounts.getActiveAccount())->serverUrl, answered);
   EXPECT_EQ(passwordColumn(), "");
-  EXPECT_EQ(store.entries().at(data::SecureCredentialStore::passwordKey(answered, kUser)), kPassword);
+  EXPECT_EQ(store.entries().at(data::SecureCredentialStore::passwordKey(answered, kUser)),
+            kPassword);
   EXPECT_EQ(store.entries().size(), 1u);
 }
 
 TEST_F(AuthRepositoryTest, AWrongPasswordOnTheNextCandidateEndsTheLogin) {
   const std::string refused = "http://127.0.0.1:" + std::to_string(TestPanel::unusedPort());
-  backend.setFault("/player_api.php", PanelFault::answer("application/json", R"({"user_info":{"auth":0}})"));
-  const auto e = loginFailure(auth.login(refused, kUser, kPassword, {endpointOf(backend, "b"), endpointOf(spare, "c")}));
+  backend.setFault("/player_api.php",
+                   PanelFault::answer("application/json", R"({"user_info":{"auth":0}})"));
+  const auto e = loginFailure(
+      auth.login(refused, kUser, kPassword, {endpointOf(backend, "b"), endpointOf(spare, "c")}));
   EXPECT_STREQ(e.what(), "Autentificare eșuată — verificați user/parolă");
   EXPECT_TRUE(spare.requests().empty());
   EXPECT_FALSE(blockingWait(accounts.getActiveAccount()));
@@ -124,13 +128,15 @@ TEST_F(AuthRepositoryTest, CandidatesAreTriedOnceAndBadOnesSkipped) {
       {"same", "  " + url() + "//", std::nullopt, 0},  // the typed address again
       {"empty", "  ", std::nullopt, 0},
       {"broken", "http://[::1", std::nullopt, 0},
-      {"b", "127.0.0.1:" + std::to_string(backend.port()), std::nullopt, 0},  // https:// is put in front
+      {"b", "127.0.0.1:" + std::to_string(backend.port()), std::nullopt,
+       0},  // https:// is put in front
       endpointOf(spare, "c"),
   };
   const auto session = blockingWait(auth.login(url(), kUser, kPassword, endpoints));
   EXPECT_EQ(session.account.serverUrl, "http://127.0.0.1:" + std::to_string(spare.port()));
   EXPECT_EQ(panel.requests().size(), 1u);
-  EXPECT_TRUE(backend.requests().empty());  // it speaks http, not https: the TLS attempt fails and moves on
+  EXPECT_TRUE(
+      backend.requests().empty());  // it speaks http, not https: the TLS attempt fails and moves on
 }
 
 TEST_F(AuthRepositoryTest, EveryCandidateRefusingTheUserAgentGivesThatError) {
@@ -154,12 +160,15 @@ TEST_F(AuthRepositoryTest, TheStoredUserNameIsTheOneThePanelReports) {
   const auto b = blockingWait(auth.login(renamed.baseUrl(), "bob", kPassword, {}, "Bob TV"));
   EXPECT_EQ(b.account.username, "bob");
   EXPECT_EQ(b.account.displayName, "Bob TV");
-  EXPECT_EQ(store.entries().count(data::SecureCredentialStore::passwordKey(renamed.baseUrl(), "bob")), 1u);
+  EXPECT_EQ(
+      store.entries().count(data::SecureCredentialStore::passwordKey(renamed.baseUrl(), "bob")),
+      1u);
 }
 
 TEST_F(AuthRepositoryTest, AMalformedTypedAddressEndsTheLogin) {
-  EXPECT_THROW(blockingWait(auth.login("http://[::1", kUser, kPassword, {endpointOf(backend, "b")})),
-               support::http::UrlFormatError);
+  EXPECT_THROW(
+      blockingWait(auth.login("http://[::1", kUser, kPassword, {endpointOf(backend, "b")})),
+      support::http::UrlFormatError);
   EXPECT_TRUE(backend.requests().empty());
 }
 
@@ -173,8 +182,9 @@ TEST_F(AuthRepositoryTest, RestoreOnlineAndOfflineAndSignOut) {
   ASSERT_TRUE(online);
   EXPECT_EQ(online->account.username, kUser);
   EXPECT_TRUE(online->endpoints.empty());
-  EXPECT_EQ(marks.calls, (std::vector<std::string>{"start bootstrap", "start secure_storage", "end secure_storage",
-                                                   "start xtream_auth", "end xtream_auth", "end bootstrap"}));
+  EXPECT_EQ(marks.calls, (std::vector<std::string>{"start bootstrap", "start secure_storage",
+                                                   "end secure_storage", "start xtream_auth",
+                                                   "end xtream_auth", "end bootstrap"}));
 
   const auto offline = blockingWait(auth.restoreSessionLocal());
   ASSERT_TRUE(offline);
@@ -183,7 +193,8 @@ TEST_F(AuthRepositoryTest, RestoreOnlineAndOfflineAndSignOut) {
   EXPECT_EQ(offline->auth.userInfo.maxConnections, 1);
 
   // A panel that no longer accepts the account gives no session, not an error.
-  panel.setFault("/player_api.php", PanelFault::answer("application/json", R"({"user_info":{"auth":0}})"));
+  panel.setFault("/player_api.php",
+                 PanelFault::answer("application/json", R"({"user_info":{"auth":0}})"));
   EXPECT_EQ(blockingWait(auth.restoreSession()), std::nullopt);
   panel.clearFaults();
 
@@ -197,7 +208,8 @@ TEST_F(AuthRepositoryTest, RestoreOnlineAndOfflineAndSignOut) {
 
 TEST_F(AuthRepositoryTest, AnOfflineSessionWithoutLimitsUsesTheDefaults) {
   db()->execute(
-      "INSERT INTO accounts (server_url, username, password, is_active) VALUES (?, ?, '', 1)", url(), std::string(kUser));
+      "INSERT INTO accounts (server_url, username, password, is_active) VALUES (?, ?, '', 1)",
+      url(), std::string(kUser));
   blockingWait(credentials.savePassword(kPassword, url(), kUser));
   const auto offline = blockingWait(auth.restoreSessionLocal());
   ASSERT_TRUE(offline);
@@ -207,8 +219,9 @@ TEST_F(AuthRepositoryTest, AnOfflineSessionWithoutLimitsUsesTheDefaults) {
 }
 
 TEST_F(AuthRepositoryTest, APasswordLeftInAnOlderFileMovesToTheSecureStore) {
-  db()->execute("INSERT INTO accounts (server_url, username, password, is_active) VALUES (?, ?, ?, 1)", url(),
-                std::string(kUser), std::string(kPassword));
+  db()->execute(
+      "INSERT INTO accounts (server_url, username, password, is_active) VALUES (?, ?, ?, 1)", url(),
+      std::string(kUser), std::string(kPassword));
   const auto offline = blockingWait(auth.restoreSessionLocal());
   ASSERT_TRUE(offline);
   EXPECT_EQ(offline->auth.userInfo.password, kPassword);
@@ -222,8 +235,9 @@ TEST_F(AuthRepositoryTest, APasswordLeftInAnOlderFileMovesToTheSecureStore) {
 }
 
 TEST_F(AuthRepositoryTest, AHangingSecureStoreFallsBackToTheColumnAndLeavesItThere) {
-  db()->execute("INSERT INTO accounts (server_url, username, password, is_active) VALUES (?, ?, ?, 1)", url(),
-                std::string(kUser), std::string(kPassword));
+  db()->execute(
+      "INSERT INTO accounts (server_url, username, password, is_active) VALUES (?, ?, ?, 1)", url(),
+      std::string(kUser), std::string(kPassword));
   store.setMode(InMemorySecureStore::Mode::hang);
   const auto offline = blockingWait(auth.restoreSessionLocal());
   ASSERT_TRUE(offline);
@@ -237,7 +251,8 @@ TEST_F(AuthRepositoryTest, AHangingSecureStoreFallsBackToTheColumnAndLeavesItThe
 
 TEST_F(AuthRepositoryTest, AFailingSecureStoreWritesNoAccount) {
   store.setMode(InMemorySecureStore::Mode::fail);
-  EXPECT_THROW(blockingWait(auth.login(url(), kUser, kPassword, {})), support::secure_store::SecureStoreError);
+  EXPECT_THROW(blockingWait(auth.login(url(), kUser, kPassword, {})),
+               support::secure_store::SecureStoreError);
   EXPECT_FALSE(blockingWait(accounts.getActiveAccount()));
 }
 

@@ -70,9 +70,11 @@ TEST_F(NoSecretInLogs, NotInAnyFlowThatLogs) {
       {"b", backend.baseUrl(), std::nullopt, 0}};
   blockingWait(auth.login(url(), kUser, kPassword, endpoints));
   // A restore whose panel check fails, and one from a hanging store with an old password column.
-  backend.setFault("/player_api.php", PanelFault::answer("application/json", R"({"user_info":{"auth":0}})"));
+  backend.setFault("/player_api.php",
+                   PanelFault::answer("application/json", R"({"user_info":{"auth":0}})"));
   EXPECT_FALSE(blockingWait(auth.restoreSession()));
-  blockingWait(database.database())->execute("UPDATE accounts SET password = ?", std::string(kPassword));
+  blockingWait(database.database())
+      ->execute("UPDATE accounts SET password = ?", std::string(kPassword));
   store.setMode(support::secure_store::InMemorySecureStore::Mode::hang);
   EXPECT_FALSE(blockingWait(auth.restoreSession()));
   store.release();
@@ -80,7 +82,8 @@ TEST_F(NoSecretInLogs, NotInAnyFlowThatLogs) {
 
   // Stream resolves through redirects that carry the credentials.
   PlaybackUrlResolver resolver(&userAgent, test::quickProfiles());
-  panel.setRedirect("/movie/ana/x/1.mkv", backend.baseUrl() + streamPath("movie", "20001.mkv"), 302);
+  panel.setRedirect("/movie/ana/x/1.mkv", backend.baseUrl() + streamPath("movie", "20001.mkv"),
+                    302);
   blockingWait(resolver.resolveDetailed(url("/movie/ana/x/1.mkv")));
 
   EXPECT_GT(capture.lines().size(), 5);
@@ -91,7 +94,8 @@ TEST_F(NoSecretInLogs, NotInAnyFlowThatLogs) {
 
 TEST_F(NoSecretInLogs, InspectLoginPrintsTheAccountWithThePasswordRedacted) {
   QProcess inspect;
-  inspect.start(TARVIO_INSPECT, {"login", QString::fromStdString(url()), kUser, kPassword, dir.path()});
+  inspect.start(TARVIO_INSPECT,
+                {"login", QString::fromStdString(url()), kUser, kPassword, dir.path()});
   ASSERT_TRUE(inspect.waitForFinished(30000));
   const QString out = QString::fromUtf8(inspect.readAllStandardOutput());
   const QString err = QString::fromUtf8(inspect.readAllStandardError());

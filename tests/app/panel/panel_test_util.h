@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QTemporaryDir>
 #include <chrono>
 #include <memory>
 #include <string>
-
-#include <QTemporaryDir>
 
 #include "data/local/app_settings_dao.h"
 #include "data/local/database_helper.h"
@@ -40,7 +39,8 @@ class PanelFixture {
 
   std::string url(const std::string& path = "") const { return panel.baseUrl() + path; }
   std::string streamPath(const std::string& kind, const std::string& file) const {
-    // The credentials as a path segment: "/" and "#" percent-encoded, as stream addresses hold them.
+    // The credentials as a path segment: "/" and "#" percent-encoded, as stream addresses hold
+    // them.
     return "/" + kind + "/" + kUser + "/Pa&s=w+rd%2F5ecr3t%23x/" + file;
   }
 

@@ -1,10 +1,12 @@
+#include "panel/playback_url_resolver.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
 
 #include "app/panel/panel_test_util.h"
 #include "data/errors/user_agent_rejected_exception.h"
-#include "panel/playback_url_resolver.h"
+#include "data/records/playback_urls.h"
 #include "support/coro/blocking_wait.h"
 #include "support/http/http_error.h"
 #include "support/http/url_format_error.h"
@@ -46,6 +48,20 @@ TEST_F(PlaybackUrlResolverTest, AnAddressThatAnswersAtOnceIsOneHop) {
   const auto seen = panel.requests().back();
   EXPECT_EQ(seen.header("Range"), "bytes=0-0");
   EXPECT_EQ(seen.header("User-Agent"), "VLC/3.0.20 LibVLC/3.0.20");
+}
+
+TEST_F(PlaybackUrlResolverTest, EveryStreamAddressFormOfTheAccountAnswers) {
+  const data::PlaybackUrls urls(url() + "/", test::kUser, test::kPassword);
+  for (const std::string& address :
+       {urls.liveTs(1001), urls.liveHls(1002), urls.vod(20001, "mkv"),
+        urls.seriesEpisode(40001, "mkv"), urls.catchup(1001, "2024-03-01:20-30", 30)}) {
+    SCOPED_TRACE(address.substr(address.size() - 12));
+    const auto result = blockingWait(resolver.resolveDetailed(address));
+    ASSERT_EQ(result.hops.size(), 1u);
+    EXPECT_LT(result.hops[0].status, 300);
+  }
+  const data::PlaybackUrls wrong(url(), test::kUser, "not-the-password");
+  EXPECT_EQ(failure(wrong.vod(20001, "mkv")).statusCode(), 403);
 }
 
 TEST_F(PlaybackUrlResolverTest, RedirectsAreFollowedByHandInEveryForm) {
@@ -111,14 +127,30 @@ TEST_F(PlaybackUrlResolverTest, ANewResolveSupersedesTheRunningOne) {
   // And a stop cancels the running one.
   auto third = resolver.resolveDetailed(url("/slow"));
   QTimer::singleShot(50ms, [&] { resolver.cancelActiveResolve(); });
-  EXPECT_EQ([&] {
-    try {
-      blockingWait(std::move(third));
-    } catch (const HttpError& e) {
-      return e.message().toStdString();
-    }
-    return std::string("finished");
-  }(), "superseded");
+  EXPECT_EQ(
+      [&] {
+        try {
+          blockingWait(std::move(third));
+        } catch (const HttpError& e) {
+          return e.message().toStdString();
+        }
+        return std::string("finished");
+      }(),
+      "superseded");
+  panel.releaseHangs();
+}
+
+TEST_F(PlaybackUrlResolverTest, AResolverThatGoesAwayCancelsItsResolve) {
+  panel.setFault("/slow", PanelFault::hanging());
+  auto own = std::make_unique<PlaybackUrlResolver>(&userAgent, test::quickProfiles(), 1s);
+  auto pending = own->resolveDetailed(url("/slow"));
+  QTimer::singleShot(50ms, [&] { own.reset(); });
+  try {
+    blockingWait(std::move(pending));
+    ADD_FAILURE() << "the resolve finished";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpErrorKind::cancelled);
+  }
   panel.releaseHangs();
 }
 
@@ -144,8 +176,10 @@ TEST_F(PlaybackUrlResolverTest, OnlyHttpAndHttpsAddressesAreFollowed) {
     SCOPED_TRACE(path);
     EXPECT_THROW(blockingWait(resolver.resolveDetailed(url(path))), support::http::UrlFormatError);
   }
-  EXPECT_THROW(blockingWait(resolver.resolveDetailed("av://lavfi:testsrc")), support::http::UrlFormatError);
-  EXPECT_THROW(blockingWait(resolver.resolveDetailed("http://[::1")), support::http::UrlFormatError);
+  EXPECT_THROW(blockingWait(resolver.resolveDetailed("av://lavfi:testsrc")),
+               support::http::UrlFormatError);
+  EXPECT_THROW(blockingWait(resolver.resolveDetailed("http://[::1")),
+               support::http::UrlFormatError);
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST_F(UserAgentServiceTest, HeaderTextPerMode) {
       {"custom with a line break", UserAgentMode::custom, "a\r\nX-Evil: 1", automatic},
       {"custom not ASCII", UserAgentMode::custom, "Agent/ü", automatic},
       {"custom of 257 characters", UserAgentMode::custom, std::string(257, 'a'), automatic},
-      {"custom of 256 characters", UserAgentMode::custom, std::string(256, 'a'), std::string(256, 'a')},
+      {"custom of 256 characters", UserAgentMode::custom, std::string(256, 'a'),
+       std::string(256, 'a')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,7 +74,8 @@ TEST_F(UserAgentServiceTest, ARefusedCustomValueFallsBackToAutoOnSaveAndOnLoad) 
 TEST_F(UserAgentServiceTest, ClientsSendTheModeCurrentAtEachRequest) {
   HttpClientFactory factory(userAgent, test::quickProfiles());
   auto api = factory.createForApi();
-  auto request = support::http::HttpRequest::get(QUrl(QString::fromStdString(url("/player_api.php"))));
+  auto request =
+      support::http::HttpRequest::get(QUrl(QString::fromStdString(url("/player_api.php"))));
   request.headers.set("User-Agent", "request-own/1.0");
   blockingWait(api->send(request));
   userAgent.applySettings(std::nullopt, UserAgentMode::tivimate);  // after the client was made

@@ -1,7 +1,8 @@
+#include "panel/xtream_api_client.h"
+
 #include <gtest/gtest.h>
 
 #include "app/panel/panel_test_util.h"
-#include "panel/xtream_api_client.h"
 #include "support/coro/blocking_wait.h"
 #include "support/http/url_format_error.h"
 #include "support/json/json_error.h"
@@ -21,7 +22,8 @@ class XtreamApiClientTest : public ::testing::Test, public test::PanelFixture {
  protected:
   XtreamCredentials credentials() const { return {url(), kUser, kPassword}; }
 
-  XtreamApiException authFailure(const std::string& serverUrl, const std::string& password = kPassword) {
+  XtreamApiException authFailure(const std::string& serverUrl,
+                                 const std::string& password = kPassword) {
     try {
       blockingWait(api.authenticate(password, serverUrl, kUser));
     } catch (const XtreamApiException& e) {
@@ -35,7 +37,8 @@ class XtreamApiClientTest : public ::testing::Test, public test::PanelFixture {
 };
 
 TEST_F(XtreamApiClientTest, APasswordWithReservedCharactersReachesThePanelIntact) {
-  const auto auth = blockingWait(api.authenticate(kPassword, "127.0.0.1:" + std::to_string(panel.port()) + "/", kUser));
+  const auto auth = blockingWait(
+      api.authenticate(kPassword, "127.0.0.1:" + std::to_string(panel.port()) + "/", kUser));
   EXPECT_EQ(auth.userInfo.auth, 1);
   EXPECT_EQ(auth.userInfo.username, kUser);
   const auto seen = panel.requests("/player_api.php").back();
@@ -73,8 +76,9 @@ TEST_F(XtreamApiClientTest, AddressesAreNormalised) {
     const QUrl base = XtreamApiClient::normalizeRequestServerUrl(c.text);
     EXPECT_EQ(base.toString().toStdString(), c.request);
   }
-  const QUrl call = XtreamApiClient::playerApiUrl(XtreamApiClient::normalizeRequestServerUrl("https://panel.tv/base///"),
-                                                  {{"username", "a b"}, {"password", "x&y=z+1"}});
+  const QUrl call = XtreamApiClient::playerApiUrl(
+      XtreamApiClient::normalizeRequestServerUrl("https://panel.tv/base///"),
+      {{"username", "a b"}, {"password", "x&y=z+1"}});
   EXPECT_EQ(call.toString(QUrl::FullyEncoded).toStdString(),
             "https://panel.tv/base/player_api.php?username=a%20b&password=x%26y%3Dz%2B1");
   EXPECT_EQ(normalizeServerUrl(" panel.tv:8080// "), "http://panel.tv:8080");
@@ -97,23 +101,24 @@ TEST_F(XtreamApiClientTest, EachFailureHasItsKindTextAndStatus) {
     std::optional<int> status;
   };
   const Case cases[] = {
-      {"wrong password: auth 0", std::nullopt, "wrong", "Autentificare eșuată — verificați user/parolă",
-       XtreamFailureKind::auth, std::nullopt},
+      {"wrong password: auth 0", std::nullopt, "wrong",
+       "Autentificare eșuată — verificați user/parolă", XtreamFailureKind::auth, std::nullopt},
       {"empty list", PanelFault::answer("application/json", "[]"), kPassword,
        "Credentiale invalide sau server indisponibil", XtreamFailureKind::auth, std::nullopt},
       {"empty object", PanelFault::answer("application/json", "{}"), kPassword,
        "Credentiale invalide sau server indisponibil", XtreamFailureKind::auth, std::nullopt},
       {"HTML page", PanelFault::html(), kPassword, "Credentiale invalide sau server indisponibil",
        XtreamFailureKind::auth, std::nullopt},
-      {"not found", PanelFault::withStatus(404), kPassword, "Server răspuns 404", XtreamFailureKind::network, 404},
-      {"user agent refused", PanelFault::withStatus(461), kPassword, "Serverul a respins User-Agent-ul aplicației.",
-       XtreamFailureKind::network, 461},
-      {"no answer", PanelFault::hanging(), kPassword, "Timeout — serverul nu răspunde", XtreamFailureKind::network,
-       std::nullopt},
-      {"broken JSON", PanelFault::malformedJson(), kPassword, "Eroare rețea", XtreamFailureKind::network,
-       std::nullopt},
-      {"cut short", PanelFault::truncated(), kPassword, "Nu se poate conecta la server", XtreamFailureKind::network,
-       200},
+      {"not found", PanelFault::withStatus(404), kPassword, "Server răspuns 404",
+       XtreamFailureKind::network, 404},
+      {"user agent refused", PanelFault::withStatus(461), kPassword,
+       "Serverul a respins User-Agent-ul aplicației.", XtreamFailureKind::network, 461},
+      {"no answer", PanelFault::hanging(), kPassword, "Timeout — serverul nu răspunde",
+       XtreamFailureKind::network, std::nullopt},
+      {"broken JSON", PanelFault::malformedJson(), kPassword, "Eroare rețea",
+       XtreamFailureKind::network, std::nullopt},
+      {"cut short", PanelFault::truncated(), kPassword, "Nu se poate conecta la server",
+       XtreamFailureKind::network, 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,7 +143,8 @@ TEST_F(XtreamApiClientTest, ListsComeFromTheCatalogueAndWrongShapesGiveEmptyList
   ASSERT_EQ(second.size(), 4u);
   EXPECT_EQ(second[0].streamId, 1005);
   EXPECT_TRUE(second[0].tvArchive);
-  EXPECT_EQ(blockingWait(api.getVodStreams(credentials())).size(), panel.catalogue().movies().size());
+  EXPECT_EQ(blockingWait(api.getVodStreams(credentials())).size(),
+            panel.catalogue().movies().size());
   EXPECT_EQ(blockingWait(api.getSeries(credentials(), "201")).size(), 2u);
   EXPECT_EQ(blockingWait(api.getSeriesCategories(credentials())).size(), 2u);
   EXPECT_EQ(blockingWait(api.getVodCategories(credentials())).size(), 2u);
@@ -149,10 +155,12 @@ TEST_F(XtreamApiClientTest, ListsComeFromTheCatalogueAndWrongShapesGiveEmptyList
   const auto series = blockingWait(api.getSeriesInfoMap(credentials(), 30001));
   EXPECT_TRUE(series.root()["episodes"].isObject());
 
-  panel.setFault("/player_api.php", PanelFault::answer("application/json", R"({"user_info":{"auth":0}})"),
+  panel.setFault("/player_api.php",
+                 PanelFault::answer("application/json", R"({"user_info":{"auth":0}})"),
                  "get_live_streams");
   EXPECT_TRUE(blockingWait(api.getLiveStreams(credentials())).empty());
-  panel.setFault("/player_api.php", PanelFault::answer("text/html", "[{\"name\":\"x\"}]"), "get_vod_streams");
+  panel.setFault("/player_api.php", PanelFault::answer("text/html", "[{\"name\":\"x\"}]"),
+                 "get_vod_streams");
   EXPECT_TRUE(blockingWait(api.getVodStreams(credentials())).empty());
   panel.setFault("/player_api.php", PanelFault::answer("application/json", "[]"), "get_short_epg");
   EXPECT_TRUE(blockingWait(api.getShortEpg(credentials(), 1001, 4)).epgListings.empty());
@@ -166,8 +174,10 @@ TEST_F(XtreamApiClientTest, ListsComeFromTheCatalogueAndWrongShapesGiveEmptyList
     }
     return std::string("no failure");
   };
-  EXPECT_EQ(content([&] { return api.getVodInfo(credentials(), 999); }), "Detalii VOD indisponibile");
-  EXPECT_EQ(content([&] { return api.getSeriesInfoMap(credentials(), 999); }), "Detalii serial indisponibile");
+  EXPECT_EQ(content([&] { return api.getVodInfo(credentials(), 999); }),
+            "Detalii VOD indisponibile");
+  EXPECT_EQ(content([&] { return api.getSeriesInfoMap(credentials(), 999); }),
+            "Detalii serial indisponibile");
 }
 
 TEST(DecodeLiveJson, StoredTextsReadWithThePanelReaders) {

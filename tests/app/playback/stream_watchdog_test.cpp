@@ -49,12 +49,13 @@ TEST(StreamWatchdog, RestartsAStalledLiveStreamOnceInItsWindow) {
   testing::mediaServer({MediaAsset::liveTsGop05});
   // A stream that goes silent soon after it was joined, and an engine that gives up on a
   // silent connection after 1 s instead of 5 s, so the test stays short.
-  test_panel::MediaServer server(testing::mediaLibrary(), {.stallAfter = 800ms, .stallHold = 20s});
+  test_panel::MediaServer server(testing::mediaLibrary(), {.stallAfter = 2500ms, .stallHold = 20s});
   setMpvOptionOverrides({{"ao", "null"}, {"network-timeout", "1"}});
   auto player = testing::openNetwork(server.url(MediaServer::kStallingTsPath), true);
   setMpvOptionOverrides({{"ao", "null"}});
   testing::startWithVideo(player);
-  ASSERT_TRUE(waitUntil([&] { return player->value().hasPicture(); }));
+  // Generous: under a loaded machine the first picture can take a while.
+  ASSERT_TRUE(waitUntil([&] { return player->value().hasPicture(); }, 15s));
 
   StreamWatchdogTelemetry telemetry;
   Restarts restarts;

@@ -1,16 +1,16 @@
-#include <chrono>
-#include <memory>
+#include "support/http/http_client.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <chrono>
+#include <memory>
 
 #include "connect_blackhole.h"
 #include "support/coro/blocking_wait.h"
 #include "support/errors/socket_error.h"
 #include "support/http/http_body_stream.h"
-#include "support/http/http_client.h"
 #include "test_panel.h"
 
 using namespace tarvio;
@@ -38,7 +38,9 @@ class HttpClientTest : public ::testing::Test {
     panel.start();
   }
 
-  QUrl url(const std::string& path) const { return QUrl(QString::fromStdString(panel.baseUrl() + path)); }
+  QUrl url(const std::string& path) const {
+    return QUrl(QString::fromStdString(panel.baseUrl() + path));
+  }
   QUrl movieUrl() const { return url(std::string("/movie/user/") + kSecret + "/20001.mkv"); }
 
   static HttpError failure(HttpClient& client, HttpRequest request) {
@@ -129,7 +131,8 @@ TEST_F(HttpClientTest, TransportFailuresHaveTheirKindAndNeverNameTheAddress) {
   };
   const std::string secretPath = std::string("/live/user/") + kSecret + "/1.ts";
   const Case cases[] = {
-      {"refused", QUrl(QString("http://127.0.0.1:%1%2").arg(TestPanel::unusedPort()).arg(secretPath.c_str())),
+      {"refused",
+       QUrl(QString("http://127.0.0.1:%1%2").arg(TestPanel::unusedPort()).arg(secretPath.c_str())),
        HttpErrorKind::connectionError},
       {"no connection", QUrl(QString::fromStdString(blackhole.baseUrl() + secretPath)),
        HttpErrorKind::connectionTimeout},
@@ -160,11 +163,13 @@ TEST_F(HttpClientTest, TheReceiveTimeOutIsPerRequestAndSeparateFromConnect) {
   HttpClient client(options);
   RequestOptions any;
   any.acceptStatus = [](int) { return true; };
-  EXPECT_EQ(support::blockingWait(client.get(url("/slow"), any)).status, 404);  // answered: not found
+  EXPECT_EQ(support::blockingWait(client.get(url("/slow"), any)).status,
+            404);  // answered: not found
   RequestOptions shortWait;
   shortWait.receiveTimeout = 200ms;
   shortWait.acceptStatus = [](int) { return true; };
-  EXPECT_EQ(failure(client, HttpRequest::get(url("/slow"), shortWait)).kind(), HttpErrorKind::receiveTimeout);
+  EXPECT_EQ(failure(client, HttpRequest::get(url("/slow"), shortWait)).kind(),
+            HttpErrorKind::receiveTimeout);
 }
 
 TEST_F(HttpClientTest, CancelStopsAWaitingRequestWithTheReason) {
@@ -187,7 +192,8 @@ TEST_F(HttpClientTest, CancelStopsAWaitingRequestWithTheReason) {
 }
 
 TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimit) {
-  const auto three = panel.addRedirectChain("/three", 3, 302, test_panel::RedirectForm::absolutePath);
+  const auto three =
+      panel.addRedirectChain("/three", 3, 302, test_panel::RedirectForm::absolutePath);
   const auto six = panel.addRedirectChain("/six", 6, 301);
   HttpClient client(quick());  // follows at most 5
 
@@ -220,17 +226,19 @@ TEST_F(HttpClientTest, RangedStreamedBodyArrivesInChunks) {
   EXPECT_EQ(response.stream->expectedLength(), 64 * 1024 - 1000);
   QByteArray body;
   while (auto chunk = support::blockingWait(response.stream->next(4096))) body += *chunk;
-  const std::string whole = TestPanel::streamBody("/movie/user/" + std::string(kSecret) + "/20001.mkv");
+  const std::string whole =
+      TestPanel::streamBody("/movie/user/" + std::string(kSecret) + "/20001.mkv");
   EXPECT_EQ(body.toStdString(), whole.substr(1000));
 }
 
 TEST_F(HttpClientTest, ACancelledStreamFailsItsNextRead) {
   // A body that trickles in slowly, so the transfer is still running when it is cancelled.
   panel.addRoute("GET", "/trickle", [](const httplib::Request&, httplib::Response& res) {
-    res.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
-      std::this_thread::sleep_for(20ms);
-      return sink.write("0123456789", 10);
-    });
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [](std::size_t, httplib::DataSink& sink) {
+                                       std::this_thread::sleep_for(20ms);
+                                       return sink.write("0123456789", 10);
+                                     });
   });
   HttpClient client(quick());
   auto request = HttpRequest::get(url("/trickle"));

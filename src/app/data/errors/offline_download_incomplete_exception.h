@@ -8,7 +8,8 @@ namespace tarvio::data {
 // A download stayed incomplete after its retries. The message is shown as it is.
 class OfflineDownloadIncompleteException : public std::runtime_error {
  public:
-  explicit OfflineDownloadIncompleteException(const std::string& message) : std::runtime_error(message) {}
+  explicit OfflineDownloadIncompleteException(const std::string& message)
+      : std::runtime_error(message) {}
   std::string message() const { return what(); }
 };
 

@@ -1,10 +1,9 @@
 #include "data/errors/user_facing_error.h"
 
-#include <optional>
-
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "data/errors/app_update_exception.h"
 #include "data/errors/offline_download_incomplete_exception.h"
@@ -28,11 +27,25 @@ namespace {
 
 constexpr int kNoSpaceLeft = 28;  // ENOSPC, tested on every platform
 
-const char* const kNoSpaceText = "Spațiu insuficient pe dispozitiv. Eliberați memorie și reîncercați.";
+const char* const kNoSpaceText =
+    "Spațiu insuficient pe dispozitiv. Eliberați memorie și reîncercați.";
 
 // What the rules need to know of an error, found once by its type.
 struct Facts {
-  enum class Type { none, seriesInfo, xtream, appUpdate, http, tls, fileSystem, os, timeout, socket, offlineIncomplete, other };
+  enum class Type {
+    none,
+    seriesInfo,
+    xtream,
+    appUpdate,
+    http,
+    tls,
+    fileSystem,
+    os,
+    timeout,
+    socket,
+    offlineIncomplete,
+    other
+  };
   Type type = Type::none;
   XtreamFailureKind xtreamKind = XtreamFailureKind::network;
   std::optional<int> status;
@@ -93,7 +106,8 @@ Facts factsOf(std::exception_ptr error) {
 }
 
 const QRegularExpression& webAddress() {
-  static const QRegularExpression re(R"(https?://[^\s<>"\]]+)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression re(R"(https?://[^\s<>"\]]+)",
+                                     QRegularExpression::CaseInsensitiveOption);
   return re;
 }
 
@@ -132,30 +146,38 @@ std::optional<QString> presentable(const QString& text) {
 QString body(const Facts& f, std::string_view context) {
   using T = Facts::Type;
   switch (f.type) {
-    case T::seriesInfo: return f.text;
+    case T::seriesInfo:
+      return f.text;
     case T::xtream: {
       const QString own = f.text.trimmed();
       switch (f.xtreamKind) {
-        case XtreamFailureKind::auth: return "Conectarea la serviciu a eșuat.";
+        case XtreamFailureKind::auth:
+          return "Conectarea la serviciu a eșuat.";
         case XtreamFailureKind::content:
           return own.isEmpty() ? "Detaliile conținutului nu sunt disponibile momentan." : own;
-        case XtreamFailureKind::network: return own.isEmpty() ? "Conexiunea la server a eșuat." : own;
+        case XtreamFailureKind::network:
+          return own.isEmpty() ? "Conexiunea la server a eșuat." : own;
       }
       break;
     }
-    case T::appUpdate: return "Actualizarea nu a putut fi finalizată.";
+    case T::appUpdate:
+      return "Actualizarea nu a putut fi finalizată.";
     case T::http:
       if (f.userAgentRejected) return UserAgentRejectedException::kText;
       if (f.status == 403 || f.status == 429) return "Acces temporar blocat. Încercați din nou.";
       if (f.status == 503) return "Server ocupat. Încercați din nou peste câteva minute.";
       return "Conectarea a eșuat.";
-    case T::tls: return "Conexiunea securizată a eșuat. Verificați data și ora dispozitivului.";
-    case T::fileSystem: return f.osCode == kNoSpaceLeft ? kNoSpaceText : "Nu s-a putut salva fișierul offline.";
+    case T::tls:
+      return "Conexiunea securizată a eșuat. Verificați data și ora dispozitivului.";
+    case T::fileSystem:
+      return f.osCode == kNoSpaceLeft ? kNoSpaceText : "Nu s-a putut salva fișierul offline.";
     case T::os:
       if (f.osCode == kNoSpaceLeft) return kNoSpaceText;
       break;
-    case T::timeout: return "Conexiunea a expirat. Încercați din nou.";
-    default: break;
+    case T::timeout:
+      return "Conexiunea a expirat. Încercați din nou.";
+    default:
+      break;
   }
   if (context == "ota") return "Actualizarea nu a putut fi verificată.";
   if (context == "auth") return "Autentificarea a eșuat.";
@@ -168,24 +190,35 @@ QString body(const Facts& f, std::string_view context) {
 std::string code(const Facts& f, std::string_view context) {
   using T = Facts::Type;
   switch (f.type) {
-    case T::seriesInfo: return "SER-001";
+    case T::seriesInfo:
+      return "SER-001";
     case T::xtream:
       switch (f.xtreamKind) {
-        case XtreamFailureKind::network: return "NET-004";
-        case XtreamFailureKind::content: return "VOD-001";
-        case XtreamFailureKind::auth: return "AUTH-002";
+        case XtreamFailureKind::network:
+          return "NET-004";
+        case XtreamFailureKind::content:
+          return "VOD-001";
+        case XtreamFailureKind::auth:
+          return "AUTH-002";
       }
       break;
-    case T::appUpdate: return "OTA-002";
-    case T::http: return "NET-002";
-    case T::timeout: return "NET-003";
-    case T::socket: return "NET-001";
-    case T::tls: return "NET-005";
-    case T::fileSystem: return "DL-003";
+    case T::appUpdate:
+      return "OTA-002";
+    case T::http:
+      return "NET-002";
+    case T::timeout:
+      return "NET-003";
+    case T::socket:
+      return "NET-001";
+    case T::tls:
+      return "NET-005";
+    case T::fileSystem:
+      return "DL-003";
     case T::os:
       if (f.osCode == kNoSpaceLeft) return "DL-003";
       break;
-    default: break;
+    default:
+      break;
   }
   const QString text = f.text.toLower();
   const auto has = [&](const char* word) { return text.contains(QString::fromUtf8(word)); };

@@ -20,7 +20,7 @@ class UserFacingError {
   static std::string message(std::exception_ptr error, std::string_view context = {});
   // For an error whose concrete type the caller holds.
   template <typename E>
-    requires std::derived_from<E, std::exception>
+  requires std::derived_from<E, std::exception>
   static std::string message(const E& error, std::string_view context = {}) {
     return message(std::make_exception_ptr(error), context);
   }

@@ -14,7 +14,8 @@ enum class XtreamFailureKind { auth, content, network };
 // client's fixed Romanian texts and never holds an address.
 class XtreamApiException : public std::runtime_error {
  public:
-  XtreamApiException(const std::string& message, std::optional<int> statusCode, XtreamFailureKind kind)
+  XtreamApiException(const std::string& message, std::optional<int> statusCode,
+                     XtreamFailureKind kind)
       : std::runtime_error(message), m_statusCode(statusCode), m_kind(kind) {}
 
   std::string message() const { return what(); }

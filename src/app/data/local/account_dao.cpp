@@ -14,15 +14,16 @@ constexpr const char* kColumns =
     "id, server_url, username, display_name, is_active, last_login_at, exp_date, max_connections";
 
 std::optional<Account> firstAccount(Database& db, const std::string& where, const auto&... args) {
-  const auto rows = db.query(std::string("SELECT ") + kColumns + " FROM accounts WHERE " + where + " LIMIT 1",
-                             args...);
+  const auto rows = db.query(
+      std::string("SELECT ") + kColumns + " FROM accounts WHERE " + where + " LIMIT 1", args...);
   if (rows.empty()) return std::nullopt;
   return Account::fromMap(rows.front());
 }
 
 }  // namespace
 
-AccountDao::AccountDao(DatabaseHelper& helper, const support::Clock& clock) : m_helper(helper), m_clock(clock) {}
+AccountDao::AccountDao(DatabaseHelper& helper, const support::Clock& clock)
+    : m_helper(helper), m_clock(clock) {}
 
 QCoro::Task<std::optional<Account>> AccountDao::getActiveAccount() {
   auto db = co_await m_helper.database();
@@ -34,7 +35,8 @@ QCoro::Task<void> AccountDao::deactivateAll() {
   db->execute("UPDATE accounts SET is_active = 0");
 }
 
-QCoro::Task<std::optional<Account>> AccountDao::findByServerAndUser(std::string serverUrl, std::string username) {
+QCoro::Task<std::optional<Account>> AccountDao::findByServerAndUser(std::string serverUrl,
+                                                                    std::string username) {
   auto db = co_await m_helper.database();
   co_return firstAccount(*db, "server_url = ? AND username = ?", serverUrl, username);
 }
@@ -44,13 +46,16 @@ QCoro::Task<Account> AccountDao::upsertAccount(AccountUpsert a) {
   auto db = co_await m_helper.database();
   support::sqlite::Transaction tx(*db, support::sqlite::TransactionKind::immediate);
   db->execute("UPDATE accounts SET is_active = 0");
-  const auto existing = firstAccount(*db, "server_url = ? AND username = ?", a.serverUrl, a.username);
+  const auto existing =
+      firstAccount(*db, "server_url = ? AND username = ?", a.serverUrl, a.username);
   std::int64_t id = 0;
   if (!existing) {
     db->execute(
-        "INSERT INTO accounts (server_url, username, password, display_name, is_active, last_login_at, "
+        "INSERT INTO accounts (server_url, username, password, display_name, is_active, "
+        "last_login_at, "
         "created_at, exp_date, max_connections) VALUES (?, ?, '', ?, 1, ?, ?, ?, ?)",
-        a.serverUrl, a.username, a.displayName.value_or(a.username), now, now, a.expDate, a.maxConnections);
+        a.serverUrl, a.username, a.displayName.value_or(a.username), now, now, a.expDate,
+        a.maxConnections);
     id = db->lastInsertRowId();
   } else {
     id = existing->id;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/records/account.h"
@@ -31,7 +30,8 @@ class AccountDao {
   QCoro::Task<std::optional<Account>> getActiveAccount();
   QCoro::Task<void> deactivateAll();
   // Exact comparison of both texts.
-  QCoro::Task<std::optional<Account>> findByServerAndUser(std::string serverUrl, std::string username);
+  QCoro::Task<std::optional<Account>> findByServerAndUser(std::string serverUrl,
+                                                          std::string username);
   // Makes the account the only active one, inserting it or refreshing its row (id, created_at
   // and, unless a display name is given, the display name stay), and empties its password
   // column. All of it in one transaction: a failure leaves the rows as they were.

@@ -23,7 +23,8 @@ UserAgentSettings readRow(Database& db) {
 
 void writeRow(Database& db, const UserAgentSettings& s, std::int64_t now) {
   db.execute(
-      "INSERT OR REPLACE INTO user_agent_settings (id, mode, custom_value, alphabetical_sort, updated_at) "
+      "INSERT OR REPLACE INTO user_agent_settings (id, mode, custom_value, alphabetical_sort, "
+      "updated_at) "
       "VALUES (1, ?, ?, ?, ?)",
       storageName(s.mode), s.customValue, s.alphabeticalSort ? 1 : 0, now);
 }

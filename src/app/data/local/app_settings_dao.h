@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <optional>
 #include <string>
-
-#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/records/user_agent_settings.h"
@@ -21,8 +20,10 @@ class AppSettingsDao {
 
   // No row gives automatic, no custom value, sorting off.
   QCoro::Task<UserAgentSettings> getUserAgentSettings();
-  // Stores the mode and the custom value exactly as given (blank or untrimmed too); keeps the sort flag.
-  QCoro::Task<void> saveUserAgentSettings(std::optional<std::string> customValue, UserAgentMode mode);
+  // Stores the mode and the custom value exactly as given (blank or untrimmed too); keeps the sort
+  // flag.
+  QCoro::Task<void> saveUserAgentSettings(std::optional<std::string> customValue,
+                                          UserAgentMode mode);
   // Stores the sort flag; keeps the mode and the custom value.
   QCoro::Task<void> saveAlphabeticalSort(bool enabled);
 

@@ -18,34 +18,41 @@ QCoro::Task<void> SecureCredentialStore::bounded(QCoro::Task<void> call) {
   }
 }
 
-QString SecureCredentialStore::passwordKey(const std::string& serverUrl, const std::string& username) {
+QString SecureCredentialStore::passwordKey(const std::string& serverUrl,
+                                           const std::string& username) {
   return "pwd_" + QString::fromStdString(serverUrl) + "_" + QString::fromStdString(username);
 }
 
 QCoro::Task<void> SecureCredentialStore::savePassword(std::string password, std::string serverUrl,
                                                       std::string username) {
-  co_await bounded(m_store.write(passwordKey(serverUrl, username), QString::fromStdString(password)));
+  co_await bounded(
+      m_store.write(passwordKey(serverUrl, username), QString::fromStdString(password)));
 }
 
 QCoro::Task<std::optional<std::string>> SecureCredentialStore::readPassword(std::string serverUrl,
                                                                             std::string username) {
-  const PasswordRead read = co_await readPasswordDetailed(std::move(serverUrl), std::move(username));
+  const PasswordRead read =
+      co_await readPasswordDetailed(std::move(serverUrl), std::move(username));
   co_return read.password;
 }
 
 QCoro::Task<SecureCredentialStore::PasswordRead> SecureCredentialStore::readPasswordDetailed(
     std::string serverUrl, std::string username) {
   try {
-    const auto value = co_await support::withTimeout(m_store.read(passwordKey(serverUrl, username)), m_readTimeout);
-    co_return PasswordRead{value ? std::optional<std::string>(value->toStdString()) : std::nullopt, false};
+    const auto value = co_await support::withTimeout(m_store.read(passwordKey(serverUrl, username)),
+                                                     m_readTimeout);
+    co_return PasswordRead{value ? std::optional<std::string>(value->toStdString()) : std::nullopt,
+                           false};
   } catch (const support::TimeoutError&) {
     qCWarning(lcBootstrap).noquote()
-        << QString("Secure storage read timeout (%1s) — fallback to DB password").arg(m_readTimeout.count() / 1000.0);
+        << QString("Secure storage read timeout (%1s) — fallback to DB password")
+               .arg(m_readTimeout.count() / 1000.0);
   }
   co_return PasswordRead{std::nullopt, true};
 }
 
-QCoro::Task<void> SecureCredentialStore::deletePassword(std::string serverUrl, std::string username) {
+QCoro::Task<void> SecureCredentialStore::deletePassword(std::string serverUrl,
+                                                        std::string username) {
   co_await bounded(m_store.remove(passwordKey(serverUrl, username)));
 }
 

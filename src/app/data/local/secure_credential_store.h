@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QString>
 #include <chrono>
 #include <optional>
 #include <string>
-
-#include <QCoro/QCoroTask>
-#include <QString>
 
 #include "support/secure_store/secure_store.h"
 

@@ -34,8 +34,9 @@ Account Account::fromMap(const support::sqlite::Row& row) {
   a.serverUrl = requiredText(row["server_url"], "server_url");
   a.username = requiredText(row["username"], "username");
   const Value& displayName = row["display_name"];
-  a.displayName = std::holds_alternative<std::monostate>(displayName) ? a.username
-                                                                      : requiredText(displayName, "display_name");
+  a.displayName = std::holds_alternative<std::monostate>(displayName)
+                      ? a.username
+                      : requiredText(displayName, "display_name");
   a.isActive = optionalInt(row["is_active"], "is_active").value_or(0) == 1;
   a.lastLoginAt = optionalInt(row["last_login_at"], "last_login_at");
   a.expDate = optionalInt(row["exp_date"], "exp_date");
@@ -43,7 +44,8 @@ Account Account::fromMap(const support::sqlite::Row& row) {
   return a;
 }
 
-Account Account::copyWith(std::optional<std::int64_t> expDate, std::optional<std::int64_t> lastLoginAt,
+Account Account::copyWith(std::optional<std::int64_t> expDate,
+                          std::optional<std::int64_t> lastLoginAt,
                           std::optional<std::int64_t> maxConnections,
                           std::optional<ServerInfo> serverInfo) const {
   Account a = *this;

@@ -17,10 +17,10 @@ struct Account {
   std::string username;
   std::string displayName;  // the user name when the column is NULL
   bool isActive = false;
-  std::optional<std::int64_t> lastLoginAt;     // epoch ms
-  std::optional<std::int64_t> expDate;         // Unix seconds, as the panel gave them
+  std::optional<std::int64_t> lastLoginAt;  // epoch ms
+  std::optional<std::int64_t> expDate;      // Unix seconds, as the panel gave them
   std::optional<std::int64_t> maxConnections;
-  std::optional<ServerInfo> serverInfo;        // not stored; from the panel's latest answer
+  std::optional<ServerInfo> serverInfo;  // not stored; from the panel's latest answer
 
   // Throws support::sqlite::SqliteTypeError when id is not an integer, server_url or username is
   // not text, or another column holds a kind it cannot hold.

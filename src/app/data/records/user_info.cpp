@@ -15,7 +15,8 @@ UserInfo UserInfo::fromJson(const support::json::Value& v) {
   info.isTrial = json::asOneFlag(v, "is_trial");
   info.activeCons = json::asInt(v, "active_cons");
   info.maxConnections = json::asInt(v, "max_connections");
-  json::text(v, "message");  // checked, not kept; created_at and allowed_output_formats are accepted
+  json::text(v,
+             "message");  // checked, not kept; created_at and allowed_output_formats are accepted
   return info;
 }
 

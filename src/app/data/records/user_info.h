@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include <QDateTime>
 
 #include "support/json/value.h"
 

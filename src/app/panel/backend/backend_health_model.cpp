@@ -13,8 +13,8 @@ std::optional<std::int64_t> milliseconds(const json::Value& v, std::string_view 
   const json::Value value = v[key];
   if (value.isAbsent()) return std::nullopt;
   if (const auto ms = value.int64()) return ms;
-  throw json::JsonTypeError("backend health: " + std::string(key) + " is " + json::kindName(value.kind()) +
-                            ", not an integer");
+  throw json::JsonTypeError("backend health: " + std::string(key) + " is " +
+                            json::kindName(value.kind()) + ", not an integer");
 }
 
 }  // namespace
@@ -46,7 +46,8 @@ std::string BackendHealthModel::toJson() const {
   return w.take();
 }
 
-BackendHealthModel BackendHealthModel::fromJson(const json::Value& v, IptvBackendEndpoint endpoint) {
+BackendHealthModel BackendHealthModel::fromJson(const json::Value& v,
+                                                IptvBackendEndpoint endpoint) {
   BackendHealthModel h;
   h.endpoint = std::move(endpoint);
   h.reachable = v["reachable"].boolean() == true;
@@ -58,7 +59,8 @@ BackendHealthModel BackendHealthModel::fromJson(const json::Value& v, IptvBacken
   h.timedOut = v["timed_out"].boolean() == true;
   h.apiValid = v["api_valid"].boolean() == true;
   h.error = json::optionalText(v, "error");
-  if (const auto ms = v["probed_at"].int64()) h.probedAt = QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime();
+  if (const auto ms = v["probed_at"].int64())
+    h.probedAt = QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime();
   return h;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include <QDateTime>
 
 #include "panel/backend/iptv_backend_endpoint.h"
 

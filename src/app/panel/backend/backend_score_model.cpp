@@ -13,8 +13,8 @@ double score(const json::Value& v, std::string_view key) {
   if (value.isAbsent()) return 0;
   if (const auto real = value.real()) return *real;
   if (const auto integer = value.int64()) return static_cast<double>(*integer);
-  throw json::JsonTypeError("backend score: " + std::string(key) + " is " + json::kindName(value.kind()) +
-                            ", not a number");
+  throw json::JsonTypeError("backend score: " + std::string(key) + " is " +
+                            json::kindName(value.kind()) + ", not a number");
 }
 
 }  // namespace
@@ -48,7 +48,8 @@ BackendScoreModel BackendScoreModel::fromJson(const json::Value& v, IptvBackendE
   s.reliabilityScore = score(v, "reliability_score");
   s.stabilityScore = score(v, "stability_score");
   s.apiScore = score(v, "api_score");
-  if (v["health"].isObject()) s.health = BackendHealthModel::fromJson(v["health"], std::move(endpoint));
+  if (v["health"].isObject())
+    s.health = BackendHealthModel::fromJson(v["health"], std::move(endpoint));
   return s;
 }
 

@@ -1,9 +1,8 @@
 #include "panel/backend/iptv_backend_endpoint.h"
 
+#include <QString>
 #include <algorithm>
 #include <set>
-
-#include <QString>
 
 #include "support/json/document.h"
 #include "support/json/json_error.h"
@@ -29,7 +28,9 @@ std::string_view withoutScheme(std::string_view host) {
 std::string_view before(std::string_view text, char c) { return text.substr(0, text.find(c)); }
 
 std::string trimmed(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toStdString();
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+      .trimmed()
+      .toStdString();
 }
 
 }  // namespace
@@ -104,7 +105,8 @@ std::string IptvBackendEndpoint::encodeList(const std::vector<IptvBackendEndpoin
   return w.take();
 }
 
-std::vector<IptvBackendEndpoint> IptvBackendEndpoint::decodeList(std::optional<std::string_view> text) {
+std::vector<IptvBackendEndpoint> IptvBackendEndpoint::decodeList(
+    std::optional<std::string_view> text) {
   if (!text || trimmed(*text).empty()) return {};
   try {
     const auto doc = json::Document::parse(*text);
@@ -115,7 +117,9 @@ std::vector<IptvBackendEndpoint> IptvBackendEndpoint::decodeList(std::optional<s
 }
 
 std::string IptvBackendEndpoint::hostKey(std::string_view host) {
-  return QString::fromStdString(trimmed(before(before(withoutScheme(host), '/'), ':'))).toLower().toStdString();
+  return QString::fromStdString(trimmed(before(before(withoutScheme(host), '/'), ':')))
+      .toLower()
+      .toStdString();
 }
 
 bool IptvBackendEndpoint::isUsableHost(std::string_view host) {

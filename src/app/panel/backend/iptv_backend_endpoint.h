@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QUrl>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QUrl>
 
 #include "support/json/value.h"
 #include "support/json/writer.h"
@@ -50,8 +49,8 @@ struct IptvBackendEndpoint {
   static std::string idFromHost(std::string_view host);
   // The primary endpoint (when the server is not blank) and then the given ones, each kept when
   // its host is usable and its base address is new.
-  static std::vector<IptvBackendEndpoint> dedupeWithPrimary(std::string_view serverUrl,
-                                                            const std::vector<IptvBackendEndpoint>& endpoints);
+  static std::vector<IptvBackendEndpoint> dedupeWithPrimary(
+      std::string_view serverUrl, const std::vector<IptvBackendEndpoint>& endpoints);
   // The host names never used as backends (lower case; a build setting).
   static const std::vector<std::string>& excludedHosts();
 

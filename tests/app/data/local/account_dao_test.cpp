@@ -1,8 +1,9 @@
+#include "data/local/account_dao.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "data/local/account_dao.h"
 #include "data/local/database_helper.h"
 #include "support/coro/blocking_wait.h"
 #include "support/sqlite/sqlite_error.h"
@@ -29,8 +30,10 @@ TEST_F(AccountDaoTest, SigningInAgainKeepsTheRowAndMakesItTheOnlyActiveOne) {
   const auto first = blockingWait(dao.upsertAccount({100, 1, "http://a.tv", "ana", std::nullopt}));
   EXPECT_EQ(first.displayName, "ana");
   EXPECT_TRUE(first.isActive);
-  const auto createdAt = count("SELECT created_at FROM accounts WHERE id = " + std::to_string(first.id));
-  blockingWait(dao.upsertAccount({100, 1, "http://b.tv", "ana", "Ana pe B"}));  // same name, other server
+  const auto createdAt =
+      count("SELECT created_at FROM accounts WHERE id = " + std::to_string(first.id));
+  blockingWait(
+      dao.upsertAccount({100, 1, "http://b.tv", "ana", "Ana pe B"}));  // same name, other server
 
   clock.set(5'000);
   const auto again = blockingWait(dao.upsertAccount({200, 3, "http://a.tv", "ana", std::nullopt}));
@@ -39,7 +42,8 @@ TEST_F(AccountDaoTest, SigningInAgainKeepsTheRowAndMakesItTheOnlyActiveOne) {
   EXPECT_EQ(again.expDate, 200);
   EXPECT_EQ(again.maxConnections, 3);
   EXPECT_EQ(again.displayName, "ana");  // kept when none is given
-  EXPECT_EQ(count("SELECT created_at FROM accounts WHERE id = " + std::to_string(first.id)), createdAt);
+  EXPECT_EQ(count("SELECT created_at FROM accounts WHERE id = " + std::to_string(first.id)),
+            createdAt);
   EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE is_active = 1"), 1);
   EXPECT_EQ(blockingWait(dao.getActiveAccount())->id, first.id);
@@ -51,7 +55,8 @@ TEST_F(AccountDaoTest, SigningInAgainKeepsTheRowAndMakesItTheOnlyActiveOne) {
 }
 
 TEST_F(AccountDaoTest, AnUpsertEmptiesAPasswordLeftInTheRowByAnOlderFile) {
-  db()->execute("INSERT INTO accounts (server_url, username, password) VALUES ('http://a.tv', 'ana', 'old')");
+  db()->execute(
+      "INSERT INTO accounts (server_url, username, password) VALUES ('http://a.tv', 'ana', 'old')");
   const auto id = db()->lastInsertRowId();
   EXPECT_EQ(blockingWait(dao.getStoredPassword(id)), "old");
   blockingWait(dao.upsertAccount({0, 0, "http://a.tv", "ana", std::nullopt}));
@@ -62,7 +67,9 @@ TEST_F(AccountDaoTest, AnUpsertEmptiesAPasswordLeftInTheRowByAnOlderFile) {
 TEST_F(AccountDaoTest, AFailedUpsertLeavesTheActiveAccountActive) {
   const auto active = blockingWait(dao.upsertAccount({0, 0, "http://a.tv", "ana", std::nullopt}));
   // A row that cannot be read back makes the upsert fail after its first statements.
-  db()->execute("INSERT INTO accounts (server_url, username, password, exp_date) VALUES ('http://b.tv', 'bob', '', 'x')");
+  db()->execute(
+      "INSERT INTO accounts (server_url, username, password, exp_date) VALUES ('http://b.tv', "
+      "'bob', '', 'x')");
   EXPECT_THROW(blockingWait(dao.upsertAccount({0, 0, "http://b.tv", "bob", std::nullopt})),
                support::sqlite::SqliteTypeError);
   const auto stillActive = blockingWait(dao.getActiveAccount());

@@ -1,8 +1,9 @@
+#include "data/local/app_settings_dao.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "data/local/app_settings_dao.h"
 #include "support/coro/blocking_wait.h"
 
 using namespace tarvio;
@@ -16,10 +17,14 @@ TEST(UserAgentMode, StoredNamesAreCaseSensitive) {
     std::optional<std::string_view> text;
     UserAgentMode mode;
   };
-  const Case cases[] = {{"vlc", UserAgentMode::vlc},          {"VLC", UserAgentMode::automatic},
-                        {"TiviMate", UserAgentMode::automatic}, {"exoPlayer", UserAgentMode::exoPlayer},
-                        {"", UserAgentMode::automatic},         {std::nullopt, UserAgentMode::automatic},
-                        {"custom", UserAgentMode::custom},      {"auto", UserAgentMode::automatic}};
+  const Case cases[] = {{"vlc", UserAgentMode::vlc},
+                        {"VLC", UserAgentMode::automatic},
+                        {"TiviMate", UserAgentMode::automatic},
+                        {"exoPlayer", UserAgentMode::exoPlayer},
+                        {"", UserAgentMode::automatic},
+                        {std::nullopt, UserAgentMode::automatic},
+                        {"custom", UserAgentMode::custom},
+                        {"auto", UserAgentMode::automatic}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text.value_or("<none>")));
     EXPECT_EQ(data::userAgentModeFromStorage(c.text), c.mode);
@@ -49,14 +54,16 @@ TEST_F(AppSettingsDaoTest, TheTwoSavesKeepEachOthersField) {
   blockingWait(dao.saveAlphabeticalSort(false));
   EXPECT_EQ(blockingWait(dao.getUserAgentSettings()),
             (data::UserAgentSettings{UserAgentMode::custom, "  My/1.0 ", false}));
-  EXPECT_EQ(std::get<std::int64_t>(*db()->queryValue("SELECT updated_at FROM user_agent_settings")), 7'000);
+  EXPECT_EQ(std::get<std::int64_t>(*db()->queryValue("SELECT updated_at FROM user_agent_settings")),
+            7'000);
 }
 
 TEST_F(AppSettingsDaoTest, AnEmptyTableAndAnUnknownModeReadAsAuto) {
   db()->exec("DELETE FROM user_agent_settings");
   EXPECT_EQ(blockingWait(dao.getUserAgentSettings()), data::UserAgentSettings{});
   blockingWait(dao.saveAlphabeticalSort(true));
-  const auto row = db()->query("SELECT mode, custom_value, alphabetical_sort FROM user_agent_settings");
+  const auto row =
+      db()->query("SELECT mode, custom_value, alphabetical_sort FROM user_agent_settings");
   ASSERT_EQ(row.size(), 1u);
   EXPECT_EQ(std::get<std::string>(row[0]["mode"]), "auto");
   EXPECT_TRUE(std::holds_alternative<std::monostate>(row[0]["custom_value"]));

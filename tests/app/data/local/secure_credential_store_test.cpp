@@ -1,9 +1,10 @@
+#include "data/local/secure_credential_store.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "data/local/secure_credential_store.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 

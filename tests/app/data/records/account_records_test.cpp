@@ -24,11 +24,14 @@ TEST(UserInfo, ReadsWhatPanelsSend) {
     std::int64_t auth;
   };
   const Case cases[] = {
-      {"numbers as text", R"({"exp_date":"1767225600","max_connections":"2","is_trial":"0","auth":"1"})",
-       1767225600, 2, false, 1},
-      {"real numbers", R"({"exp_date":1767225600,"max_connections":3,"is_trial":1,"auth":1})", 1767225600, 3, true, 1},
+      {"numbers as text",
+       R"({"exp_date":"1767225600","max_connections":"2","is_trial":"0","auth":"1"})", 1767225600,
+       2, false, 1},
+      {"real numbers", R"({"exp_date":1767225600,"max_connections":3,"is_trial":1,"auth":1})",
+       1767225600, 3, true, 1},
       {"null expiry", R"({"exp_date":null,"is_trial":"1"})", 0, 0, true, 0},
-      {"junk numbers", R"({"exp_date":"soon","max_connections":"1.5","is_trial":true,"auth":true})", 0, 0, false, 0},
+      {"junk numbers", R"({"exp_date":"soon","max_connections":"1.5","is_trial":true,"auth":true})",
+       0, 0, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -46,12 +49,9 @@ TEST(UserInfo, ReadsWhatPanelsSend) {
 
 TEST(PlayerAuthResponse, TextKeysOfAnotherKindMakeTheAnswerUnreadable) {
   const char* unreadable[] = {
-      R"({"user_info":{"status":1}})",
-      R"({"user_info":{"username":["a"]}})",
-      R"({"user_info":{"message":{}}})",
-      R"({"user_info":[]})",
-      R"({"server_info":{"timezone":3}})",
-      R"({"server_info":"x"})",
+      R"({"user_info":{"status":1}})",     R"({"user_info":{"username":["a"]}})",
+      R"({"user_info":{"message":{}}})",   R"({"user_info":[]})",
+      R"({"server_info":{"timezone":3}})", R"({"server_info":"x"})",
   };
   for (const char* json : unreadable) {
     SCOPED_TRACE(json);
@@ -92,7 +92,8 @@ TEST(Account, FromMapReadsTheRowAndRefusesBrokenOnes) {
                                            {"server_url", std::string("u")},
                                            {"username", std::string("n")}})),
                support::sqlite::SqliteTypeError);
-  EXPECT_THROW(data::Account::fromMap(row({{"id", std::int64_t{1}}, {"server_url", std::int64_t{3}},
+  EXPECT_THROW(data::Account::fromMap(row({{"id", std::int64_t{1}},
+                                           {"server_url", std::int64_t{3}},
                                            {"username", std::string("n")}})),
                support::sqlite::SqliteTypeError);
 

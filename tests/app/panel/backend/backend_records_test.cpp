@@ -13,7 +13,9 @@ using support::json::Document;
 
 namespace {
 
-IptvBackendEndpoint endpoint(const char* json) { return IptvBackendEndpoint::fromJson(Document::parse(json).root()); }
+IptvBackendEndpoint endpoint(const char* json) {
+  return IptvBackendEndpoint::fromJson(Document::parse(json).root());
+}
 std::vector<IptvBackendEndpoint> list(const char* json) {
   return IptvBackendEndpoint::listFromJson(Document::parse(json).root());
 }
@@ -32,11 +34,12 @@ TEST(IptvBackendEndpoint, ReadsWhatCataloguesSend) {
        "http://edge.cdn.tv:8080", 0},
       {"ip and port, blank id", R"({"id":" ","host":"10.0.0.5:25461"})", "10", "10.0.0.5:25461",
        "https://10.0.0.5:25461", 0},
-      {"server key, host without dot keeps its port", R"({"server":"backend:81"})", "backend:81", "backend:81",
-       "https://backend:81", 0},
-      {"path with two slashes", R"({"id":"b","host":"https://b.tv/api//","priority":"7"})", "b", "https://b.tv/api//",
-       "https://b.tv/api", 7},
-      {"whole priority as real", R"({"id":"c","host":"c.tv","priority":7.0})", "c", "c.tv", "https://c.tv", 0},
+      {"server key, host without dot keeps its port", R"({"server":"backend:81"})", "backend:81",
+       "backend:81", "https://backend:81", 0},
+      {"path with two slashes", R"({"id":"b","host":"https://b.tv/api//","priority":"7"})", "b",
+       "https://b.tv/api//", "https://b.tv/api", 7},
+      {"whole priority as real", R"({"id":"c","host":"c.tv","priority":7.0})", "c", "c.tv",
+       "https://c.tv", 0},
       {"nothing", R"({"id":"d"})", "d", "", "https://", 0},
   };
   for (const auto& c : cases) {
@@ -62,14 +65,18 @@ TEST(IptvBackendEndpoint, ListsKeepUsableNewAddressesInOrder) {
   EXPECT_EQ(kept[0].id, "a");
   EXPECT_EQ(kept[1].id, "b");
   EXPECT_TRUE(list(R"({"host":"a"})").empty());
-  EXPECT_EQ(IptvBackendEndpoint::hostKey(" https://Panel.TV:8080/x "), "https");  // the scheme goes only from the very start
+  EXPECT_EQ(IptvBackendEndpoint::hostKey(" https://Panel.TV:8080/x "),
+            "https");  // the scheme goes only from the very start
   EXPECT_EQ(IptvBackendEndpoint::hostKey("https://Panel.TV:8080/x"), "panel.tv");
 }
 
 TEST(IptvBackendEndpoint, ListsSurviveTheirTextForm) {
-  const std::vector<IptvBackendEndpoint> endpoints{{"a", "a.tv", "A", 2}, {"b", "http://b.tv:81", std::nullopt, -1}};
+  const std::vector<IptvBackendEndpoint> endpoints{{"a", "a.tv", "A", 2},
+                                                   {"b", "http://b.tv:81", std::nullopt, -1}};
   const std::string text = IptvBackendEndpoint::encodeList(endpoints);
-  EXPECT_EQ(text, R"([{"id":"a","host":"a.tv","label":"A","priority":2},{"id":"b","host":"http://b.tv:81","priority":-1}])");
+  EXPECT_EQ(
+      text,
+      R"([{"id":"a","host":"a.tv","label":"A","priority":2},{"id":"b","host":"http://b.tv:81","priority":-1}])");
   EXPECT_EQ(IptvBackendEndpoint::decodeList(text), endpoints);
   for (const char* bad : {"", "   ", "not json", R"({"id":"a"})", R"([{"id":5,"host":"a"}])"}) {
     SCOPED_TRACE(bad);
@@ -79,8 +86,9 @@ TEST(IptvBackendEndpoint, ListsSurviveTheirTextForm) {
 }
 
 TEST(IptvBackendEndpoint, ThePrimaryComesFirstAndDropsItsTwins) {
-  const std::vector<IptvBackendEndpoint> given{
-      {"twin", "https://panel.tv/", std::nullopt, 0}, {"b", "b.tv", std::nullopt, 1}, {"empty", "", std::nullopt, 0}};
+  const std::vector<IptvBackendEndpoint> given{{"twin", "https://panel.tv/", std::nullopt, 0},
+                                               {"b", "b.tv", std::nullopt, 1},
+                                               {"empty", "", std::nullopt, 0}};
   const auto withPrimary = IptvBackendEndpoint::dedupeWithPrimary("panel.tv", given);
   ASSERT_EQ(withPrimary.size(), 2u);
   EXPECT_EQ(withPrimary[0], IptvBackendEndpoint::primary("panel.tv"));
@@ -109,14 +117,16 @@ TEST(BackendHealthModel, LabelsAndTextForm) {
   h.probedAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123).toLocalTime();
   h.error = "API auth invalid";
   const std::string text = h.toJson();
-  EXPECT_EQ(text,
-            R"({"endpoint_id":"a","reachable":false,"dns_ms":null,"connect_ms":90,"tls_ms":null,"api_rtt_ms":143,)"
-            R"("rtt_ms":90,"timed_out":true,"api_valid":false,"error":"API auth invalid","probed_at":1700000000123})");
+  EXPECT_EQ(
+      text,
+      R"({"endpoint_id":"a","reachable":false,"dns_ms":null,"connect_ms":90,"tls_ms":null,"api_rtt_ms":143,)"
+      R"("rtt_ms":90,"timed_out":true,"api_valid":false,"error":"API auth invalid","probed_at":1700000000123})");
   EXPECT_EQ(BackendHealthModel::fromJson(Document::parse(text).root(), h.endpoint), h);
-  EXPECT_THROW(BackendHealthModel::fromJson(Document::parse(R"({"dns_ms":"5"})").root(), h.endpoint),
-               support::json::JsonTypeError);
-  const auto loose = BackendHealthModel::fromJson(Document::parse(R"({"reachable":"true","probed_at":"x"})").root(),
-                                                  h.endpoint);
+  EXPECT_THROW(
+      BackendHealthModel::fromJson(Document::parse(R"({"dns_ms":"5"})").root(), h.endpoint),
+      support::json::JsonTypeError);
+  const auto loose = BackendHealthModel::fromJson(
+      Document::parse(R"({"reachable":"true","probed_at":"x"})").root(), h.endpoint);
   EXPECT_FALSE(loose.reachable);
   EXPECT_FALSE(loose.probedAt);
 }
@@ -130,9 +140,12 @@ TEST(BackendScoreModel, KeepsEveryNumberThroughItsTextForm) {
   s.health->endpoint = s.endpoint;
   s.health->apiValid = true;
   EXPECT_EQ(BackendScoreModel::fromJson(Document::parse(s.toJson()).root(), s.endpoint), s);
-  EXPECT_THROW(BackendScoreModel::fromJson(Document::parse(R"({"final_score":"80"})").root(), s.endpoint),
-               support::json::JsonTypeError);
-  EXPECT_EQ(BackendScoreModel::fromJson(Document::parse(R"({"api_score":100})").root(), s.endpoint).apiScore, 100);
+  EXPECT_THROW(
+      BackendScoreModel::fromJson(Document::parse(R"({"final_score":"80"})").root(), s.endpoint),
+      support::json::JsonTypeError);
+  EXPECT_EQ(BackendScoreModel::fromJson(Document::parse(R"({"api_score":100})").root(), s.endpoint)
+                .apiScore,
+            100);
 }
 
 TEST(BackendSelectionMode, OnlyManualIsManual) {

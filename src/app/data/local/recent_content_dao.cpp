@@ -1,0 +1,116 @@
+#include "data/local/recent_content_dao.h"
+
+#include <QString>
+
+#include "data/local/history_rows.h"
+#include "settings/user_sync_mark_dirty.h"
+#include "support/sqlite/transaction.h"
+
+namespace tarvio::data {
+
+using support::sqlite::Database;
+using support::sqlite::Transaction;
+using support::sqlite::TransactionKind;
+
+namespace {
+
+constexpr const char* kMovie = "vod";
+constexpr const char* kSeries = "series";
+
+std::string trimmed(const std::string& text) {
+  return QString::fromStdString(text).trimmed().toStdString();
+}
+
+// The cached cover of a series as stored; none when there is no row or the cover is blank.
+// Stands in for SeriesCacheDao::getSeriesCover (same query and rules) until the series cache
+// lands; then the call replaces it.
+std::optional<std::string> seriesCover(Database& db, std::int64_t accountId,
+                                       std::int64_t seriesId) {
+  auto stmt = db.prepare(
+      "SELECT cover FROM cache_series_items WHERE account_id = ? AND series_id = ? LIMIT 1");
+  stmt.bindAll(accountId, seriesId);
+  if (!stmt.step()) return std::nullopt;
+  auto cover = stmt.columnOptionalText(0);
+  if (!cover || trimmed(*cover).empty()) return std::nullopt;
+  return cover;
+}
+
+}  // namespace
+
+// One row of recent_content before its time is stamped.
+struct RecentContentDao::Entry {
+  const char* kind;
+  std::int64_t contentId;
+  std::string title;
+  std::string posterUrl;
+  std::string containerExtension;
+  std::optional<std::int64_t> seriesId;
+  std::optional<std::int64_t> seasonNumber;
+  std::optional<std::int64_t> episodeNumber;
+};
+
+RecentContentDao::RecentContentDao(DatabaseHelper& helper, const support::Clock& clock)
+    : m_helper(helper), m_clock(clock) {}
+
+QCoro::Task<void> RecentContentDao::recordMovie(std::int64_t accountId, VodStream movie) {
+  auto db = co_await m_helper.database();
+  record(*db, accountId,
+         Entry{kMovie, movie.streamId, movie.name, movie.streamIcon, movie.containerExtension,
+               std::nullopt, std::nullopt, std::nullopt});
+}
+
+QCoro::Task<void> RecentContentDao::recordSeries(std::int64_t accountId, SeriesEpisode episode) {
+  auto db = co_await m_helper.database();
+  std::string poster = trimmed(episode.movieImage);
+  if (poster.empty() && episode.seriesId > 0) {
+    poster = seriesCover(*db, accountId, episode.seriesId).value_or("");
+  }
+  record(*db, accountId,
+         Entry{kSeries, episode.id, episode.seriesName + " " + episode.episodeLabel(),
+               std::move(poster), episode.containerExtension, episode.seriesId,
+               episode.seasonNumber, episode.episodeNumber});
+}
+
+void RecentContentDao::record(Database& db, std::int64_t accountId, const Entry& entry) {
+  Transaction tx(db, TransactionKind::immediate);
+  db.execute(
+      "DELETE FROM recent_content WHERE account_id = ? AND content_type = ? "
+      "AND content_id = ?",
+      accountId, entry.kind, entry.contentId);
+  db.execute(
+      "INSERT INTO recent_content (account_id, content_type, content_id, title, poster_url, "
+      "container_extension, series_id, season_number, episode_number, watched_at) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      accountId, entry.kind, entry.contentId, entry.title, entry.posterUrl,
+      entry.containerExtension, entry.seriesId, entry.seasonNumber, entry.episodeNumber,
+      m_clock.nowMs());
+  keepNewestRows(db, "recent_content", "watched_at", accountId, std::string_view(entry.kind),
+                 kCapPerKind);
+  tx.commit();
+  settings::userSyncMarkDirty("recent_content");
+}
+
+QCoro::Task<std::vector<RecentSeriesEntry>> RecentContentDao::getRecentSeries(
+    std::int64_t accountId) {
+  auto db = co_await m_helper.database();
+  auto stmt = db->prepare(
+      "SELECT series_id, content_id, title, poster_url, season_number, episode_number, "
+      "container_extension FROM recent_content WHERE account_id = ? AND content_type = ? "
+      "ORDER BY watched_at DESC, id DESC LIMIT ?");
+  stmt.bindAll(accountId, kSeries, kCapPerKind);
+  std::vector<RecentSeriesEntry> entries;
+  while (stmt.step()) {
+    entries.push_back(RecentSeriesEntry{
+        .seriesId = stmt.columnOptionalInt(0).value_or(0),
+        .contentId = stmt.columnOptionalInt(1).value_or(0),
+        .title = stmt.columnOptionalText(2).value_or(""),
+        .posterUrl = stmt.columnOptionalText(3).value_or(""),
+        .seasonNumber = stmt.columnOptionalInt(4).value_or(0),
+        .episodeNumber = stmt.columnOptionalInt(5).value_or(0),
+        .containerExtension = stmt.columnOptionalText(6).value_or("mkv"),
+    });
+  }
+  co_return entries;
+}
+
+}  // namespace tarvio::data

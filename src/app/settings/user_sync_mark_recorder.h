@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QTimer;
+
+namespace tarvio::settings {
+
+// Where userSyncMarkDirty leaves its marks: the synced sections marked so far, in order, and the
+// single debounce timer of the push that follows them. The sync service installs its push as
+// the handler; until then a due push is only counted. UI thread only.
+class UserSyncMarkRecorder {
+ public:
+  static constexpr std::chrono::milliseconds kPushDelay{7000};
+
+  // The process-wide recorder behind userSyncMarkDirty; lives until the process ends.
+  static UserSyncMarkRecorder& instance();
+
+  explicit UserSyncMarkRecorder(std::chrono::milliseconds pushDelay = kPushDelay);
+  ~UserSyncMarkRecorder();
+  UserSyncMarkRecorder(const UserSyncMarkRecorder&) = delete;
+  UserSyncMarkRecorder& operator=(const UserSyncMarkRecorder&) = delete;
+
+  // A synced section is recorded and the push timer restarts from its full delay; any other
+  // name is ignored and leaves the timer as it was.
+  void markDirty(std::string_view section);
+
+  const std::vector<std::string>& marked() const { return m_marked; }
+  // Forgets the marks and the due pushes and stops the timer.
+  void clear();
+
+  bool pushScheduled() const;
+  // Time left until the scheduled push; zero when none is scheduled.
+  std::chrono::milliseconds pushRemaining() const;
+  // How many times the timer has run out since the last clear().
+  int pushesDue() const { return m_pushesDue; }
+  // Runs each time the timer runs out.
+  void setPushHandler(std::function<void()> handler) { m_pushHandler = std::move(handler); }
+
+ private:
+  void onTimeout();
+
+  std::chrono::milliseconds m_pushDelay;
+  std::unique_ptr<QTimer> m_timer;  // made on the first mark, when an event loop exists
+  std::vector<std::string> m_marked;
+  int m_pushesDue = 0;
+  std::function<void()> m_pushHandler;
+};
+
+}  // namespace tarvio::settings

@@ -1,0 +1,81 @@
+#include "settings/user_sync_mark_dirty.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "settings/user_sync_mark_recorder.h"
+
+using namespace std::chrono_literals;
+using tarvio::settings::kUserSyncSectionNames;
+using tarvio::settings::userSyncMarkDirty;
+using tarvio::settings::UserSyncMarkRecorder;
+
+namespace {
+
+// Runs the event loop until the condition holds or the limit passes.
+bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > limit.count()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(UserSyncMarkDirty, RecordsTheNineSectionsAndNothingElse) {
+  auto& recorder = UserSyncMarkRecorder::instance();
+  recorder.clear();
+  userSyncMarkDirty("radio_favorites");
+  userSyncMarkDirty("Favorites");
+  EXPECT_TRUE(recorder.marked().empty());
+  EXPECT_FALSE(recorder.pushScheduled());
+
+  for (auto section : kUserSyncSectionNames) userSyncMarkDirty(section);
+  EXPECT_EQ(recorder.marked(), (std::vector<std::string>{
+                                   "continue_watching", "favorites", "recent_content",
+                                   "recent_channels", "app_preferences", "tv_experience_settings",
+                                   "parental_settings", "user_agent_settings", "epg_settings"}));
+  EXPECT_TRUE(recorder.pushScheduled());
+  EXPECT_GT(recorder.pushRemaining(), 6s);
+  EXPECT_LE(recorder.pushRemaining(), 7s);
+  recorder.clear();
+  EXPECT_FALSE(recorder.pushScheduled());
+}
+
+TEST(UserSyncMarkDirty, EachMarkRestartsTheOneTimer) {
+  UserSyncMarkRecorder recorder(10s);
+  recorder.markDirty("favorites");
+  std::this_thread::sleep_for(300ms);  // no events run, so the timer cannot fire meanwhile
+  EXPECT_LE(recorder.pushRemaining(), 9700ms);
+  recorder.markDirty("epg_settings");
+  EXPECT_GT(recorder.pushRemaining(), 9700ms);
+  // A name outside the sections leaves the timer running as it was.
+  std::this_thread::sleep_for(300ms);
+  recorder.markDirty("radio_recent");
+  EXPECT_LE(recorder.pushRemaining(), 9700ms);
+}
+
+TEST(UserSyncMarkDirty, ABurstOfMarksGivesOnePushAfterTheLast) {
+  UserSyncMarkRecorder recorder(300ms);
+  int pushes = 0;
+  recorder.setPushHandler([&] { ++pushes; });
+  for (int i = 0; i < 10; ++i) recorder.markDirty("favorites");
+  ASSERT_TRUE(spinUntil([&] { return recorder.pushesDue() > 0; }));
+  // Well past the delay again: still one push for the whole burst.
+  std::this_thread::sleep_for(400ms);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(recorder.pushesDue(), 1);
+  EXPECT_EQ(pushes, 1);
+  EXPECT_EQ(recorder.marked().size(), 10u);
+  EXPECT_FALSE(recorder.pushScheduled());
+}
