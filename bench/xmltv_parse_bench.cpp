@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "panel/xmltv_service.h"
@@ -28,6 +29,7 @@ namespace {
 
 struct RunResult {
   double seconds = 0;
+  double entrySeconds = 0;  // every channel's EpgEntry list made once, one after the other
   long long channels = 0;
   long long programmes = 0;
   bool ok = false;
@@ -49,6 +51,13 @@ struct RunResult {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.channels = static_cast<long long>(listings->channelCount());
     result.programmes = static_cast<long long>(listings->programmeCount());
+    const auto built = std::chrono::steady_clock::now();
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < listings->channelCount(); ++i)
+      entries += listings->entriesAt(i).size();
+    result.entrySeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count();
+    if (entries != listings->programmeCount()) throw std::runtime_error("entries lost");
     result.ok = true;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "xmltv_parse_bench: %s\n", e.what());
@@ -78,11 +87,11 @@ bool measure(const char* label, const std::string& path) {
   }
   const double fileMb = static_cast<double>(QFileInfo(QString::fromStdString(path)).size()) / 1e6;
   std::printf(
-      "%-6s file %7.1f MB  channels %lld  programmes %lld  time %.3f s  %.0f programmes/s"
-      "  peak memory %.0f MB\n",
+      "%-6s file %6.1f MB  %lld channels  %lld programmes  parse %.3f s  %.0f programmes/s"
+      "  peak memory %.0f MB  (every channel's entries then made once in %.3f s)\n",
       label, fileMb, result.channels, result.programmes, result.seconds,
       static_cast<double>(result.programmes) / result.seconds,
-      static_cast<double>(usage.ru_maxrss) / 1024.0);
+      static_cast<double>(usage.ru_maxrss) / 1024.0, result.entrySeconds);
   return true;
 }
 
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
   test_panel::XmltvGuideSpec spec;
   spec.channels = argc > 2 ? std::atoi(argv[1]) : 2000;
   spec.programmesPerChannel = argc > 2 ? std::atoi(argv[2]) : 250;
-  spec.descriptionChars = 24;
+  spec.descriptionChars = 8;
 
   // No Qt threads exist before the forks; the temporary folder is plain file work.
   QTemporaryDir dir;

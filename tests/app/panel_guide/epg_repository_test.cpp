@@ -274,6 +274,10 @@ TEST_F(EpgRepositoryTest, AChannelBorrowsTheGuideOfItsFamily) {
   const auto grid = blockingWait(repo->getCachedGridForStream(71, channel(71)));
   ASSERT_EQ(grid.size(), 3u);
   EXPECT_EQ(grid[0].source, "Xtream");
+  // The whole-account hydration reads the short-EPG index alone: no families.
+  const auto all = blockingWait(repo->hydrateAllCachedFromLocalIndexes());
+  EXPECT_EQ(all.now.size(), 1u);
+  EXPECT_EQ(all.now.at(73).title, "Backup 2");
 
   // On the panel the representative has nothing; its primary variant is asked next.
   guide.setProgrammes(71, {});
@@ -283,6 +287,33 @@ TEST_F(EpgRepositoryTest, AChannelBorrowsTheGuideOfItsFamily) {
   EXPECT_EQ(now->title, "Show 2");
   EXPECT_EQ(guide.shortEpgLimits(72), std::vector<int>{8});
   EXPECT_TRUE(guide.shortEpgLimits(73).empty());
+}
+
+TEST_F(EpgRepositoryTest, APrefetchReturnsBeforeTheGridArrives) {
+  guide.setProgrammes(75, programmes(75, 6, kNow - 1800));
+  panel.setFault("/player_api.php", test_panel::PanelFault::delayed(300ms),
+                 "get_simple_data_table");
+  blockingWait(repo->prefetchGridForStream(75, channel(75)));
+  EXPECT_EQ(blockingWait(shortCache.getListings(account, 75)), std::nullopt);
+  QElapsedTimer waited;
+  waited.start();
+  while (repo.use_count() > 1 && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_EQ(blockingWait(shortCache.getListings(account, 75))->size(), 6u);
+}
+
+TEST(EpgChannelLookup, KeysAndFamiliesComeInTheirOrder) {
+  const catalogue::CatalogueEpgChannelLookup lookup;
+  EXPECT_EQ(lookup.keysForChannel("  Pro TV HD ", " ProTV.ro ", 7),
+            (std::vector<std::string>{"7", "7", "ProTV.ro", "protv.ro", "pro tv hd"}));
+  EXPECT_EQ(lookup.keysForChannel("", "", 8), (std::vector<std::string>{"8", "8"}));
+
+  catalogue::LiveChannelGroupService::instance().setFamilies(
+      {{.representativeStreamId = 2, .primaryStreamIds = {1, 3}, .backupStreamIds = {4, 2}}});
+  EXPECT_EQ(lookup.epgLookupStreamIds(channel(3)), (std::vector<std::int64_t>{3, 2, 1, 4}));
+  EXPECT_EQ(lookup.epgLookupStreamIds(channel(9)), (std::vector<std::int64_t>{9}));
+  catalogue::LiveChannelGroupService::instance().setFamilies({});
 }
 
 TEST_F(EpgRepositoryTest, ConcurrentXmltvFallbacksShareOneLoad) {
