@@ -241,4 +241,27 @@ QCoro::Task<void> AuthRepository::logout() {
   co_await m_accounts.deactivateAll();
 }
 
+QCoro::Task<bool> AuthRepository::refreshIptvRouteCatalog() {
+  const auto sync = m_routeCatalogSync();
+  RouteCatalogFetchOptions options;
+  options.force = true;
+  co_return co_await sync->fetchIfNeeded(options);
+}
+
+namespace {
+
+// Owns its sync object for as long as the fetch runs; nobody awaits it.
+QCoro::Task<void> fetchRouteCatalogDetached(std::unique_ptr<IptvRouteCatalogSync> sync,
+                                            RouteCatalogFetchOptions options) {
+  co_await sync->fetchIfNeeded(options);
+}
+
+}  // namespace
+
+void AuthRepository::syncRouteCatalogBackground(std::optional<std::int64_t> serverRoutesVersion) {
+  RouteCatalogFetchOptions options;
+  options.serverRoutesVersion = serverRoutesVersion;
+  fetchRouteCatalogDetached(m_routeCatalogSync(), options);
+}
+
 }  // namespace tarvio::panel

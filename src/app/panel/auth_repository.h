@@ -2,6 +2,9 @@
 
 #include <QCoro/QCoroTask>
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "data/local/secure_credential_store.h"
 #include "panel/account_session.h"
 #include "panel/backend/iptv_backend_endpoint.h"
+#include "panel/backend/iptv_route_catalog_sync.h"
 #include "panel/performance_marks.h"
 #include "panel/xtream_api_client.h"
 #include "support/time/clock.h"
@@ -52,6 +56,17 @@ class AuthRepository {
   // Forgets the active account's password and deactivates every account; the rows stay.
   QCoro::Task<void> logout();
 
+  // A forced fetch of the route catalogue (the backend settings ask for it): true when a new
+  // catalogue was stored. Never fails.
+  QCoro::Task<bool> refreshIptvRouteCatalog();
+  // Starts a fetch of the route catalogue after a sign-in and does not wait for it; a server
+  // version newer than the cached one fetches even a young cache. The outcome is ignored.
+  void syncRouteCatalogBackground(std::optional<std::int64_t> serverRoutesVersion = std::nullopt);
+  // Makes the catalogue syncs of the two operations above (tests point them at their panel).
+  void setRouteCatalogSyncFactory(std::function<std::unique_ptr<IptvRouteCatalogSync>()> factory) {
+    m_routeCatalogSync = std::move(factory);
+  }
+
  private:
   struct Answer {
     data::PlayerAuthResponse auth;
@@ -76,6 +91,9 @@ class AuthRepository {
   const support::Clock& m_clock;
   PerformanceMarks* m_marks;
   std::chrono::milliseconds m_loginTimeout;
+  std::function<std::unique_ptr<IptvRouteCatalogSync>()> m_routeCatalogSync = [] {
+    return std::make_unique<IptvRouteCatalogSync>();
+  };
 };
 
 }  // namespace tarvio::panel

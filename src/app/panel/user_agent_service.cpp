@@ -4,11 +4,8 @@
 #include <QString>
 #include <algorithm>
 
+#include "data/app_version.h"
 #include "panel/panel_log.h"
-
-#ifndef TARVIO_VERSION
-#define TARVIO_VERSION "0.0.0"
-#endif
 
 namespace tarvio::panel {
 
@@ -18,7 +15,7 @@ using data::UserAgentMode;
 
 // Process-wide: the version of the automatic header and whether the platform was asked.
 std::string& versionText() {
-  static std::string version = TARVIO_VERSION;
+  static std::string version(data::kAppVersionName);
   return version;
 }
 bool g_versionLoaded = false;

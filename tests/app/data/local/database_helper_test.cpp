@@ -1,12 +1,13 @@
+#include "data/local/database_helper.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "app/data/local/schema_test_util.h"
-#include "support/coro/blocking_wait.h"
-#include "data/local/database_helper.h"
 #include "data/local/sqlite_journal_config.h"
+#include "support/coro/blocking_wait.h"
 #include "support/sqlite/sqlite_error.h"
 
 using namespace tarvio;
@@ -14,7 +15,8 @@ using support::sqlite::Database;
 
 namespace {
 
-QCoro::Task<std::vector<std::shared_ptr<Database>>> askMany(data::DatabaseHelper& helper, int callers) {
+QCoro::Task<std::vector<std::shared_ptr<Database>>> askMany(data::DatabaseHelper& helper,
+                                                            int callers) {
   std::vector<QCoro::Task<std::shared_ptr<Database>>> pending;
   for (int i = 0; i < callers; ++i) pending.push_back(helper.database());
   std::vector<std::shared_ptr<Database>> results;
@@ -53,7 +55,8 @@ TEST(DatabaseHelper, AClosedHandleIsOpenedAgainWithSetUpAndRepair) {
   EXPECT_NE(again, db);
   EXPECT_TRUE(again->isOpen());
   EXPECT_EQ(helper.openCount(), 2);
-  EXPECT_EQ(test::intValue(*again, "SELECT COUNT(*) FROM app_preferences WHERE ui_language = 'ro'"), 1);
+  EXPECT_EQ(test::intValue(*again, "SELECT COUNT(*) FROM app_preferences WHERE ui_language = 'ro'"),
+            1);
 }
 
 TEST(DatabaseHelper, AnUnopenableFileFailsEveryCallerAndIsTriedAgain) {
@@ -90,10 +93,12 @@ TEST(DatabaseHelper, ANewerFileRunsNoStepAndIsMarkedCurrent) {
 
 TEST(DatabaseHelper, RepairAddsExactlyTheMissingPreferenceColumns) {
   auto db = Database::open(":memory:");
-  db->exec("CREATE TABLE app_preferences (id INTEGER PRIMARY KEY CHECK (id = 1), "
-           "UI_LANGUAGE TEXT NOT NULL DEFAULT 'en', app_theme TEXT NOT NULL DEFAULT 'amoled')");
+  db->exec(
+      "CREATE TABLE app_preferences (id INTEGER PRIMARY KEY CHECK (id = 1), "
+      "UI_LANGUAGE TEXT NOT NULL DEFAULT 'en', app_theme TEXT NOT NULL DEFAULT 'amoled')");
   data::DatabaseHelper::repairSchemaIntegrity(*db);
-  const auto columns = db->query("SELECT name, dflt_value FROM pragma_table_info('app_preferences')");
+  const auto columns =
+      db->query("SELECT name, dflt_value FROM pragma_table_info('app_preferences')");
   EXPECT_EQ(columns.size(), 32u);
   EXPECT_EQ(std::get<std::string>(columns[1]["name"]), "UI_LANGUAGE");  // case-blind match kept it
   EXPECT_EQ(std::get<std::string>(columns[2]["dflt_value"]), "'amoled'");
@@ -106,7 +111,8 @@ TEST(DatabaseHelper, RepairAddsExactlyTheMissingPreferenceColumns) {
 
   db->exec("UPDATE app_preferences SET UI_LANGUAGE = 'de'");
   data::DatabaseHelper::repairSchemaIntegrity(*db);
-  EXPECT_EQ(std::get<std::string>(*db->queryValue("SELECT ui_language FROM app_preferences")), "de");
+  EXPECT_EQ(std::get<std::string>(*db->queryValue("SELECT ui_language FROM app_preferences")),
+            "de");
 }
 
 TEST(SqliteJournalConfig, FallsBackThroughTheJournalModes) {
@@ -128,10 +134,18 @@ TEST(SqliteJournalConfig, FallsBackThroughTheJournalModes) {
   EXPECT_FALSE(info.walApplied);
   EXPECT_EQ(info.fallbackNote, std::nullopt);
 
-  struct Case { const char* name; std::vector<std::string> refused; const char* mode; const char* note; };
+  struct Case {
+    const char* name;
+    std::vector<std::string> refused;
+    const char* mode;
+    const char* note;
+  };
   const Case cases[] = {
       {"only truncate", {"WAL", "DELETE"}, "truncate", "WAL/DELETE failed — using TRUNCATE"},
-      {"none", {"WAL", "DELETE", "TRUNCATE"}, "default", "All journal_mode pragmas failed — platform default"},
+      {"none",
+       {"WAL", "DELETE", "TRUNCATE"},
+       "default",
+       "All journal_mode pragmas failed — platform default"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 
 #include "app/data/local/schema_test_util.h"
-#include "support/coro/blocking_wait.h"
 #include "data/local/database_helper.h"
+#include "support/coro/blocking_wait.h"
 
 using namespace tarvio;
 using support::sqlite::Database;
@@ -39,7 +39,9 @@ void expectSameSchema(const std::vector<support::sqlite::TableShape>& actual,
   }
 }
 
-QString folderOf(const std::string& path) { return QString::fromStdString(path).section('/', 0, -2); }
+QString folderOf(const std::string& path) {
+  return QString::fromStdString(path).section('/', 0, -2);
+}
 
 }  // namespace
 
@@ -61,13 +63,17 @@ TEST(SchemaLadder, OlderShapesGainTheColumnsTheyLack) {
   Files files;
   const auto expected = freshShape(files);
   // Files whose tables predate columns that the ladder's own routines already hold.
-  struct Case { int version; std::vector<const char*> drops; };
+  struct Case {
+    int version;
+    std::vector<const char*> drops;
+  };
   const Case cases[] = {
       {16, {"ALTER TABLE cache_live_streams DROP COLUMN catchup_count"}},
-      {14, {"ALTER TABLE app_preferences DROP COLUMN overlay_timeout",
-            "ALTER TABLE app_preferences DROP COLUMN app_theme",
-            "ALTER TABLE app_preferences DROP COLUMN theme_mode",
-            "ALTER TABLE tv_experience_settings DROP COLUMN recovery_mode"}},
+      {14,
+       {"ALTER TABLE app_preferences DROP COLUMN overlay_timeout",
+        "ALTER TABLE app_preferences DROP COLUMN app_theme",
+        "ALTER TABLE app_preferences DROP COLUMN theme_mode",
+        "ALTER TABLE tv_experience_settings DROP COLUMN recovery_mode"}},
       {36, {"ALTER TABLE app_update_settings DROP COLUMN snoozed_update_version"}},
       {29, {"ALTER TABLE app_preferences DROP COLUMN adaptive_backend_enabled"}},
   };
@@ -85,7 +91,8 @@ TEST(SchemaLadder, OlderShapesGainTheColumnsTheyLack) {
   data::DatabaseHelper helper(folderOf(files.path("drop36")));
   auto db = openWithHelper(helper);
   db->exec("UPDATE app_update_settings SET snoozed_update_version = '300.3.0' WHERE id = 1");
-  EXPECT_EQ(std::get<std::string>(*db->queryValue("SELECT snoozed_update_version FROM app_update_settings")),
+  EXPECT_EQ(std::get<std::string>(
+                *db->queryValue("SELECT snoozed_update_version FROM app_update_settings")),
             "300.3.0");
 }
 
@@ -99,36 +106,48 @@ TEST(SchemaLadder, DataFixesOfTheSteps) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {"favourites survive the radio rebuild", 15,
+      {"favourites survive the radio rebuild",
+       15,
        {"INSERT INTO favorites (account_id, content_type, content_id, title, sort_order) VALUES "
         "(1, 'live', 10, 'L', 2), (1, 'vod', 20, 'V', 1), (1, 'series', 30, 'S', 0)"},
        "SELECT COUNT(*) FROM favorites WHERE (content_type, content_id, sort_order) IN "
        "(VALUES ('live', 10, 2), ('vod', 20, 1), ('series', 30, 0))",
        3},
-      {"adaptive backend switched back on", 31,
+      {"adaptive backend switched back on",
+       31,
        {"UPDATE app_preferences SET adaptive_backend_enabled = 0"},
-       "SELECT adaptive_backend_enabled FROM app_preferences WHERE id = 1", 1},
-      {"tvmaze and original plots dropped", 33,
-       {"INSERT INTO metadata_cache (account_id, content_type, content_id, language, source, updated_at) "
+       "SELECT adaptive_backend_enabled FROM app_preferences WHERE id = 1",
+       1},
+      {"tvmaze and original plots dropped",
+       33,
+       {"INSERT INTO metadata_cache (account_id, content_type, content_id, language, source, "
+        "updated_at) "
         "VALUES (1, 'vod', 1, 'ro', 'tvmaze', 0), (1, 'vod', 2, 'ro', 'original', 0), "
         "(1, 'vod', 3, 'ro', 'tmdb', 0)"},
        "SELECT COUNT(*) FROM metadata_cache WHERE source = 'tmdb' AND content_id = 3 "
        "AND (SELECT COUNT(*) FROM metadata_cache) = 1",
        1},
-      {"original plots dropped at 35", 34,
-       {"INSERT INTO metadata_cache (account_id, content_type, content_id, language, source, updated_at) "
+      {"original plots dropped at 35",
+       34,
+       {"INSERT INTO metadata_cache (account_id, content_type, content_id, language, source, "
+        "updated_at) "
         "VALUES (1, 'vod', 2, 'ro', 'original', 0), (1, 'series', 3, 'en', 'tmdb', 0)"},
-       "SELECT COUNT(*) FROM metadata_cache WHERE source <> 'tmdb'", 0},
-      {"quick list preview mode mapped", 45,
+       "SELECT COUNT(*) FROM metadata_cache WHERE source <> 'tmdb'",
+       0},
+      {"quick list preview mode mapped",
+       45,
        {"UPDATE app_preferences SET player_quick_list_ok_mode = 'preview_then_fullscreen'"},
-       "SELECT player_quick_list_ok_mode = 'direct_fullscreen' FROM app_preferences WHERE id = 1", 1},
+       "SELECT player_quick_list_ok_mode = 'direct_fullscreen' FROM app_preferences WHERE id = 1",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto path = files.path(c.name);
     {
       auto old = test::buildFileAtVersion(path, c.version);
-      old->exec("INSERT INTO accounts (id, server_url, username, password) VALUES (1, 'http://a', 'u', '')");
+      old->exec(
+          "INSERT INTO accounts (id, server_url, username, password) VALUES (1, 'http://a', 'u', "
+          "'')");
       for (const char* sql : c.before) old->exec(sql);
     }
     data::DatabaseHelper helper(folderOf(path));
@@ -142,14 +161,18 @@ TEST(SchemaLadder, RadioRebuildKeepsRowsOfATableInAnotherColumnOrder) {
   const auto path = files.path("reordered");
   {
     auto old = test::buildFileAtVersion(path, 15);
-    old->exec("INSERT INTO accounts (id, server_url, username, password) VALUES (1, 'http://a', 'u', '')");
+    old->exec(
+        "INSERT INTO accounts (id, server_url, username, password) VALUES (1, 'http://a', 'u', "
+        "'')");
     old->exec("DROP TABLE favorites");
     old->exec(R"(CREATE TABLE favorites (
         title TEXT NOT NULL, content_id INTEGER NOT NULL, id INTEGER PRIMARY KEY AUTOINCREMENT,
         category_id TEXT, account_id INTEGER NOT NULL, content_type TEXT NOT NULL,
         icon_url TEXT, sort_order INTEGER NOT NULL DEFAULT 0))");
-    old->exec("INSERT INTO favorites (title, content_id, category_id, account_id, content_type, sort_order) "
-              "VALUES ('Știri', 42, 'c7', 1, 'live', 3)");
+    old->exec(
+        "INSERT INTO favorites (title, content_id, category_id, account_id, content_type, "
+        "sort_order) "
+        "VALUES ('Știri', 42, 'c7', 1, 'live', 3)");
   }
   data::DatabaseHelper helper(folderOf(path));
   auto db = openWithHelper(helper);
@@ -160,8 +183,11 @@ TEST(SchemaLadder, RadioRebuildKeepsRowsOfATableInAnotherColumnOrder) {
   EXPECT_EQ(std::get<std::string>(rows[0]["category_id"]), "c7");
   EXPECT_EQ(std::get<std::string>(rows[0]["content_type"]), "live");
   EXPECT_EQ(std::get<std::int64_t>(rows[0]["sort_order"]), 3);
-  EXPECT_TRUE(std::holds_alternative<std::int64_t>(rows[0]["created_at"]));  // missing column: default
-  db->exec("INSERT INTO favorites (account_id, content_type, content_id, title) VALUES (1, 'radio', 1, 'R')");
+  EXPECT_TRUE(
+      std::holds_alternative<std::int64_t>(rows[0]["created_at"]));  // missing column: default
+  db->exec(
+      "INSERT INTO favorites (account_id, content_type, content_id, title) VALUES (1, 'radio', 1, "
+      "'R')");
 }
 
 TEST(SchemaLadder, AFailedStepRollsTheWholeUpgradeBack) {
@@ -169,7 +195,9 @@ TEST(SchemaLadder, AFailedStepRollsTheWholeUpgradeBack) {
   const auto path = files.path("fail");
   {
     auto old = test::buildFileAtVersion(path, 38);
-    old->exec("INSERT INTO accounts (id, server_url, username, password) VALUES (1, 'http://a', 'u', '')");
+    old->exec(
+        "INSERT INTO accounts (id, server_url, username, password) VALUES (1, 'http://a', 'u', "
+        "'')");
   }
   data::DatabaseHelper helper(folderOf(path));
   std::vector<int> steps;
@@ -185,8 +213,10 @@ TEST(SchemaLadder, AFailedStepRollsTheWholeUpgradeBack) {
   {
     Database check(path);
     EXPECT_EQ(test::intValue(check, "PRAGMA user_version"), 38);
-    EXPECT_EQ(test::intValue(check, "SELECT COUNT(*) FROM pragma_table_info('tv_experience_settings') "
-                                    "WHERE name = 'cosmic_hero_idle_dock_enabled'"), 0);
+    EXPECT_EQ(test::intValue(check,
+                             "SELECT COUNT(*) FROM pragma_table_info('tv_experience_settings') "
+                             "WHERE name = 'cosmic_hero_idle_dock_enabled'"),
+              0);
     EXPECT_EQ(test::intValue(check, "SELECT COUNT(*) FROM accounts"), 1);
   }
 

@@ -76,7 +76,8 @@ CREATE INDEX idx_recent_account_watched ON recent_channels(account_id, watched_a
 
 }  // namespace
 
-std::shared_ptr<support::sqlite::Database> buildFileAtVersion(const std::string& path, int version) {
+std::shared_ptr<support::sqlite::Database> buildFileAtVersion(const std::string& path,
+                                                              int version) {
   auto db = support::sqlite::Database::open(path);
   db->exec("PRAGMA foreign_keys = ON");
   db->exec("BEGIN");

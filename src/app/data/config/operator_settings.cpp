@@ -1,0 +1,180 @@
+#include "data/config/operator_settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "data/config/address_list.h"
+#include "data/operator_log.h"
+#include "support/json/document.h"
+#include "support/json/json_error.h"
+
+namespace tarvio::data {
+
+using support::json::Value;
+
+namespace {
+
+void logDropped(std::string_view key, std::string_view why) {
+  qCWarning(lcOperatorSettings).noquote()
+      << "setting" << QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))
+      << "ignored:" << QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size()));
+}
+
+std::string address(const Value& object, std::string_view key) {
+  const Value v = object[key];
+  if (v.isAbsent()) return {};
+  if (!v.isString()) {
+    logDropped(key, "not a text");
+    return {};
+  }
+  const std::string text(*v.string());
+  if (text.empty()) return {};
+  if (!isHttpAddress(text)) {
+    logDropped(key, "not an http or https address");
+    return {};
+  }
+  return text;
+}
+
+std::vector<std::string> addressList(const Value& object, std::string_view key) {
+  const Value v = object[key];
+  if (v.isAbsent()) return {};
+  if (!v.isArray()) {
+    logDropped(key, "not a list");
+    return {};
+  }
+  std::vector<std::string> list;
+  for (const Value element : v.elements()) {
+    if (element.isString() && isHttpAddress(*element.string())) {
+      list.emplace_back(*element.string());
+    } else {
+      logDropped(key, "an entry that is not an http or https address");
+    }
+  }
+  return list;
+}
+
+std::string plainText(const Value& object, std::string_view key) {
+  const Value v = object[key];
+  if (v.isAbsent()) return {};
+  if (!v.isString()) {
+    logDropped(key, "not a text");
+    return {};
+  }
+  return std::string(*v.string());
+}
+
+// A header value: printable ASCII without blanks, so it can never split or fold a header line.
+bool isUsableKey(std::string_view key) {
+  if (key.empty()) return false;
+  for (const char c : key) {
+    if (c < 0x21 || c > 0x7e) return false;
+  }
+  return true;
+}
+
+std::vector<std::pair<std::string, double>> scores(const Value& object, std::string_view key) {
+  const Value v = object[key];
+  if (v.isAbsent()) return {};
+  if (!v.isObject()) {
+    logDropped(key, "not an object");
+    return {};
+  }
+  std::vector<std::pair<std::string, double>> list;
+  for (const auto& member : v.members()) {
+    if (member.value.isInteger()) {
+      list.emplace_back(std::string(member.key),
+                        static_cast<double>(member.value.int64().value_or(0)));
+    } else if (member.value.isReal()) {
+      list.emplace_back(std::string(member.key), *member.value.real());
+    } else {
+      logDropped(key, "a score that is not a number");
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+OperatorSettings OperatorSettings::fromJson(const Value& o) {
+  if (!o.isObject()) {
+    qCWarning(lcOperatorSettings) << "operator settings are not a JSON object; none applied";
+    return {};
+  }
+  OperatorSettings s{
+      .panelApiHosts = addressList(o, "panel_api_hosts"),
+      .panelApiExtraHost = address(o, "panel_api_extra_host"),
+      .trailerKeysHost = address(o, "trailer_keys_host"),
+      .trailerKeysExcludedHostMark = plainText(o, "trailer_keys_excluded_host_mark"),
+      .updateDownloadHost = address(o, "update_download_host"),
+      .panelSyncHosts = addressList(o, "panel_sync_hosts"),
+      .appKey = plainText(o, "app_key"),
+      .backendHosts = addressList(o, "backend_hosts"),
+      .emergencyBackendHosts = addressList(o, "emergency_backend_hosts"),
+      .backendHostScores = scores(o, "backend_host_scores"),
+  };
+  if (!s.appKey.empty() && !isUsableKey(s.appKey)) {
+    logDropped("app_key", "not printable ASCII without blanks");
+    s.appKey.clear();
+  }
+  return s;
+}
+
+OperatorSettings OperatorSettings::loadFile(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) {
+    qCInfo(lcOperatorSettings).noquote() << "no operator settings file at" << path;
+    return {};
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    qCWarning(lcOperatorSettings).noquote() << "operator settings file unreadable:" << path;
+    return {};
+  }
+  const QByteArray text = file.readAll();
+  try {
+    const auto doc =
+        support::json::Document::parse(std::string_view(text.constData(), text.size()));
+    return fromJson(doc.root());
+  } catch (const support::json::JsonError&) {
+    // The parser's message may quote the text, and the text holds the key: say only where.
+    qCWarning(lcOperatorSettings).noquote() << "operator settings file is not JSON:" << path;
+    return {};
+  }
+}
+
+QString OperatorSettings::defaultFilePath() {
+  const QString named = qEnvironmentVariable(kPathVariable);
+  if (!named.isEmpty()) return named;
+  const QString programDir =
+      QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+  return QDir(programDir).filePath(QStringLiteral("data/") + QLatin1String(kFileName));
+}
+
+const OperatorSettings& OperatorSettings::current() {
+  static const OperatorSettings settings = [] {
+    OperatorSettings loaded = loadFile(defaultFilePath());
+    const auto missing = loaded.missingValues();
+    if (!missing.empty()) {
+      QStringList names;
+      for (const auto& name : missing) names << QString::fromStdString(name);
+      qCInfo(lcOperatorSettings).noquote() << "not set:" << names.join(QStringLiteral(", "))
+                                           << "- the features that need them stay idle";
+    }
+    return loaded;
+  }();
+  return settings;
+}
+
+std::vector<std::string> OperatorSettings::missingValues() const {
+  std::vector<std::string> missing;
+  if (panelApiHosts.empty()) missing.emplace_back("panel_api_hosts");
+  if (trailerKeysHost.empty()) missing.emplace_back("trailer_keys_host");
+  if (updateDownloadHost.empty()) missing.emplace_back("update_download_host");
+  if (panelSyncHosts.empty()) missing.emplace_back("panel_sync_hosts");
+  if (appKey.empty()) missing.emplace_back("app_key");
+  if (backendHosts.empty()) missing.emplace_back("backend_hosts");
+  return missing;
+}
+
+}  // namespace tarvio::data

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "data/local/database_helper.h"
+#include "data/records/intro_catalog_marker.h"
+#include "data/records/intro_window.h"
+#include "support/time/clock.h"
+
+namespace tarvio::data {
+
+// The local copy of the skip-intro catalogue: cache_intro_markers and the version in row 1 of
+// intro_catalog_meta. Database errors reach the caller.
+class IntroCatalogDao {
+ public:
+  explicit IntroCatalogDao(DatabaseHelper& helper,
+                           const support::Clock& clock = support::Clock::system());
+
+  // The catalogue version of the stored markers; 0 before the first replacement.
+  QCoro::Task<std::int64_t> localVersion();
+  // Replaces every marker by the enabled ones given, and the version, in one transaction: on
+  // any failure (two enabled markers of one tmdb id, season and episode) the old markers and
+  // version stay and the error reaches the caller.
+  QCoro::Task<void> replaceAll(std::int64_t catalogVersion,
+                               std::vector<IntroCatalogMarker> markers);
+  // The window of an episode: its own enabled row first, else its season's. The end is kept
+  // within [start + 1, durationSecs - 3] when the duration is known (above 0); an episode too
+  // short for any window gets none. No database for a tmdb id or season below 1.
+  QCoro::Task<std::optional<IntroWindow>> lookup(std::int64_t tmdbId, std::int64_t season,
+                                                 std::int64_t episodeNum,
+                                                 std::int64_t durationSecs);
+
+ private:
+  DatabaseHelper& m_helper;  // borrowed
+  const support::Clock& m_clock;
+};
+
+}  // namespace tarvio::data

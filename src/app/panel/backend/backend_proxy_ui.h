@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "panel/backend/backend_ui_strings.h"
+#include "panel/backend/iptv_backend_endpoint.h"
+
+namespace tarvio::panel {
+
+// The numbered labels ("Proxy - <n>") under which the settings show backends.
+class BackendProxyUi {
+ public:
+  // The 1-based position of the first endpoint with the id; 0 for an empty id or none found.
+  static int index1(const std::vector<IptvBackendEndpoint>& endpoints, std::string_view id);
+  // "Proxy - <n>", or the not-probed text when the id is not in the list.
+  static std::string label(const BackendUiStrings& strings,
+                           const std::vector<IptvBackendEndpoint>& endpoints, std::string_view id);
+  static std::string labelForEndpoint(const BackendUiStrings& strings,
+                                      const std::vector<IptvBackendEndpoint>& endpoints,
+                                      const IptvBackendEndpoint& endpoint);
+};
+
+}  // namespace tarvio::panel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "playback/app_video_controller.h"
+#include "playback/surfaces/mpv_surface_player.h"
+#include "playback/surfaces/video_surface_source.h"
+
+namespace tarvio::playback {
+
+// The surfaces' face of an AppVideoController: listens to the controller for as long as it
+// lives and hands out its libmpv player. Holds the controller without owning its playback: the
+// controller's creator disposes it. UI thread only.
+class AppVideoSurfaceSource : public VideoSurfaceSource {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the screen that owns the player")
+
+ public:
+  explicit AppVideoSurfaceSource(std::shared_ptr<AppVideoController> controller,
+                                 QObject* parent = nullptr);
+  ~AppVideoSurfaceSource() override;
+
+  const std::shared_ptr<AppVideoController>& controller() const { return m_controller; }
+
+  // None once the controller is disposed.
+  SurfacePlayer* player() const override;
+  QSizeF pictureSize() const override;
+
+ private:
+  std::shared_ptr<AppVideoController> m_controller;
+  AppVideoController::ListenerId m_listener = 0;
+  std::unique_ptr<MpvSurfacePlayer> m_player;
+};
+
+}  // namespace tarvio::playback

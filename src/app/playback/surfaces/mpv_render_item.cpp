@@ -1,0 +1,204 @@
+#include "playback/surfaces/mpv_render_item.h"
+
+#include <mpv/render_gl.h>
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include "playback/surfaces/surface_configuration.h"
+#include "playback/surfaces/surfaces_log.h"
+
+namespace tarvio::playback {
+
+namespace {
+
+constexpr int kContextAttempts = 30;  // frames
+
+// Render thread, GL context current.
+void* glProcAddress(void*, const char* name) {
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
+}
+
+// mpv's threads: only queue an update of the item.
+void onMpvUpdate(void* relay) { static_cast<MpvRenderRelay*>(relay)->postFrame(); }
+
+class MpvRenderer : public QQuickFramebufferObject::Renderer {
+ public:
+  MpvRenderer(std::shared_ptr<mpv_handle> core, std::shared_ptr<MpvRenderRelay> relay,
+              QSize outputSize, QSizeF pictureSize, int generation)
+      : m_core(std::move(core)),
+        m_relay(std::move(relay)),
+        m_outputSize(outputSize),
+        m_pictureSize(pictureSize),
+        m_generation(generation) {}
+
+  // Render thread, GL context current: the scene graph deletes its nodes only so.
+  ~MpvRenderer() override {
+    if (m_context) mpv_render_context_free(m_context);
+    m_context = nullptr;
+    m_core.reset();
+    m_relay.reset();
+  }
+
+  // Render thread, GL context current.
+  QOpenGLFramebufferObject* createFramebufferObject(const QSize&) override {
+    if (!m_context) createContext();
+    const QSize size = outputFramebufferSize(m_outputSize, m_pictureSize);
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::NoAttachment);
+    m_relay->postFramebufferSize(size);
+    return new QOpenGLFramebufferObject(size, format);
+  }
+
+  // Render thread, UI thread blocked.
+  void synchronize(QQuickFramebufferObject* item) override {
+    const auto* mpvItem = static_cast<MpvRenderItem*>(item);
+    const QSizeF picture = mpvItem->pictureSize();
+    const bool renewed = mpvItem->generation() != m_generation;
+    const bool resized = outputFramebufferSize(m_outputSize, picture) !=
+                         outputFramebufferSize(m_outputSize, m_pictureSize);
+    m_pictureSize = picture;
+    m_generation = mpvItem->generation();
+    if (renewed || resized) invalidateFramebufferObject();
+  }
+
+  // Render thread, GL context current, our framebuffer bound.
+  void render() override {
+    QOpenGLFramebufferObject* target = framebufferObject();
+    if (!m_context) createContext();
+    if (!m_context || !target) {
+      QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+      gl->glClearColor(0, 0, 0, 1);
+      gl->glClear(GL_COLOR_BUFFER_BIT);
+      return;
+    }
+    mpv_render_context_update(m_context);
+    mpv_opengl_fbo fbo{static_cast<int>(target->handle()), target->width(), target->height(), 0};
+    int flipY = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_context, params);
+  }
+
+ private:
+  // Render thread, GL context current.
+  void createContext() {
+    if (m_failedAttempts >= kContextAttempts) return;
+    mpv_opengl_init_params glInit{&glProcAddress, nullptr};
+    char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, apiType},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const int rc = m_core ? mpv_render_context_create(&m_context, m_core.get(), params)
+                          : MPV_ERROR_INVALID_PARAMETER;
+    if (rc < 0) {
+      m_context = nullptr;
+      // The engine allows one render context per player: a surface that is going away may
+      // still hold it for a frame or two. Try again on the next frames, then give up.
+      if (++m_failedAttempts < kContextAttempts) {
+        update();
+        return;
+      }
+      qCWarning(lcVideoSurface) << "render context not created:" << mpv_error_string(rc);
+      m_relay->postContextCreated(false);
+      return;
+    }
+    mpv_render_context_set_update_callback(m_context, &onMpvUpdate, m_relay.get());
+    m_relay->postContextCreated(true);
+  }
+
+  std::shared_ptr<mpv_handle> m_core;  // kept so the core outlives the render context
+  std::shared_ptr<MpvRenderRelay> m_relay;
+  QSize m_outputSize;
+  QSizeF m_pictureSize;
+  int m_generation = 0;
+  mpv_render_context* m_context = nullptr;
+  int m_failedAttempts = 0;
+};
+
+}  // namespace
+
+MpvRenderRelay::MpvRenderRelay(MpvRenderItem* item) : m_item(item) {}
+
+std::shared_ptr<MpvRenderRelay> MpvRenderRelay::create(MpvRenderItem* item) {
+  // deleteLater: the last owner may be the render thread.
+  return std::shared_ptr<MpvRenderRelay>(new MpvRenderRelay(item),
+                                         [](MpvRenderRelay* relay) { relay->deleteLater(); });
+}
+
+void MpvRenderRelay::postFrame() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (m_item) m_item->update();
+      },
+      Qt::QueuedConnection);
+}
+
+void MpvRenderRelay::postContextCreated(bool ok) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, ok] {
+        if (!m_item) return;
+        m_item->m_contextCreated = ok;
+        emit m_item->renderContextReady(ok);
+      },
+      Qt::QueuedConnection);
+}
+
+void MpvRenderRelay::postFramebufferSize(QSize size) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, size] {
+        if (!m_item || m_item->m_framebufferSize == size) return;
+        m_item->m_framebufferSize = size;
+        emit m_item->framebufferSizeChanged(size);
+      },
+      Qt::QueuedConnection);
+}
+
+MpvRenderItem::MpvRenderItem(std::shared_ptr<mpv_handle> core, QSize outputSize, QQuickItem* parent)
+    : QQuickFramebufferObject(parent),
+      m_core(std::move(core)),
+      m_outputSize(outputSize),
+      m_relay(MpvRenderRelay::create(this)) {
+  setTextureFollowsItemSize(false);
+}
+
+MpvRenderItem::~MpvRenderItem() = default;
+
+QQuickFramebufferObject::Renderer* MpvRenderItem::createRenderer() const {
+  return new MpvRenderer(m_core, m_relay, m_outputSize, m_pictureSize, m_generation);
+}
+
+void MpvRenderItem::setPictureSize(QSizeF size) {
+  if (size == m_pictureSize) return;
+  m_pictureSize = size;
+  update();
+}
+
+void MpvRenderItem::renew() {
+  ++m_generation;
+  update();
+}
+
+QSGNode* MpvRenderItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) {
+  // The render interface needs OpenGL; other scene graphs (the software one of the offscreen
+  // tests) show the owner's black instead.
+  if (!node &&
+      (!window() || window()->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)) {
+    return nullptr;
+  }
+  return QQuickFramebufferObject::updatePaintNode(node, data);
+}
+
+}  // namespace tarvio::playback

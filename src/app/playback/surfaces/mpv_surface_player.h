@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+
+#include "playback/mpv_player.h"
+#include "playback/surfaces/surface_player.h"
+
+namespace tarvio::playback {
+
+// The surfaces' face of one MpvPlayer: its picture size and play state as the engine reports
+// them, its core, and the switch of its video output to the render interface. Never owns the
+// player. UI thread only.
+class MpvSurfacePlayer : public SurfacePlayer {
+  Q_OBJECT
+ public:
+  explicit MpvSurfacePlayer(MpvPlayer* player, QObject* parent = nullptr);
+
+  MpvPlayer* mpvPlayer() const { return m_player; }
+
+  int width() const override;
+  int height() const override;
+  bool isPlaying() const override;
+  std::shared_ptr<mpv_handle> mpvCore() const override;
+  // vo "libmpv" and the configuration's hwdec, then the automatic video track; when no output
+  // runs (a freed render context disabled it) the track is selected anew so it starts again.
+  void enableVideoOutput(const SurfaceConfiguration& configuration) override;
+  void disableVideoOutput() override;
+  void pause() override;
+
+  // Changes with every request to switch the output on or off: a switch still under way
+  // stops when a later request came.
+  quint64 outputRequest() const { return m_outputRequest; }
+
+ private:
+  QPointer<MpvPlayer> m_player;
+  quint64 m_outputRequest = 0;
+};
+
+}  // namespace tarvio::playback

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "playback/surfaces/video_surface_item.h"
+
+namespace tarvio::playback {
+
+// A surface that keeps the picture of a playing player visible: while the player plays without
+// a picture size it re-attaches every 350 ms (at most 14 times; the watch ends after 15 ticks),
+// and once the size is known it attaches exactly once more. Every attach replaces the drawing.
+class StableMpvVideo : public VideoSurfaceItem {
+  Q_OBJECT
+  QML_ELEMENT
+  // The output the engine draws at: 1280 by 720 (default) or the reduced 854 by 480.
+  Q_PROPERTY(QSize outputSize READ outputSize WRITE setOutputSize NOTIFY outputSizeChanged)
+  // Attaches to the current player since it became the bound one.
+  Q_PROPERTY(int attachCount READ attachCount NOTIFY attached)
+  // The configuration of the last attach: "no|false|854|480".
+  Q_PROPERTY(QString fingerprint READ fingerprint NOTIFY attached)
+  // The re-attach tick; tests shrink it.
+  Q_PROPERTY(int noVideoInterval READ noVideoInterval WRITE setNoVideoInterval)
+
+ public:
+  static constexpr int kNoVideoIntervalMs = 350;
+  static constexpr int kMaxReattachTicks = 14;
+  static constexpr int kWatchTicks = 15;
+
+  explicit StableMpvVideo(QQuickItem* parent = nullptr);
+  ~StableMpvVideo() override;
+
+  QSize outputSize() const { return m_configuration.outputSize(); }
+  void setOutputSize(QSize size);
+  int attachCount() const { return m_attachCount; }
+  QString fingerprint() const { return m_fingerprint; }
+  int noVideoInterval() const { return m_noVideoTimer.interval(); }
+  void setNoVideoInterval(int ms) { m_noVideoTimer.setInterval(ms); }
+  bool dimensionsReady() const { return m_ready; }
+  bool watching() const { return m_noVideoTimer.isActive(); }
+
+ signals:
+  void outputSizeChanged();
+  void attached();
+
+ protected:
+  void sourceNotified() override;
+  void sourceReplaced() override;
+  bool blackWithoutBinding() const override { return true; }
+
+ private:
+  void synchronise(SurfacePlayer* player);
+  void subscribe(SurfacePlayer* player);
+  void cancelSubscriptions();
+  void attach(SurfacePlayer* player);
+  void onNoVideoTick();
+  void onDimensionsReady(SurfacePlayer* player);
+  static bool sizeUnknown(const SurfacePlayer* player);
+
+  SurfaceConfiguration m_configuration;
+  QString m_fingerprint;
+  int m_attachCount = 0;
+  bool m_ready = false;
+  QTimer m_noVideoTimer;
+  int m_ticks = 0;
+  QList<QMetaObject::Connection> m_subscriptions;
+};
+
+}  // namespace tarvio::playback

@@ -1,0 +1,107 @@
+#include "support/quick/qml_test_util.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QSGRendererInterface>
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+namespace tarvio::test {
+
+namespace {
+
+QMutex collectorMutex;
+QStringList* collected = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void collectingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+    QMutexLocker lock(&collectorMutex);
+    if (collected) collected->append(text);
+  }
+  if (previousHandler) previousHandler(type, context, text);
+}
+
+}  // namespace
+
+WarningCollector::WarningCollector() {
+  QMutexLocker lock(&collectorMutex);
+  collected = new QStringList;
+  previousHandler = qInstallMessageHandler(&collectingHandler);
+}
+
+WarningCollector::~WarningCollector() {
+  qInstallMessageHandler(previousHandler);
+  QMutexLocker lock(&collectorMutex);
+  delete collected;
+  collected = nullptr;
+}
+
+QStringList WarningCollector::messages() const {
+  QMutexLocker lock(&collectorMutex);
+  return collected ? *collected : QStringList();
+}
+
+void WarningCollector::watch(QQmlEngine& engine) {
+  // The engine's own warnings are printed too, but only when nobody listens: take them here.
+  engine.setOutputWarningsToStandardError(false);
+  QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError>& errors) {
+    QMutexLocker lock(&collectorMutex);
+    for (const auto& error : errors) {
+      if (collected) collected->append(error.toString());
+    }
+  });
+}
+
+std::unique_ptr<QQmlEngine> makeQmlEngine() {
+  auto engine = std::make_unique<QQmlEngine>();
+  engine->addImportPath(QStringLiteral("qrc:/"));
+  return engine;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return done();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+std::unique_ptr<QQuickWindow> makeBlackWindow(int width, int height) {
+  auto window = std::make_unique<QQuickWindow>();
+  window->setColor(Qt::black);
+  window->resize(width, height);
+  window->show();
+  return window;
+}
+
+bool waitForFrames(QQuickWindow& window, int frames, int timeoutMs) {
+  // frameSwapped comes from the render thread; the counter outlives a late call.
+  auto seen = std::make_shared<std::atomic<int>>(0);
+  const auto connection = QObject::connect(
+      &window, &QQuickWindow::frameSwapped, &window, [seen] { ++*seen; }, Qt::DirectConnection);
+  window.update();
+  const bool ok = waitUntil(
+      [&] {
+        if (*seen < frames) window.update();
+        return *seen >= frames;
+      },
+      timeoutMs);
+  QObject::disconnect(connection);
+  return ok;
+}
+
+bool openGlWindows() {
+  QQuickWindow probe;
+  return probe.rendererInterface() &&
+         probe.rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+}
+
+}  // namespace tarvio::test

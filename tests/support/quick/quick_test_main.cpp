@@ -1,0 +1,33 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <clocale>
+#include <string_view>
+
+// The test main of binaries that show Qt Quick: a QGuiApplication whose windows render through
+// OpenGL, as the program's do.
+int main(int argc, char** argv) {
+  // Listing the tests (ctest's discovery, without the tests' environment) needs no display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--gtest_list_tests") {
+      ::testing::InitGoogleTest(&argc, argv);
+      return RUN_ALL_TESTS();
+    }
+  }
+  // Before any window: libmpv's render interface needs OpenGL. The offscreen runs still get
+  // the software scene graph they ask for (QT_QUICK_BACKEND=software wins over this).
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  // Mesa unloads its driver at exit, before the leak check: its allocations would show up
+  // under "<unknown module>", which no suppression can name. Keep it loaded.
+  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setOrganizationName("TarvioTests");
+  QGuiApplication::setApplicationName("tarvio-tests");
+  // libmpv and our number formatting need the C numeric locale; Qt resets it at start.
+  std::setlocale(LC_NUMERIC, "C");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,23 @@
+# Runs `shot` on its built-in test scene and checks the PNG it reports: size and the colour of
+# the centred square. Bad input exits 2.
+file(REMOVE "${OUT}")
+execute_process(COMMAND "${SHOT}" --size 640x360 --out "${OUT}"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "shot exited ${rc}: ${err}")
+endif()
+if(NOT out MATCHES "wrote .* 640x360 centre #2e86de" OR NOT EXISTS "${OUT}")
+  message(FATAL_ERROR "unexpected shot output: ${out}")
+endif()
+file(SIZE "${OUT}" bytes)
+if(bytes LESS 1000)
+  message(FATAL_ERROR "PNG of ${bytes} bytes")
+endif()
+execute_process(COMMAND "${SHOT}" --size 0x10 --out "${OUT}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "shot with a bad size exited ${rc}, wanted 2")
+endif()
+execute_process(COMMAND "${SHOT}" /nonexistent/Screen.qml --out "${OUT}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "shot of a missing file exited ${rc}, wanted 2")
+endif()

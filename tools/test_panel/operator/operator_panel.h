@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QJsonObject>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "test_panel.h"
+
+namespace tarvio::test_panel {
+
+// A loopback operator panel served on several addresses (each its own port, all over one
+// state), so that tests can watch fail-over from one address to the next:
+// - POST /v1/user_sync_push.php and /v1/user_sync_pull.php: user-data sync per device;
+// - GET /v1/iptv_routes.php: the route catalogue with a weak entity tag W/"<version>" and 304;
+// - GET /api/v1/stream_upstream.php?stream_id=N: upstream addresses per stream.
+// Every request must carry the application key as X-App-Key; one without it is refused with
+// 401 {"success":false,"message":"Invalid app key","code":"invalid_app_key"}. Faults are set
+// per address through address(i).setFault(path, …) (see the helpers below).
+class OperatorPanel {
+ public:
+  static constexpr const char* kPushPath = "/v1/user_sync_push.php";
+  static constexpr const char* kPullPath = "/v1/user_sync_pull.php";
+  static constexpr const char* kRoutesPath = "/v1/iptv_routes.php";
+  static constexpr const char* kUpstreamPath = "/api/v1/stream_upstream.php";
+
+  OperatorPanel(std::string appKey, int addresses = 1);
+  ~OperatorPanel();
+  OperatorPanel(const OperatorPanel&) = delete;
+  OperatorPanel& operator=(const OperatorPanel&) = delete;
+
+  void start();
+  void stop();
+  std::vector<std::string> baseUrls() const;  // "http://127.0.0.1:<port>", one per address
+  TestPanel& address(int index) { return *m_addresses.at(static_cast<std::size_t>(index)); }
+  int addressCount() const { return static_cast<int>(m_addresses.size()); }
+
+  // The route catalogue: its version (the entity tag), update time and routes (a JSON array).
+  void setRoutes(std::int64_t version, std::string updatedAt, std::string routesJson);
+  // The upstream addresses of one stream (a JSON array); other streams get "success" false.
+  void setUpstreamUrls(std::int64_t streamId, std::string urlsJson);
+  // The device token that sync accepts; others get 401 with "success" false.
+  void setDeviceToken(std::string token);
+  std::int64_t serverRev() const;
+
+  // Answers with this status and JSON body.
+  static PanelFault json(int status, std::string body, int times = -1);
+  // A 401 that carries the envelope: {"success":false,"message":…,"code":…}.
+  static PanelFault refusedWithEnvelope(std::string message, std::string codeJson, int times = -1);
+  // A 401 without "success".
+  static PanelFault refusedPlain(int times = -1);
+
+ private:
+  struct Section {
+    std::int64_t rev = 0;
+    std::int64_t updatedAt = 0;
+    std::string rowsJson = "[]";
+  };
+
+  void install(TestPanel& panel);
+  bool keyAccepted(const httplib::Request& req, httplib::Response& res) const;
+  // Sync requests must carry the device token; called with the state locked.
+  bool tokenAccepted(const QJsonObject& body, httplib::Response& res) const;
+  void push(const httplib::Request& req, httplib::Response& res);
+  void pull(const httplib::Request& req, httplib::Response& res);
+  void routes(const httplib::Request& req, httplib::Response& res);
+  void upstream(const httplib::Request& req, httplib::Response& res);
+
+  std::string m_appKey;
+  std::vector<std::unique_ptr<TestPanel>> m_addresses;
+
+  mutable std::mutex m_mutex;
+  std::string m_deviceToken = "device-token";
+  std::int64_t m_serverRev = 0;
+  std::map<std::string, Section> m_sections;
+  std::int64_t m_routesVersion = 0;
+  std::string m_routesUpdatedAt;
+  std::string m_routesJson = "[]";
+  std::map<std::int64_t, std::string> m_upstream;
+};
+
+}  // namespace tarvio::test_panel
