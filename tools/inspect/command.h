@@ -22,5 +22,6 @@ int seriesCommand(const QStringList& args);
 int seriesCategoriesCommand(const QStringList& args);
 int seriesInfoCommand(const QStringList& args);
 int shortEpgCommand(const QStringList& args);
+int xmltvCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

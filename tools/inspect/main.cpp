@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
       {"series-categories", seriesCategoriesCommand},
       {"series-info", seriesInfoCommand},
       {"short-epg", shortEpgCommand},
+      {"xmltv", xmltvCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {
