@@ -162,7 +162,8 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openOnWorker(QString path, SchemaLad
 }
 
 QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::database() {
-  if (m_db && m_db->isOpen()) co_return m_db;
+  // A copy: QCoro moves a co_returned lvalue, which would take the held handle away.
+  if (m_db && m_db->isOpen()) co_return std::shared_ptr<Database>(m_db);
   if (!m_pending) {
     ++m_openCount;
     ++m_pendingGeneration;
