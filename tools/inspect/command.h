@@ -11,5 +11,15 @@ constexpr int kExitBadInput = 2;
 
 // Every subcommand takes its own arguments (after the subcommand name) and returns an exit code.
 int dbInitCommand(const QStringList& args);
+// Saved panel answers read with the product's record readers (records_commands.cpp).
+int liveStreamsCommand(const QStringList& args);
+int liveCategoriesCommand(const QStringList& args);
+int vodStreamsCommand(const QStringList& args);
+int vodCategoriesCommand(const QStringList& args);
+int vodInfoCommand(const QStringList& args);
+int seriesCommand(const QStringList& args);
+int seriesCategoriesCommand(const QStringList& args);
+int seriesInfoCommand(const QStringList& args);
+int shortEpgCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

@@ -18,6 +18,15 @@ int main(int argc, char** argv) {
 
   const std::map<QString, std::function<int(const QStringList&)>> commands = {
       {"db-init", dbInitCommand},
+      {"live-streams", liveStreamsCommand},
+      {"live-categories", liveCategoriesCommand},
+      {"vod-streams", vodStreamsCommand},
+      {"vod-categories", vodCategoriesCommand},
+      {"vod-info", vodInfoCommand},
+      {"series", seriesCommand},
+      {"series-categories", seriesCategoriesCommand},
+      {"series-info", seriesInfoCommand},
+      {"short-epg", shortEpgCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

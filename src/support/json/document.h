@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "support/json/value.h"
@@ -15,10 +16,21 @@ namespace tarvio::support::json {
 // parse returns); every Value taken from it stays valid while the Document lives, also across
 // moves. Move-only. Pure data: parsing may run on a worker thread and the Document be handed
 // back to the UI thread.
+//
+// The working buffers of a parse (about four times the input) are kept for the next one, so
+// that big answers parsed one after another do not pay for fresh memory each time; a Document
+// gives its buffers back when it is destroyed. releaseBuffers() frees what is kept (call it
+// when a burst of loading is over). All of this is thread-safe.
 class Document {
  public:
   // Throws JsonParseError for empty or malformed input (HTML, truncated text, bad UTF-8).
   static Document parse(std::string_view text);
+  // The same, without copying the input when `text` has room for simdjson's padding.
+  static Document parse(std::string&& text);
+  static Document parse(const char* text) { return parse(std::string_view(text)); }
+
+  // Frees the buffers kept from earlier parses.
+  static void releaseBuffers();
 
   Document(Document&&) noexcept;
   Document& operator=(Document&&) noexcept;
@@ -27,8 +39,12 @@ class Document {
   Value root() const;
 
  private:
-  Document();
-  std::unique_ptr<simdjson::dom::document> m_doc;  // heap-held so Values survive moves
+  struct Deleter {
+    void operator()(simdjson::dom::document* doc) const;
+  };
+  explicit Document(std::unique_ptr<simdjson::dom::document, Deleter> doc);
+  static Document parseBytes(const char* data, std::size_t size, bool copy);
+  std::unique_ptr<simdjson::dom::document, Deleter> m_doc;  // heap-held so Values survive moves
 };
 
 }  // namespace tarvio::support::json

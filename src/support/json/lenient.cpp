@@ -5,10 +5,16 @@
 
 #include "support/json/json_error.h"
 #include "support/json/number_text.h"
+#include "support/json/simdjson_handle.h"
 
 namespace tarvio::support::json {
 
 namespace {
+
+// The hot readers below decode the tape once, inline, instead of going through Value's
+// accessors one by one: every field of every record of a big list passes through them.
+namespace dom = simdjson::dom;
+using Type = dom::element_type;
 
 [[noreturn]] void throwKind(std::string_view key, const char* expected, const Value& found) {
   throw JsonTypeError("key \"" + std::string(key) + "\": expected " + expected + ", found " +
@@ -25,14 +31,19 @@ bool equalsLower(std::string_view text, std::string_view lower) {
 }  // namespace
 
 std::int64_t asInt(const Value& value) {
-  switch (value.kind()) {
-    case Kind::missing:
-    case Kind::null:
+  if (value.isMissing()) return 0;
+  const dom::element e = ValueAccess::element(value);
+  switch (e.type()) {
+    case Type::INT64:
+      return e.get_int64().value_unsafe();
+    case Type::UINT64: {
+      const std::uint64_t u = e.get_uint64().value_unsafe();
+      return u <= static_cast<std::uint64_t>(INT64_MAX) ? static_cast<std::int64_t>(u) : 0;
+    }
+    case Type::NULL_VALUE:
       return 0;
-    case Kind::integer:
-      return value.int64().value_or(0);
-    case Kind::string:
-      return parseInteger(*value.string()).value_or(0);
+    case Type::STRING:
+      return parseInteger(e.get_string().value_unsafe()).value_or(0);
     default:
       return parseInteger(textOf(value)).value_or(0);
   }
@@ -79,71 +90,79 @@ std::optional<std::string> nullableString(const Value& value) {
 }
 
 std::string textOf(const Value& value) {
-  switch (value.kind()) {
-    case Kind::missing:
-    case Kind::null:
+  if (value.isMissing()) return {};
+  const dom::element e = ValueAccess::element(value);
+  switch (e.type()) {
+    case Type::NULL_VALUE:
       return {};
-    case Kind::string:
-      return std::string(*value.string());
-    case Kind::boolean:
-      return *value.boolean() ? "true" : "false";
-    case Kind::integer:
-      if (const auto i = value.int64()) return std::to_string(*i);
-      return std::to_string(value.uint64().value_or(0));
-    case Kind::real:
-      return formatReal(*value.real());
-    case Kind::array:
-    case Kind::object:
+    case Type::STRING:
+      return std::string(e.get_string().value_unsafe());
+    case Type::BOOL:
+      return e.get_bool().value_unsafe() ? "true" : "false";
+    case Type::INT64:
+      return std::to_string(e.get_int64().value_unsafe());
+    case Type::UINT64:
+      return std::to_string(e.get_uint64().value_unsafe());
+    case Type::DOUBLE:
+      return formatReal(e.get_double().value_unsafe());
+    case Type::ARRAY:
+    case Type::OBJECT:
       return value.toJsonText();
   }
   return {};
 }
 
-std::string text(const Value& object, std::string_view key, std::string_view fallback) {
+std::string text(const Object& object, std::string_view key, std::string_view fallback) {
   const Value v = object[key];
-  if (v.isAbsent()) return std::string(fallback);
-  if (const auto s = v.string()) return std::string(*s);
+  if (v.isMissing()) return std::string(fallback);
+  const dom::element e = ValueAccess::element(v);
+  if (e.type() == Type::STRING) return std::string(e.get_string().value_unsafe());
+  if (e.type() == Type::NULL_VALUE) return std::string(fallback);
   throwKind(key, "text", v);
 }
 
-std::optional<std::string> optionalText(const Value& object, std::string_view key) {
+std::optional<std::string> optionalText(const Object& object, std::string_view key) {
   const Value v = object[key];
-  if (v.isAbsent()) return std::nullopt;
-  if (const auto s = v.string()) return std::string(*s);
+  if (v.isMissing()) return std::nullopt;
+  const dom::element e = ValueAccess::element(v);
+  if (e.type() == Type::STRING) return std::string(e.get_string().value_unsafe());
+  if (e.type() == Type::NULL_VALUE) return std::nullopt;
   throwKind(key, "text", v);
 }
 
-ElementRange list(const Value& object, std::string_view key) {
+ElementRange list(const Object& object, std::string_view key) {
   const Value v = object[key];
   if (!v.isAbsent() && !v.isArray()) throwKind(key, "a list", v);
   return v.elements();
 }
 
-std::vector<std::int64_t> intList(const Value& object, std::string_view key) {
+std::vector<std::int64_t> intList(const Object& object, std::string_view key) {
+  const ElementRange elements = list(object, key);
   std::vector<std::int64_t> out;
-  for (const Value v : list(object, key)) out.push_back(asInt(v));
+  if (elements.empty()) return out;
+  for (const Value v : elements) out.push_back(asInt(v));
   return out;
 }
 
-std::vector<std::string> textList(const Value& object, std::string_view key) {
+std::vector<std::string> textList(const Object& object, std::string_view key) {
   std::vector<std::string> out;
   for (const Value v : list(object, key)) out.push_back(textOf(v));
   return out;
 }
 
-Value object(const Value& object, std::string_view key) {
+Value object(const Object& object, std::string_view key) {
   const Value v = object[key];
   if (v.isAbsent()) return {};
   if (!v.isObject()) throwKind(key, "an object", v);
   return v;
 }
 
-Value firstPresent(const Value& object, std::string_view first, std::string_view second) {
+Value firstPresent(const Object& object, std::string_view first, std::string_view second) {
   const Value v = object[first];
   return v.isAbsent() ? object[second] : v;
 }
 
-std::string firstPresentText(const Value& object, std::string_view first, std::string_view second,
+std::string firstPresentText(const Object& object, std::string_view first, std::string_view second,
                              std::string_view fallback) {
   return object[first].isAbsent() ? text(object, second, fallback) : text(object, first, fallback);
 }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "support/json/value.h"
 
@@ -30,6 +31,13 @@ struct ValueAccess {
   static Raw raw(const T& handle) {
     static_assert(sizeof(T) == sizeof(Raw) && std::is_trivially_copyable_v<T>);
     return std::bit_cast<Raw>(handle);
+  }
+
+  static Raw raw(const Value& v) { return {v.m_doc, v.m_index}; }
+  // Tape positions of the first element or member of a range and of its end.
+  template <class Iterator>
+  static std::pair<std::size_t, std::size_t> bounds(const Range<Iterator>& range) {
+    return {range.m_begin, range.m_end};
   }
 
   static Value value(const simdjson::dom::element& e) {

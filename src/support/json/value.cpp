@@ -1,5 +1,7 @@
 #include "support/json/value.h"
 
+#include <tuple>
+
 #include "support/json/simdjson_handle.h"
 #include "support/json/writer.h"
 
@@ -141,6 +143,36 @@ std::string Value::toJsonText() const {
   Writer writer;
   writer.value(*this);
   return writer.take();
+}
+
+Object::Object(const Value& value) : m_value(value) {
+  std::tie(m_begin, m_end) = ValueAccess::bounds(value.members());
+  m_cursor = m_begin;
+}
+
+Value Object::operator[](std::string_view key) const {
+  if (m_begin == m_end) return {};
+  const void* doc = ValueAccess::raw(m_value).doc;
+  // From the cursor to the end, then from the first member to the cursor.
+  const std::size_t from[2] = {m_cursor, m_begin};
+  const std::size_t to[2] = {m_end, m_cursor};
+  for (int pass = 0; pass < 2; ++pass) {
+    auto it = ValueAccess::handle<dom::object::iterator>(doc, from[pass]);
+    while (ValueAccess::raw(it).index != to[pass]) {
+      const std::string_view name = it.key();
+      // Keys are short: a plain loop beats a call to memcmp.
+      bool same = name.size() == key.size();
+      for (std::size_t i = 0; same && i < key.size(); ++i) same = name[i] == key[i];
+      if (same) {
+        const Value found = ValueAccess::value(it.value());
+        ++it;
+        m_cursor = ValueAccess::raw(it).index;
+        return found;
+      }
+      ++it;
+    }
+  }
+  return {};
 }
 
 Value ElementIterator::operator*() const {

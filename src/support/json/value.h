@@ -74,6 +74,25 @@ class Value {
   std::size_t m_index = 0;      // position of the value on the document's tape
 };
 
+// Reads many keys of one object quickly: each lookup starts just after the member the previous
+// one found (wrapping round), so keys read in the order the text has them cost one step each
+// instead of a scan. A record reader makes one per object; every reader by key takes one, and a
+// Value converts to it. Not an object: every key is missing. When a key repeats, the first
+// occurrence at or after the cursor is found.
+class Object {
+ public:
+  Object(const Value& value);  // NOLINT(google-explicit-constructor): readers take a Value too
+
+  const Value& value() const { return m_value; }
+  Value operator[](std::string_view key) const;
+
+ private:
+  Value m_value;
+  std::size_t m_begin = 0;  // tape position of the first member, m_end past the last
+  std::size_t m_end = 0;
+  mutable std::size_t m_cursor = 0;
+};
+
 // Iterates the elements of an array in order.
 class ElementIterator {
  public:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/json/document.h"
@@ -85,4 +87,54 @@ TEST(JsonValue, ValuesSurviveMovingTheDocument) {
   holder.push_back(std::move(doc));
   EXPECT_EQ(name.string(), "Ştiri");
   EXPECT_TRUE(doc.root().isMissing());  // NOLINT(bugprone-use-after-move): moved-from is empty
+}
+
+TEST(JsonObject, FindsKeysInAnyOrder) {
+  const auto doc = Document::parse(R"({"a":1,"b":2,"c":3,"d":{"x":4}})");
+  const Object o(doc.root());
+  EXPECT_EQ(o["c"].int64(), 3);
+  EXPECT_EQ(o["a"].int64(), 1);  // behind the cursor
+  EXPECT_EQ(o["d"]["x"].int64(), 4);
+  EXPECT_EQ(o["d"].isObject(), true);
+  EXPECT_TRUE(o["zz"].isMissing());
+  EXPECT_EQ(o["b"].int64(), 2);
+  EXPECT_EQ(o["b"].int64(), 2);  // the same key twice
+  const Object notObject(doc.root()["a"]);
+  EXPECT_TRUE(notObject["a"].isMissing());
+  EXPECT_TRUE(Object(Value())["a"].isMissing());
+  const auto empty = Document::parse("{}");
+  EXPECT_TRUE(Object(empty.root())["a"].isMissing());
+}
+
+TEST(JsonDocument, KeptBuffersNeverMixDocuments) {
+  auto first = Document::parse(R"({"name":"first","list":[1,2,3]})");
+  const Value firstName = first.root()["name"];
+  auto second = Document::parse(std::string(R"({"name":"second"})"));
+  const Value secondName = second.root()["name"];
+  first = Document::parse(R"({"name":"third"})");  // the first's buffers go back to be kept
+  auto fourth = Document::parse(R"(["fourth"])");  // and are taken again here
+  EXPECT_EQ(secondName.string(), "second");
+  EXPECT_EQ(first.root()["name"].string(), "third");
+  EXPECT_EQ(fourth.root().at(0).string(), "fourth");
+  (void)firstName;  // dangles once `first` was replaced; not read
+
+  Document::releaseBuffers();
+  EXPECT_EQ(Document::parse(std::string("[7]")).root().at(0).int64(), 7);
+}
+
+TEST(JsonDocument, ParsesOnSeveralThreadsAtOnce) {
+  std::vector<std::thread> threads;
+  std::atomic<int> good{0};
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([t, &good] {
+      for (int i = 0; i < 50; ++i) {
+        const std::string text =
+            "{\"t\":" + std::to_string(t) + ",\"i\":" + std::to_string(i) + "}";
+        const auto doc = Document::parse(text);
+        if (doc.root()["t"].int64() == t && doc.root()["i"].int64() == i) ++good;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(good.load(), 8 * 50);
 }

@@ -108,11 +108,16 @@ std::string formatLocal(std::int64_t secs, const char* format) {
 
 bool isBlank(std::string_view text) { return trimWhitespace(text).empty(); }
 
-std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t copied = 0;
+  for (auto at = text.find(from); at != std::string_view::npos; at = text.find(from, copied)) {
+    out.append(text.substr(copied, at - copied));
+    out.append(to);
+    copied = at + from.size();
   }
-  return text;
+  out.append(text.substr(copied));
+  return out;
 }
 
 }  // namespace
@@ -128,8 +133,9 @@ std::string decodeEpgBase64(std::string_view text) {
 
 std::string decodeEpgBase64(const Value& value) { return decodeEpgBase64(textOf(value)); }
 
-EpgEntry EpgEntry::read(const Value& o, bool decodeBase64) {
-  requireObject(o, "EpgEntry");
+EpgEntry EpgEntry::read(const Value& v, bool decodeBase64) {
+  requireObject(v, "EpgEntry");
+  const Object o(v);
   const auto plain = [&](std::string_view key) {
     return decodeBase64 ? decodeEpgBase64(o[key]) : textOf(o, key);
   };
@@ -275,7 +281,11 @@ std::string EpgEntry::timeRangeLabel() const {
 
 std::string EpgEntry::timeRangeDisplay() const {
   if (startDateTime() && endDateTime()) {
-    return formatLocal(startTimestamp, "HH:mm") + " - " + formatLocal(stopTimestamp, "HH:mm");
+    std::string range = formatLocal(
+        startTimestamp, "HH:mm");  // appended: GCC 12 -Wrestrict false alarm on a + chain
+    range += " - ";
+    range += formatLocal(stopTimestamp, "HH:mm");
+    return range;
   }
   return replaceAll(timeRangeLabel(), "\u2013", "-");
 }

@@ -7,8 +7,9 @@ namespace tarvio::data {
 
 using namespace support::json;
 
-LiveCategory LiveCategory::fromJson(const Value& o) {
-  requireObject(o, "LiveCategory");
+LiveCategory LiveCategory::fromJson(const Value& v) {
+  requireObject(v, "LiveCategory");
+  const Object o(v);
   return LiveCategory{
       .categoryId = textOf(o, "category_id"),
       .categoryName = text(o, "category_name"),

@@ -8,8 +8,9 @@ namespace tarvio::data {
 
 using namespace support::json;
 
-LiveStream LiveStream::fromJson(const Value& o) {
-  requireObject(o, "LiveStream");
+LiveStream LiveStream::fromJson(const Value& v) {
+  requireObject(v, "LiveStream");
+  const Object o(v);
   return LiveStream{
       .num = asInt(o, "num"),
       .name = text(o, "name"),

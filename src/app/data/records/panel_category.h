@@ -20,8 +20,9 @@ struct PanelCategory {
   std::optional<std::int64_t> itemCount{};  // set from the cache's per-category counts
   bool isVirtual = false;                   // the repository's own categories only
 
-  static PanelCategory fromJson(const support::json::Value& o) {
-    support::json::requireObject(o, Kind::kName);
+  static PanelCategory fromJson(const support::json::Value& v) {
+    support::json::requireObject(v, Kind::kName);
+    const support::json::Object o(v);
     return PanelCategory{
         .categoryId = support::json::textOf(o, "category_id"),
         .categoryName = support::json::text(o, "category_name"),

@@ -15,9 +15,11 @@ std::string twoDigits(std::int64_t n) {
 
 }  // namespace
 
-SeriesEpisode SeriesEpisode::fromJson(const Value& o) {
-  requireObject(o, "SeriesEpisode");
-  const Value info = o["info"].isObject() ? o["info"] : Value();
+SeriesEpisode SeriesEpisode::fromJson(const Value& v) {
+  requireObject(v, "SeriesEpisode");
+  const Object o(v);
+  const Value infoValue = o["info"];
+  const Object info(infoValue.isObject() ? infoValue : Value());
   return SeriesEpisode{
       .id = asInt(firstPresent(o, "id", "episode_id")),
       .episodeNumber = asInt(firstPresent(o, "episode_num", "episode_number")),
@@ -38,7 +40,12 @@ SeriesEpisode SeriesEpisode::copyWith(std::int64_t newSeriesId, std::string newS
 }
 
 std::string SeriesEpisode::episodeLabel() const {
-  return "S" + twoDigits(seasonNumber) + "E" + twoDigits(episodeNumber);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "S" + std::string.
+  std::string label = "S";
+  label += twoDigits(seasonNumber);
+  label += 'E';
+  label += twoDigits(episodeNumber);
+  return label;
 }
 
 }  // namespace tarvio::data

@@ -9,8 +9,9 @@ namespace tarvio::data {
 
 using namespace support::json;
 
-SeriesListItem SeriesListItem::fromJson(const Value& o) {
-  requireObject(o, "SeriesListItem");
+SeriesListItem SeriesListItem::fromJson(const Value& v) {
+  requireObject(v, "SeriesListItem");
+  const Object o(v);
   return SeriesListItem{
       .num = asInt(o, "num"),
       .name = text(o, "name"),

@@ -6,8 +6,9 @@ namespace tarvio::data {
 
 using namespace support::json;
 
-SeriesSeason SeriesSeason::fromJson(const Value& o) {
-  requireObject(o, "SeriesSeason");
+SeriesSeason SeriesSeason::fromJson(const Value& v) {
+  requireObject(v, "SeriesSeason");
+  const Object o(v);
   return SeriesSeason{
       .name = text(o, "name"),
       .seasonNumber = asInt(o, "season_number"),

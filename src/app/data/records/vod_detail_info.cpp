@@ -7,8 +7,9 @@ namespace tarvio::data {
 
 using namespace support::json;
 
-VodDetailInfo VodDetailInfo::fromJson(const Value& o) {
-  requireObject(o, "VodDetailInfo");
+VodDetailInfo VodDetailInfo::fromJson(const Value& v) {
+  requireObject(v, "VodDetailInfo");
+  const Object o(v);
   return VodDetailInfo{
       .name = text(o, "name"),
       .description = text(o, "description"),

@@ -6,8 +6,9 @@ namespace tarvio::data {
 
 using namespace support::json;
 
-VodInfoResponse VodInfoResponse::fromJson(const Value& o) {
-  requireObject(o, "VodInfoResponse");
+VodInfoResponse VodInfoResponse::fromJson(const Value& v) {
+  requireObject(v, "VodInfoResponse");
+  const Object o(v);
   return VodInfoResponse{
       .info = VodDetailInfo::fromJson(object(o, "info")),
       .movieData = VodMovieData::fromJson(object(o, "movie_data")),

@@ -6,8 +6,9 @@ namespace tarvio::data {
 
 using namespace support::json;
 
-VodMovieData VodMovieData::fromJson(const Value& o) {
-  requireObject(o, "VodMovieData");
+VodMovieData VodMovieData::fromJson(const Value& v) {
+  requireObject(v, "VodMovieData");
+  const Object o(v);
   return VodMovieData{
       .streamId = asInt(o, "stream_id"),
       .name = text(o, "name"),

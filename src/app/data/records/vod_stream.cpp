@@ -9,8 +9,9 @@ namespace tarvio::data {
 
 using namespace support::json;
 
-VodStream VodStream::fromJson(const Value& o) {
-  requireObject(o, "VodStream");
+VodStream VodStream::fromJson(const Value& v) {
+  requireObject(v, "VodStream");
+  const Object o(v);
   return VodStream{
       .num = asInt(o, "num"),
       .name = text(o, "name"),

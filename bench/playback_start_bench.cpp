@@ -1,0 +1,151 @@
+// Time from open to first video frame of a live channel: the controller (factory, initialise,
+// play, first-frame wait) beside bare libmpv with the same options, on loopback live HLS and
+// live MPEG-TS joined mid-GOP. Prints medians; the controller should stay within 100 ms of bare.
+#include <mpv/client.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "playback/app_video_controller.h"
+#include "playback/mpv_options.h"
+#include "playback/mpv_player.h"
+#include "playback/player_first_frame.h"
+#include "support/coro/blocking_wait.h"
+#include "test_panel/media/media_library.h"
+#include "test_panel/media/media_server.h"
+
+namespace {
+
+using namespace tarvio;
+using namespace std::chrono_literals;
+
+constexpr int kStarts = 20;
+constexpr auto kFirstFrameTimeout = 20s;
+constexpr const char* kUserAgent = "TarvioBench/1.0";
+
+struct Figures {
+  std::vector<double> ms;
+  int missed = 0;
+};
+
+// Factory, then what a surface and the live player do: video on, initialise, play, wait.
+double controllerStart(const std::string& url, int& missed) {
+  QElapsedTimer timer;
+  timer.start();
+  playback::NetworkUrlOptions options;
+  options.desktopLivePlayback = true;
+  auto controller = support::blockingWait(playback::AppVideoController::networkUrl(
+      false, {{"User-Agent", kUserAgent}}, QString::fromStdString(url), options));
+  support::blockingWait(controller->mpvPlayer()->enableVideo());
+  support::blockingWait(controller->initialize());
+  support::blockingWait(controller->play());
+  support::blockingWait(playback::PlayerFirstFrame::waitVideo(controller, kFirstFrameTimeout));
+  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  if (!controller->value().hasPicture()) ++missed;
+  // Disposed here, so the next start finds no player and pays no release pause.
+  support::blockingWait(controller->dispose());
+  return ms;
+}
+
+// Plain libmpv: the same options (video on from the start), loadfile, unpause, wait for the
+// first video parameters.
+double bareStart(const std::string& url, int& missed) {
+  QElapsedTimer timer;
+  timer.start();
+  mpv_handle* mpv = mpv_create();
+  for (const auto& option : playback::mpvOptionsFor(playback::PlayerMode::desktopLive)) {
+    const std::string value = option.name == "vid" ? "auto" : option.value;
+    mpv_set_option_string(mpv, option.name.c_str(), value.c_str());
+  }
+  mpv_set_option_string(mpv, "user-agent", kUserAgent);
+  mpv_initialize(mpv);
+  mpv_observe_property(mpv, 1, "video-params", MPV_FORMAT_NODE);
+  const char* load[] = {"loadfile", url.c_str(), "replace", nullptr};
+  mpv_command(mpv, load);
+  int unpause = 0;
+  mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &unpause);
+  bool shown = false;
+  while (!shown && timer.elapsed() < std::chrono::milliseconds(kFirstFrameTimeout).count()) {
+    const mpv_event* event = mpv_wait_event(mpv, 0.5);
+    if (event->event_id != MPV_EVENT_PROPERTY_CHANGE) continue;
+    const auto* property = static_cast<const mpv_event_property*>(event->data);
+    if (property->format != MPV_FORMAT_NODE) continue;
+    const auto* node = static_cast<const mpv_node*>(property->data);
+    if (node->format != MPV_FORMAT_NODE_MAP) continue;
+    for (int i = 0; i < node->u.list->num; ++i) {
+      if (std::string(node->u.list->keys[i]) == "dw" && node->u.list->values[i].u.int64 > 0) {
+        shown = true;
+      }
+    }
+  }
+  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  if (!shown) ++missed;
+  mpv_terminate_destroy(mpv);
+  return ms;
+}
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[index];
+}
+
+void report(const char* stream, const Figures& controller, const Figures& bare) {
+  const double controllerMedian = percentile(controller.ms, 0.5);
+  const double bareMedian = percentile(bare.ms, 0.5);
+  std::printf("%-18s controller median %7.1f ms  p90 %7.1f  min %7.1f  max %7.1f  missed %d\n",
+              stream, controllerMedian, percentile(controller.ms, 0.9),
+              percentile(controller.ms, 0), percentile(controller.ms, 1), controller.missed);
+  std::printf("%-18s bare libmpv median %7.1f ms  p90 %7.1f  min %7.1f  max %7.1f  missed %d\n", "",
+              bareMedian, percentile(bare.ms, 0.9), percentile(bare.ms, 0), percentile(bare.ms, 1),
+              bare.missed);
+  std::printf("%-18s difference %+.1f ms (target: at most +100 ms) %s\n\n", "",
+              controllerMedian - bareMedian, controllerMedian - bareMedian <= 100 ? "ok" : "OVER");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  QLoggingCategory::setFilterRules("*.info=false\n*.debug=false\n*.warning=false");
+  playback::setMpvOptionOverrides({{"ao", "null"}});
+
+  QTemporaryDir folder;
+  test_panel::MediaLibrary media(folder.path().toStdString());
+  using test_panel::MediaAsset;
+  media.ensure({MediaAsset::liveHls, MediaAsset::liveTsGop05, MediaAsset::liveTsGop2});
+  test_panel::MediaServer server(media);
+
+  struct Stream {
+    const char* name;
+    const char* path;
+  };
+  const Stream streams[] = {
+      {"live HLS", test_panel::MediaServer::kLiveHlsPath},
+      {"live TS, GOP 0.5 s", test_panel::MediaServer::kLiveTsGop05Path},
+      {"live TS, GOP 2 s", test_panel::MediaServer::kLiveTsGop2Path},
+  };
+  std::printf("open to first frame, %d starts each, loopback, vo=null ao=null hwdec=no\n\n",
+              kStarts);
+  for (const auto& stream : streams) {
+    const std::string url = server.url(stream.path);
+    Figures controller;
+    Figures bare;
+    // Interleaved, so both meet the same stream phases and machine load.
+    for (int i = 0; i < kStarts; ++i) {
+      controller.ms.push_back(controllerStart(url, controller.missed));
+      bare.ms.push_back(bareStart(url, bare.missed));
+    }
+    report(stream.name, controller, bare);
+  }
+  return 0;
+}

@@ -1,0 +1,57 @@
+#include "playback/playback_audio.h"
+
+#include <QCoro/QCoroTimer>
+#include <array>
+
+#include "playback/app_video_controller.h"
+
+namespace tarvio::playback {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr std::array<milliseconds, 3> kDeferredPasses{milliseconds(600), milliseconds(1800),
+                                                      milliseconds(3500)};
+
+}  // namespace
+
+PlaybackDelay timerDelay() {
+  return [](milliseconds ms) -> QCoro::Task<void> { co_await QCoro::sleepFor(ms); };
+}
+
+milliseconds audioAttemptDelay(int attempt) {
+  return attempt == 0 ? milliseconds(0) : milliseconds(150 + 200 * attempt);
+}
+
+QCoro::Task<void> ensurePlaybackAudio(std::shared_ptr<AppVideoController> controller,
+                                      int maxAttempts, bool fireTvVolumeOnly, PlaybackDelay delay) {
+  for (int attempt = 0; attempt < maxAttempts && !controller->isDisposed(); ++attempt) {
+    try {
+      co_await delay(audioAttemptDelay(attempt));
+      if (controller->isDisposed()) co_return;
+      co_await controller->setVolume(1);
+      if (controller->isDisposed()) co_return;
+      if (!controller->value().isPlaying) co_await controller->play();
+      if (fireTvVolumeOnly) co_return;
+      if (controller->isDisposed()) co_return;
+      const auto result = co_await controller->ensureAudioOutput();
+      if (result.ok) co_return;
+    } catch (...) {
+      // This attempt failed; the next one tries again.
+    }
+  }
+}
+
+QCoro::Task<void> ensurePlaybackAudioDeferred(std::shared_ptr<AppVideoController> controller,
+                                              PlaybackDelay delay) {
+  for (const milliseconds pass : kDeferredPasses) {
+    co_await delay(pass);
+    if (controller->isDisposed()) co_return;
+    const auto value = controller->value();
+    if (!value.isPlaying && !value.isInitialized) continue;
+    co_await ensurePlaybackAudio(controller, 2, false, delay);
+  }
+}
+
+}  // namespace tarvio::playback

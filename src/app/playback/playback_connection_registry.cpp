@@ -1,0 +1,87 @@
+#include "playback/playback_connection_registry.h"
+
+#include <QCoro/QCoroTimer>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "playback/app_video_controller.h"
+#include "playback/playback_log.h"
+
+namespace tarvio::playback {
+
+namespace {
+
+struct Entry {
+  const AppVideoController* key;
+  std::weak_ptr<AppVideoController> controller;
+};
+
+std::vector<Entry>& active() {
+  static std::vector<Entry> entries;
+  return entries;
+}
+
+// Volume 0 and pause before disposal so nothing is heard while the engine shuts down; a
+// failure of any step only skips ahead.
+QCoro::Task<void> hardRelease(std::shared_ptr<AppVideoController> controller) {
+  if (controller->isDisposed()) co_return;
+  if (controller->value().isInitialized) {
+    try {
+      co_await controller->setVolume(0);
+      co_await controller->pause();
+    } catch (...) {
+    }
+  }
+  try {
+    co_await controller->dispose();
+  } catch (...) {
+  }
+  PlaybackConnectionRegistry::untrack(controller.get());
+}
+
+}  // namespace
+
+void PlaybackConnectionRegistry::track(const std::shared_ptr<AppVideoController>& controller) {
+  auto& entries = active();
+  std::erase_if(entries, [](const Entry& e) { return e.controller.expired(); });
+  const bool known = std::any_of(entries.begin(), entries.end(),
+                                 [&](const Entry& e) { return e.key == controller.get(); });
+  if (!known) entries.push_back({controller.get(), controller});
+}
+
+void PlaybackConnectionRegistry::untrack(const AppVideoController* controller) {
+  auto& entries = active();
+  std::erase_if(entries, [&](const Entry& e) { return e.key == controller; });
+}
+
+QCoro::Task<void> PlaybackConnectionRegistry::releaseAll() {
+  std::vector<std::shared_ptr<AppVideoController>> released;
+  for (const Entry& e : std::exchange(active(), {})) {
+    if (auto controller = e.controller.lock()) released.push_back(std::move(controller));
+  }
+  if (released.empty()) co_return;
+  qCInfo(lcPlaybackRegistry).noquote()
+      << QStringLiteral("releaseAll: disposing %1 player(s)").arg(released.size());
+  for (const auto& controller : released) co_await hardRelease(controller);
+  co_await QCoro::sleepFor(kReleasePause);
+}
+
+QCoro::Task<void> PlaybackConnectionRegistry::releaseExcept(
+    std::shared_ptr<AppVideoController> keep) {
+  std::vector<std::shared_ptr<AppVideoController>> released;
+  for (const Entry& e : active()) {
+    if (e.key == keep.get()) continue;
+    if (auto controller = e.controller.lock()) released.push_back(std::move(controller));
+  }
+  std::erase_if(active(), [&](const Entry& e) { return e.key != keep.get(); });
+  for (const auto& controller : released) co_await hardRelease(controller);
+}
+
+int PlaybackConnectionRegistry::trackedCount() {
+  const auto& entries = active();
+  return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                        [](const Entry& e) { return !e.controller.expired(); }));
+}
+
+}  // namespace tarvio::playback

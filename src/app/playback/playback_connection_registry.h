@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <chrono>
+#include <memory>
+
+namespace tarvio::playback {
+
+class AppVideoController;
+
+// Knows every open AppVideoController and disposes the others before a new one opens, so that
+// one player exists at a time. Holds controllers weakly: their creators own them.
+//
+// Thread: UI thread only.
+class PlaybackConnectionRegistry {
+ public:
+  // The pause after a releaseAll that disposed anything, so the released stream's connection
+  // is gone before the next one opens.
+  static constexpr std::chrono::milliseconds kReleasePause{200};
+
+  static void track(const std::shared_ptr<AppVideoController>& controller);
+  static void untrack(const AppVideoController* controller);
+  // Disposes every tracked controller in the order they were tracked (volume 0 and pause
+  // first when initialised), logs the count and waits kReleasePause. The set is emptied
+  // first, so a controller tracked meanwhile is not released by this call.
+  static QCoro::Task<void> releaseAll();
+  // The same for every controller but `keep` (which may be null), without log or pause.
+  static QCoro::Task<void> releaseExcept(std::shared_ptr<AppVideoController> keep);
+  // Live controllers tracked now.
+  static int trackedCount();
+};
+
+}  // namespace tarvio::playback

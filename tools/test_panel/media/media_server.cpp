@@ -1,0 +1,239 @@
+#include "test_panel/media/media_server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tarvio::test_panel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kTsPacket = 188;
+constexpr auto kPaceStep = std::chrono::milliseconds(10);
+// Sent at most per pacing step, so one write never blocks for long.
+constexpr std::size_t kMaxChunk = 32 * kTsPacket;
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string percentEncode(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (equalsIgnoringCase(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+struct MediaServer::Impl {
+  const MediaLibrary& media;
+  MediaServerOptions options;
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  const Clock::time_point started = Clock::now();
+  std::atomic<bool> stopping{false};
+
+  mutable std::mutex mutex;  // guards log and files
+  std::vector<RecordedRequest> log;
+  std::map<std::string, std::shared_ptr<const std::string>> files;
+
+  Impl(const MediaLibrary& m, MediaServerOptions o) : media(m), options(o) {}
+
+  std::shared_ptr<const std::string> fileData(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex);
+    auto& slot = files[path.string()];
+    if (!slot) slot = std::make_shared<const std::string>(readFile(path));
+    return slot;
+  }
+
+  bool require(MediaAsset asset, httplib::Response& res) const {
+    if (media.has(asset)) return true;
+    res.status = 404;
+    res.set_content("asset not generated", "text/plain");
+    return false;
+  }
+
+  void livePlaylist(httplib::Response& res) const {
+    constexpr int segmentMs = MediaLibrary::kHlsSegmentSeconds * 1000;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+    const std::int64_t first = elapsed / segmentMs;
+    const std::int64_t loops = MediaLibrary::kHlsSegmentCount;
+    std::ostringstream out;
+    out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" << MediaLibrary::kHlsSegmentSeconds
+        << "\n#EXT-X-MEDIA-SEQUENCE:" << first
+        << "\n#EXT-X-DISCONTINUITY-SEQUENCE:" << (first > 0 ? (first - 1) / loops : 0) << "\n";
+    for (std::int64_t k = first; k < first + 3; ++k) {
+      if (k > 0 && k % loops == 0) out << "#EXT-X-DISCONTINUITY\n";
+      out << "#EXTINF:" << MediaLibrary::kHlsSegmentSeconds << ".000,\nseg/" << k << ".ts\n";
+    }
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(out.str(), "application/vnd.apple.mpegurl");
+  }
+
+  void localSegmentsPlaylist(httplib::Response& res) const {
+    std::ostringstream out;
+    out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" << MediaLibrary::kHlsSegmentSeconds
+        << "\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    for (int k = 0; k < MediaLibrary::kHlsSegmentCount; ++k) {
+      out << "#EXTINF:" << MediaLibrary::kHlsSegmentSeconds << ".000,\nfile://"
+          << media.hlsSegment(k).string() << "\n";
+    }
+    out << "#EXT-X-ENDLIST\n";
+    res.set_content(out.str(), "application/vnd.apple.mpegurl");
+  }
+
+  // Streams data at the mux rate from the live position; with stall set, goes silent after
+  // options.stallAfter and closes after options.stallHold.
+  void pacedTs(std::shared_ptr<const std::string> data, bool stall, httplib::Response& res) {
+    constexpr double bytesPerSecond = MediaLibrary::kTsMuxRateBitsPerSecond / 8.0;
+    const auto joined = Clock::now();
+    const double liveSeconds = std::chrono::duration<double>(joined - started).count();
+    const std::size_t size = data->size() / kTsPacket * kTsPacket;
+    const std::size_t startOffset =
+        static_cast<std::size_t>(liveSeconds * bytesPerSecond) % size / kTsPacket * kTsPacket;
+    auto sent = std::make_shared<std::size_t>(0);
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content_provider("video/mp2t", [this, data, stall, joined, size, startOffset, sent](
+                                               std::size_t, httplib::DataSink& sink) {
+      if (stopping) return false;
+      const auto now = Clock::now();
+      const auto since = now - joined;
+      if (stall && since >= options.stallAfter) {
+        if (since >= options.stallAfter + options.stallHold) return false;
+        std::this_thread::sleep_for(kPaceStep);
+        return true;
+      }
+      const auto due =
+          static_cast<std::size_t>(std::chrono::duration<double>(since).count() * bytesPerSecond);
+      std::size_t want = due > *sent ? due - *sent : 0;
+      want = std::min(want, kMaxChunk) / kTsPacket * kTsPacket;
+      if (want == 0) {
+        std::this_thread::sleep_for(kPaceStep);
+        return true;
+      }
+      const std::size_t at = (startOffset + *sent) % size;
+      const std::size_t first = std::min(want, size - at);
+      if (!sink.write(data->data() + at, first)) return false;
+      if (first < want && !sink.write(data->data(), want - first)) return false;
+      *sent += want;
+      return true;
+    });
+  }
+
+  void routes() {
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+      RecordedRequest entry{req.method, req.path, {}};
+      for (const auto& header : req.headers) entry.headers.push_back(header);
+      std::lock_guard lock(mutex);
+      log.push_back(std::move(entry));
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.Get(kLiveHlsPath, [this](const httplib::Request&, httplib::Response& res) {
+      if (require(MediaAsset::liveHls, res)) livePlaylist(res);
+    });
+    server.Get(kLocalSegmentsHlsPath, [this](const httplib::Request&, httplib::Response& res) {
+      if (require(MediaAsset::liveHls, res)) localSegmentsPlaylist(res);
+    });
+    server.Get(
+        R"(/hls/seg/(\d+)\.ts)", [this](const httplib::Request& req, httplib::Response& res) {
+          if (!require(MediaAsset::liveHls, res)) return;
+          const auto index = std::stoll(req.matches[1]) % MediaLibrary::kHlsSegmentCount;
+          res.set_content(*fileData(media.hlsSegment(static_cast<int>(index))), "video/mp2t");
+        });
+    const auto live = [this](MediaAsset asset, bool stall) {
+      return [this, asset, stall](const httplib::Request&, httplib::Response& res) {
+        if (require(asset, res)) pacedTs(fileData(media.file(asset)), stall, res);
+      };
+    };
+    server.Get(kLiveTsGop05Path, live(MediaAsset::liveTsGop05, false));
+    server.Get(kLiveTsGop2Path, live(MediaAsset::liveTsGop2, false));
+    server.Get(kStallingTsPath, live(MediaAsset::liveTsGop05, true));
+    server.Get(kVodPath, [this](const httplib::Request&, httplib::Response& res) {
+      if (require(MediaAsset::vod, res))
+        res.set_content(*fileData(media.file(MediaAsset::vod)), "video/mp4");
+    });
+    server.Get(kRedirectPath, [](const httplib::Request& req, httplib::Response& res) {
+      const int status = req.has_param("status") ? std::stoi(req.get_param_value("status")) : 302;
+      res.set_redirect(req.get_param_value("to"), status);
+    });
+  }
+};
+
+MediaServer::MediaServer(const MediaLibrary& media, MediaServerOptions options)
+    : m(std::make_unique<Impl>(media, options)) {
+  m->routes();
+  // Short keep-alive, so stopping never waits long for an idle connection.
+  m->server.set_keep_alive_timeout(1);
+  m->port = m->server.bind_to_any_port("127.0.0.1");
+  if (m->port <= 0) throw std::runtime_error("media server: cannot bind 127.0.0.1");
+  m->thread = std::thread([impl = m.get()] { impl->server.listen_after_bind(); });
+}
+
+MediaServer::~MediaServer() {
+  m->stopping = true;
+  m->server.stop();
+  if (m->thread.joinable()) m->thread.join();
+}
+
+int MediaServer::port() const { return m->port; }
+
+std::string MediaServer::url(std::string_view path) const {
+  return "http://127.0.0.1:" + std::to_string(m->port) + std::string(path);
+}
+
+std::string MediaServer::redirectUrl(std::string_view location) const {
+  return url(kRedirectPath) + "?to=" + percentEncode(location);
+}
+
+std::vector<RecordedRequest> MediaServer::requests() const {
+  std::lock_guard lock(m->mutex);
+  return m->log;
+}
+
+std::vector<RecordedRequest> MediaServer::requestsTo(std::string_view path) const {
+  std::vector<RecordedRequest> matching;
+  for (auto& request : requests()) {
+    if (request.path == path) matching.push_back(std::move(request));
+  }
+  return matching;
+}
+
+}  // namespace tarvio::test_panel

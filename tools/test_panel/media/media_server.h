@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "test_panel/media/media_library.h"
+
+namespace tarvio::test_panel {
+
+// One request as the server received it.
+struct RecordedRequest {
+  std::string method;
+  std::string path;  // without the query
+  std::vector<std::pair<std::string, std::string>> headers;
+
+  // The first value of a header, the name compared without regard to case.
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+struct MediaServerOptions {
+  // The stalling stream sends this much paced media, then holds the connection open silently
+  // for stallHold before it closes it.
+  std::chrono::milliseconds stallAfter{2000};
+  std::chrono::milliseconds stallHold{30000};
+};
+
+// Serves MediaLibrary assets over HTTP on 127.0.0.1 from an ephemeral port, on its own threads,
+// from construction until destruction; logs the method, path and headers of every request.
+// Live streams run on the server's clock: a client joins wherever the stream is at that moment.
+class MediaServer {
+ public:
+  // Live HLS: a sliding three-segment window over the looped 2 s segments (discontinuity at
+  // each loop), advancing every 2 s.
+  static constexpr const char* kLiveHlsPath = "/hls/live.m3u8";
+  // An HLS playlist whose segments are file:// addresses of the generated segments.
+  static constexpr const char* kLocalSegmentsHlsPath = "/hls/local.m3u8";
+  // Live MPEG-TS paced at the mux rate, joined at the live position (mid-GOP in general).
+  static constexpr const char* kLiveTsGop05Path = "/live/gop05.ts";
+  static constexpr const char* kLiveTsGop2Path = "/live/gop2.ts";
+  // Like kLiveTsGop05Path, but goes silent after MediaServerOptions::stallAfter.
+  static constexpr const char* kStallingTsPath = "/live/stall.ts";
+  // The VOD file with byte ranges.
+  static constexpr const char* kVodPath = "/vod/movie.mp4";
+  // Answers 302 (or the status given by ?status=) with the Location given by ?to=.
+  static constexpr const char* kRedirectPath = "/redirect";
+
+  explicit MediaServer(const MediaLibrary& media, MediaServerOptions options = {});
+  ~MediaServer();
+  MediaServer(const MediaServer&) = delete;
+  MediaServer& operator=(const MediaServer&) = delete;
+
+  int port() const;
+  // "http://127.0.0.1:<port>" + path.
+  std::string url(std::string_view path) const;
+  // The address of kRedirectPath that sends a client to location.
+  std::string redirectUrl(std::string_view location) const;
+
+  std::vector<RecordedRequest> requests() const;
+  std::vector<RecordedRequest> requestsTo(std::string_view path) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};
+
+}  // namespace tarvio::test_panel
