@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
       {"series-categories", seriesCategoriesCommand},
       {"series-info", seriesInfoCommand},
       {"short-epg", shortEpgCommand},
+      {"cache-load", cacheLoadCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

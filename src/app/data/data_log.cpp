@@ -3,5 +3,6 @@
 namespace tarvio::data {
 
 Q_LOGGING_CATEGORY(lcSqlite, "SQLite")
+Q_LOGGING_CATEGORY(lcCache, "SQLite.cache")
 
 }  // namespace tarvio::data

@@ -5,5 +5,7 @@
 namespace tarvio::data {
 
 Q_DECLARE_LOGGING_CATEGORY(lcSqlite)
+// Cached rows the catalogue caches skip as unreadable.
+Q_DECLARE_LOGGING_CATEGORY(lcCache)
 
 }  // namespace tarvio::data
