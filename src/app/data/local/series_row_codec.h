@@ -24,8 +24,6 @@ class SeriesRowCodec {
       "series_id, num, name, cover, plot, genre, rating, rating_5based, category_id, "
       "category_ids, backdrop_path, youtube_trailer, tmdb, \"cast\", director, release_date, "
       "last_modified, is_adult, category_name";
-  static constexpr int kNameColumn = 2;
-  static constexpr int kCategoryNameColumn = 18;
   // Replaces the row of the same series, as INSERT OR REPLACE would; written as an upsert so
   // that SQLite needs no statement journal per row.
   static constexpr std::string_view kInsertSql =

@@ -19,8 +19,6 @@ class VodRowCodec {
   static constexpr std::string_view kColumns =
       "stream_id, num, name, stream_icon, rating, rating_5based, tmdb, trailer, added, is_adult, "
       "category_id, container_extension, direct_source, category_name";
-  static constexpr int kNameColumn = 2;
-  static constexpr int kCategoryNameColumn = 13;
   // Replaces the row of the same movie, as INSERT OR REPLACE would; written as an upsert so
   // that SQLite needs no statement journal per row.
   static constexpr std::string_view kInsertSql =

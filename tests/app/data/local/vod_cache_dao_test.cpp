@@ -275,6 +275,11 @@ TEST_F(VodCacheDaoTest, SearchFoldsNamesAndCategoryNamesAndStopsAtEighty) {
   EXPECT_EQ(idsOf(run(m_dao.searchStreams(m_account, "tara", {}, VodOrder::byName))),
             std::vector<std::int64_t>{501});
   EXPECT_TRUE(run(m_dao.searchStreams(m_account, "other", "5", VodOrder::byName)).empty());
+
+  // The matching lives on the connection; a reopened one gets it again.
+  db()->close();
+  EXPECT_EQ(idsOf(run(m_dao.searchStreams(m_account, "other", {}, VodOrder::byName))),
+            std::vector<std::int64_t>{600});
 }
 
 TEST_F(VodCacheDaoTest, UnreadableRowsAreSkipped) {
