@@ -40,6 +40,7 @@ class SeriesRowCodec {
       "release_date = excluded.release_date, last_modified = excluded.last_modified, "
       "is_adult = excluded.is_adult, category_name = excluded.category_name";
 
+  static std::int64_t idOf(const Item& item) { return item.seriesId; }
   static void bind(support::sqlite::Statement& insert, std::int64_t accountId,
                    std::string_view categoryId, const SeriesListItem& series);
   // Missing texts read as "", missing numbers as 0; a column of another kind throws

@@ -32,6 +32,7 @@ class VodRowCodec {
       "container_extension = excluded.container_extension, direct_source = excluded.direct_source, "
       "category_name = excluded.category_name";
 
+  static std::int64_t idOf(const Item& item) { return item.streamId; }
   static void bind(support::sqlite::Statement& insert, std::int64_t accountId,
                    std::string_view categoryId, const VodStream& movie);
   // Missing values read as the record's defaults; a column of another kind throws
