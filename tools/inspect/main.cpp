@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
       {"series-info", seriesInfoCommand},
       {"short-epg", shortEpgCommand},
       {"xmltv", xmltvCommand},
+      {"cache-load", cacheLoadCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

@@ -4,5 +4,6 @@ namespace tarvio::data {
 
 Q_LOGGING_CATEGORY(lcSqlite, "SQLite")
 Q_LOGGING_CATEGORY(lcBootstrap, "Bootstrap")
+Q_LOGGING_CATEGORY(lcCache, "SQLite.cache")
 
 }  // namespace tarvio::data

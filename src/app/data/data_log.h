@@ -6,5 +6,7 @@ namespace tarvio::data {
 
 Q_DECLARE_LOGGING_CATEGORY(lcSqlite)
 Q_DECLARE_LOGGING_CATEGORY(lcBootstrap)
+// Cached rows the catalogue caches skip as unreadable.
+Q_DECLARE_LOGGING_CATEGORY(lcCache)
 
 }  // namespace tarvio::data

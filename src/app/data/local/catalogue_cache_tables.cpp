@@ -1,0 +1,236 @@
+#include "data/local/catalogue_cache_tables.h"
+
+#include <sqlite3.h>
+
+#include <variant>
+
+#include "data/local/cache_lifetime.h"
+#include "data/local/category_counts.h"
+#include "support/json/lenient.h"
+
+namespace tarvio::data {
+
+using support::sqlite::Database;
+using support::sqlite::SqliteTypeError;
+using support::sqlite::Statement;
+
+namespace {
+
+std::string text(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (const auto part : parts) joined += part;
+  return joined;
+}
+
+}  // namespace
+
+CatalogueCacheTables::CatalogueCacheTables(CatalogueTableNames n)
+    : m_names(n),
+      m_saveCategoriesSql(text({"INSERT OR REPLACE INTO ", n.categories,
+                                " (account_id, categories_json, fetched_at) VALUES (?, ?, ?)"})),
+      m_categoriesSql(text({"SELECT categories_json, fetched_at FROM ", n.categories,
+                            " WHERE account_id = ? LIMIT 1"})),
+      m_countsSql(
+          text({"SELECT category_id, ", n.countColumn, " FROM ", n.meta, " WHERE account_id = ?"})),
+      m_metaFetchedAtSql(text({"SELECT fetched_at FROM ", n.meta,
+                               " WHERE account_id = ? AND category_id = ? LIMIT 1"})),
+      m_sumCountSql(text({"SELECT COALESCE(SUM(", n.countColumn, "), 0) AS total FROM ", n.meta,
+                          " WHERE account_id = ?"})),
+      m_metaCountSql(text({"SELECT ", n.countColumn, " FROM ", n.meta,
+                           " WHERE account_id = ? AND category_id = ? LIMIT 1"})),
+      m_upsertMetaSql(text({"INSERT OR REPLACE INTO ", n.meta, " (account_id, category_id, ",
+                            n.countColumn, ", fetched_at) VALUES (?, ?, ?, ?)"})),
+      m_deleteMetaSql(text({"DELETE FROM ", n.meta, " WHERE account_id = ?"})),
+      m_saveInfoSql(text({"INSERT OR REPLACE INTO ", n.info, " (account_id, ", n.idColumn,
+                          ", info_json, fetched_at) VALUES (?, ?, ?, ?)"})),
+      m_infoSql(text({"SELECT info_json, fetched_at FROM ", n.info, " WHERE account_id = ? AND ",
+                      n.idColumn, " = ? LIMIT 1"})),
+      m_infoByIdsPrefix(text({"SELECT ", n.idColumn, ", info_json FROM ", n.info,
+                              " WHERE account_id = ? AND ", n.idColumn, " IN ("})) {}
+
+void CatalogueCacheTables::saveCategoriesJson(Database& db, std::int64_t accountId,
+                                              std::string_view json, std::int64_t nowMs) const {
+  db.execute(m_saveCategoriesSql, accountId, json, nowMs);
+}
+
+std::optional<support::json::Document> CatalogueCacheTables::categoriesJson(
+    Database& db, std::int64_t accountId, bool allowStale, std::int64_t nowMs) const {
+  auto select = db.prepare(m_categoriesSql);
+  select.bind(1, accountId);
+  if (!select.step()) return std::nullopt;
+  SkippedCacheRows skipped(m_names.categories, accountId);
+  try {
+    if (!allowStale &&
+        isCacheRowStale(select.columnOptionalInt(1), kCategoryCacheLifetimeMs, nowMs)) {
+      return std::nullopt;
+    }
+    return skipped.parse(select.columnText(0));
+  } catch (const SqliteTypeError& e) {
+    skipped.add(e.what());
+    return std::nullopt;
+  }
+}
+
+std::map<std::string, std::int64_t> CatalogueCacheTables::counts(Database& db,
+                                                                 std::int64_t accountId) const {
+  auto select = db.prepare(m_countsSql);
+  select.bind(1, accountId);
+  return readCategoryCounts(select, m_names.meta, accountId);
+}
+
+bool CatalogueCacheTables::isCategoryFresh(Database& db, std::int64_t accountId,
+                                           std::string_view categoryId, std::int64_t nowMs) const {
+  auto select = db.prepare(m_metaFetchedAtSql);
+  select.bindAll(accountId, categoryId);
+  if (!select.step()) return false;
+  SkippedCacheRows skipped(m_names.meta, accountId);
+  try {
+    return !isCacheRowStale(select.columnOptionalInt(0), kCategoryCacheLifetimeMs, nowMs);
+  } catch (const SqliteTypeError& e) {
+    skipped.add(e.what());
+    return false;
+  }
+}
+
+std::int64_t CatalogueCacheTables::listedCount(Database& db, std::int64_t accountId,
+                                               const std::optional<std::string>& categoryId) const {
+  auto select = db.prepare(categoryId ? m_metaCountSql : m_sumCountSql);
+  select.bind(1, accountId);
+  if (categoryId) select.bind(2, *categoryId);
+  if (!select.step()) return 0;
+  SkippedCacheRows skipped(m_names.meta, accountId);
+  try {
+    return select.columnOptionalInt(0).value_or(0);
+  } catch (const SqliteTypeError& e) {
+    skipped.add(e.what());
+    return 0;
+  }
+}
+
+void CatalogueCacheTables::saveInfo(Database& db, std::int64_t accountId, std::int64_t id,
+                                    std::string_view json, std::string_view what,
+                                    std::int64_t nowMs) const {
+  support::json::requireObject(support::json::Document::parse(json).root(), what);
+  db.execute(m_saveInfoSql, accountId, id, json, nowMs);
+}
+
+std::optional<support::json::Document> CatalogueCacheTables::info(Database& db,
+                                                                  std::int64_t accountId,
+                                                                  std::int64_t id, bool allowStale,
+                                                                  std::int64_t nowMs) const {
+  auto select = db.prepare(m_infoSql);
+  select.bindAll(accountId, id);
+  if (!select.step()) return std::nullopt;
+  SkippedCacheRows skipped(m_names.info, accountId);
+  try {
+    if (!allowStale && isCacheRowStale(select.columnOptionalInt(1), kInfoCacheLifetimeMs, nowMs)) {
+      return std::nullopt;
+    }
+    auto document = skipped.parse(select.columnText(0));
+    if (!document || !document->root().isObject()) return std::nullopt;
+    return document;
+  } catch (const SqliteTypeError& e) {
+    skipped.add(e.what());
+    return std::nullopt;
+  }
+}
+
+CatalogueCacheTables::BulkWriteScope::BulkWriteScope(Database& db, std::size_t rows) : m_db(db) {
+  if (rows <= kInsertChunkRows) return;
+  const auto current = db.queryValue("PRAGMA cache_size");
+  if (!current || !std::holds_alternative<std::int64_t>(*current)) return;
+  m_previous = std::get<std::int64_t>(*current);
+  // Negative sizes are KiB; a larger cache already set is kept.
+  if (*m_previous < 0 && -*m_previous >= kBulkWriteCacheKiB) return;
+  db.exec("PRAGMA cache_size = -" + std::to_string(kBulkWriteCacheKiB));
+}
+
+CatalogueCacheTables::BulkWriteScope::~BulkWriteScope() {
+  if (!m_previous) return;
+  try {
+    m_db.exec("PRAGMA cache_size = " + std::to_string(*m_previous));
+  } catch (...) {
+    // The larger cache only costs memory until the connection closes.
+  }
+}
+
+void CatalogueCacheTables::writeMeta(Statement& upsert, std::int64_t accountId,
+                                     std::string_view categoryId, std::size_t count,
+                                     std::int64_t nowMs) const {
+  upsert.reset();
+  upsert.bindAll(accountId, categoryId, static_cast<std::int64_t>(count), nowMs);
+  upsert.run();
+}
+
+namespace {
+
+// The last text and query a search function answered, for texts that repeat row after row.
+struct SearchMatchMemo {
+  std::string text;
+  std::string query;
+  bool answer = false;
+  bool valid = false;
+};
+
+// Runs inside sqlite3_step on the calling thread; no exception may leave it. The user data is
+// a SearchMatchMemo or null.
+void searchMatch(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) != SQLITE_TEXT || sqlite3_value_type(args[1]) != SQLITE_TEXT) {
+    sqlite3_result_int(context, 0);
+    return;
+  }
+  const auto view = [](sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
+  };
+  const std::string_view text = view(args[0]);
+  const std::string_view query = view(args[1]);
+  auto* memo = static_cast<SearchMatchMemo*>(sqlite3_user_data(context));
+  try {
+    if (memo && memo->valid && memo->text == text && memo->query == query) {
+      sqlite3_result_int(context, memo->answer ? 1 : 0);
+      return;
+    }
+    thread_local std::string folded;  // reused across rows: a search may fold every name
+    foldForSearch(text, folded);
+    const bool answer = folded.find(query) != std::string::npos;
+    if (memo) {
+      memo->valid = false;
+      memo->text = text;
+      memo->query = query;
+      memo->answer = answer;
+      memo->valid = true;
+    }
+    sqlite3_result_int(context, answer ? 1 : 0);
+  } catch (...) {
+    sqlite3_result_error_nomem(context);
+  }
+}
+
+void destroyMemo(void* memo) { delete static_cast<SearchMatchMemo*>(memo); }
+
+void defineSearchFunction(Database& db, std::string_view name, SearchMatchMemo* memo) {
+  const int rc =
+      sqlite3_create_function_v2(db.handle(), std::string(name).c_str(), 2,
+                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, memo,
+                                 &searchMatch, nullptr, nullptr, memo ? &destroyMemo : nullptr);
+  // On failure SQLite has already called the destructor on `memo`.
+  if (rc != SQLITE_OK) {
+    throw support::sqlite::SqliteError::fromHandle(db.handle(), rc, "define search function");
+  }
+}
+
+}  // namespace
+
+void CatalogueCacheTables::registerSearchMatch(Database& db) {
+  defineSearchFunction(db, kSearchMatchFunction, nullptr);
+  defineSearchFunction(db, kRepeatedSearchMatchFunction, new SearchMatchMemo());
+}
+
+void CatalogueCacheTables::bindItemFilter(Statement& select, std::int64_t accountId,
+                                          const std::optional<std::string>& categoryId) {
+  select.bind(1, accountId);
+  if (categoryId) select.bind(2, *categoryId);
+}
+
+}  // namespace tarvio::data
