@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "data/local/history_rows.h"
+#include "data/local/series_cache_dao.h"
 #include "settings/user_sync_mark_dirty.h"
 #include "support/sqlite/transaction.h"
 
@@ -19,20 +20,6 @@ constexpr const char* kSeries = "series";
 
 std::string trimmed(const std::string& text) {
   return QString::fromStdString(text).trimmed().toStdString();
-}
-
-// The cached cover of a series as stored; none when there is no row or the cover is blank.
-// Stands in for SeriesCacheDao::getSeriesCover (same query and rules) until the series cache
-// lands; then the call replaces it.
-std::optional<std::string> seriesCover(Database& db, std::int64_t accountId,
-                                       std::int64_t seriesId) {
-  auto stmt = db.prepare(
-      "SELECT cover FROM cache_series_items WHERE account_id = ? AND series_id = ? LIMIT 1");
-  stmt.bindAll(accountId, seriesId);
-  if (!stmt.step()) return std::nullopt;
-  auto cover = stmt.columnOptionalText(0);
-  if (!cover || trimmed(*cover).empty()) return std::nullopt;
-  return cover;
 }
 
 }  // namespace
@@ -60,11 +47,13 @@ QCoro::Task<void> RecentContentDao::recordMovie(std::int64_t accountId, VodStrea
 }
 
 QCoro::Task<void> RecentContentDao::recordSeries(std::int64_t accountId, SeriesEpisode episode) {
-  auto db = co_await m_helper.database();
   std::string poster = trimmed(episode.movieImage);
   if (poster.empty() && episode.seriesId > 0) {
-    poster = seriesCover(*db, accountId, episode.seriesId).value_or("");
+    SeriesCacheDao seriesCache(m_helper);
+    poster = (co_await seriesCache.getSeriesCover(accountId, episode.seriesId)).value_or("");
   }
+  // No await between here and the write: the record cannot interleave with another.
+  auto db = co_await m_helper.database();
   record(*db, accountId,
          Entry{kSeries, episode.id, episode.seriesName + " " + episode.episodeLabel(),
                std::move(poster), episode.containerExtension, episode.seriesId,
