@@ -10,14 +10,11 @@
 #include "support/http/url_format_error.h"
 #include "support/log/redact.h"
 #include "support/secure_store/secure_store.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::panel {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-  return QString::fromStdString(s).trimmed().toStdString();
-}
 
 bool movesOn(const XtreamApiException& e) {
   return e.statusCode() == 403 || e.statusCode() == 461 || e.kind() == XtreamFailureKind::network;
@@ -50,12 +47,12 @@ QCoro::Task<AccountSession> AuthRepository::login(std::string serverUrl, std::st
                                                   std::vector<IptvBackendEndpoint> endpoints,
                                                   std::optional<std::string> displayName) {
   const std::string address = normalizeServerUrl(serverUrl);
-  const std::string typedName = trimmed(username);
+  const std::string typedName = support::text::trimmed(username);
   Answer answer = co_await authenticateWithFallback(endpoints, password, address, typedName);
 
   // A panel that reports no user name keeps the one the user typed.
   const std::string& reported = answer.auth.userInfo.username;
-  const std::string name = trimmed(reported).empty() ? typedName : reported;
+  const std::string name = support::text::trimmed(reported).empty() ? typedName : reported;
   const auto& info = answer.auth.userInfo;
   // The password first: a keyring that refuses it leaves no half-signed-in account behind.
   co_await m_credentials.savePassword(password, answer.serverUrl, name);
@@ -73,8 +70,8 @@ QCoro::Task<AuthRepository::Answer> AuthRepository::authenticateWithFallback(
     std::string username) {
   std::vector<std::string> candidates{serverUrl};
   for (const auto& endpoint : endpoints) {
-    if (trimmed(endpoint.host).empty()) continue;
-    const std::string base = trimmed(endpoint.baseUrl());
+    if (support::text::trimmed(endpoint.host).empty()) continue;
+    const std::string base = support::text::trimmed(endpoint.baseUrl());
     if (!base.empty()) candidates.push_back(base);
   }
 

@@ -1,7 +1,5 @@
 #include "data/local/database_helper.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "data/local/sqlite_journal_config.h"
 #include "support/sqlite/sqlite_error.h"
 #include "support/sqlite/transaction.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::data {
 
@@ -62,12 +61,6 @@ const ColumnDefinition kAppPreferencesColumns[] = {
     {"updated_at", "INTEGER NOT NULL DEFAULT (strftime('%s','now') * 1000)"},
 };
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 std::string quoted(const std::string& identifier) {
   std::string out = "\"";
   for (char c : identifier) {
@@ -102,9 +95,9 @@ QString DatabaseHelper::path() const { return QDir(m_folder).filePath(kFileName)
 void DatabaseHelper::addColumnIfMissing(Database& db, const std::string& column,
                                         const std::string& definition, const std::string& table) {
   auto info = db.prepare("PRAGMA table_info(" + quoted(table) + ")");
-  const std::string wanted = lower(column);
+  const std::string wanted = support::text::lowerAscii(column);
   while (info.step()) {
-    if (lower(info.columnText(info.columnIndex("name"))) == wanted) return;
+    if (support::text::lowerAscii(info.columnText(info.columnIndex("name"))) == wanted) return;
   }
   const std::string alter = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + column + " ";
   const auto defaultAt = definition.find("DEFAULT (");

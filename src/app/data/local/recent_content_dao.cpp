@@ -6,6 +6,7 @@
 #include "data/local/series_cache_dao.h"
 #include "settings/user_sync_mark_dirty.h"
 #include "support/sqlite/transaction.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::data {
 
@@ -17,10 +18,6 @@ namespace {
 
 constexpr const char* kMovie = "vod";
 constexpr const char* kSeries = "series";
-
-std::string trimmed(const std::string& text) {
-  return QString::fromStdString(text).trimmed().toStdString();
-}
 
 }  // namespace
 
@@ -47,7 +44,7 @@ QCoro::Task<void> RecentContentDao::recordMovie(std::int64_t accountId, VodStrea
 }
 
 QCoro::Task<void> RecentContentDao::recordSeries(std::int64_t accountId, SeriesEpisode episode) {
-  std::string poster = trimmed(episode.movieImage);
+  std::string poster = support::text::trimmed(episode.movieImage);
   if (poster.empty() && episode.seriesId > 0) {
     SeriesCacheDao seriesCache(m_helper);
     poster = (co_await seriesCache.getSeriesCover(accountId, episode.seriesId)).value_or("");

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "data/data_log.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::data {
 
@@ -17,11 +18,6 @@ struct JournalResult {
 };
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void safePragma(support::sqlite::Database& db, const SqliteJournalConfig::QueryRunner& run,
                 const std::string& statement) {
@@ -49,7 +45,7 @@ std::optional<std::string> tryJournalMode(support::sqlite::Database& db,
 JournalResult configureJournal(support::sqlite::Database& db,
                                const SqliteJournalConfig::QueryRunner& run) {
   if (auto mode = tryJournalMode(db, run, "WAL")) {
-    return {*mode, true, lower(*mode) == "wal", std::nullopt};
+    return {*mode, true, support::text::lowerAscii(*mode) == "wal", std::nullopt};
   }
   if (auto mode = tryJournalMode(db, run, "DELETE")) {
     return {*mode, true, false, "WAL unsupported — using DELETE"};

@@ -2,13 +2,11 @@
 
 #include <QString>
 
+#include "support/text/text_functions.h"
+
 namespace tarvio::data {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  return QString::fromStdString(text).trimmed().toStdString();
-}
 
 bool longEnough(const std::string& key) {
   return QString::fromStdString(key).size() >= TmdbTrailerKeyCacheDao::kMinKeyLength;
@@ -21,7 +19,7 @@ TmdbTrailerKeyCacheDao::TmdbTrailerKeyCacheDao(DatabaseHelper& helper, const sup
 
 QCoro::Task<std::optional<std::string>> TmdbTrailerKeyCacheDao::getYoutubeKey(bool isTv,
                                                                               std::string tmdbId) {
-  const std::string id = trimmed(tmdbId);
+  const std::string id = support::text::trimmed(tmdbId);
   if (id.empty()) co_return std::nullopt;
   auto db = co_await m_helper.database();
   auto stmt = db->prepare(
@@ -38,7 +36,7 @@ QCoro::Task<std::optional<std::string>> TmdbTrailerKeyCacheDao::getYoutubeKey(bo
 
 QCoro::Task<void> TmdbTrailerKeyCacheDao::putYoutubeKey(bool isTv, std::string tmdbId,
                                                         std::string key) {
-  const std::string id = trimmed(tmdbId);
+  const std::string id = support::text::trimmed(tmdbId);
   if (id.empty() || !longEnough(key)) co_return;
   auto db = co_await m_helper.database();
   db->execute(

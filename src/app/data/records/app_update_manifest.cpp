@@ -2,6 +2,7 @@
 
 #include "data/records/package_fields.h"
 #include "support/json/lenient.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::data {
 
@@ -12,7 +13,7 @@ AppUpdateManifest AppUpdateManifest::fromJson(const Value& o) {
   AppUpdateManifest m{
       .version = text(o, "version"),
       .apk = packageAddress(o, "apk", "AppUpdateManifest"),
-      .sha256 = lowerAscii(text(o, "sha256")),
+      .sha256 = support::text::lowerAscii(text(o, "sha256")),
       .changelog = text(o, "changelog"),
       .exe = packageAddress(o, "exe", "AppUpdateManifest"),
       .zip = packageAddress(o, "zip", "AppUpdateManifest"),

@@ -2,6 +2,7 @@
 
 #include "data/records/package_fields.h"
 #include "support/json/lenient.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::data {
 
@@ -23,7 +24,7 @@ OtaRollbackCatalogEntry OtaRollbackCatalogEntry::fromJson(const Value& o) {
       .version = text(o, "version"),
       .role = text(o, "role"),
       .apk = packageAddress(o, "apk", "OtaRollbackCatalogEntry"),
-      .sha256 = lowerAscii(text(o, "sha256")),
+      .sha256 = support::text::lowerAscii(text(o, "sha256")),
   };
   (void)text(o, "channel");  // type-checked only
   (void)text(o, "changelog");

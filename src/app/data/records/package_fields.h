@@ -9,9 +9,6 @@ namespace tarvio::data {
 
 // Reading helpers shared by the update manifest and the rollback catalogue.
 
-// The text with A-Z lower-cased.
-std::string lowerAscii(std::string_view text);
-
 // Exactly 64 characters of 0-9 and a-f: the only SHA-256 form a package is checked against.
 bool isSha256Hex(std::string_view digest);
 

@@ -7,6 +7,7 @@
 #include "support/json/document.h"
 #include "support/json/json_error.h"
 #include "support/json/lenient.h"
+#include "support/text/text_functions.h"
 
 #ifndef TARVIO_EXCLUDED_BACKEND_HOSTS
 #define TARVIO_EXCLUDED_BACKEND_HOSTS "excluded.invalid"
@@ -27,12 +28,6 @@ std::string_view withoutScheme(std::string_view host) {
 
 std::string_view before(std::string_view text, char c) { return text.substr(0, text.find(c)); }
 
-std::string trimmed(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-      .trimmed()
-      .toStdString();
-}
-
 }  // namespace
 
 IptvBackendEndpoint IptvBackendEndpoint::primary(std::string serverUrl) {
@@ -40,7 +35,7 @@ IptvBackendEndpoint IptvBackendEndpoint::primary(std::string serverUrl) {
 }
 
 std::string IptvBackendEndpoint::baseUrl() const {
-  std::string text = trimmed(host);
+  std::string text = support::text::trimmed(host);
   if (!text.starts_with("http://") && !text.starts_with("https://")) text = "https://" + text;
   QUrl url(QString::fromStdString(text));
   if (!url.isValid() || url.host().isEmpty()) return text;
@@ -53,16 +48,16 @@ std::string IptvBackendEndpoint::baseUrl() const {
 QUrl IptvBackendEndpoint::uri() const { return QUrl(QString::fromStdString(baseUrl())); }
 
 std::string IptvBackendEndpoint::displayLabel() const {
-  const std::string t = label ? trimmed(*label) : std::string();
+  const std::string t = label ? support::text::trimmed(*label) : std::string();
   return t.empty() ? id : t;
 }
 
 IptvBackendEndpoint IptvBackendEndpoint::fromJson(const json::Value& v) {
   IptvBackendEndpoint e;
-  e.id = trimmed(json::optionalText(v, "id").value_or(""));
+  e.id = support::text::trimmed(json::optionalText(v, "id").value_or(""));
   for (std::string_view key : {"host", "url", "server"}) {
     if (auto address = json::optionalText(v, key)) {
-      e.host = trimmed(*address);
+      e.host = support::text::trimmed(*address);
       break;
     }
   }
@@ -107,7 +102,7 @@ std::string IptvBackendEndpoint::encodeList(const std::vector<IptvBackendEndpoin
 
 std::vector<IptvBackendEndpoint> IptvBackendEndpoint::decodeList(
     std::optional<std::string_view> text) {
-  if (!text || trimmed(*text).empty()) return {};
+  if (!text || support::text::trimmed(*text).empty()) return {};
   try {
     const auto doc = json::Document::parse(*text);
     return listFromJson(doc.root());
@@ -117,7 +112,7 @@ std::vector<IptvBackendEndpoint> IptvBackendEndpoint::decodeList(
 }
 
 std::string IptvBackendEndpoint::hostKey(std::string_view host) {
-  return QString::fromStdString(trimmed(before(before(withoutScheme(host), '/'), ':')))
+  return QString::fromStdString(support::text::trimmed(before(before(withoutScheme(host), '/'), ':')))
       .toLower()
       .toStdString();
 }
@@ -142,7 +137,7 @@ std::vector<IptvBackendEndpoint> IptvBackendEndpoint::dedupeWithPrimary(
     if (e.host.empty() || !isUsableHost(e.host)) return;
     if (seen.insert(e.baseUrl()).second) out.push_back(e);
   };
-  if (!trimmed(serverUrl).empty()) offer(primary(std::string(serverUrl)));
+  if (!support::text::trimmed(serverUrl).empty()) offer(primary(std::string(serverUrl)));
   for (const auto& e : endpoints) offer(e);
   return out;
 }

@@ -6,6 +6,7 @@
 #include "data/records/package_fields.h"
 #include "panel/operator/operator_panel_log.h"
 #include "support/json/lenient.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::panel {
 
@@ -18,7 +19,7 @@ namespace {
 bool hasOtherScheme(const std::string& host) {
   const auto at = host.find("://");
   if (at == std::string::npos) return false;
-  const std::string scheme = data::lowerAscii(host.substr(0, at));
+  const std::string scheme = support::text::lowerAscii(host.substr(0, at));
   return scheme != "http" && scheme != "https";
 }
 

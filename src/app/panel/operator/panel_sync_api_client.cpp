@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QUrl>
-#include <algorithm>
 #include <stdexcept>
 
 #include "panel/operator/operator_panel_log.h"
@@ -10,6 +9,7 @@
 #include "support/json/document.h"
 #include "support/json/json_error.h"
 #include "support/json/writer.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::panel {
 
@@ -39,12 +39,6 @@ std::string innerText(const std::exception_ptr& inner) {
   } catch (...) {
     return {};
   }
-}
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 HttpRequest post(const std::string& url, const QByteArray& body) {
@@ -103,7 +97,7 @@ bool PanelSyncApiClient::shouldTryNextEndpoint(const std::exception_ptr& error) 
         status && (*status == 404 || *status == 502 || *status == 503 || *status == 504)) {
       return true;
     }
-    const std::string text = lower(e.message().toStdString() + " " + innerText(e.inner()));
+    const std::string text = support::text::lowerAscii(e.message().toStdString() + " " + innerText(e.inner()));
     for (const char* mark : {"failed host lookup", "socketexception", "network is unreachable",
                              "connection timed out", "handshake", "connection reset"}) {
       if (text.find(mark) != std::string::npos) return true;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvio::support::text {
+
+// The text with A-Z lower-cased; every other byte unchanged.
+std::string lowerAscii(std::string_view text);
+
+// The UTF-8 text without leading and trailing white space (Unicode white space included).
+std::string trimmed(std::string_view text);
+
+}  // namespace tarvio::support::text
