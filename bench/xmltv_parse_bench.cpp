@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "panel/xmltv_service.h"
+#include "panel/guide/xmltv_service.h"
 #include "support/coro/blocking_wait.h"
 #include "xmltv_fixture.h"
 

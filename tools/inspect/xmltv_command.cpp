@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "command.h"
-#include "panel/xmltv_service.h"
+#include "panel/guide/xmltv_service.h"
 #include "support/coro/blocking_wait.h"
 #include "support/http/http_error.h"
 #include "support/log/redact.h"

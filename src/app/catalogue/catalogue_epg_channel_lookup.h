@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/epg_channel_lookup.h"
+#include "panel/guide/epg_channel_lookup.h"
 
 namespace tarvio::catalogue {
 

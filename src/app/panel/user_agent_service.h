@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/local/app_settings_dao.h"
-#include "data/records/user_agent_mode.h"
+#include "data/options/user_agent_mode.h"
 
 namespace tarvio::panel {
 

@@ -23,6 +23,6 @@ QCoro::Task<std::optional<VideoPipelineDiagnostics>> VideoPlaybackNative::fetchD
   co_return std::nullopt;
 }
 
-QCoro::Task<void> configurePlaybackBufferForSession(BufferProfile, bool) { co_return; }
+QCoro::Task<void> configurePlaybackBufferForSession(data::BufferProfile, bool) { co_return; }
 
 }  // namespace tarvio::playback

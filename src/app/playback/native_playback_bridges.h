@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "playback/app_video_controller.h"
-#include "playback/playback_options.h"
+#include "data/options/playback_options.h"
 
 namespace tarvio::playback {
 
@@ -53,6 +53,6 @@ class VideoPlaybackNative {
 
 // Hands the session's buffer profile to the native pipeline before a player is built. Changes no
 // libmpv setting: libmpv's cache settings apply unchanged.
-QCoro::Task<void> configurePlaybackBufferForSession(BufferProfile profile, bool isLive = false);
+QCoro::Task<void> configurePlaybackBufferForSession(data::BufferProfile profile, bool isLive = false);
 
 }  // namespace tarvio::playback

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "playback/desktop_live_recovery_binding.h"
-#include "playback/playback_options.h"
+#include "data/options/playback_options.h"
 #include "support/time/clock.h"
 
 namespace tarvio::playback {
@@ -15,8 +15,8 @@ class StreamWatchdogTelemetry;
 // the fixed RecoveryTimings; the time-out and mode are stored and shown only.
 struct StreamRecoverySettings {
   bool autoStreamRecovery = true;
-  StreamRecoveryTimeout recoveryTimeout = StreamRecoveryTimeout::sec10;
-  StreamRecoveryMode recoveryMode = StreamRecoveryMode::normal;
+  data::StreamRecoveryTimeout recoveryTimeout = data::StreamRecoveryTimeout::sec10;
+  data::StreamRecoveryMode recoveryMode = data::StreamRecoveryMode::normal;
 };
 
 // A player controller's watchdog: live playback (live channels, radio) gets desktop recovery;

@@ -15,7 +15,7 @@ UserAgentSettings readRow(Database& db) {
   auto stmt = db.prepare(
       "SELECT mode, custom_value, alphabetical_sort FROM user_agent_settings WHERE id = 1 LIMIT 1");
   if (!stmt.step()) return settings;
-  settings.mode = userAgentModeFromStorage(stmt.columnOptionalText(0));
+  settings.mode = fromStored<UserAgentMode>(stmt.columnOptionalText(0));
   settings.customValue = stmt.columnOptionalText(1);
   settings.alphabeticalSort = stmt.columnOptionalInt(2).value_or(0) == 1;
   return settings;
@@ -26,7 +26,7 @@ void writeRow(Database& db, const UserAgentSettings& s, std::int64_t now) {
       "INSERT OR REPLACE INTO user_agent_settings (id, mode, custom_value, alphabetical_sort, "
       "updated_at) "
       "VALUES (1, ?, ?, ?, ?)",
-      storageName(s.mode), s.customValue, s.alphabeticalSort ? 1 : 0, now);
+      toStored(s.mode), s.customValue, s.alphabeticalSort ? 1 : 0, now);
 }
 
 }  // namespace

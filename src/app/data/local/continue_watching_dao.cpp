@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "settings/user_sync_mark_dirty.h"
+#include "data/local/synced_table_listener.h"
 
 namespace tarvio::data {
 
@@ -91,7 +91,7 @@ QCoro::Task<void> ContinueWatchingDao::save(std::int64_t accountId, std::int64_t
       accountId, row.kind, row.contentId, row.seriesId, row.seasonNumber, row.episodeNumber,
       row.title, row.posterUrl, durationSecs, positionSecs, progress, row.containerExtension,
       m_clock.nowMs());
-  settings::userSyncMarkDirty(kSyncSection);
+  SyncedTableListener::notify(kSyncSection);
 }
 
 QCoro::Task<void> ContinueWatchingDao::clear(std::int64_t accountId, const char* kind,
@@ -100,7 +100,7 @@ QCoro::Task<void> ContinueWatchingDao::clear(std::int64_t accountId, const char*
   db->execute(
       "DELETE FROM continue_watching WHERE account_id = ? AND content_type = ? AND content_id = ?",
       accountId, kind, contentId);
-  settings::userSyncMarkDirty(kSyncSection);
+  SyncedTableListener::notify(kSyncSection);
 }
 
 QCoro::Task<std::vector<EpisodeContinueEntry>> ContinueWatchingDao::readRows(

@@ -5,7 +5,7 @@
 #include "data/records/live_stream.h"
 #include "data/records/series_list_item.h"
 #include "data/records/vod_stream.h"
-#include "settings/user_sync_mark_dirty.h"
+#include "data/local/synced_table_listener.h"
 
 namespace tarvio::data {
 
@@ -90,7 +90,7 @@ QCoro::Task<void> FavoriteDao<Record>::addFavorite(std::int64_t accountId, Recor
       "VALUES (?, ?, ?, ?, ?, ?, ?)",
       accountId, FavoriteKind<Record>::name, row.contentId, row.title, row.iconUrl, row.categoryId,
       m_clock.nowMs());
-  settings::userSyncMarkDirty(kSyncSection);
+  SyncedTableListener::notify(kSyncSection);
 }
 
 template <class Record>
@@ -99,7 +99,7 @@ QCoro::Task<void> FavoriteDao<Record>::removeFavorite(std::int64_t accountId,
   auto db = co_await m_helper.database();
   db->execute("DELETE FROM favorites WHERE account_id = ? AND content_type = ? AND content_id = ?",
               accountId, FavoriteKind<Record>::name, contentId);
-  settings::userSyncMarkDirty(kSyncSection);
+  SyncedTableListener::notify(kSyncSection);
 }
 
 template <class Record>

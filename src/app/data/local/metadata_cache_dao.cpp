@@ -14,10 +14,6 @@ constexpr std::string_view kTable = "metadata_cache";
 
 }  // namespace
 
-std::string_view metadataContentTypeToDb(MetadataContentType type) {
-  return type == MetadataContentType::series ? "series" : "vod";
-}
-
 MetadataCacheDao::MetadataCacheDao(DatabaseHelper& helper, const support::Clock& clock)
     : m_helper(helper), m_clock(clock) {}
 
@@ -28,7 +24,7 @@ QCoro::Task<void> MetadataCacheDao::save(std::int64_t accountId, std::int64_t co
   db->execute(
       "INSERT OR REPLACE INTO metadata_cache (account_id, content_type, content_id, language, "
       "plot, genre, source, used_fallback, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      accountId, metadataContentTypeToDb(contentType), contentId, metadataLanguageToDb(language),
+      accountId, toStored(contentType), contentId, toStored(language),
       entry.plot, entry.genre, entry.source, entry.usedFallback ? 1 : 0, m_clock.nowMs());
 }
 
@@ -39,8 +35,8 @@ QCoro::Task<std::optional<MetadataCacheEntry>> MetadataCacheDao::get(
   auto select = db->prepare(
       "SELECT plot, genre, source, used_fallback FROM metadata_cache WHERE account_id = ? AND "
       "content_type = ? AND content_id = ? AND language = ? LIMIT 1");
-  select.bindAll(accountId, metadataContentTypeToDb(contentType), contentId,
-                 metadataLanguageToDb(language));
+  select.bindAll(accountId, toStored(contentType), contentId,
+                 toStored(language));
   if (!select.step()) co_return std::nullopt;
   SkippedCacheRows skipped(kTable, accountId);
   try {
@@ -70,7 +66,7 @@ QCoro::Task<std::map<std::int64_t, std::string>> MetadataCacheDao::getGenresBatc
         sqlPlaceholders(slice.size()) + ")";
     if (trustedOnly) sql += " AND source IN ('tmdb', 'tvmaze')";
     auto select = db->prepare(sql);
-    select.bindAll(accountId, metadataContentTypeToDb(contentType));
+    select.bindAll(accountId, toStored(contentType));
     for (std::size_t i = 0; i < slice.size(); ++i) select.bind(static_cast<int>(i) + 3, slice[i]);
     while (select.step()) {
       try {

@@ -9,15 +9,11 @@
 
 #include "data/local/database_helper.h"
 #include "data/local/metadata_cache_entry.h"
-#include "data/records/metadata_language.h"
+#include "data/options/metadata_content_type.h"
+#include "data/options/metadata_language.h"
 #include "support/time/clock.h"
 
 namespace tarvio::data {
-
-// The kind of title a metadata entry describes; stored as "vod" and "series".
-enum class MetadataContentType { vod, series };
-
-std::string_view metadataContentTypeToDb(MetadataContentType type);
 
 // Resolved plots and genres per account, content type, content id and metadata language. The
 // entries have no lifetime (the metadata service decides what is still good) and are not

@@ -3,13 +3,11 @@
 #include <stdexcept>
 
 #include "data/local/row_fields.h"
-#include "settings/parental_diagnostics.h"
-#include "settings/parental_pin_hash.h"
+#include "data/parental/parental_diagnostics.h"
+#include "data/parental/parental_pin_hash.h"
 
 namespace tarvio::data {
 
-using settings::ParentalDiagnostics;
-using settings::ParentalPinHash;
 using support::sqlite::Database;
 
 ParentalSettingsDao::ParentalSettingsDao(DatabaseHelper& helper, const support::Clock& clock)
@@ -24,7 +22,7 @@ ParentalConfig ParentalSettingsDao::readConfig(Database& db, std::int64_t accoun
 void ParentalSettingsDao::writeConfig(Database& db, std::int64_t accountId,
                                       const ParentalConfig& config) {
   insertOrReplaceRow(db, "parental_settings", config.toRow(accountId, m_clock));
-  ParentalDiagnostics::configUpdated(adultContentModeName(config.adultMode),
+  ParentalDiagnostics::configUpdated(toStored(config.adultMode),
                                      pinTimeoutName(config.pinTimeout));
 }
 

@@ -1,7 +1,7 @@
 #include "data/local/recent_channels_dao.h"
 
 #include "data/local/history_rows.h"
-#include "settings/user_sync_mark_dirty.h"
+#include "data/local/synced_table_listener.h"
 #include "support/sqlite/transaction.h"
 
 namespace tarvio::data {
@@ -19,7 +19,7 @@ QCoro::Task<void> RecentChannelsDao::recordWatch(std::int64_t accountId, LiveStr
   insertChannelRow(*db, "recent_channels", "watched_at", true, accountId, channel, m_clock.nowMs());
   keepNewestRows(*db, "recent_channels", "watched_at", accountId, std::nullopt, kCap);
   tx.commit();
-  settings::userSyncMarkDirty("recent_channels");
+  SyncedTableListener::notify("recent_channels");
 }
 
 QCoro::Task<std::vector<LiveStream>> RecentChannelsDao::getRecent(std::int64_t accountId) {

@@ -4,7 +4,7 @@
 
 #include "data/local/history_rows.h"
 #include "data/local/series_cache_dao.h"
-#include "settings/user_sync_mark_dirty.h"
+#include "data/local/synced_table_listener.h"
 #include "support/sqlite/transaction.h"
 #include "support/text/text_functions.h"
 
@@ -73,7 +73,7 @@ void RecentContentDao::record(Database& db, std::int64_t accountId, const Entry&
   keepNewestRows(db, "recent_content", "watched_at", accountId, std::string_view(entry.kind),
                  kCapPerKind);
   tx.commit();
-  settings::userSyncMarkDirty("recent_content");
+  SyncedTableListener::notify("recent_content");
 }
 
 QCoro::Task<std::vector<RecentSeriesEntry>> RecentContentDao::getRecentSeries(

@@ -28,15 +28,15 @@ AppPreferences AppPreferences::fromRow(const Row& row) {
     return fromName(rowText(row, column).value_or(""));
   };
   return AppPreferences{
-      .uiLanguage = option("ui_language", ui::appUiLanguageFromDb),
-      .metadataLanguage = option("metadata_language", metadataLanguageFromDb),
+      .uiLanguage = option("ui_language", fromStored<AppUiLanguage>),
+      .metadataLanguage = option("metadata_language", fromStored<MetadataLanguage>),
       .confirmExitEnabled = rowFlag(row, "confirm_exit_enabled", true),
       .skipExitConfirm = rowFlag(row, "skip_exit_confirm", false),
-      .overlayTimeout = option("overlay_timeout", ui::overlayTimeoutFromDb),
-      .appTheme = option("app_theme", ui::appThemeIdFromDb),
-      .themeMode = option("theme_mode", ui::appThemeModeFromDb),
-      .focusHighlight = option("focus_highlight", ui::focusHighlightFromDb),
-      .dpadChannelMode = option("dpad_channel_mode", playback::fromDb<playback::DpadChannelMode>),
+      .overlayTimeout = option("overlay_timeout", fromStored<OverlayTimeout>),
+      .appTheme = option("app_theme", fromStored<AppThemeId>),
+      .themeMode = option("theme_mode", fromStored<AppThemeMode>),
+      .focusHighlight = option("focus_highlight", fromStored<FocusHighlight>),
+      .dpadChannelMode = option("dpad_channel_mode", data::fromStored<data::DpadChannelMode>),
       .touchGesturesEnabled = rowFlag(row, "touch_gestures_enabled", true),
       .fastScrollEnabled = rowFlag(row, "fast_scroll_enabled", true),
       .lastRadioStreamId = rowInt(row, "last_radio_stream_id"),
@@ -57,9 +57,9 @@ AppPreferences AppPreferences::fromRow(const Row& row) {
       .liveEpgDetailsTransparencyPercent =
           rowInt(row, "live_epg_details_transparency").value_or(70),
       .playerQuickListOkMode =
-          option("player_quick_list_ok_mode", playback::fromDb<playback::PlayerQuickListOkMode>),
-      .mobileVodBrowseLayout = named("mobile_vod_browse_layout", vodCategoryBrowseLayoutFromName),
-      .liveListMode = named("live_list_mode", liveListModeFromName),
+          option("player_quick_list_ok_mode", data::fromStored<data::PlayerQuickListOkMode>),
+      .mobileVodBrowseLayout = named("mobile_vod_browse_layout", fromStored<VodCategoryBrowseLayout>),
+      .liveListMode = named("live_list_mode", fromStored<LiveListMode>),
   };
 }
 
@@ -97,15 +97,15 @@ Row AppPreferences::toRow(const support::Clock& clock) const {
               "live_list_mode",
               "updated_at"},
              {std::int64_t{1},
-              text(ui::appUiLanguageCode(uiLanguage)),
-              text(metadataLanguageToDb(metadataLanguage)),
+              text(toStored(uiLanguage)),
+              text(toStored(metadataLanguage)),
               flag(confirmExitEnabled),
               flag(skipExitConfirm),
-              text(ui::overlayTimeoutToDb(overlayTimeout)),
-              text(ui::appThemeIdToDb(appTheme)),
-              text(ui::appThemeModeToDb(themeMode)),
-              text(ui::focusHighlightToDb(focusHighlight)),
-              text(playback::toDb(dpadChannelMode)),
+              text(toStored(overlayTimeout)),
+              text(toStored(appTheme)),
+              text(toStored(themeMode)),
+              text(toStored(focusHighlight)),
+              text(data::toStored(dpadChannelMode)),
               flag(touchGesturesEnabled),
               flag(fastScrollEnabled),
               optional(lastRadioStreamId),
@@ -124,9 +124,9 @@ Row AppPreferences::toRow(const support::Clock& clock) const {
               flag(adaptiveBackendEnabled),
               liveEpgBarTransparencyPercent,
               liveEpgDetailsTransparencyPercent,
-              text(playback::toDb(playerQuickListOkMode)),
-              text(vodCategoryBrowseLayoutName(mobileVodBrowseLayout)),
-              text(liveListModeName(liveListMode)),
+              text(data::toStored(playerQuickListOkMode)),
+              text(toStored(mobileVodBrowseLayout)),
+              text(toStored(liveListMode)),
               clock.nowMs()});
 }
 

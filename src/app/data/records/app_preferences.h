@@ -4,32 +4,32 @@
 #include <optional>
 #include <string>
 
-#include "data/records/live_list_mode.h"
-#include "data/records/metadata_language.h"
-#include "data/records/vod_category_browse_layout.h"
-#include "playback/playback_options.h"
+#include "data/options/live_list_mode.h"
+#include "data/options/metadata_language.h"
+#include "data/options/vod_category_browse_layout.h"
+#include "data/options/playback_options.h"
 #include "support/sqlite/statement.h"
 #include "support/time/clock.h"
-#include "ui/options/app_theme_id.h"
-#include "ui/options/app_theme_mode.h"
-#include "ui/options/app_ui_language.h"
-#include "ui/options/focus_highlight.h"
-#include "ui/options/overlay_timeout.h"
+#include "data/options/app_theme_id.h"
+#include "data/options/app_theme_mode.h"
+#include "data/options/app_ui_language.h"
+#include "data/options/focus_highlight.h"
+#include "data/options/overlay_timeout.h"
 
 namespace tarvio::data {
 
 // The user's app-wide choices and the navigation memory: row 1 of app_preferences. The
 // defaults equal the table's column defaults.
 struct AppPreferences {
-  ui::AppUiLanguage uiLanguage = ui::AppUiLanguage::romanian;
+  data::AppUiLanguage uiLanguage = data::AppUiLanguage::romanian;
   MetadataLanguage metadataLanguage = MetadataLanguage::romanian;
   bool confirmExitEnabled = true;
   bool skipExitConfirm = false;  // chosen in the exit dialog: do not ask again
-  ui::OverlayTimeout overlayTimeout = ui::OverlayTimeout::sec5;
-  ui::AppThemeId appTheme = ui::AppThemeId::darkPremium;
-  ui::AppThemeMode themeMode = ui::AppThemeMode::dark;
-  ui::FocusHighlight focusHighlight = ui::FocusHighlight::normal;
-  playback::DpadChannelMode dpadChannelMode = playback::DpadChannelMode::both;
+  data::OverlayTimeout overlayTimeout = data::OverlayTimeout::sec5;
+  data::AppThemeId appTheme = data::AppThemeId::darkPremium;
+  data::AppThemeMode themeMode = data::AppThemeMode::dark;
+  data::FocusHighlight focusHighlight = data::FocusHighlight::normal;
+  data::DpadChannelMode dpadChannelMode = data::DpadChannelMode::both;
   bool touchGesturesEnabled = true;
   bool fastScrollEnabled = true;
   std::optional<std::int64_t> lastRadioStreamId{};
@@ -48,23 +48,23 @@ struct AppPreferences {
   bool adaptiveBackendEnabled = true;
   std::int64_t liveEpgBarTransparencyPercent = 75;      // 0..100, stored unclamped
   std::int64_t liveEpgDetailsTransparencyPercent = 70;  // 0..100, stored unclamped
-  playback::PlayerQuickListOkMode playerQuickListOkMode =
-      playback::PlayerQuickListOkMode::directFullscreen;
+  data::PlayerQuickListOkMode playerQuickListOkMode =
+      data::PlayerQuickListOkMode::directFullscreen;
   VodCategoryBrowseLayout mobileVodBrowseLayout = VodCategoryBrowseLayout::grid;
   LiveListMode liveListMode = LiveListMode::compact;
 
   // Fields to replace in copyWith; one left out keeps its value, so a navigation id cannot be
   // set back to none this way.
   struct Changes {
-    std::optional<ui::AppUiLanguage> uiLanguage{};
+    std::optional<data::AppUiLanguage> uiLanguage{};
     std::optional<MetadataLanguage> metadataLanguage{};
     std::optional<bool> confirmExitEnabled{};
     std::optional<bool> skipExitConfirm{};
-    std::optional<ui::OverlayTimeout> overlayTimeout{};
-    std::optional<ui::AppThemeId> appTheme{};
-    std::optional<ui::AppThemeMode> themeMode{};
-    std::optional<ui::FocusHighlight> focusHighlight{};
-    std::optional<playback::DpadChannelMode> dpadChannelMode{};
+    std::optional<data::OverlayTimeout> overlayTimeout{};
+    std::optional<data::AppThemeId> appTheme{};
+    std::optional<data::AppThemeMode> themeMode{};
+    std::optional<data::FocusHighlight> focusHighlight{};
+    std::optional<data::DpadChannelMode> dpadChannelMode{};
     std::optional<bool> touchGesturesEnabled{};
     std::optional<bool> fastScrollEnabled{};
     std::optional<std::int64_t> lastRadioStreamId{};
@@ -83,7 +83,7 @@ struct AppPreferences {
     std::optional<bool> adaptiveBackendEnabled{};
     std::optional<std::int64_t> liveEpgBarTransparencyPercent{};
     std::optional<std::int64_t> liveEpgDetailsTransparencyPercent{};
-    std::optional<playback::PlayerQuickListOkMode> playerQuickListOkMode{};
+    std::optional<data::PlayerQuickListOkMode> playerQuickListOkMode{};
     std::optional<VodCategoryBrowseLayout> mobileVodBrowseLayout{};
     std::optional<LiveListMode> liveListMode{};
   };

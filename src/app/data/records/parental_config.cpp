@@ -18,7 +18,7 @@ Value optionalText(const std::optional<std::string>& text) { return text ? Value
 ParentalConfig ParentalConfig::fromRow(const Row& row) {
   const auto mode = rowText(row, "adult_content_mode");
   const AdultContentMode adultMode =
-      mode ? adultContentModeFromDb(*mode)
+      mode ? fromStored<AdultContentMode>(*mode)
            : (rowFlag(row, "hide_adult_live", true) ? AdultContentMode::hide
                                                     : AdultContentMode::pin);
   return ParentalConfig{
@@ -37,7 +37,7 @@ Row ParentalConfig::toRow(std::int64_t accountId, const support::Clock& clock) c
               "pin_timeout_minutes", "hide_adult_live", "hide_adult_vod", "hide_adult_series",
               "require_pin_for_adult", "require_pin_for_settings", "updated_at"},
              {accountId, flag(enabled), optionalText(pinHash), optionalText(pinSalt),
-              std::string(adultContentModeName(adultMode)),
+              std::string(toStored(adultMode)),
               std::int64_t{pinTimeoutMinutes(pinTimeout)}, flag(hide), flag(hide), flag(hide),
               flag(!hide), flag(requirePinForSettings), clock.nowMs()});
 }

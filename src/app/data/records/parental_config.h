@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "data/records/adult_content_mode.h"
-#include "data/records/pin_timeout.h"
+#include "data/options/adult_content_mode.h"
+#include "data/options/pin_timeout.h"
 #include "support/sqlite/statement.h"
 #include "support/time/clock.h"
 

@@ -15,19 +15,19 @@ Value flag(bool value) { return std::int64_t{value ? 1 : 0}; }
 
 template <typename E>
 Value stored(E member) {
-  return std::string(playback::toDb(member));
+  return std::string(data::toStored(member));
 }
 
 template <typename E>
 E readOption(const Row& row, std::string_view column) {
-  return rowTextAs(row, column, playback::fromDb<E>);
+  return rowTextAs(row, column, data::fromStored<E>);
 }
 
-playback::StreamRecoveryTimeout readRecoveryTimeout(const Row& row) {
+data::StreamRecoveryTimeout readRecoveryTimeout(const Row& row) {
   const auto seconds = rowInt(row, "recovery_timeout_sec");
   const bool fits = seconds && *seconds >= std::numeric_limits<int>::min() &&
                     *seconds <= std::numeric_limits<int>::max();
-  return playback::recoveryTimeoutFromSeconds(fits ? std::optional<int>(static_cast<int>(*seconds))
+  return data::recoveryTimeoutFromSeconds(fits ? std::optional<int>(static_cast<int>(*seconds))
                                                    : std::nullopt);
 }
 
@@ -42,26 +42,26 @@ TvExperienceSettings TvExperienceSettings::fromRow(const Row& row) {
   };
   return TvExperienceSettings{
       .channelPreviewEnabled = rowFlag(row, "channel_preview_enabled", true),
-      .lastChannelTrigger = text("last_channel_trigger", lastChannelTriggerFromDb),
+      .lastChannelTrigger = text("last_channel_trigger", fromStored<LastChannelTrigger>),
       .preferHls = rowFlag(row, "prefer_hls", true),
       .playbackSpeed = rowReal(row, "playback_speed").value_or(1.0),
-      .channelZapMapping = text("channel_zap_mapping", ui::channelZapMappingFromDb),
-      .decoderMode = text("decoder_mode", decoderModeFromDb),
-      .rendererMode = text("renderer_mode", rendererModeFromDb),
-      .streamPreference = readOption<playback::StreamPreference>(row, "stream_preference"),
-      .bufferProfile = readOption<playback::BufferProfile>(row, "buffer_profile"),
-      .audioOutputMode = readOption<playback::AudioOutputMode>(row, "audio_output_mode"),
-      .aspectRatioMode = readOption<playback::AspectRatioMode>(row, "aspect_ratio_mode"),
+      .channelZapMapping = text("channel_zap_mapping", fromStored<ChannelZapMapping>),
+      .decoderMode = text("decoder_mode", fromStored<DecoderMode>),
+      .rendererMode = text("renderer_mode", fromStored<RendererMode>),
+      .streamPreference = readOption<data::StreamPreference>(row, "stream_preference"),
+      .bufferProfile = readOption<data::BufferProfile>(row, "buffer_profile"),
+      .audioOutputMode = readOption<data::AudioOutputMode>(row, "audio_output_mode"),
+      .aspectRatioMode = readOption<data::AspectRatioMode>(row, "aspect_ratio_mode"),
       .autoStreamRecovery = rowFlag(row, "auto_stream_recovery", true),
       .recoveryTimeout = readRecoveryTimeout(row),
-      .recoveryMode = readOption<playback::StreamRecoveryMode>(row, "recovery_mode"),
-      .hdrMode = readOption<playback::HdrPlaybackMode>(row, "hdr_mode"),
-      .dolbyVisionMode = readOption<playback::DolbyVisionMode>(row, "dolby_vision_mode"),
+      .recoveryMode = readOption<data::StreamRecoveryMode>(row, "recovery_mode"),
+      .hdrMode = readOption<data::HdrPlaybackMode>(row, "hdr_mode"),
+      .dolbyVisionMode = readOption<data::DolbyVisionMode>(row, "dolby_vision_mode"),
       .displayRefreshMatch =
-          readOption<playback::DisplayRefreshMatchMode>(row, "display_refresh_match"),
-      .seriesBrowseLayout = named("series_browse_layout", seriesBrowseLayoutFromName),
+          readOption<data::DisplayRefreshMatchMode>(row, "display_refresh_match"),
+      .seriesBrowseLayout = named("series_browse_layout", fromStored<SeriesBrowseLayout>),
       .vodCategoryBrowseLayout =
-          named("vod_category_browse_layout", vodCategoryBrowseLayoutFromName),
+          named("vod_category_browse_layout", fromStored<VodCategoryBrowseLayout>),
       .cosmicHeroIdleDockEnabled = rowFlag(row, "cosmic_hero_idle_dock_enabled", true),
       .cosmicHeroIdleDockSec = rowInt(row, "cosmic_hero_idle_dock_sec").value_or(10),
   };
@@ -93,24 +93,24 @@ Row TvExperienceSettings::toRow(std::int64_t accountId, const support::Clock& cl
               "updated_at"},
              {accountId,
               flag(channelPreviewEnabled),
-              std::string(lastChannelTriggerToDb(lastChannelTrigger)),
+              std::string(toStored(lastChannelTrigger)),
               flag(preferHls),
               playbackSpeed,
-              std::string(ui::channelZapMappingToDb(channelZapMapping)),
-              std::string(decoderModeToDb(decoderMode)),
-              std::string(rendererModeToDb(rendererMode)),
+              std::string(toStored(channelZapMapping)),
+              std::string(toStored(decoderMode)),
+              std::string(toStored(rendererMode)),
               stored(streamPreference),
               stored(bufferProfile),
               stored(audioOutputMode),
               stored(aspectRatioMode),
               flag(autoStreamRecovery),
-              std::int64_t{playback::seconds(recoveryTimeout)},
+              std::int64_t{data::seconds(recoveryTimeout)},
               stored(recoveryMode),
               stored(hdrMode),
               stored(dolbyVisionMode),
               stored(displayRefreshMatch),
-              std::string(seriesBrowseLayoutName(seriesBrowseLayout)),
-              std::string(vodCategoryBrowseLayoutName(vodCategoryBrowseLayout)),
+              std::string(toStored(seriesBrowseLayout)),
+              std::string(toStored(vodCategoryBrowseLayout)),
               flag(cosmicHeroIdleDockEnabled),
               cosmicHeroIdleDockSec,
               clock.nowMs()});

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "data/records/decoder_mode.h"
-#include "data/records/last_channel_trigger.h"
-#include "data/records/renderer_mode.h"
-#include "data/records/series_browse_layout.h"
-#include "data/records/vod_category_browse_layout.h"
-#include "playback/playback_options.h"
+#include "data/options/decoder_mode.h"
+#include "data/options/last_channel_trigger.h"
+#include "data/options/renderer_mode.h"
+#include "data/options/series_browse_layout.h"
+#include "data/options/vod_category_browse_layout.h"
+#include "data/options/playback_options.h"
 #include "support/sqlite/statement.h"
 #include "support/time/clock.h"
-#include "ui/options/channel_zap_mapping.h"
+#include "data/options/channel_zap_mapping.h"
 
 namespace tarvio::data {
 
@@ -22,20 +22,20 @@ struct TvExperienceSettings {
   LastChannelTrigger lastChannelTrigger = LastChannelTrigger::longOk;
   bool preferHls = true;  // decides the live stream form while streamPreference is automatic
   double playbackSpeed = 1.0;
-  ui::ChannelZapMapping channelZapMapping = ui::ChannelZapMapping::inverted;
+  data::ChannelZapMapping channelZapMapping = data::ChannelZapMapping::inverted;
   DecoderMode decoderMode = DecoderMode::automatic;
   RendererMode rendererMode = RendererMode::automatic;
-  playback::StreamPreference streamPreference = playback::StreamPreference::automatic;
-  playback::BufferProfile bufferProfile = playback::BufferProfile::automatic;
-  playback::AudioOutputMode audioOutputMode = playback::AudioOutputMode::automatic;
-  playback::AspectRatioMode aspectRatioMode = playback::AspectRatioMode::automatic;
+  data::StreamPreference streamPreference = data::StreamPreference::automatic;
+  data::BufferProfile bufferProfile = data::BufferProfile::automatic;
+  data::AudioOutputMode audioOutputMode = data::AudioOutputMode::automatic;
+  data::AspectRatioMode aspectRatioMode = data::AspectRatioMode::automatic;
   bool autoStreamRecovery = true;
-  playback::StreamRecoveryTimeout recoveryTimeout = playback::StreamRecoveryTimeout::sec10;
-  playback::StreamRecoveryMode recoveryMode = playback::StreamRecoveryMode::normal;
-  playback::HdrPlaybackMode hdrMode = playback::HdrPlaybackMode::automatic;
-  playback::DolbyVisionMode dolbyVisionMode = playback::DolbyVisionMode::automatic;
-  playback::DisplayRefreshMatchMode displayRefreshMatch =
-      playback::DisplayRefreshMatchMode::automatic;
+  data::StreamRecoveryTimeout recoveryTimeout = data::StreamRecoveryTimeout::sec10;
+  data::StreamRecoveryMode recoveryMode = data::StreamRecoveryMode::normal;
+  data::HdrPlaybackMode hdrMode = data::HdrPlaybackMode::automatic;
+  data::DolbyVisionMode dolbyVisionMode = data::DolbyVisionMode::automatic;
+  data::DisplayRefreshMatchMode displayRefreshMatch =
+      data::DisplayRefreshMatchMode::automatic;
   SeriesBrowseLayout seriesBrowseLayout = SeriesBrowseLayout::studio;
   VodCategoryBrowseLayout vodCategoryBrowseLayout = VodCategoryBrowseLayout::grid;
   bool cosmicHeroIdleDockEnabled = true;
@@ -48,19 +48,19 @@ struct TvExperienceSettings {
     std::optional<LastChannelTrigger> lastChannelTrigger{};
     std::optional<bool> preferHls{};
     std::optional<double> playbackSpeed{};
-    std::optional<ui::ChannelZapMapping> channelZapMapping{};
+    std::optional<data::ChannelZapMapping> channelZapMapping{};
     std::optional<DecoderMode> decoderMode{};
     std::optional<RendererMode> rendererMode{};
-    std::optional<playback::StreamPreference> streamPreference{};
-    std::optional<playback::BufferProfile> bufferProfile{};
-    std::optional<playback::AudioOutputMode> audioOutputMode{};
-    std::optional<playback::AspectRatioMode> aspectRatioMode{};
+    std::optional<data::StreamPreference> streamPreference{};
+    std::optional<data::BufferProfile> bufferProfile{};
+    std::optional<data::AudioOutputMode> audioOutputMode{};
+    std::optional<data::AspectRatioMode> aspectRatioMode{};
     std::optional<bool> autoStreamRecovery{};
-    std::optional<playback::StreamRecoveryTimeout> recoveryTimeout{};
-    std::optional<playback::StreamRecoveryMode> recoveryMode{};
-    std::optional<playback::HdrPlaybackMode> hdrMode{};
-    std::optional<playback::DolbyVisionMode> dolbyVisionMode{};
-    std::optional<playback::DisplayRefreshMatchMode> displayRefreshMatch{};
+    std::optional<data::StreamRecoveryTimeout> recoveryTimeout{};
+    std::optional<data::StreamRecoveryMode> recoveryMode{};
+    std::optional<data::HdrPlaybackMode> hdrMode{};
+    std::optional<data::DolbyVisionMode> dolbyVisionMode{};
+    std::optional<data::DisplayRefreshMatchMode> displayRefreshMatch{};
     std::optional<SeriesBrowseLayout> seriesBrowseLayout{};
     std::optional<VodCategoryBrowseLayout> vodCategoryBrowseLayout{};
     std::optional<bool> cosmicHeroIdleDockEnabled{};

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "data/records/user_agent_mode.h"
+#include "data/options/user_agent_mode.h"
 
 namespace tarvio::data {
 

@@ -10,12 +10,12 @@
 
 namespace tarvio::panel {
 
-using data::BackendDeviceMetricRow;
+using panel::BackendDeviceMetricRow;
 using data::BackendDeviceMetricType;
 
 namespace {
 
-QCoro::Task<void> writeSample(std::shared_ptr<data::BackendDeviceTelemetryDao> dao,
+QCoro::Task<void> writeSample(std::shared_ptr<panel::BackendDeviceTelemetryDao> dao,
                               std::shared_ptr<int> inFlight, BackendDeviceMetricRow row) {
   ++*inFlight;
   try {
@@ -34,7 +34,7 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 BackendDeviceTelemetry::BackendDeviceTelemetry(data::DatabaseHelper& helper,
                                                const support::Clock& clock,
                                                IptvPerformanceCatalog::HostScores hostScores)
-    : m_dao(std::make_shared<data::BackendDeviceTelemetryDao>(helper)),
+    : m_dao(std::make_shared<panel::BackendDeviceTelemetryDao>(helper)),
       m_clock(clock),
       m_hostScores(std::move(hostScores)) {}
 
@@ -79,7 +79,7 @@ void BackendDeviceTelemetry::record(BackendDeviceMetricType metric, std::int64_t
                                     LogCategory log) {
   if (!m_enabled || !m_accountId || !m_activeBackendId || ms < 0) return;
   const std::string label = m_activeHostLabel.value_or(*m_activeBackendId);
-  const QString key = QString::fromUtf8(data::storageKey(metric).data());
+  const QString key = QString::fromUtf8(data::toStored(metric).data());
   qCInfo(log).noquote() << text(label) + " " + key + "=" + QString::number(ms) +
                                "ms success=true device=" + text(m_deviceType);
   qCInfo(lcBackendPerformance).noquote()

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/local/backend_device_telemetry_dao.h"
+#include "panel/backend/store/backend_device_telemetry_dao.h"
 #include "data/local/database_helper.h"
 #include "panel/backend/backend_score_model.h"
 #include "panel/backend/backend_telemetry_stats.h"
@@ -61,7 +61,7 @@ class BackendDeviceTelemetry {
   using LogCategory = const QLoggingCategory& (*)();
   void record(data::BackendDeviceMetricType metric, std::int64_t ms, LogCategory log);
 
-  std::shared_ptr<data::BackendDeviceTelemetryDao> m_dao;  // shared with the writes in flight
+  std::shared_ptr<panel::BackendDeviceTelemetryDao> m_dao;  // shared with the writes in flight
   DevicePerformanceScoring m_deviceScoring;
   CombinedBackendScoring m_combinedScoring;
   const support::Clock& m_clock;

@@ -36,16 +36,16 @@ QCoro::Task<void> runDetached(QPointer<BackendSelectorService> service, std::str
 
 }  // namespace
 
-BackendSelectorService::BackendSelectorService(ActivePlayerKindSource activePlayerKind,
+BackendSelectorService::BackendSelectorService(PlaybackActiveSource playbackActive,
                                                data::DatabaseHelper& helper,
                                                std::shared_ptr<BackendProber> prober,
                                                std::vector<IptvBackendEndpoint> catalogue,
                                                const support::Clock& clock, QObject* parent)
     : QObject(parent),
-      m_stateDao(std::make_shared<data::IptvBackendStateDao>(helper, clock)),
+      m_stateDao(std::make_shared<panel::IptvBackendStateDao>(helper, clock)),
       m_prober(prober ? std::move(prober)
                       : std::make_shared<BackendProber>(nullptr, BackendProbeLimits{}, clock)),
-      m_activePlayerKind(std::move(activePlayerKind)),
+      m_playbackActive(std::move(playbackActive)),
       m_catalogue(std::move(catalogue)),
       m_clock(clock) {}
 
@@ -97,8 +97,7 @@ void BackendSelectorService::scheduleProbeWhenIdle(const std::string& reason) {
 }
 
 void BackendSelectorService::syncPlaybackLockFromGate() {
-  const bool locked =
-      m_activePlayerKind && m_activePlayerKind() != playback::ActivePlayerKind::none;
+  const bool locked = m_playbackActive && m_playbackActive();
   const bool wasLocked = m_playbackLocked;
   setPlaybackLocked(locked);
   if (wasLocked && !locked) scheduleProbeWhenIdle("playback_idle");
@@ -145,7 +144,7 @@ QCoro::Task<void> BackendSelectorService::runProbeAndSelect(std::string reason) 
     m_stability = std::move(next);
     m_scores = m_engine.rank(m_activeBackendId, std::move(collected));
     m_lastProbeAt = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs()).toLocalTime();
-    if (m_selectionMode == BackendSelectionMode::manual) {
+    if (m_selectionMode == data::BackendSelectionMode::manual) {
       co_await applyManualSelection();
     } else {
       co_await applyAutoSelection(reason);
@@ -212,7 +211,7 @@ QCoro::Task<void> BackendSelectorService::persist() {
   if (!m_accountId) co_return;
   auto dao = m_stateDao;
   // A named row: this compiler destroys a braced temporary inside co_await twice.
-  data::IptvBackendStateRow row{*m_accountId,      m_endpoints, m_activeBackendId, m_selectionMode,
+  panel::IptvBackendStateRow row{*m_accountId,      m_endpoints, m_activeBackendId, m_selectionMode,
                                 m_manualBackendId, m_scores,    m_stability,       m_lastProbeAt};
   co_await dao->upsert(std::move(row));
 }
@@ -241,7 +240,7 @@ std::vector<std::string> BackendSelectorService::failoverCandidatesOrdered() con
 }
 
 QCoro::Task<bool> BackendSelectorService::failoverOnPlaybackError(std::string reason) {
-  if (!m_enabled || m_selectionMode != BackendSelectionMode::automatic || m_endpoints.size() < 2)
+  if (!m_enabled || m_selectionMode != data::BackendSelectionMode::automatic || m_endpoints.size() < 2)
     co_return false;
   const auto candidates = failoverCandidatesOrdered();
   const auto target = std::find_if(candidates.begin(), candidates.end(),
@@ -310,13 +309,13 @@ void BackendSelectorService::setEnabled(bool value) {
   emit changed();
 }
 
-QCoro::Task<void> BackendSelectorService::setSelectionMode(BackendSelectionMode mode) {
+QCoro::Task<void> BackendSelectorService::setSelectionMode(data::BackendSelectionMode mode) {
   m_selectionMode = mode;
   QPointer<BackendSelectorService> self(this);
   co_await persist();
   if (!self) co_return;
   emit changed();
-  if (mode == BackendSelectionMode::automatic) {
+  if (mode == data::BackendSelectionMode::automatic) {
     scheduleProbeWhenIdle("mode_auto");
   } else {
     co_await applyManualSelection();
@@ -325,7 +324,7 @@ QCoro::Task<void> BackendSelectorService::setSelectionMode(BackendSelectionMode 
 
 QCoro::Task<void> BackendSelectorService::setManualBackend(std::string id) {
   m_manualBackendId = std::move(id);
-  m_selectionMode = BackendSelectionMode::manual;
+  m_selectionMode = data::BackendSelectionMode::manual;
   co_await applyManualSelection();
 }
 

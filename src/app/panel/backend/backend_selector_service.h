@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "data/local/database_helper.h"
-#include "data/local/iptv_backend_state_dao.h"
+#include "panel/backend/store/iptv_backend_state_dao.h"
 #include "panel/backend/backend_health_model.h"
 #include "panel/backend/backend_prober.h"
 #include "panel/backend/backend_score_model.h"
 #include "panel/backend/backend_scoring_engine.h"
-#include "panel/backend/backend_selection_mode.h"
+#include "data/options/backend_selection_mode.h"
 #include "panel/backend/iptv_backend_catalog.h"
 #include "panel/backend/iptv_backend_endpoint.h"
-#include "playback/active_player_kind.h"
 #include "support/time/clock.h"
 
 namespace tarvio::panel {
@@ -37,8 +36,8 @@ class BackendSelectorService : public QObject {
   Q_OBJECT
 
  public:
-  // The kind of player that holds the global playback gate (none: nothing plays).
-  using ActivePlayerKindSource = std::function<playback::ActivePlayerKind()>;
+  // Whether a player holds the global playback gate (the frame asks the playback gate).
+  using PlaybackActiveSource = std::function<bool()>;
 
   static constexpr const char* kDefaultProbeUserAgent = "TiviMate/5.1.0 (Android TV)";
   static constexpr const char* kPrimaryId = "primary";
@@ -47,7 +46,7 @@ class BackendSelectorService : public QObject {
 
   // `catalogue`: the built-in backends added to short endpoint lists.
   explicit BackendSelectorService(
-      ActivePlayerKindSource activePlayerKind,
+      PlaybackActiveSource playbackActive,
       data::DatabaseHelper& helper = data::DatabaseHelper::instance(),
       std::shared_ptr<BackendProber> prober = {},
       std::vector<IptvBackendEndpoint> catalogue = IptvBackendCatalog::builtIn(),
@@ -72,7 +71,7 @@ class BackendSelectorService : public QObject {
   QCoro::Task<bool> failoverOnPlaybackError(std::string reason);
 
   void setEnabled(bool value);
-  QCoro::Task<void> setSelectionMode(BackendSelectionMode mode);
+  QCoro::Task<void> setSelectionMode(data::BackendSelectionMode mode);
   QCoro::Task<void> setManualBackend(std::string id);
   // Deletes the account's saved row and forgets its endpoints, scores, health and active backend.
   QCoro::Task<void> clearForAccount(std::int64_t accountId);
@@ -97,7 +96,7 @@ class BackendSelectorService : public QObject {
   const std::vector<BackendHealthModel>& healthResults() const { return m_healthResults; }
   const StabilityMap& stability() const { return m_stability; }
   const std::optional<std::string>& activeBackendId() const { return m_activeBackendId; }
-  BackendSelectionMode selectionMode() const { return m_selectionMode; }
+  data::BackendSelectionMode selectionMode() const { return m_selectionMode; }
   const std::optional<std::string>& manualBackendId() const { return m_manualBackendId; }
   bool isProbing() const { return m_isProbing; }
   const std::optional<QDateTime>& lastProbeAt() const { return m_lastProbeAt; }
@@ -114,10 +113,10 @@ class BackendSelectorService : public QObject {
   std::vector<std::string> failoverCandidatesOrdered() const;
   bool hasEndpoint(const std::string& id) const;
 
-  std::shared_ptr<data::IptvBackendStateDao> m_stateDao;  // shared with writes in flight
+  std::shared_ptr<panel::IptvBackendStateDao> m_stateDao;  // shared with writes in flight
   std::shared_ptr<BackendProber> m_prober;                // shared with probe runs in flight
   BackendScoringEngine m_engine;
-  ActivePlayerKindSource m_activePlayerKind;
+  PlaybackActiveSource m_playbackActive;
   std::vector<IptvBackendEndpoint> m_catalogue;
   const support::Clock& m_clock;
 
@@ -133,7 +132,7 @@ class BackendSelectorService : public QObject {
   std::vector<BackendHealthModel> m_healthResults;
   StabilityMap m_stability;
   std::optional<std::string> m_activeBackendId;
-  BackendSelectionMode m_selectionMode = BackendSelectionMode::automatic;
+  data::BackendSelectionMode m_selectionMode = data::BackendSelectionMode::automatic;
   std::optional<std::string> m_manualBackendId;
   bool m_isProbing = false;
   std::optional<QDateTime> m_lastProbeAt;

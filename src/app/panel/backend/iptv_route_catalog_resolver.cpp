@@ -7,12 +7,12 @@
 namespace tarvio::panel {
 
 QCoro::Task<std::vector<IptvBackendEndpoint>> IptvRouteCatalogResolver::resolveForAbs(
-    data::IptvRoutesCacheDao& dao, std::vector<IptvBackendEndpoint> accountEndpoints) {
+    panel::IptvRoutesCacheDao& dao, std::vector<IptvBackendEndpoint> accountEndpoints) {
   co_return co_await resolveForAbs(dao, std::move(accountEndpoints), IptvBackendCatalog::builtIn());
 }
 
 QCoro::Task<std::vector<IptvBackendEndpoint>> IptvRouteCatalogResolver::resolveForAbs(
-    data::IptvRoutesCacheDao& dao, std::vector<IptvBackendEndpoint> accountEndpoints,
+    panel::IptvRoutesCacheDao& dao, std::vector<IptvBackendEndpoint> accountEndpoints,
     std::vector<IptvBackendEndpoint> catalogue) {
   auto cached = co_await dao.loadEnabledRoutes();
   if (!cached.empty()) {

@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <vector>
 
-#include "data/local/iptv_routes_cache_dao.h"
+#include "panel/backend/store/iptv_routes_cache_dao.h"
 #include "panel/backend/iptv_backend_endpoint.h"
 
 namespace tarvio::panel {
@@ -14,9 +14,9 @@ class IptvRouteCatalogResolver {
   // The cached routes when there are any; else the account's list completed from the built-in
   // catalogue; else the built-in catalogue. Database errors reach the caller.
   static QCoro::Task<std::vector<IptvBackendEndpoint>> resolveForAbs(
-      data::IptvRoutesCacheDao& dao, std::vector<IptvBackendEndpoint> accountEndpoints);
+      panel::IptvRoutesCacheDao& dao, std::vector<IptvBackendEndpoint> accountEndpoints);
   static QCoro::Task<std::vector<IptvBackendEndpoint>> resolveForAbs(
-      data::IptvRoutesCacheDao& dao, std::vector<IptvBackendEndpoint> accountEndpoints,
+      panel::IptvRoutesCacheDao& dao, std::vector<IptvBackendEndpoint> accountEndpoints,
       std::vector<IptvBackendEndpoint> catalogue);
   // The configured emergency backends, for when resolving yields nothing at all.
   static std::vector<IptvBackendEndpoint> emergencyOnly();

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "data/local/database_helper.h"
-#include "data/local/iptv_routes_cache_dao.h"
+#include "panel/backend/store/iptv_routes_cache_dao.h"
 #include "panel/operator/panel_sync_api_client.h"
 #include "support/time/clock.h"
 
@@ -43,7 +43,7 @@ class IptvRouteCatalogSync {
   QCoro::Task<bool> fetchIfNeededImpl(RouteCatalogFetchOptions options);
 
   PanelSyncApiClient m_client;
-  data::IptvRoutesCacheDao m_dao;
+  panel::IptvRoutesCacheDao m_dao;
   const support::Clock& m_clock;
 };
 

@@ -2,36 +2,36 @@
 
 namespace tarvio::playback {
 
-AspectRatioMode aspectRatioModeFromText(const QString& text) {
+data::AspectRatioMode aspectRatioModeFromText(const QString& text) {
   const QByteArray bytes = text.toUtf8();
-  return fromDb<AspectRatioMode>(std::string_view(bytes.constData(), bytes.size()));
+  return data::fromStored<data::AspectRatioMode>(std::string_view(bytes.constData(), bytes.size()));
 }
 
-VideoFit videoFitForMode(AspectRatioMode mode) {
+VideoFit videoFitForMode(data::AspectRatioMode mode) {
   switch (mode) {
-    case AspectRatioMode::automatic:
-    case AspectRatioMode::original:
-    case AspectRatioMode::ratio16x9:
-    case AspectRatioMode::ratio4x3:
+    case data::AspectRatioMode::automatic:
+    case data::AspectRatioMode::original:
+    case data::AspectRatioMode::ratio16x9:
+    case data::AspectRatioMode::ratio4x3:
       return VideoFit::contain;
-    case AspectRatioMode::fitWidth:
+    case data::AspectRatioMode::fitWidth:
       return VideoFit::fitWidth;
-    case AspectRatioMode::fitHeight:
+    case data::AspectRatioMode::fitHeight:
       return VideoFit::fitHeight;
-    case AspectRatioMode::stretch:
+    case data::AspectRatioMode::stretch:
       return VideoFit::fill;
-    case AspectRatioMode::fillScreen:
-    case AspectRatioMode::zoom:
+    case data::AspectRatioMode::fillScreen:
+    case data::AspectRatioMode::zoom:
       return VideoFit::cover;
   }
   return VideoFit::contain;
 }
 
-QRectF aspectRatioModeBox(AspectRatioMode mode, const QRectF& area) {
+QRectF aspectRatioModeBox(data::AspectRatioMode mode, const QRectF& area) {
   switch (mode) {
-    case AspectRatioMode::ratio16x9:
+    case data::AspectRatioMode::ratio16x9:
       return fitPicture(QSizeF(16, 9), area, VideoFit::contain);
-    case AspectRatioMode::ratio4x3:
+    case data::AspectRatioMode::ratio4x3:
       return fitPicture(QSizeF(4, 3), area, VideoFit::contain);
     default:
       return area;
@@ -40,10 +40,10 @@ QRectF aspectRatioModeBox(AspectRatioMode mode, const QRectF& area) {
 
 bool shouldUseTvVideoLayout(bool isTvDevice, double width) { return isTvDevice || width >= 720; }
 
-QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize, AspectRatioMode mode) {
+QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize, data::AspectRatioMode mode) {
   return playerKey + QLatin1Char('/') + QString::number(pictureSize.width()) + QLatin1Char('x') +
          QString::number(pictureSize.height()) + QLatin1Char('/') +
-         QString::fromUtf8(toDb(mode).data(), static_cast<qsizetype>(toDb(mode).size()));
+         QString::fromUtf8(toStored(mode).data(), static_cast<qsizetype>(toStored(mode).size()));
 }
 
 QRectF AspectRatioLayout::box(const QString& mode, double width, double height) const {

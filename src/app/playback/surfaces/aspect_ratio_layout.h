@@ -7,27 +7,27 @@
 #include <QSizeF>
 #include <QString>
 
-#include "playback/playback_options.h"
+#include "data/options/playback_options.h"
 #include "playback/surfaces/video_fit.h"
 
 namespace tarvio::playback {
 
 // Reads a stored mode text ("zoom", "fill", ...); anything unknown is automatic.
-AspectRatioMode aspectRatioModeFromText(const QString& text);
+data::AspectRatioMode aspectRatioModeFromText(const QString& text);
 
 // The fit rule the picture gets in each aspect-ratio mode.
-VideoFit videoFitForMode(AspectRatioMode mode);
+VideoFit videoFitForMode(data::AspectRatioMode mode);
 
 // The box a video child gets in `area`: a centred 16:9 or 4:3 box for ratio16x9 and ratio4x3,
 // the whole area for every other mode.
-QRectF aspectRatioModeBox(AspectRatioMode mode, const QRectF& area);
+QRectF aspectRatioModeBox(data::AspectRatioMode mode, const QRectF& area);
 
 // True when the device is TV-class or the window is at least 720 logical pixels wide.
 bool shouldUseTvVideoLayout(bool isTvDevice, double width);
 
 // The identity of the surface an aspect-ratio layout builds: player, picture size ("1280x720")
 // and mode name. A new key means a new surface.
-QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize, AspectRatioMode mode);
+QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize, data::AspectRatioMode mode);
 
 // The layout rules for QML; modes are given as their stored texts.
 class AspectRatioLayout : public QObject {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/data/local/temp_store.h"
-#include "app/data/log_capture.h"
+#include "support/log_capture.h"
 #include "app/data/records/record_test_util.h"
 #include "data/app_version.h"
 #include "data/config/cinema_shell_config.h"
@@ -68,7 +68,7 @@ TEST(OperatorSettings, TheApplicationKeyIsNeverLogged) {
   const QString unusable = dir.filePath("unusable.json");
   writeFile(unusable, QByteArray(R"({"app_key": "quiet river stone"})"));
 
-  test::LogCapture log;
+  tarvio::test::LogCapture log;
   EXPECT_EQ(OperatorSettings::loadFile(broken), OperatorSettings{});
   const auto s = OperatorSettings::loadFile(unusable);
   EXPECT_EQ(s.appKey, "");  // a blank could split a header line

@@ -27,12 +27,12 @@ TEST(UserAgentMode, StoredNamesAreCaseSensitive) {
                         {"auto", UserAgentMode::automatic}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text.value_or("<none>")));
-    EXPECT_EQ(data::userAgentModeFromStorage(c.text), c.mode);
+    EXPECT_EQ(data::fromStored<UserAgentMode>(c.text), c.mode);
     if (c.mode != UserAgentMode::automatic) {
-      EXPECT_EQ(data::storageName(c.mode), *c.text);
+      EXPECT_EQ(data::toStored(c.mode), *c.text);
     }
   }
-  EXPECT_EQ(data::storageName(UserAgentMode::automatic), "auto");
+  EXPECT_EQ(data::toStored(UserAgentMode::automatic), "auto");
 }
 
 class AppSettingsDaoTest : public ::testing::Test {

@@ -54,7 +54,7 @@ TEST_F(ContinueWatchingTest, TheWatchedRuleAt95Percent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     wait(dao.saveProgress(account, 6000, 3000, movie(1)));  // an earlier row at 50 %
-    tarvio::settings::UserSyncMarkRecorder::instance().clear();
+    clearMarks();
     wait(dao.saveProgress(account, c.duration, c.position, movie(1)));
     const auto row = wait(dao.getProgress(account, 1));
     ASSERT_EQ(row.has_value(), c.rowAfter);

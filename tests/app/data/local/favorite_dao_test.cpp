@@ -110,7 +110,7 @@ TEST_F(FavoritesTest, KindAndAccountArePartOfTheKey) {
 TEST_F(FavoritesTest, RemovingANonFavouriteDeletesNothingAndStillMarks) {
   FavoriteSeriesDao series(*helper, clock);
   wait(series.addFavorite(account, SeriesListItem{.name = "Show", .seriesId = 1}));
-  tarvio::settings::UserSyncMarkRecorder::instance().clear();
+  clearMarks();
   wait(series.removeFavorite(account, 2));
   EXPECT_EQ(count("SELECT COUNT(*) FROM favorites"), 1);
   EXPECT_EQ(marks(), std::vector<std::string>{"favorites"});

@@ -10,12 +10,19 @@
 #include <vector>
 
 #include "data/local/database_helper.h"
-#include "settings/user_sync_mark_recorder.h"
+#include "data/local/synced_table_listener.h"
 #include "support/coro/blocking_wait.h"
 #include "support/sqlite/database.h"
 #include "support/time/clock.h"
 
 namespace tarvio::data::test {
+
+// Records the synced tables the stores report changed, in order.
+class RecordingSyncedTableListener : public SyncedTableListener {
+ public:
+  void syncedTableChanged(std::string_view table) override { marked.emplace_back(table); }
+  std::vector<std::string> marked;
+};
 
 // A fresh tarvio.db in a temporary folder with two accounts, a clock that moves only when told,
 // and an empty record of sync marks.
@@ -27,9 +34,9 @@ class LibraryDbTest : public ::testing::Test {
     db = support::blockingWait(helper->database());
     account = addAccount("alice");
     otherAccount = addAccount("bob");
-    settings::UserSyncMarkRecorder::instance().clear();
+    SyncedTableListener::install(&m_syncListener);
   }
-  void TearDown() override { settings::UserSyncMarkRecorder::instance().clear(); }
+  void TearDown() override { SyncedTableListener::install(nullptr); }
 
   std::int64_t addAccount(const std::string& user) {
     db->execute("INSERT INTO accounts (server_url, username, password) VALUES (?, ?, '')",
@@ -42,9 +49,8 @@ class LibraryDbTest : public ::testing::Test {
     return support::blockingWait(std::move(task));
   }
 
-  const std::vector<std::string>& marks() const {
-    return settings::UserSyncMarkRecorder::instance().marked();
-  }
+  const std::vector<std::string>& marks() const { return m_syncListener.marked; }
+  void clearMarks() { m_syncListener.marked.clear(); }
 
   std::int64_t count(const std::string& sql) {
     return std::get<std::int64_t>(db->queryValue(sql).value());
@@ -58,6 +64,9 @@ class LibraryDbTest : public ::testing::Test {
   std::shared_ptr<support::sqlite::Database> db;
   std::int64_t account = 0;
   std::int64_t otherAccount = 0;
+
+ private:
+  RecordingSyncedTableListener m_syncListener;
 };
 
 }  // namespace tarvio::data::test

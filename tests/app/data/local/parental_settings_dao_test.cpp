@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "library_test_util.h"
-#include "settings/parental_pin_hash.h"
+#include "data/parental/parental_pin_hash.h"
 #include "support/log_capture.h"
 #include "support/sqlite/sqlite_error.h"
 
 using namespace tarvio::data;
 using tarvio::data::test::LibraryDbTest;
-using tarvio::settings::ParentalPinHash;
+using tarvio::data::ParentalPinHash;
 using tarvio::support::sqlite::Row;
 using tarvio::support::sqlite::Value;
 using tarvio::test::LogCapture;

@@ -23,15 +23,15 @@ namespace {
 // A record with every field away from its default.
 AppPreferences changedPreferences() {
   return AppPreferences{}.copyWith(
-      {.uiLanguage = ui::AppUiLanguage::arabic,
+      {.uiLanguage = data::AppUiLanguage::arabic,
        .metadataLanguage = MetadataLanguage::automatic,
        .confirmExitEnabled = false,
        .skipExitConfirm = true,
-       .overlayTimeout = ui::OverlayTimeout::never,
-       .appTheme = ui::AppThemeId::amoledBlack,
-       .themeMode = ui::AppThemeMode::system,
-       .focusHighlight = ui::FocusHighlight::extraStrong,
-       .dpadChannelMode = playback::DpadChannelMode::horizontal,
+       .overlayTimeout = data::OverlayTimeout::never,
+       .appTheme = data::AppThemeId::amoledBlack,
+       .themeMode = data::AppThemeMode::system,
+       .focusHighlight = data::FocusHighlight::extraStrong,
+       .dpadChannelMode = data::DpadChannelMode::horizontal,
        .touchGesturesEnabled = false,
        .fastScrollEnabled = false,
        .lastRadioStreamId = 11,
@@ -50,7 +50,7 @@ AppPreferences changedPreferences() {
        .adaptiveBackendEnabled = false,
        .liveEpgBarTransparencyPercent = 10,
        .liveEpgDetailsTransparencyPercent = 120,
-       .playerQuickListOkMode = playback::PlayerQuickListOkMode::previewThenFullscreen,
+       .playerQuickListOkMode = data::PlayerQuickListOkMode::previewThenFullscreen,
        .mobileVodBrowseLayout = VodCategoryBrowseLayout::list,
        .liveListMode = LiveListMode::normal});
 }
@@ -63,12 +63,12 @@ TEST_F(AppPreferencesTest, TheSeededRowAndAnEmptyTableReadAsTheDefaults) {
   db->exec("DELETE FROM app_preferences");
   const auto p = wait(dao.getPreferences());
   EXPECT_EQ(p, AppPreferences{});
-  EXPECT_EQ(p.uiLanguage, ui::AppUiLanguage::romanian);
-  EXPECT_EQ(p.overlayTimeout, ui::OverlayTimeout::sec5);
-  EXPECT_EQ(p.appTheme, ui::AppThemeId::darkPremium);
-  EXPECT_EQ(p.themeMode, ui::AppThemeMode::dark);
-  EXPECT_EQ(p.dpadChannelMode, playback::DpadChannelMode::both);
-  EXPECT_EQ(p.playerQuickListOkMode, playback::PlayerQuickListOkMode::directFullscreen);
+  EXPECT_EQ(p.uiLanguage, data::AppUiLanguage::romanian);
+  EXPECT_EQ(p.overlayTimeout, data::OverlayTimeout::sec5);
+  EXPECT_EQ(p.appTheme, data::AppThemeId::darkPremium);
+  EXPECT_EQ(p.themeMode, data::AppThemeMode::dark);
+  EXPECT_EQ(p.dpadChannelMode, data::DpadChannelMode::both);
+  EXPECT_EQ(p.playerQuickListOkMode, data::PlayerQuickListOkMode::directFullscreen);
   EXPECT_TRUE(p.confirmExitEnabled && p.touchGesturesEnabled && p.fastScrollEnabled &&
               p.adaptiveBackendEnabled);
   EXPECT_FALSE(p.skipExitConfirm || p.tvFocusDebugEnabled);
@@ -87,13 +87,13 @@ TEST_F(AppPreferencesTest, StoredValuesReadWithTheirFallbacks) {
   };
   const Case cases[] = {
       {"overlay 7 reads as 3 s", "UPDATE app_preferences SET overlay_timeout = '7'",
-       [](const AppPreferences& p) { return p.overlayTimeout == ui::OverlayTimeout::sec3; }},
+       [](const AppPreferences& p) { return p.overlayTimeout == data::OverlayTimeout::sec3; }},
       {"overlay 5", "UPDATE app_preferences SET overlay_timeout = '5'",
-       [](const AppPreferences& p) { return p.overlayTimeout == ui::OverlayTimeout::sec5; }},
+       [](const AppPreferences& p) { return p.overlayTimeout == data::OverlayTimeout::sec5; }},
       {"theme mode Light", "UPDATE app_preferences SET theme_mode = 'Light'",
-       [](const AppPreferences& p) { return p.themeMode == ui::AppThemeMode::dark; }},
+       [](const AppPreferences& p) { return p.themeMode == data::AppThemeMode::dark; }},
       {"language padded capitals", "UPDATE app_preferences SET ui_language = ' EN '",
-       [](const AppPreferences& p) { return p.uiLanguage == ui::AppUiLanguage::english; }},
+       [](const AppPreferences& p) { return p.uiLanguage == data::AppUiLanguage::english; }},
       {"flag 2 is false", "UPDATE app_preferences SET confirm_exit_enabled = 2",
        [](const AppPreferences& p) { return !p.confirmExitEnabled; }},
       {"flag -1 is false", "UPDATE app_preferences SET skip_exit_confirm = -1",
@@ -104,7 +104,7 @@ TEST_F(AppPreferencesTest, StoredValuesReadWithTheirFallbacks) {
        [](const AppPreferences& p) { return p.lastVodGridScrollOffset == 4.0; }},
       {"quick list old text", "UPDATE app_preferences SET player_quick_list_ok_mode = 'x'",
        [](const AppPreferences& p) {
-         return p.playerQuickListOkMode == playback::PlayerQuickListOkMode::directFullscreen;
+         return p.playerQuickListOkMode == data::PlayerQuickListOkMode::directFullscreen;
        }},
   };
   AppPreferencesDao dao(*helper, clock);
@@ -122,8 +122,8 @@ TEST(AppPreferencesFromRow, NullsAndMissingColumnsReadAsDefaults) {
                    "last_shell_path", "live_epg_details_transparency", "last_live_category_id"},
                   {Value{}, Value{}, Value{}, Value{}, Value{}, Value{}, Value{}});
   const auto p = AppPreferences::fromRow(nulls);
-  EXPECT_EQ(p, AppPreferences{}.copyWith({.overlayTimeout = ui::OverlayTimeout::sec3}));
-  EXPECT_EQ(AppPreferences::fromRow(Row()).overlayTimeout, ui::OverlayTimeout::sec3);
+  EXPECT_EQ(p, AppPreferences{}.copyWith({.overlayTimeout = data::OverlayTimeout::sec3}));
+  EXPECT_EQ(AppPreferences::fromRow(Row()).overlayTimeout, data::OverlayTimeout::sec3);
   EXPECT_THROW(AppPreferences::fromRow(Row({"last_live_stream_id"}, {std::string("x")})),
                SqliteTypeError);
   EXPECT_THROW(AppPreferences::fromRow(Row({"app_theme"}, {std::int64_t{3}})), SqliteTypeError);
@@ -204,18 +204,18 @@ TEST_F(TvSettingsTest, ASecondSaveReplacesTheRow) {
       {.channelPreviewEnabled = false,
        .lastChannelTrigger = LastChannelTrigger::longBack,
        .playbackSpeed = 1.25,
-       .channelZapMapping = ui::ChannelZapMapping::standard,
+       .channelZapMapping = data::ChannelZapMapping::standard,
        .decoderMode = DecoderMode::software,
        .rendererMode = RendererMode::textureView,
-       .streamPreference = playback::StreamPreference::preferTs,
-       .bufferProfile = playback::BufferProfile::maximumStability,
-       .audioOutputMode = playback::AudioOutputMode::legacyExo,
-       .aspectRatioMode = playback::AspectRatioMode::ratio16x9,
-       .recoveryTimeout = playback::StreamRecoveryTimeout::sec30,
-       .recoveryMode = playback::StreamRecoveryMode::aggressive,
-       .hdrMode = playback::HdrPlaybackMode::forceSdr,
-       .dolbyVisionMode = playback::DolbyVisionMode::off,
-       .displayRefreshMatch = playback::DisplayRefreshMatchMode::matchContent,
+       .streamPreference = data::StreamPreference::preferTs,
+       .bufferProfile = data::BufferProfile::maximumStability,
+       .audioOutputMode = data::AudioOutputMode::legacyExo,
+       .aspectRatioMode = data::AspectRatioMode::ratio16x9,
+       .recoveryTimeout = data::StreamRecoveryTimeout::sec30,
+       .recoveryMode = data::StreamRecoveryMode::aggressive,
+       .hdrMode = data::HdrPlaybackMode::forceSdr,
+       .dolbyVisionMode = data::DolbyVisionMode::off,
+       .displayRefreshMatch = data::DisplayRefreshMatchMode::matchContent,
        .seriesBrowseLayout = SeriesBrowseLayout::carousel,
        .vodCategoryBrowseLayout = VodCategoryBrowseLayout::list,
        .cosmicHeroIdleDockEnabled = false});
@@ -235,16 +235,16 @@ TEST_F(TvSettingsTest, StoredValuesReadWithTheirFallbacksAndAreWrittenBackCanoni
       "cosmic_hero_idle_dock_sec) VALUES (?, 'medium', 'fill', 20, 'Standard', 2, 2, 25)",
       account);
   const auto read = wait(dao.getSettings(account));
-  EXPECT_EQ(read.bufferProfile, playback::BufferProfile::balanced);
-  EXPECT_EQ(read.aspectRatioMode, playback::AspectRatioMode::fillScreen);
-  EXPECT_EQ(read.recoveryTimeout, playback::StreamRecoveryTimeout::sec10);
-  EXPECT_EQ(read.channelZapMapping, ui::ChannelZapMapping::inverted);
+  EXPECT_EQ(read.bufferProfile, data::BufferProfile::balanced);
+  EXPECT_EQ(read.aspectRatioMode, data::AspectRatioMode::fillScreen);
+  EXPECT_EQ(read.recoveryTimeout, data::StreamRecoveryTimeout::sec10);
+  EXPECT_EQ(read.channelZapMapping, data::ChannelZapMapping::inverted);
   EXPECT_FALSE(read.channelPreviewEnabled);
   EXPECT_DOUBLE_EQ(read.playbackSpeed, 2.0);
   EXPECT_EQ(read.cosmicHeroIdleDockSec, 25);
 
-  const auto copied = read.copyWith({.bufferProfile = playback::BufferProfile::balanced,
-                                     .recoveryTimeout = playback::StreamRecoveryTimeout::sec30});
+  const auto copied = read.copyWith({.bufferProfile = data::BufferProfile::balanced,
+                                     .recoveryTimeout = data::StreamRecoveryTimeout::sec30});
   EXPECT_EQ(copied.cosmicHeroIdleDockSec, 25);
   wait(dao.saveSettings(account, copied));
   const auto row = db->query("SELECT * FROM tv_experience_settings").at(0);
@@ -260,7 +260,7 @@ TEST_F(TvSettingsTest, ARowMadeWithColumnDefaultsReadsTheFitAspect) {
   TvSettingsDao dao(*helper, clock);
   EXPECT_EQ(wait(dao.getSettings(account)),
             kDefaultTvExperienceSettings.copyWith(
-                {.aspectRatioMode = playback::AspectRatioMode::fitWidth}));
+                {.aspectRatioMode = data::AspectRatioMode::fitWidth}));
 }
 
 TEST_F(TvSettingsTest, AWrongKindOfValueFailsTheRead) {
@@ -281,5 +281,5 @@ TEST(TvExperienceSettingsFromRow, NullsAndMissingColumnsReadAsDefaults) {
   EXPECT_EQ(TvExperienceSettings::fromRow(Row()), kDefaultTvExperienceSettings);
   const Row huge({"recovery_timeout_sec"}, {std::int64_t{5} + (std::int64_t{1} << 32)});
   EXPECT_EQ(TvExperienceSettings::fromRow(huge).recoveryTimeout,
-            playback::StreamRecoveryTimeout::sec10);
+            data::StreamRecoveryTimeout::sec10);
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/records/live_category.h"
-#include "data/records/live_list_mode.h"
+#include "data/options/live_list_mode.h"
 #include "data/records/live_stream.h"
 #include "record_test_util.h"
 #include "support/json/document.h"
@@ -156,11 +156,11 @@ TEST(LiveCategoryFromJson, ReadsAndCopies) {
 }
 
 TEST(LiveListMode, StoredByName) {
-  EXPECT_EQ(liveListModeFromName("normal"), LiveListMode::normal);
-  EXPECT_EQ(liveListModeFromName("compact"), LiveListMode::compact);
-  EXPECT_EQ(liveListModeFromName(""), LiveListMode::compact);
-  EXPECT_EQ(liveListModeFromName("Normal"), LiveListMode::compact);
+  EXPECT_EQ(fromStored<LiveListMode>("normal"), LiveListMode::normal);
+  EXPECT_EQ(fromStored<LiveListMode>("compact"), LiveListMode::compact);
+  EXPECT_EQ(fromStored<LiveListMode>(""), LiveListMode::compact);
+  EXPECT_EQ(fromStored<LiveListMode>("Normal"), LiveListMode::compact);
   for (const auto mode : kLiveListModes) {
-    EXPECT_EQ(liveListModeFromName(liveListModeName(mode)), mode);
+    EXPECT_EQ(fromStored<LiveListMode>(toStored(mode)), mode);
   }
 }

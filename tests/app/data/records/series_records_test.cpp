@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/records/series_browse_layout.h"
+#include "data/options/series_browse_layout.h"
 #include "data/records/series_category.h"
 #include "data/records/series_episode.h"
 #include "data/records/series_list_item.h"
@@ -125,10 +125,10 @@ TEST(SeriesSeasonFromJson, ReadsKeys) {
 }
 
 TEST(SeriesBrowseLayout, StoredByName) {
-  EXPECT_EQ(seriesBrowseLayoutFromName("list"), SeriesBrowseLayout::list);
-  EXPECT_EQ(seriesBrowseLayoutFromName("carousel"), SeriesBrowseLayout::carousel);
-  EXPECT_EQ(seriesBrowseLayoutFromName("grid"), SeriesBrowseLayout::studio);
+  EXPECT_EQ(fromStored<SeriesBrowseLayout>("list"), SeriesBrowseLayout::list);
+  EXPECT_EQ(fromStored<SeriesBrowseLayout>("carousel"), SeriesBrowseLayout::carousel);
+  EXPECT_EQ(fromStored<SeriesBrowseLayout>("grid"), SeriesBrowseLayout::studio);
   for (const auto layout : kSeriesBrowseLayouts) {
-    EXPECT_EQ(seriesBrowseLayoutFromName(seriesBrowseLayoutName(layout)), layout);
+    EXPECT_EQ(fromStored<SeriesBrowseLayout>(toStored(layout)), layout);
   }
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/records/vod_category.h"
-#include "data/records/vod_category_browse_layout.h"
+#include "data/options/vod_category_browse_layout.h"
 #include "data/records/vod_info_response.h"
 #include "data/records/vod_stream.h"
 #include "record_test_util.h"
@@ -164,10 +164,10 @@ TEST(VodInfoResponse, FromListData) {
 }
 
 TEST(VodCategoryBrowseLayout, StoredByName) {
-  EXPECT_EQ(vodCategoryBrowseLayoutFromName("list"), VodCategoryBrowseLayout::list);
-  EXPECT_EQ(vodCategoryBrowseLayoutFromName("grid"), VodCategoryBrowseLayout::grid);
-  EXPECT_EQ(vodCategoryBrowseLayoutFromName("nope"), VodCategoryBrowseLayout::grid);
+  EXPECT_EQ(fromStored<VodCategoryBrowseLayout>("list"), VodCategoryBrowseLayout::list);
+  EXPECT_EQ(fromStored<VodCategoryBrowseLayout>("grid"), VodCategoryBrowseLayout::grid);
+  EXPECT_EQ(fromStored<VodCategoryBrowseLayout>("nope"), VodCategoryBrowseLayout::grid);
   for (const auto layout : kVodCategoryBrowseLayouts) {
-    EXPECT_EQ(vodCategoryBrowseLayoutFromName(vodCategoryBrowseLayoutName(layout)), layout);
+    EXPECT_EQ(fromStored<VodCategoryBrowseLayout>(toStored(layout)), layout);
   }
 }

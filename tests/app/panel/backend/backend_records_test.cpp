@@ -2,7 +2,7 @@
 
 #include "panel/backend/backend_health_model.h"
 #include "panel/backend/backend_score_model.h"
-#include "panel/backend/backend_selection_mode.h"
+#include "data/options/backend_selection_mode.h"
 #include "panel/backend/iptv_backend_endpoint.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
@@ -149,10 +149,10 @@ TEST(BackendScoreModel, KeepsEveryNumberThroughItsTextForm) {
 }
 
 TEST(BackendSelectionMode, OnlyManualIsManual) {
-  EXPECT_EQ(backendSelectionModeFromDb("manual"), BackendSelectionMode::manual);
-  EXPECT_EQ(backendSelectionModeFromDb("Manual"), BackendSelectionMode::automatic);
-  EXPECT_EQ(backendSelectionModeFromDb(std::nullopt), BackendSelectionMode::automatic);
-  EXPECT_EQ(storageName(BackendSelectionMode::automatic), "auto");
+  EXPECT_EQ(data::fromStored<data::BackendSelectionMode>("manual"), data::BackendSelectionMode::manual);
+  EXPECT_EQ(data::fromStored<data::BackendSelectionMode>("Manual"), data::BackendSelectionMode::automatic);
+  EXPECT_EQ(data::fromStored<data::BackendSelectionMode>(std::nullopt), data::BackendSelectionMode::automatic);
+  EXPECT_EQ(data::toStored(data::BackendSelectionMode::automatic), "auto");
 }
 
 }  // namespace

@@ -1,0 +1,370 @@
+#include "panel/guide/epg_repository.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <chrono>
+
+#include "catalogue/catalogue_epg_channel_lookup.h"
+#include "catalogue/live_channel_group_service.h"
+#include "data/local/app_settings_dao.h"
+#include "data/local/epg_cache_dao.h"
+#include "data/local/epg_settings_dao.h"
+#include "data/local/epg_xmltv_cache_dao.h"
+#include "guide_panel.h"
+#include "panel/user_agent_service.h"
+#include "support/coro/blocking_wait.h"
+#include "test_panel.h"
+#include "xmltv_fixture.h"
+
+using namespace tarvio;
+using namespace std::chrono_literals;
+using data::EpgEntry;
+using data::LiveStream;
+using panel::EpgRepository;
+using support::blockingWait;
+using test_panel::CatalogueProgramme;
+
+namespace {
+
+constexpr std::int64_t kNow = 1'709'323'200;  // 2024-03-01 20:00 UTC
+constexpr const char* kUser = "ana";
+constexpr const char* kPassword = "s3cret&pass";
+
+// count half-hour programmes from firstStart; the one covering kNow is on air.
+std::vector<CatalogueProgramme> programmes(int streamId, int count, std::int64_t firstStart) {
+  std::vector<CatalogueProgramme> out;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t start = firstStart + i * 1800;
+    out.push_back({streamId, start, start + 1800, "Show " + std::to_string(i + 1), "About it"});
+  }
+  return out;
+}
+
+std::vector<EpgEntry> entries(int count, std::int64_t firstStart, std::string title = "Cached") {
+  std::vector<EpgEntry> out;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t start = firstStart + i * 1800;
+    out.push_back(EpgEntry{.id = std::to_string(start),
+                           .title = title + " " + std::to_string(i + 1),
+                           .startTimestamp = start,
+                           .stopTimestamp = start + 1800,
+                           .source = ""});
+  }
+  return out;
+}
+
+LiveStream channel(std::int64_t id, std::string epgChannelId = "", std::string name = "") {
+  return LiveStream{.name = name.empty() ? "Channel " + std::to_string(id) : std::move(name),
+                    .streamId = id,
+                    .epgChannelId = std::move(epgChannelId)};
+}
+
+class EpgRepositoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    panel.addAccount({.username = kUser, .password = kPassword});
+    guide.serveDocument(
+        "/guide/tv.xml",
+        test_panel::gzipBytes(test_panel::makeXmltvGuide(
+            {.channels = 3, .programmesPerChannel = 4, .startSec = kNow - 3600})));  // third on air
+    guide.serveDocument("/guide/broken.xml", "<tv><programme channel=\"ch0001.test\"");
+    panel.start();
+    auto db = blockingWait(database.database());
+    db->execute("INSERT INTO accounts (server_url, username, password) VALUES (?, ?, '')",
+                panel.baseUrl(), kUser);
+    account = db->lastInsertRowId();
+    catalogue::LiveChannelGroupService::instance().setFamilies({});
+    repo =
+        EpgRepository::create(account, api, {panel.baseUrl(), kUser, kPassword},
+                              {.database = &database,
+                               .clock = &clock,
+                               .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>()});
+  }
+
+  void TearDown() override {
+    // Background refreshes hold the repository; let them end before the database goes.
+    QElapsedTimer waited;
+    waited.start();
+    while (repo.use_count() > 1 && waited.elapsed() < 10'000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(repo.use_count(), 1);
+  }
+
+  // Requests of one player API action (or of a path), in order.
+  std::vector<test_panel::RecordedRequest> asked(const std::string& action) const {
+    std::vector<test_panel::RecordedRequest> out;
+    for (const auto& r : panel.requests("/player_api.php")) {
+      if (r.queryValue("action") == action) out.push_back(r);
+    }
+    return out;
+  }
+
+  void useXmltv(const std::string& path) {
+    blockingWait(settingsDao.saveSettings({.xmltvUrl = panel.baseUrl() + path}));
+  }
+
+  QTemporaryDir dir;
+  data::DatabaseHelper database{dir.path()};
+  support::ManualClock clock{kNow * 1000};
+  // Before the client: the client goes first and closes its connections, so the panel stops at
+  // once.
+  test_panel::TestPanel panel;
+  test_panel::GuidePanel guide{panel};
+  data::AppSettingsDao appSettings{database};
+  panel::UserAgentService userAgent{&appSettings};
+  std::shared_ptr<panel::XtreamApiClient> api =
+      std::make_shared<panel::XtreamApiClient>(&userAgent);
+  data::EpgCacheDao shortCache{database, clock};
+  data::EpgXmltvCacheDao xmltvCache{database, clock};
+  data::EpgSettingsDao settingsDao{database, clock};
+  std::int64_t account = 0;
+  std::shared_ptr<EpgRepository> repo;
+};
+
+TEST_F(EpgRepositoryTest, AGridOf80CachedEntriesAsksNothing) {
+  struct Case {
+    const char* name;
+    int cached;
+    std::int64_t ageMs;
+    std::optional<int> panelStatus;
+    std::size_t expected;
+    bool panelAsked;
+  };
+  const Case cases[] = {
+      {"80 fresh entries", 80, 0, std::nullopt, 80, false},
+      {"80 entries exactly 24 h old", 80, 86'400'000, std::nullopt, 80, false},
+      {"80 entries 24 h and 1 ms old", 80, 86'400'001, std::nullopt, 48, true},
+      {"79 entries", 79, 0, std::nullopt, 48, true},
+      {"79 entries, the panel fails", 79, 0, 500, 79, true},
+  };
+  int streamId = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++streamId;
+    guide.setProgrammes(streamId, programmes(streamId, 48, kNow - 3600));
+    if (c.panelStatus) guide.setStatus(streamId, *c.panelStatus);
+    clock.set(kNow * 1000 - c.ageMs);
+    blockingWait(shortCache.saveListings(account, streamId, entries(c.cached, kNow - 7200)));
+    clock.set(kNow * 1000);
+    panel.clearRequests();
+
+    const auto grid = blockingWait(repo->getGridForStream(streamId, channel(streamId)));
+    EXPECT_EQ(grid.size(), c.expected);
+    EXPECT_EQ(!panel.requests().empty(), c.panelAsked);
+    for (const auto& e : grid) EXPECT_EQ(e.source, "Xtream");
+  }
+  // The panel's answer replaced the cached row.
+  EXPECT_EQ(blockingWait(shortCache.getListings(account, 14))->size(), 48u);
+}
+
+TEST_F(EpgRepositoryTest, TheGridFallsBackFromTheTableToTheShortGuideToXmltv) {
+  // The simple data table is empty for stream 20: the short EPG is asked for 200.
+  guide.setProgrammes(20, {});
+  blockingWait(repo->getGridForStream(20, channel(20)));
+  EXPECT_EQ(asked("get_simple_data_table").size(), 1u);
+  EXPECT_EQ(guide.shortEpgLimits(20), std::vector<int>{200});
+
+  // Nothing on the panel: the XMLTV source, under the first key it holds.
+  useXmltv("/guide/tv.xml");
+  const auto grid = blockingWait(repo->getGridForStream(20, channel(20, " CH0002.test ")));
+  ASSERT_EQ(grid.size(), 4u);
+  EXPECT_EQ(grid[0].source, "XMLTV");
+  EXPECT_EQ(grid[0].channelId, "ch0002.test");
+  EXPECT_TRUE(blockingWait(xmltvCache.getListings(account, "ch0002.test")).has_value());
+
+  // Nothing anywhere, nothing cached: an empty guide; a failure with nothing cached is thrown.
+  guide.setProgrammes(21, {});
+  EXPECT_TRUE(blockingWait(repo->getGridForStream(21, channel(21))).empty());
+  guide.setStatus(22, 500);
+  EXPECT_THROW(blockingWait(repo->getGridForStream(22, channel(22))), std::exception);
+}
+
+TEST_F(EpgRepositoryTest, XmltvServesNowPlayingOnlyAfterTheShortGuide) {
+  useXmltv("/guide/tv.xml");
+  // The short EPG answers, but both of its programmes have ended.
+  guide.setProgrammes(30, programmes(30, 2, kNow - 7200));
+  const auto fromXmltv = blockingWait(repo->getNowPlaying(30, channel(30, "ch0001.test")));
+  ASSERT_TRUE(fromXmltv.has_value());
+  EXPECT_EQ(fromXmltv->source, "XMLTV");
+  EXPECT_EQ(fromXmltv->startTimestamp, kNow);
+  EXPECT_EQ(guide.shortEpgLimits(30), std::vector<int>{8});
+  const auto order = panel.requests();
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order.front().path, "/player_api.php");
+  EXPECT_EQ(order.back().path, "/guide/tv.xml");
+
+  // With a programme on air in the short EPG, the XMLTV source is never loaded.
+  panel.clearRequests();
+  guide.setProgrammes(31, programmes(31, 3, kNow - 1800));
+  const auto fromPanel = blockingWait(repo->getNowPlaying(31, channel(31, "ch0001.test")));
+  ASSERT_TRUE(fromPanel.has_value());
+  EXPECT_EQ(fromPanel->source, "Xtream");
+  EXPECT_EQ(fromPanel->title, "Show 2");
+  EXPECT_TRUE(panel.requests("/guide/tv.xml").empty());
+
+  // A forced refresh skips both caches and loads the source again.
+  panel.clearRequests();
+  const auto forced = blockingWait(repo->getNowPlaying(30, channel(30, "ch0001.test"), true));
+  EXPECT_EQ(forced->source, "XMLTV");
+  EXPECT_EQ(panel.requests("/guide/tv.xml").size(), 1u);
+  EXPECT_EQ(guide.shortEpgLimits(30), std::vector<int>{8});
+}
+
+TEST_F(EpgRepositoryTest, ACoverageRunAsksAtMostFiveChannelsAtOnce) {
+  std::vector<LiveStream> streams;
+  for (int id = 41; id <= 52; ++id) {
+    guide.setProgrammes(id, programmes(id, 3, kNow - 1800));
+    streams.push_back(channel(id));
+  }
+  guide.setStatus(47, 500);
+  panel.setFault("/player_api.php", test_panel::PanelFault::delayed(150ms), "get_short_epg");
+
+  const auto stats = blockingWait(repo->computeCoverage(streams));
+  EXPECT_EQ(stats.totalStreams, 12);
+  EXPECT_EQ(stats.streamsWithTitle, 11);
+  EXPECT_EQ(stats.countBySource, (std::map<std::string, int>{{"Xtream", 11}, {"Fallback", 1}}));
+  EXPECT_EQ(asked("get_short_epg").size(), 12u);
+  EXPECT_EQ(panel.maxConcurrent("/player_api.php"), 5);
+}
+
+TEST_F(EpgRepositoryTest, PreloadingNowPlayingAsksOnlyForWhatTheIndexesLack) {
+  EXPECT_TRUE(blockingWait(repo->preloadNowPlaying({})).empty());
+  blockingWait(shortCache.saveListings(account, 61, entries(3, kNow - 1800)));
+  repo->invalidateLocalIndexes();
+  // Everything answered from the indexes: no request, no background refresh.
+  auto fromCache = blockingWait(repo->preloadNowPlaying({channel(61)}));
+  EXPECT_EQ(fromCache.at(61)->title, "Cached 2");
+  EXPECT_EQ(fromCache.at(61)->source, "Cache");
+  EXPECT_TRUE(panel.requests().empty());
+
+  // Channel 62 is missing and asked. Channel 63 shows its variant's programme from the
+  // indexes, and having no row of its own it is renewed behind the answer; 62, just fetched, is
+  // not.
+  catalogue::LiveChannelGroupService::instance().setFamilies(
+      {{.representativeStreamId = 63, .primaryStreamIds = {64}}});
+  blockingWait(shortCache.saveListings(account, 64, entries(3, kNow - 1800, "Variant")));
+  repo->invalidateLocalIndexes();
+  guide.setProgrammes(62, programmes(62, 3, kNow - 1800));
+  guide.setProgrammes(63, programmes(63, 3, kNow - 1800));
+  const auto result = blockingWait(repo->preloadNowPlaying({channel(63), channel(62)}));
+  EXPECT_EQ(result.at(63)->title, "Variant 2");
+  EXPECT_EQ(result.at(62)->title, "Show 2");
+  EXPECT_EQ(result.at(62)->source, "Xtream");
+  QElapsedTimer waited;
+  waited.start();
+  while (guide.shortEpgLimits(63).empty() && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_EQ(guide.shortEpgLimits(63), std::vector<int>{8});
+  EXPECT_EQ(guide.shortEpgLimits(62), std::vector<int>{8});
+}
+
+TEST_F(EpgRepositoryTest, AChannelBorrowsTheGuideOfItsFamily) {
+  catalogue::LiveChannelGroupService::instance().setFamilies(
+      {{.representativeStreamId = 71, .primaryStreamIds = {72}, .backupStreamIds = {73}}});
+  blockingWait(shortCache.saveListings(account, 73, entries(3, kNow - 1800, "Backup")));
+
+  const auto maps = blockingWait(repo->hydrateMapsFromLocalCache({channel(71)}));
+  EXPECT_EQ(maps.now.at(71).title, "Backup 2");
+  EXPECT_EQ(maps.next.at(71)->title, "Backup 3");
+  const auto grid = blockingWait(repo->getCachedGridForStream(71, channel(71)));
+  ASSERT_EQ(grid.size(), 3u);
+  EXPECT_EQ(grid[0].source, "Xtream");
+  // The whole-account hydration reads the short-EPG index alone: no families.
+  const auto all = blockingWait(repo->hydrateAllCachedFromLocalIndexes());
+  EXPECT_EQ(all.now.size(), 1u);
+  EXPECT_EQ(all.now.at(73).title, "Backup 2");
+
+  // On the panel the representative has nothing; its primary variant is asked next.
+  guide.setProgrammes(71, {});
+  guide.setProgrammes(72, programmes(72, 3, kNow - 1800));
+  const auto now = blockingWait(repo->getNowPlaying(71, channel(71)));
+  ASSERT_TRUE(now.has_value());
+  EXPECT_EQ(now->title, "Show 2");
+  EXPECT_EQ(guide.shortEpgLimits(72), std::vector<int>{8});
+  EXPECT_TRUE(guide.shortEpgLimits(73).empty());
+}
+
+TEST_F(EpgRepositoryTest, APrefetchReturnsBeforeTheGridArrives) {
+  guide.setProgrammes(75, programmes(75, 6, kNow - 1800));
+  panel.setFault("/player_api.php", test_panel::PanelFault::delayed(300ms),
+                 "get_simple_data_table");
+  blockingWait(repo->prefetchGridForStream(75, channel(75)));
+  EXPECT_EQ(blockingWait(shortCache.getListings(account, 75)), std::nullopt);
+  QElapsedTimer waited;
+  waited.start();
+  while (repo.use_count() > 1 && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_EQ(blockingWait(shortCache.getListings(account, 75))->size(), 6u);
+}
+
+TEST(EpgChannelLookup, KeysAndFamiliesComeInTheirOrder) {
+  const catalogue::CatalogueEpgChannelLookup lookup;
+  EXPECT_EQ(lookup.keysForChannel("  Pro TV HD ", " ProTV.ro ", 7),
+            (std::vector<std::string>{"7", "7", "ProTV.ro", "protv.ro", "pro tv hd"}));
+  EXPECT_EQ(lookup.keysForChannel("", "", 8), (std::vector<std::string>{"8", "8"}));
+
+  catalogue::LiveChannelGroupService::instance().setFamilies(
+      {{.representativeStreamId = 2, .primaryStreamIds = {1, 3}, .backupStreamIds = {4, 2}}});
+  EXPECT_EQ(lookup.epgLookupStreamIds(channel(3)), (std::vector<std::int64_t>{3, 2, 1, 4}));
+  EXPECT_EQ(lookup.epgLookupStreamIds(channel(9)), (std::vector<std::int64_t>{9}));
+  catalogue::LiveChannelGroupService::instance().setFamilies({});
+}
+
+TEST_F(EpgRepositoryTest, ConcurrentXmltvFallbacksShareOneLoad) {
+  useXmltv("/guide/tv.xml");
+  // A slow source, so that all five channels reach it while it loads.
+  panel.setFault("/guide/tv.xml", test_panel::PanelFault::delayed(300ms));
+  std::vector<LiveStream> streams;
+  for (int id = 81; id <= 85; ++id) {
+    guide.setProgrammes(id, {});
+    streams.push_back(channel(id, "ch000" + std::to_string(id - 80 > 3 ? 3 : id - 80) + ".test"));
+  }
+  const auto result = blockingWait(repo->preloadNowPlaying(streams));
+  for (const auto& s : streams) EXPECT_EQ(result.at(s.streamId)->source, "XMLTV");
+  EXPECT_EQ(panel.requests("/guide/tv.xml").size(), 1u);
+}
+
+TEST_F(EpgRepositoryTest, WarmingTheXmltvCache) {
+  // No source: nothing stored, the indexes left as they were.
+  blockingWait(shortCache.saveListings(account, 91, entries(3, kNow - 1800)));
+  blockingWait(repo->warmLocalCacheIndexes());
+  blockingWait(shortCache.clearAccount(account));
+  EXPECT_EQ(blockingWait(repo->warmXmltvCacheFromSettings()), 0);
+  EXPECT_EQ(blockingWait(repo->preloadNowPlayingFromCache({channel(91)})).size(), 1u);
+
+  useXmltv("/guide/tv.xml");
+  EXPECT_EQ(blockingWait(repo->warmXmltvCacheFromSettings()), 3);
+  EXPECT_EQ(blockingWait(xmltvCache.getAllListingsForAccount(account)).size(), 3u);
+  // The indexes were dropped and reload with the new rows.
+  const auto now =
+      blockingWait(repo->preloadNowPlayingFromCache({channel(91), channel(92, "ch0003.test")}));
+  EXPECT_EQ(now.count(91), 0u);
+  EXPECT_EQ(now.at(92).source, "XMLTV");
+
+  // A broken document fails the warm and leaves the cache as it was.
+  useXmltv("/guide/broken.xml");
+  EXPECT_THROW(blockingWait(repo->warmXmltvCacheFromSettings()), panel::XmltvLoadError);
+  EXPECT_EQ(blockingWait(xmltvCache.getAllListingsForAccount(account)).size(), 3u);
+
+  blockingWait(repo->clearCache());
+  EXPECT_TRUE(blockingWait(xmltvCache.getAllListingsForAccount(account)).empty());
+  EXPECT_TRUE(blockingWait(repo->preloadNowPlayingFromCache({channel(92, "ch0003.test")})).empty());
+}
+
+TEST_F(EpgRepositoryTest, NextProgrammesComeFromTheIndexesThenFromTheGrid) {
+  blockingWait(shortCache.saveListings(account, 95, entries(3, kNow - 1800)));
+  guide.setProgrammes(96, programmes(96, 4, kNow - 1800));
+  repo->invalidateLocalIndexes();
+  const auto next = blockingWait(repo->preloadNextProgram({channel(95), channel(96)}));
+  EXPECT_EQ(next.at(95)->title, "Cached 3");
+  EXPECT_EQ(next.at(96)->title, "Show 3");
+  EXPECT_TRUE(asked("get_simple_data_table").size() == 1u);  // only for 96
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/quick/qml_test_util.h"
+
+// The application library; linking it brings every QML module of the program.
+extern "C" const char* tarvioAppVersion();
+
+namespace {
+
+QStringList sourceQmlFiles() {
+  const QString root = qEnvironmentVariable("TARVIO_SOURCE_DIR") + QStringLiteral("/src");
+  QStringList files;
+  QDirIterator it(root, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) files.append(QDir(root).relativeFilePath(it.next()));
+  files.sort();
+  return files;
+}
+
+QStringList resourceQmlFiles() {
+  QStringList files;
+  QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.qml")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) files.append(it.next());
+  return files;
+}
+
+// Loads one QML file of a module, shows it for a few frames and answers every warning.
+QStringList loadAndShow(const QString& resource) {
+  tarvio::test::WarningCollector warnings;
+  auto engine = tarvio::test::makeQmlEngine();
+  warnings.watch(*engine);
+  QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc") + resource));
+  if (component.isError()) return warnings.messages() << component.errorString();
+  std::unique_ptr<QObject> root(component.create());
+  if (!root) return warnings.messages() << component.errorString();
+  std::unique_ptr<QQuickWindow> window;
+  if (auto* item = qobject_cast<QQuickItem*>(root.get())) {
+    window = tarvio::test::makeBlackWindow(1280, 720);
+    item->setParentItem(window->contentItem());
+    item->setSize({1280, 720});
+  } else if (auto* ownWindow = qobject_cast<QQuickWindow*>(root.get())) {
+    ownWindow->show();
+  }
+  if (auto* shown = window ? window.get() : qobject_cast<QQuickWindow*>(root.get())) {
+    if (!tarvio::test::waitForFrames(*shown, 3)) return warnings.messages() << "no frame drawn";
+  }
+  root.reset();
+  window.reset();
+  return warnings.messages();
+}
+
+}  // namespace
+
+// Every QML file under src/ is part of a module linked into the application and loads
+// offscreen without a single warning.
+TEST(QmlSmoke, EveryQmlFileLoadsWithoutWarnings) {
+  ASSERT_NE(tarvioAppVersion(), nullptr);
+  const QStringList sources = sourceQmlFiles();
+  ASSERT_FALSE(sources.isEmpty()) << "no QML under "
+                                  << qPrintable(qEnvironmentVariable("TARVIO_SOURCE_DIR"));
+  const QStringList resources = resourceQmlFiles();
+  for (const QString& source : sources) {
+    SCOPED_TRACE(source.toStdString());
+    const QString name = QFileInfo(source).fileName();
+    QStringList matches;
+    for (const QString& resource : resources) {
+      if (QFileInfo(resource).fileName() == name) matches.append(resource);
+    }
+    EXPECT_FALSE(matches.isEmpty()) << "not in any QML module of the application";
+    for (const QString& resource : matches) {
+      const QStringList warnings = loadAndShow(resource);
+      EXPECT_TRUE(warnings.isEmpty()) << qPrintable(resource) << ":\n"
+                                      << qPrintable(warnings.join(QLatin1Char('\n')));
+    }
+  }
+}
+
+// Every QML module of the application imports from qrc:/ as a screen would, even one that has
+// no QML file of its own yet.
+TEST(QmlSmoke, EveryModuleImports) {
+  const char* modules[] = {"Tarvio.Ui", "Tarvio.Playback.Surfaces"};
+  for (const char* module : modules) {
+    SCOPED_TRACE(module);
+    tarvio::test::WarningCollector warnings;
+    auto engine = tarvio::test::makeQmlEngine();
+    warnings.watch(*engine);
+    QQmlComponent component(engine.get());
+    component.setData(QByteArray("import QtQuick 2.15\nimport ") + module + " 1.0\nItem {}\n",
+                      QUrl(QStringLiteral("qrc:/smoke.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    EXPECT_TRUE(root) << qPrintable(component.errorString());
+    EXPECT_TRUE(warnings.messages().isEmpty())
+        << qPrintable(warnings.messages().join(QLatin1Char('\n')));
+  }
+}
