@@ -4,7 +4,10 @@
 //
 //   xmltv_parse_bench [CHANNELS PROGRAMMES_PER_CHANNEL]
 //
-// Targets on the reference machine: plain under 2 s, gzip under 3 s, peak memory under 600 MB.
+// Then a hostile guide (gzip): 2,000 nested credit actors around 1 MB of text and a 500 MB title.
+//
+// Targets on the reference machine: plain under 2 s, gzip under 3 s, peak memory under 600 MB;
+// the hostile guide under 200 MB peak.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,17 +85,37 @@ bool measure(const char* label, const std::string& path) {
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   if (!read || !result.ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::printf("%-6s failed\n", label);
+    std::printf("%-7s failed\n", label);
     return false;
   }
   const double fileMb = static_cast<double>(QFileInfo(QString::fromStdString(path)).size()) / 1e6;
   std::printf(
-      "%-6s file %6.1f MB  %lld channels  %lld programmes  parse %.3f s  %.0f programmes/s"
+      "%-7s file %6.1f MB  %lld channels  %lld programmes  parse %.3f s  %.0f programmes/s"
       "  peak memory %.0f MB  (every channel's entries then made once in %.3f s)\n",
       label, fileMb, result.channels, result.programmes, result.seconds,
       static_cast<double>(result.programmes) / result.seconds,
       static_cast<double>(usage.ru_maxrss) / 1024.0, result.entrySeconds);
   return true;
+}
+
+// Each text of a programme is kept once and capped, however deep captures nest or long a text is.
+bool writeHostileGuide(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const auto put = [&](std::string_view piece) {
+    std::fwrite(piece.data(), 1, piece.size(), file);
+  };
+  put("<tv><programme channel=\"h\" start=\"20240301200000 +0200\" stop=\"20240301210000 +0200\">"
+      "<credits>");
+  for (int i = 0; i < 2000; ++i) put("<actor>");
+  const std::string megabyte(1 << 20, 'a');
+  put(megabyte);
+  for (int i = 0; i < 2000; ++i) put("</actor>");
+  put("</credits></programme><programme channel=\"h\" start=\"20240301210000 +0200\" "
+      "stop=\"20240301220000 +0200\"><title>");
+  for (int i = 0; i < 500; ++i) put(megabyte);
+  put("</title></programme></tv>");
+  return std::fclose(file) == 0;
 }
 
 }  // namespace
@@ -118,6 +141,14 @@ int main(int argc, char** argv) {
   }
   std::printf("XMLTV parse through XmltvService::loadFromFile: %d channels x %d programmes\n",
               spec.channels, spec.programmesPerChannel);
-  const bool ok = measure("plain", plain) && measure("gzip", gzip);
+  bool ok = measure("plain", plain) && measure("gzip", gzip);
+  const std::string hostile = dir.filePath("hostile.xml").toStdString();
+  const std::string hostileGzip = dir.filePath("hostile.xml.gz").toStdString();
+  ok = ok && writeHostileGuide(hostile);
+  if (ok) {
+    test_panel::gzipFile(hostile, hostileGzip);
+    std::remove(hostile.c_str());
+    ok = measure("hostile", hostileGzip);
+  }
   return ok ? 0 : 1;
 }

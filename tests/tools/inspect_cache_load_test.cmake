@@ -19,8 +19,8 @@ function(expect_counts)
     string(JSON value GET "${out}" ${key})
     list(APPEND got "${key}=${value}")
   endforeach()
-  # Four movies in the answer, one unreadable; categories "12" (two movies) and "" (one).
-  if(NOT got STREQUAL "account_id=1;movies_read=3;categories=2;indexed_movies=3;listed_movies=3")
+  # Four movies in the answer; categories "12" (two movies) and "" (two).
+  if(NOT got STREQUAL "account_id=1;movies_read=4;categories=2;indexed_movies=4;listed_movies=4")
     message(FATAL_ERROR "unexpected cache-load output: ${got}")
   endif()
 endfunction()

@@ -49,21 +49,36 @@ function(expect command file rc count)
   endwhile()
 endfunction()
 
-expect(live-streams live_streams.json 0 4
+# Unreadable elements and one without a stream_id are skipped.
+expect(live-streams live_streams.json 0 3
        "0|streamId" 101 "0|tvArchive" ON "0|tvArchiveDuration" 3
        "1|streamId" 102 "1|tvArchive" ON "1|categoryId" "" "1|customSid" "<null>"
-       "2|name" "No keys but a name" "2|streamType" live
-       "3|streamId" 0 "3|categoryId" 7 "3|categoryIds|2" 0 "3|isAdult" ON)
+       "1|streamType" live
+       "2|streamId" 0 "2|categoryId" 7 "2|categoryIds|2" 0 "2|isAdult" ON)
 expect(live-categories live_categories.json 0 4
        "1|categoryId" 7 "1|categoryImage" "<null>" "2|categoryImage" "http://img.example/kids.png")
-expect(vod-streams vod_streams.json 0 3
+expect(vod-streams vod_streams.json 0 4
        "0|displayYearLabel" 2049 "0|streamId" 5001 "1|containerExtension" mkv
-       "1|tmdb" 12 "2|ratingLabel" "3.0" "2|isAdult" ON)
+       "1|tmdb" 12 "2|categoryIds|0" 12 "3|ratingLabel" "3.0" "3|isAdult" ON)
+# List keys sent as "", null, one text or one number; an object where a list belongs loses only
+# its own record; numbers beyond 64 bits read as unreadable numbers.
+expect(vod-streams vod_streams_list_keys.json 0 5
+       "0|streamId" 6001 "1|streamId" 6002 "2|categoryIds|0" 12 "3|categoryIds|0" 13
+       "4|streamId" 0 "4|tmdb" 99999999999999999999 "4|rating5based" "0.0")
 expect(vod-info vod_info.json 0 1
        "0|info|movieImage" "" "0|info|cast" "A, B" "0|info|synopsis" "A plot."
        "0|movieData|streamId" 5002 "0|movieData|containerExtension" mp4)
-expect(vod-info vod_info_empty_info.json 2 0)
-expect(series series.json 0 2 "0|tmdb" 1399 "1|releaseDate" 2020 "1|lastModified" 1600000000)
+# "info": [] and "movie_data": [] are empty objects.
+expect(vod-info vod_info_empty_info.json 0 1
+       "0|info|name" "" "0|movieData|streamId" 5003 "0|movieData|name" "Film without details")
+expect(vod-info vod_info_list_keys.json 0 1
+       "0|info|backdropPath|0" "http://img.example/b5004.jpg" "0|info|durationSecs" 5400
+       "0|movieData|streamId" 0 "0|movieData|containerExtension" mkv)
+expect(series series.json 0 3 "0|tmdb" 1399 "1|releaseDate" 2020 "1|lastModified" 1600000000
+       "2|seriesId" 303)
+expect(series series_list_keys.json 0 5
+       "0|seriesId" 401 "1|seriesId" 402 "2|backdropPath|0" "http://img.example/b403.jpg"
+       "2|categoryIds|0" 5 "3|categoryIds|0" 6 "4|seriesId" 406 "4|categoryIds|1" 7)
 expect(series-info series_info_by_season.json 0 1
        "0|seasons|0|name" Specials "0|seasons|1|episodeCount" 10 "0|seasons|2|episodeCount" 1
        "0|seasons|3|name" "Sezon 3" "0|info|name" Show

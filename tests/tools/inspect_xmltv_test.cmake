@@ -33,6 +33,38 @@ foreach(path "${WORK_DIR}/guide.xml" "${WORK_DIR}/gz/guide.xml")
   endif()
 endforeach()
 
+# A guide without stop times, its dates without seconds: each programme ends where the next one
+# of its channel starts; the last of a channel has no end and is left out.
+file(WRITE "${WORK_DIR}/no_stop.xml" [=[<?xml version="1.0" encoding="UTF-8"?>
+<tv>
+  <programme start="202403012000 +0200" channel="a.test"><title>A1</title></programme>
+  <programme start="202403012000 +0200" channel="b.test"><title>B1</title></programme>
+  <programme start="202403012130 +0200" channel="a.test"><title>A2</title></programme>
+  <programme start="202403012100 +0200" channel="b.test"><title>B2</title></programme>
+  <programme start="202403012300 +0200" channel="a.test"><title>A3</title></programme>
+  <programme start="202403012200 +0200" channel="b.test"><title>B3</title></programme>
+</tv>
+]=])
+execute_process(COMMAND "${INSPECT}" xmltv "${WORK_DIR}/no_stop.xml" OUTPUT_VARIABLE out
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "inspect xmltv no_stop.xml exited ${rc}")
+endif()
+string(JSON channels GET "${out}" channels)
+string(JSON programmes GET "${out}" programmes)
+string(JSON stop GET "${out}" first_channels 0 last stop_timestamp)
+if(NOT channels EQUAL 2 OR NOT programmes EQUAL 4 OR NOT stop EQUAL 1709326800)
+  message(FATAL_ERROR "unexpected xmltv output for no_stop.xml:\n${out}")
+endif()
+
+# An empty file says so.
+file(WRITE "${WORK_DIR}/empty.xml" "")
+execute_process(COMMAND "${INSPECT}" xmltv "${WORK_DIR}/empty.xml" RESULT_VARIABLE rc
+                OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "the guide is empty")
+  message(FATAL_ERROR "inspect xmltv empty.xml exited ${rc}: ${err}")
+endif()
+
 file(WRITE "${WORK_DIR}/broken.xml" "<tv><programme channel=\"x\"")
 foreach(bad "${WORK_DIR}/broken.xml" "${WORK_DIR}/missing.xml" "${WORK_DIR}/gz")
   execute_process(COMMAND "${INSPECT}" xmltv "${bad}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)

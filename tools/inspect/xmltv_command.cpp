@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
+#include <new>
 
 #include "command.h"
 #include "panel/guide/xmltv_service.h"
@@ -56,6 +57,9 @@ int xmltvCommand(const QStringList& args) {
                                            : service.loadFromFile(source.toStdString()));
   } catch (const panel::XmltvLoadError& e) {
     std::fprintf(stderr, "inspect: %s\n", e.what());
+    return kExitBadInput;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "inspect: not enough memory to read the guide\n");
     return kExitBadInput;
   } catch (const support::http::HttpError& e) {
     const auto status = e.statusCode();

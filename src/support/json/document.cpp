@@ -1,6 +1,9 @@
 #include "support/json/document.h"
 
+#include <charconv>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "support/json/json_error.h"
@@ -39,6 +42,56 @@ void giveBack(std::unique_ptr<T>& slot, std::unique_ptr<T> item) {
   if (!item || item->capacity() > kKeptCapacityLimit) return;
   std::lock_guard lock(kept().mutex);
   if (!slot || slot->capacity() < item->capacity()) slot = std::move(item);
+}
+
+bool isNumberChar(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// False only for a well-formed number outside what the parser holds: an integer outside 64 bits
+// or a real beyond double's range. Malformed tokens are the parser's to refuse.
+bool numberFits(std::string_view token) {
+  const char* begin = token.data();
+  const char* end = begin + token.size();
+  if (token.find_first_of(".eE") == std::string_view::npos) {
+    std::int64_t i = 0;
+    const auto [at, ec] = std::from_chars(begin, end, i);
+    if (ec != std::errc::result_out_of_range || at != end) return true;
+    if (token.front() == '-') return false;
+    std::uint64_t u = 0;
+    return std::from_chars(begin, end, u).ec != std::errc::result_out_of_range;
+  }
+  double d = 0;
+  const auto [at, ec] = std::from_chars(begin, end, d);
+  return ec != std::errc::result_out_of_range || at != end;
+}
+
+// The text with every number that does not fit written as a JSON text of its characters, or none
+// when there is no such number.
+std::optional<std::string> quoteNumbersThatDoNotFit(std::string_view text) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    std::size_t end = i;
+    while (end < text.size() && isNumberChar(text[end])) ++end;
+    const std::string_view token = text.substr(i, end - i);
+    if (!numberFits(token)) {
+      out.append(text.substr(copied, i - copied)).append(1, '"').append(token).append(1, '"');
+      copied = end;
+    }
+    i = end - 1;
+  }
+  if (copied == 0) return std::nullopt;
+  out.append(text.substr(copied));
+  return out;
 }
 
 }  // namespace
@@ -85,7 +138,14 @@ Document Document::parseBytes(const char* data, std::size_t size, bool copy) {
   if (!doc) doc.reset(new dom::document);
 
   dom::element root;
-  const auto error = parser->parse_into_document(*doc, data, size, copy).get(root);
+  auto error = parser->parse_into_document(*doc, data, size, copy).get(root);
+  if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE) {
+    // Panels send ids beyond 64 bits now and then: such a number reads as its text, so the
+    // lenient readers take it for an unreadable number instead of losing the whole answer.
+    if (const auto fixed = quoteNumbersThatDoNotFit(std::string_view(data, size))) {
+      error = parser->parse_into_document(*doc, fixed->data(), fixed->size(), true).get(root);
+    }
+  }
   giveBack(kept().parser, std::move(parser));
   if (error != simdjson::SUCCESS) {
     throw JsonParseError("not valid JSON (" + std::to_string(size) +

@@ -23,7 +23,9 @@ namespace tarvio::support::json {
 // when a burst of loading is over). All of this is thread-safe.
 class Document {
  public:
-  // Throws JsonParseError for empty or malformed input (HTML, truncated text, bad UTF-8).
+  // Throws JsonParseError for empty or malformed input (HTML, truncated text, bad UTF-8). A number
+  // the tape cannot hold (an integer outside 64 bits, a real beyond double's range such as 1e400)
+  // is read as a text of its characters, which the lenient readers take for an unreadable number.
   static Document parse(std::string_view text);
   // The same, without copying the input when `text` has room for simdjson's padding.
   static Document parse(std::string&& text);

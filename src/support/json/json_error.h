@@ -24,4 +24,10 @@ class JsonTypeError : public JsonError {
   using JsonError::JsonError;
 };
 
+// The input is well-formed but larger than a reader accepts (a list of millions of elements).
+class JsonTooLargeError : public JsonError {
+ public:
+  using JsonError::JsonError;
+};
+
 }  // namespace tarvio::support::json

@@ -136,23 +136,47 @@ ElementRange list(const Object& object, std::string_view key) {
   return v.elements();
 }
 
-std::vector<std::int64_t> intList(const Object& object, std::string_view key) {
-  const ElementRange elements = list(object, key);
-  std::vector<std::int64_t> out;
-  if (elements.empty()) return out;
-  for (const Value v : elements) out.push_back(asInt(v));
+namespace {
+
+template <class T, class Read>
+std::vector<T> panelList(const Object& object, std::string_view key, Read read) {
+  const Value v = object[key];
+  std::vector<T> out;
+  switch (v.kind()) {
+    case Kind::missing:
+    case Kind::null:
+    case Kind::boolean:
+      return out;
+    case Kind::array:
+      for (const Value element : v.elements()) out.push_back(read(element));
+      return out;
+    case Kind::object:
+      throwKind(key, "a list", v);
+    case Kind::string:
+      if (trimWhitespace(*v.string()).empty()) return out;
+      break;
+    case Kind::integer:
+    case Kind::real:
+      break;
+  }
+  out.push_back(read(v));
   return out;
 }
 
+}  // namespace
+
+std::vector<std::int64_t> intList(const Object& object, std::string_view key) {
+  return panelList<std::int64_t>(object, key, [](const Value& v) { return asInt(v); });
+}
+
 std::vector<std::string> textList(const Object& object, std::string_view key) {
-  std::vector<std::string> out;
-  for (const Value v : list(object, key)) out.push_back(textOf(v));
-  return out;
+  return panelList<std::string>(object, key, [](const Value& v) { return textOf(v); });
 }
 
 Value object(const Object& object, std::string_view key) {
   const Value v = object[key];
   if (v.isAbsent()) return {};
+  if (v.isArray() && v.size() == 0) return {};
   if (!v.isObject()) throwKind(key, "an object", v);
   return v;
 }

@@ -66,11 +66,14 @@ std::string text(const Object& object, std::string_view key, std::string_view fa
 std::optional<std::string> optionalText(const Object& object, std::string_view key);
 // List: absent gives an empty range; an array gives its elements.
 ElementRange list(const Object& object, std::string_view key);
-// List of integers: `list` with each element read by asInt.
+// The list keys of panel records, which panels also send as one value: absent, a blank text or a
+// boolean give an empty list; an array gives its elements; any other text and a number give a
+// list of that one value; only an object throws. intList reads each value by asInt, textList
+// turns each into its text form (textOf).
 std::vector<std::int64_t> intList(const Object& object, std::string_view key);
-// List of texts: `list` with each element turned into its text form (textOf).
 std::vector<std::string> textList(const Object& object, std::string_view key);
-// Object: absent gives a missing value (which reads as an empty object); an object stays.
+// Object: absent gives a missing value (which reads as an empty object), and so does an empty
+// array (how PHP-made panels write an empty object); an object stays.
 Value object(const Object& object, std::string_view key);
 
 // `object[first]` unless that is absent, else `object[second]` ("else" keys: a present empty

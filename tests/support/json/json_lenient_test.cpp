@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/json/document.h"
 #include "support/json/json_error.h"
@@ -164,6 +165,67 @@ TEST(JsonLenient, StrictKeysFailOnAnotherKind) {
   } catch (const JsonTypeError& e) {
     EXPECT_STREQ(e.what(), R"(key "num": expected text, found number)");
   }
+}
+
+TEST(JsonLenient, PanelListKeysTakeOneValueForAList) {
+  struct Case {
+    const char* json;
+    std::vector<std::int64_t> ints;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {kMissing.c_str(), {}, {}},
+      {"null", {}, {}},
+      {R"("")", {}, {}},
+      {R"("  ")", {}, {}},
+      {"true", {}, {}},
+      {"[]", {}, {}},
+      {R"(["3",4,"x"])", {3, 4, 0}, {"3", "4", "x"}},
+      {R"("http://img.example/a.jpg")", {0}, {"http://img.example/a.jpg"}},
+      {R"("7")", {7}, {"7"}},
+      {"7", {7}, {"7"}},
+      {"2.5", {0}, {"2.5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    const Probe p = probe(c.json);
+    const Object o(p.object());
+    const std::string_view key = c.json == kMissing ? "absent" : "v";
+    EXPECT_EQ(intList(o, key), c.ints);
+    EXPECT_EQ(textList(o, key), c.texts);
+  }
+  const Probe object = probe(R"({"a":1})");
+  EXPECT_THROW(intList(object.object(), "v"), JsonTypeError);
+  EXPECT_THROW(textList(object.object(), "v"), JsonTypeError);
+}
+
+TEST(JsonLenient, AnEmptyListWhereAnObjectBelongsIsAnEmptyObject) {
+  const auto doc = Document::parse(R"({"empty":[],"full":[1],"obj":{"a":1},"text":""})");
+  const Value o = doc.root();
+  EXPECT_TRUE(object(o, "empty").isMissing());
+  EXPECT_EQ(asInt(object(o, "obj"), "a"), 1);
+  EXPECT_THROW(object(o, "full"), JsonTypeError);
+  EXPECT_THROW(object(o, "text"), JsonTypeError);
+}
+
+TEST(JsonLenient, NumbersBeyondSixtyFourBitsReadAsUnreadableNumbers) {
+  // The list around them stays readable; the digits stay as text for the text-of-any-value rule.
+  const auto doc = Document::parse(
+      R"([{"id":99999999999999999999,"r":1e400,"n":-99999999999999999999,"s":"1e400"},)"
+      R"({"id":18446744073709551615,"r":1.5e300,"x":[1e400, 2]}])");
+  const Value list = doc.root();
+  ASSERT_EQ(list.size(), 2u);
+  const Value first = list.at(0);
+  EXPECT_EQ(asInt(first, "id"), 0);
+  EXPECT_EQ(asDouble(first, "r"), 0);
+  EXPECT_EQ(asInt(first, "n"), 0);
+  EXPECT_EQ(textOf(first, "id"), "99999999999999999999");
+  EXPECT_EQ(textOf(first, "s"), "1e400");  // a text stays a text
+  const Value second = list.at(1);
+  EXPECT_EQ(second["id"].uint64(), 18446744073709551615ULL);  // in range: still a number
+  EXPECT_EQ(asDouble(second, "r"), 1.5e300);
+  EXPECT_EQ(intList(second, "x"), (std::vector<std::int64_t>{0, 2}));
+  EXPECT_THROW(Document::parse(R"([1e400, 01])"), JsonParseError);  // still malformed
 }
 
 TEST(JsonLenient, FirstPresentTakesTheSecondKeyOnlyWhenTheFirstIsAbsent) {

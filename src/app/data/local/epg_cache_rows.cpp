@@ -48,7 +48,8 @@ std::optional<std::vector<EpgEntry>> decodeEpgListingsObject(std::string_view js
 std::optional<std::vector<EpgEntry>> decodeEpgListingsArray(std::string_view json) {
   const auto doc = support::json::Document::parse(json);
   if (!doc.root().isArray()) return std::nullopt;
-  return readRecordList<EpgEntry>(doc.root(), "EpgEntry", &EpgEntry::fromCacheJson);
+  return readRecordList<EpgEntry>(doc.root(), "EpgEntry", EpgEntry::kIdKeys,
+                                  &EpgEntry::fromCacheJson);
 }
 
 std::int64_t fetchedAtOf(const support::sqlite::Value& value) {

@@ -49,6 +49,8 @@ struct EpgEntry {
   // A panel entry: title and description through decodeEpgBase64. Throws JsonTypeError when
   // lang, start, end or channel_id holds something other than text.
   static EpgEntry fromJson(const support::json::Value& object);
+  // An element of a guide list carrying none of these is no programme.
+  static constexpr std::string_view kIdKeys[] = {"id", "title", "start", "start_timestamp"};
   // An entry from a guide cache: fromJson without the base64 step.
   static EpgEntry fromCacheJson(const support::json::Value& object);
   // The guide caches' form; fromCacheJson reads it back to an equal entry.

@@ -12,7 +12,8 @@ using namespace support::json;
 
 EpgResponse EpgResponse::fromJson(const Value& o) {
   requireObject(o, "EpgResponse");
-  return EpgResponse{.epgListings = readRecordList<EpgEntry>(o["epg_listings"], "EpgEntry")};
+  return EpgResponse{
+      .epgListings = readRecordList<EpgEntry>(o["epg_listings"], "EpgEntry", EpgEntry::kIdKeys)};
 }
 
 std::optional<EpgEntry> EpgResponse::nextAfterNow(std::int64_t now) const {
@@ -26,7 +27,8 @@ std::vector<EpgEntry> decodeEpgListingsJson(std::string_view text) {
   const auto doc = Document::parse(text);
   const Value root = doc.root();
   if (!root.isObject()) return {};
-  return readRecordList<EpgEntry>(root["epg_listings"], "EpgEntry", &EpgEntry::fromCacheJson);
+  return readRecordList<EpgEntry>(root["epg_listings"], "EpgEntry", EpgEntry::kIdKeys,
+                                  &EpgEntry::fromCacheJson);
 }
 
 }  // namespace tarvio::data

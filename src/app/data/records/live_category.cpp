@@ -31,7 +31,7 @@ LiveCategory LiveCategory::copyWith(std::optional<std::string> newName,
 }
 
 std::vector<LiveCategory> liveCategoryListFromJson(const Value& list) {
-  return readRecordList<LiveCategory>(list, "LiveCategory");
+  return readRecordList<LiveCategory>(list, "LiveCategory", {"category_id"});
 }
 
 }  // namespace tarvio::data

@@ -65,7 +65,7 @@ LiveStream LiveStream::copyWith(std::optional<std::string> newCategoryName) cons
 bool LiveStream::hasIcon() const { return !trimWhitespace(streamIcon).empty(); }
 
 std::vector<LiveStream> liveStreamListFromJson(const Value& list) {
-  return readRecordList<LiveStream>(list, "LiveStream");
+  return readRecordList<LiveStream>(list, "LiveStream", {"stream_id"});
 }
 
 }  // namespace tarvio::data

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QLoggingCategory>
-#include <cstddef>
-#include <string_view>
 
 namespace tarvio::data {
 
@@ -10,8 +8,5 @@ namespace tarvio::data {
 Q_DECLARE_LOGGING_CATEGORY(lcRecords)
 // Seasons and episodes skipped, and failed parses, of the series information.
 Q_DECLARE_LOGGING_CATEGORY(lcSeriesInfoParser)
-
-// One unreadable element of a panel list; `reason` names the key and kinds, never a value.
-void logSkippedRecord(std::string_view recordName, std::size_t index, std::string_view reason);
 
 }  // namespace tarvio::data

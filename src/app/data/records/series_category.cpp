@@ -7,7 +7,7 @@ namespace tarvio::data {
 template struct PanelCategory<SeriesCategoryKind>;
 
 std::vector<SeriesCategory> seriesCategoryListFromJson(const support::json::Value& list) {
-  return readRecordList<SeriesCategory>(list, SeriesCategoryKind::kName);
+  return readRecordList<SeriesCategory>(list, SeriesCategoryKind::kName, {"category_id"});
 }
 
 }  // namespace tarvio::data

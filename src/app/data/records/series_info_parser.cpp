@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/records/record_skip_log.h"
 #include "data/records/records_log.h"
 #include "support/json/json_error.h"
 #include "support/json/lenient.h"
@@ -31,20 +32,20 @@ std::int64_t seasonOf(const SeriesEpisode& episode, std::int64_t fallback) {
   return episode.seasonNumber >= 1 ? episode.seasonNumber : fallback;
 }
 
-std::optional<SeriesEpisode> readEpisode(const Value& value) {
+std::optional<SeriesEpisode> readEpisode(const Value& value, RecordSkipLog& skips) {
   if (!value.isObject()) return std::nullopt;
   try {
     return SeriesEpisode::fromJson(value);
   } catch (const JsonTypeError& e) {
-    qCWarning(lcSeriesInfoParser).noquote() << "skip episode:" << e.what();
+    skips.skip(e.what());
     return std::nullopt;
   }
 }
 
-std::vector<SeriesEpisode> readEpisodeList(const Value& value) {
+std::vector<SeriesEpisode> readEpisodeList(const Value& value, RecordSkipLog& skips) {
   std::vector<SeriesEpisode> episodes;
   const auto add = [&](const Value& v) {
-    if (auto episode = readEpisode(v)) episodes.push_back(std::move(*episode));
+    if (auto episode = readEpisode(v, skips)) episodes.push_back(std::move(*episode));
   };
   if (value.isArray()) {
     for (const Value v : value.elements()) add(v);
@@ -61,22 +62,23 @@ bool looksLikeEpisode(const Value& value) {
 }
 
 EpisodesBySeason readEpisodes(const Value& value) {
+  RecordSkipLog skips("episode", &lcSeriesInfoParser);
   EpisodesBySeason map;
   if (value.isObject()) {
     for (const auto& [key, member] : value.members()) {
       const auto number = parseInteger(key);
       if (number && *number >= 0 && *number <= kLastSeasonKey) {
-        map.set(*number, readEpisodeList(member));
+        map.set(*number, readEpisodeList(member, skips));
       } else if (looksLikeEpisode(member)) {
-        if (auto episode = readEpisode(member))
+        if (auto episode = readEpisode(member, skips))
           map.append(seasonOf(*episode, 1), std::move(*episode));
       } else {
-        map.set(number.value_or(0), readEpisodeList(member));
+        map.set(number.value_or(0), readEpisodeList(member, skips));
       }
     }
   } else if (value.isArray()) {
     for (const Value element : value.elements()) {
-      if (auto episode = readEpisode(element))
+      if (auto episode = readEpisode(element, skips))
         map.append(seasonOf(*episode, 1), std::move(*episode));
     }
   }
@@ -96,13 +98,14 @@ EpisodesBySeason regroup(const EpisodesBySeason& read) {
 }
 
 std::vector<SeriesSeason> readSeasons(const Value& value) {
+  RecordSkipLog skips("season", &lcSeriesInfoParser);
   std::vector<SeriesSeason> seasons;
   for (const Value element : value.elements()) {  // empty unless an array
     if (!element.isObject()) continue;
     try {
       seasons.push_back(SeriesSeason::fromJson(element));
     } catch (const JsonTypeError& e) {
-      qCWarning(lcSeriesInfoParser).noquote() << "skip season:" << e.what();
+      skips.skip(e.what());
     }
   }
   return seasons;

@@ -82,7 +82,7 @@ bool SeriesListItem::hasCover() const { return !trimWhitespace(cover).empty(); }
 std::string SeriesListItem::yearLabel() const { return releaseYearLabel(releaseDate); }
 
 std::vector<SeriesListItem> seriesListFromJson(const Value& list) {
-  return readRecordList<SeriesListItem>(list, "SeriesListItem");
+  return readRecordList<SeriesListItem>(list, "SeriesListItem", {"series_id"});
 }
 
 }  // namespace tarvio::data

@@ -7,7 +7,7 @@ namespace tarvio::data {
 template struct PanelCategory<VodCategoryKind>;
 
 std::vector<VodCategory> vodCategoryListFromJson(const support::json::Value& list) {
-  return readRecordList<VodCategory>(list, VodCategoryKind::kName);
+  return readRecordList<VodCategory>(list, VodCategoryKind::kName, {"category_id"});
 }
 
 }  // namespace tarvio::data

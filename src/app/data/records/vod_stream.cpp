@@ -77,7 +77,7 @@ std::string VodStream::ratingLabel() const {
 std::string VodStream::displayYearLabel() const { return yearInTitle(name); }
 
 std::vector<VodStream> vodStreamListFromJson(const Value& list) {
-  return readRecordList<VodStream>(list, "VodStream");
+  return readRecordList<VodStream>(list, "VodStream", {"stream_id"});
 }
 
 }  // namespace tarvio::data

@@ -117,14 +117,14 @@ std::optional<std::int64_t> parseXmltvDate(std::string_view text, LocalTimeCache
   text = trim(text);
   if (text.empty()) return std::nullopt;
 
-  // ^(\d{14})(?:\s*([+-]\d{4}))?
+  // ^(\d{14}|\d{12}(?!\d))(?:\s*([+-]\d{4}))?  Twelve digits are a time without seconds.
   std::string digits;
   std::optional<std::string_view> zone;
   std::size_t lead = 0;
   while (lead < text.size() && lead < 14 && isDigit(text[lead])) ++lead;
-  if (lead == 14) {
-    digits.assign(text.substr(0, 14));
-    std::size_t i = 14;
+  if (lead == 14 || lead == 12) {
+    digits.assign(text.substr(0, lead));
+    std::size_t i = lead;
     while (i < text.size() && isBlank(text[i])) ++i;
     if (i + 5 <= text.size() && (text[i] == '+' || text[i] == '-') && isDigit(text[i + 1]) &&
         isDigit(text[i + 2]) && isDigit(text[i + 3]) && isDigit(text[i + 4])) {
@@ -135,6 +135,7 @@ std::optional<std::int64_t> parseXmltvDate(std::string_view text, LocalTimeCache
       if (isDigit(c)) digits += c;
     }
   }
+  if (digits.size() == 12) digits += "00";
   if (digits.size() < 14) return std::nullopt;
 
   const std::string_view d(digits);

@@ -28,10 +28,10 @@ class LocalTimeCache {
 // roll over into the next or previous ones.
 std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day);
 
-// An XMLTV date-time as epoch seconds: "YYYYMMDDhhmmss" with an optional " +hhmm" zone (then
-// read as UTC minus the offset), else the first 14 digits of the text read in local time
-// ("2024-03-01 20:00:00" and a zone written "+02:00" are local). None for a blank text or fewer
-// than 14 digits.
+// An XMLTV date-time as epoch seconds: "YYYYMMDDhhmmss" or "YYYYMMDDhhmm" (seconds 00) with an
+// optional " +hhmm" zone (then read as UTC minus the offset), else the first 14 digits of the
+// text, or exactly 12, read in local time ("2024-03-01 20:00:00" and a zone written "+02:00" are
+// local). None for a blank text, 13 digits or fewer than 12.
 std::optional<std::int64_t> parseXmltvDate(std::string_view text, LocalTimeCache& cache);
 std::optional<std::int64_t> parseXmltvDate(std::string_view text);
 

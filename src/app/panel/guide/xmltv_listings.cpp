@@ -78,6 +78,7 @@ void XmltvListings::append(std::string_view channelId, const Programme& programm
   }
   m_channels[m_last].programmes.push_back(programme);
   ++m_programmes;
+  if (programme.stop == kOpenStop) ++m_open;
 }
 
 void XmltvListings::finish() {
@@ -89,6 +90,26 @@ void XmltvListings::finish() {
     }
     list.shrink_to_fit();
   }
+  if (m_open > 0) closeOpenProgrammes();
+}
+
+void XmltvListings::closeOpenProgrammes() {
+  for (auto& channel : m_channels) {
+    auto& list = channel.programmes;    // sorted by start
+    std::optional<std::int64_t> later;  // the nearest start after the current one
+    for (std::size_t i = list.size(); i-- > 0;) {
+      if (i + 1 < list.size() && list[i + 1].start > list[i].start) later = list[i + 1].start;
+      if (list[i].stop == kOpenStop && later) list[i].stop = *later;
+    }
+    m_programmes -= static_cast<std::size_t>(
+        std::erase_if(list, [](const Programme& p) { return p.stop == kOpenStop; }));
+  }
+  m_open = 0;
+  // A channel whose only programmes had no end is no channel of the guide.
+  std::erase_if(m_channels, [](const Channel& c) { return c.programmes.empty(); });
+  m_index.clear();
+  for (std::size_t i = 0; i < m_channels.size(); ++i) m_index.emplace(m_channels[i].id, i);
+  m_last = 0;
 }
 
 }  // namespace tarvio::panel

@@ -25,10 +25,14 @@ class XmltvListings {
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
   };
+  // The stop of a programme that has none yet: finish() ends it at the next later start of its
+  // channel, or drops it when there is none.
+  static constexpr std::int64_t kOpenStop = INT64_MIN;
+
   // One programme, every field already read by its rule (trimmed, joined, the year chosen).
   struct Programme {
     std::int64_t start = 0;  // epoch seconds
-    std::int64_t stop = 0;
+    std::int64_t stop = 0;   // or kOpenStop
     TextRef title, lang, description, genre, year, rating, actors, director;
   };
 
@@ -45,7 +49,8 @@ class XmltvListings {
   // Building, for the parser.
   TextRef store(std::string_view text);
   void append(std::string_view channelId, const Programme& programme);
-  // Sorts each channel by start (stable: equal starts keep their document order).
+  // Sorts each channel by start (stable: equal starts keep their document order) and closes the
+  // open programmes.
   void finish();
 
  private:
@@ -55,11 +60,13 @@ class XmltvListings {
   };
 
   std::string_view text(TextRef ref) const;
+  void closeOpenProgrammes();
 
   std::vector<Channel> m_channels;
   std::unordered_map<std::string, std::size_t> m_index;  // channel id -> position
   std::vector<std::string> m_blocks;                     // never grown past their capacity
   std::size_t m_programmes = 0;
+  std::size_t m_open = 0;  // programmes appended with kOpenStop
   std::size_t m_last = 0;  // the channel of the last programme appended
   mutable LocalTimeCache m_clock;
 };

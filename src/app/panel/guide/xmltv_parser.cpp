@@ -4,9 +4,11 @@
 #include <libxml/xmlerror.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,10 @@ namespace tarvio::panel {
 namespace {
 
 constexpr std::size_t kPiece = 256 * 1024;
+// Bounds of what one programme keeps: each field (a joined list included), and all the text
+// gathered for the programme's fields together. Real fields are a few kilobytes at most.
+constexpr std::size_t kFieldBytes = 64 * 1024;
+constexpr std::size_t kProgrammeTextBytes = 256 * 1024;
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 bool isBlank(char c) {
@@ -156,6 +162,24 @@ std::size_t validUtf8Prefix(std::string_view s) {
   return n;
 }
 
+// Appends `piece` to `out` while `out` stays within `cap` bytes, cut at a UTF-8 boundary (the
+// pieces are well-formed UTF-8). Returns the bytes appended.
+std::size_t appendCapped(std::string& out, std::string_view piece, std::size_t cap) {
+  const std::size_t room = out.size() < cap ? cap - out.size() : 0;
+  std::size_t n = piece.size();
+  if (n > room) {
+    n = room;
+    while (n > 0 && (static_cast<unsigned char>(piece[n]) & 0xC0) == 0x80) --n;
+  }
+  out.append(piece.data(), n);
+  return n;
+}
+
+void assignCapped(std::string& out, std::string_view piece) {
+  out.clear();
+  appendCapped(out, piece, kFieldBytes);
+}
+
 enum class Field : std::uint8_t {
   title,
   desc,
@@ -169,16 +193,20 @@ enum class Field : std::uint8_t {
   director,
 };
 
-// Text gathered below one element of interest (all text and CDATA at any depth).
+// Text gathered below one element of interest (all text and CDATA at any depth, except what lies
+// inside a nested element of interest, which gathers its own: text is kept once, however deep
+// captures nest).
 struct Capture {
   Field field{};
-  int depth = 0;  // of the captured element
+  int depth = 0;      // of the captured element
+  bool full = false;  // the field's bound is reached: further text is dropped
   std::string text;
   std::string value;  // the value attribute of a star-rating
 
   void reset(Field f, int d) {
     field = f;
     depth = d;
+    full = false;
     text.clear();
     value.clear();
   }
@@ -189,6 +217,7 @@ struct Capture {
 struct Programme {
   int depth = 0;
   bool skip = false;
+  std::size_t gathered = 0;  // text bytes kept for this programme's fields
   std::string channel;
   std::int64_t start = 0;
   std::int64_t stop = 0;
@@ -206,6 +235,7 @@ struct Programme {
   void reset(int d) {
     depth = d;
     skip = false;
+    gathered = 0;
     start = stop = 0;
     hasTitle = hasDesc = hasDescription = hasDate = false;
     hasCredits = hasCreditDirector = hasDirector = false;
@@ -247,9 +277,9 @@ std::string_view trimView(std::string_view s) {
 
 void appendJoined(std::string& list, std::string_view item) {
   item = trimView(item);
-  if (item.empty()) return;
-  if (!list.empty()) list += ", ";
-  list += item;
+  if (item.empty() || list.size() >= kFieldBytes) return;
+  if (!list.empty()) appendCapped(list, ", ", kFieldBytes);
+  appendCapped(list, item, kFieldBytes);
 }
 
 // The attributes of a start tag as the XML reader hands them over: five pointers each (local
@@ -410,6 +440,7 @@ struct XmltvParser::Impl {
   }
 
   XmltvListings finish() {
+    if (documentBytes == 0 && sniffed.empty()) fail(XmltvFailure::notXml, "the guide is empty");
     if (stage == Stage::sniffing) {
       stage = Stage::plain;
       std::string rest;
@@ -437,11 +468,9 @@ struct XmltvParser::Impl {
   }
   static void onText(void* self, const xmlChar* s, int len) {
     auto& p = *static_cast<Impl*>(self);
-    if (p.captures.empty()) return;
+    if (p.captures.empty() || p.captures.back().full) return;
     p.guarded([&](Impl& q) {
-      for (auto& capture : q.captures) {
-        capture.text.append(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len));
-      }
+      q.gather(std::string_view(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len)));
     });
   }
   static void onEntityDecl(void* self, const xmlChar*, int, const xmlChar*, const xmlChar*,
@@ -466,6 +495,21 @@ struct XmltvParser::Impl {
       handlerError = std::current_exception();
       xmlStopParser(xml);
     }
+  }
+
+  // Text for the innermost capture only, within the field's and the programme's bounds.
+  void gather(std::string_view piece) {
+    Capture& c = captures.back();
+    Programme& p = programmes.back();  // captures open only inside a programme
+    if (c.text.empty()) {
+      while (!piece.empty() && isBlank(piece.front())) piece.remove_prefix(1);
+      if (piece.empty()) return;
+    }
+    const std::size_t budget = kProgrammeTextBytes - p.gathered;
+    const std::size_t cap = std::min(kFieldBytes, c.text.size() + budget);
+    const std::size_t kept = appendCapped(c.text, piece, cap);
+    p.gathered += kept;
+    if (kept < piece.size()) c.full = true;
   }
 
   void start(const char* name, const Attributes& atts) {
@@ -496,9 +540,12 @@ struct XmltvParser::Impl {
 
   void startProgramme(const Attributes& atts) {
     Programme& p = programmes.push(depth);
-    if (const auto channel = atts.get("channel")) p.channel.assign(trimView(*channel));
+    if (const auto channel = atts.get("channel")) assignCapped(p.channel, trimView(*channel));
     const auto start = parseXmltvDate(atts.get("start").value_or(""), clock);
-    const auto stop = parseXmltvDate(atts.get("stop").value_or(""), clock);
+    // Many guides leave stop out: such a programme ends where the channel's next one starts.
+    const std::string_view stopText = trimView(atts.get("stop").value_or(""));
+    const auto stop = stopText.empty() ? std::optional(XmltvListings::kOpenStop)
+                                       : parseXmltvDate(stopText, clock);
     p.skip = p.channel.empty() || !start || !stop;
     if (!p.skip) {
       p.start = *start;
@@ -511,7 +558,7 @@ struct XmltvParser::Impl {
       case 't':
         if (std::strcmp(name, "title") == 0 && !p.hasTitle) {
           p.hasTitle = true;
-          if (const auto lang = atts.get("lang")) p.lang.assign(*lang);
+          if (const auto lang = atts.get("lang")) assignCapped(p.lang, *lang);
           captures.push(Field::title, depth);
         }
         break;
@@ -541,7 +588,7 @@ struct XmltvParser::Impl {
       case 's':
         if (std::strcmp(name, "star-rating") == 0) {
           Capture& c = captures.push(Field::starRating, depth);
-          if (const auto value = atts.get("value")) c.value.assign(*value);
+          if (const auto value = atts.get("value")) assignCapped(c.value, *value);
         }
         break;
       case 'a':
@@ -650,9 +697,28 @@ XmltvParser::XmltvParser(XmltvLimits limits) : m(std::make_unique<Impl>(limits))
 
 XmltvParser::~XmltvParser() = default;
 
-void XmltvParser::feed(std::string_view bytes) { m->feed(bytes); }
+namespace {
 
-XmltvListings XmltvParser::finish() { return m->finish(); }
+// Memory running out while reading (a guide built to blow up) is a guide too large to read, never
+// an abort of the program.
+template <class F>
+auto outOfMemoryIsTooLarge(F&& f) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    fail(XmltvFailure::tooLarge, "the guide is too large for the memory available");
+  }
+}
+
+}  // namespace
+
+void XmltvParser::feed(std::string_view bytes) {
+  outOfMemoryIsTooLarge([&] { m->feed(bytes); });
+}
+
+XmltvListings XmltvParser::finish() {
+  return outOfMemoryIsTooLarge([&] { return m->finish(); });
+}
 
 XmltvListings XmltvParser::parse(std::string_view bytes, XmltvLimits limits,
                                  const std::function<bool()>& cancelled) {

@@ -21,7 +21,10 @@ struct XmltvLimits {
 // the document declares, malformed sequences becoming U+FFFD. Entity declarations are refused,
 // and no external DTD or entity is ever loaded. Every <programme> anywhere below the <tv> root
 // becomes an EpgEntry filed under its trimmed channel attribute; a programme without a channel or
-// with an unusable start or stop is skipped.
+// with an unusable start or stop is skipped. A programme without stop ends where the next later
+// programme of its channel starts (the channel's last such one is skipped). Each field keeps at
+// most 64 KiB (cut at a UTF-8 boundary) and a programme 256 KiB of text in all, so memory stays a
+// small multiple of the guide kept; running out of memory fails with XmltvFailure::tooLarge.
 //
 // Pure: it touches no shared state, so a parse may run on a worker thread (one thread per
 // parser). Failures throw XmltvLoadError.

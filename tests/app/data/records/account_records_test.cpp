@@ -50,7 +50,7 @@ TEST(UserInfo, ReadsWhatPanelsSend) {
 TEST(PlayerAuthResponse, TextKeysOfAnotherKindMakeTheAnswerUnreadable) {
   const char* unreadable[] = {
       R"({"user_info":{"status":1}})",     R"({"user_info":{"username":["a"]}})",
-      R"({"user_info":{"message":{}}})",   R"({"user_info":[]})",
+      R"({"user_info":{"message":{}}})",   R"({"user_info":[1]})",
       R"({"server_info":{"timezone":3}})", R"({"server_info":"x"})",
   };
   for (const char* json : unreadable) {
@@ -63,8 +63,10 @@ TEST(PlayerAuthResponse, TextKeysOfAnotherKindMakeTheAnswerUnreadable) {
       R"("server_info":{"port":8080,"process":true,"timestamp_now":"12","url":"p.tv"}})");
   EXPECT_EQ(answer.userInfo.auth, 1);
   EXPECT_EQ(answer.serverInfo.url, "p.tv");
-  // Without user_info: empty texts and zeros.
+  // Without user_info, or with PHP's empty array for it: empty texts and zeros.
   EXPECT_EQ(readAs<data::PlayerAuthResponse>("{}"), data::PlayerAuthResponse{});
+  EXPECT_EQ(readAs<data::PlayerAuthResponse>(R"({"user_info":[],"server_info":[]})"),
+            data::PlayerAuthResponse{});
 }
 
 Row row(std::vector<std::pair<std::string, Value>> columns) {

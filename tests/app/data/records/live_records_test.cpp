@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <string>
 
+#include "app/data/log_capture.h"
 #include "data/records/live_category.h"
 #include "data/options/live_list_mode.h"
 #include "data/records/live_stream.h"
+#include "data/records/series_list_item.h"
+#include "data/records/vod_stream.h"
 #include "record_test_util.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
@@ -13,7 +17,9 @@ using namespace tarvio::data;
 using tarvio::data::test::readAs;
 using tarvio::data::test::readList;
 using tarvio::support::json::Document;
+using tarvio::support::json::JsonTooLargeError;
 using tarvio::support::json::JsonTypeError;
+using tarvio::support::json::Value;
 
 TEST(LiveStreamFromJson, EmptyObjectGivesDefaults) {
   const auto s = readAs<LiveStream>("{}");
@@ -70,9 +76,14 @@ TEST(LiveStreamFromJson, CategoryKeys) {
 
 TEST(LiveStreamFromJson, TextAndListKeysAreStrict) {
   const char* bad[] = {
-      R"({"name":5})",         R"({"name":true})",          R"({"stream_icon":{}})",
-      R"({"stream_type":[]})", R"({"category_ids":"3,4"})", R"({"category_ids":{"0":3}})",
-      R"({"custom_sid":1})",   R"({"direct_source":0})",    R"({"category_name":1})",
+      R"({"name":5})",
+      R"({"name":true})",
+      R"({"stream_icon":{}})",
+      R"({"stream_type":[]})",
+      R"({"category_ids":{"0":3}})",
+      R"({"custom_sid":1})",
+      R"({"direct_source":0})",
+      R"({"category_name":1})",
   };
   for (const char* json : bad) {
     SCOPED_TRACE(json);
@@ -90,6 +101,56 @@ TEST(LiveStreamList, SkipsUnreadableChannelsAndKeepsTheRest) {
   EXPECT_TRUE(readList("null", liveStreamListFromJson).empty());
   EXPECT_TRUE(readList("[]", liveStreamListFromJson).empty());
   EXPECT_THROW(readList(R"({"1":{"stream_id":1}})", liveStreamListFromJson), JsonTypeError);
+}
+
+TEST(PanelLists, ElementsWithoutAnIdAreSkipped) {
+  struct Case {
+    const char* name;
+    std::size_t (*read)(const Value&);
+    const char* json;
+  };
+  const Case cases[] = {
+      {"live streams", [](const Value& v) { return liveStreamListFromJson(v).size(); },
+       R"([{},{"name":"no id"},{"stream_id":null},{"stream_id":"x"},{"stream_id":5}])"},
+      {"live categories", [](const Value& v) { return liveCategoryListFromJson(v).size(); },
+       R"([{},{"category_name":"no id"},{"category_id":null},{"category_id":""},{"category_id":5}])"},
+      {"movies", [](const Value& v) { return vodStreamListFromJson(v).size(); },
+       R"([{},{"name":"no id"},{"series_id":1},{"stream_id":""},{"stream_id":5}])"},
+      {"series", [](const Value& v) { return seriesListFromJson(v).size(); },
+       R"([{},{"name":"no id"},{"stream_id":1},{"series_id":0},{"series_id":5}])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto doc = Document::parse(c.json);
+    EXPECT_EQ(c.read(doc.root()), 2u);  // a present id of any value keeps the element
+  }
+}
+
+TEST(PanelLists, HostileListsAreBounded) {
+  // Five million empty objects (15 MB) are refused before a record is made.
+  std::string empties = "[{}";
+  for (int i = 1; i < 5'000'000; ++i) empties += ",{}";
+  empties += "]";
+  try {
+    readList(empties, seriesListFromJson);
+    ADD_FAILURE() << "the list was read";
+  } catch (const JsonTooLargeError& e) {
+    EXPECT_STREQ(e.what(), "SeriesListItem list: 5000000 elements, more than the 2000000 accepted");
+  }
+
+  // A hundred thousand unreadable elements: a few lines, then the count.
+  std::string ones = "[1";
+  for (int i = 1; i < 100'000; ++i) ones += ",1";
+  ones += R"(,{"stream_id":7}])";
+  test::LogCapture log;
+  const auto list = readList(ones, liveStreamListFromJson);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].streamId, 7);
+  const QStringList lines = log.text().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 6) << log.text().left(2000).toStdString();
+  EXPECT_TRUE(lines[0].contains("skip LiveStream at index 0 - expected an object, found number"));
+  EXPECT_TRUE(lines[4].contains("at index 4"));
+  EXPECT_TRUE(lines[5].contains("skipped 100000 LiveStream elements")) << lines[5].toStdString();
 }
 
 TEST(LiveStreamToJson, CacheFormReadsBackEqual) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <string>
 #include <vector>
 
+#include "app/data/log_capture.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
 
@@ -188,4 +190,18 @@ TEST(SeriesInfoParser, QueriesOnAResponse) {
             (std::vector<std::int64_t>{0, 2}));
   EXPECT_EQ(SeriesInfoParser::firstSeasonWithEpisodes(SeriesInfoResponse{}), std::nullopt);
   EXPECT_EQ(seriesInfoResponseFromListItem(SeriesListItem{.name = "S"}).info.name, "S");
+}
+
+TEST(SeriesInfoParser, SkippedEpisodesAreLoggedWithinBounds) {
+  std::string episodes = R"([{"id":1,"episode_num":1,"title":"Kept"})";
+  for (int i = 0; i < 20'000; ++i) episodes += R"(,{"id":2,"title":2})";
+  tarvio::data::test::LogCapture log;
+  const auto r = parse(R"({"episodes":)" + episodes + R"(],"seasons":[{"name":1},{"name":2}]})");
+  ASSERT_EQ(r.episodes.size(), 1u);
+  const QStringList lines = log.text().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 8) << log.text().left(2000).toStdString();
+  EXPECT_TRUE(lines[0].contains("skip episode: key \"title\": expected text, found number"));
+  EXPECT_TRUE(lines[5].contains("skipped 20000 episode elements")) << lines[5].toStdString();
+  EXPECT_TRUE(lines[6].contains("skip season:"));  // two seasons: both logged, no count
+  EXPECT_TRUE(lines[7].contains("skip season:"));
 }

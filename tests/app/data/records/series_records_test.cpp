@@ -38,7 +38,12 @@ TEST(SeriesListItemFromJson, ReadsKeysAndFallbacks) {
   EXPECT_EQ(both.releaseDate, "");
   EXPECT_EQ(both.lastModified, 5);
   EXPECT_THROW(readAs<SeriesListItem>(R"({"cover":1})"), JsonTypeError);
-  EXPECT_THROW(readAs<SeriesListItem>(R"({"backdrop_path":""})"), JsonTypeError);
+  EXPECT_THROW(readAs<SeriesListItem>(R"({"backdrop_path":{}})"), JsonTypeError);
+  // Panels send a list key as one text, as a number, blank or null.
+  EXPECT_TRUE(readAs<SeriesListItem>(R"({"backdrop_path":""})").backdropPath.empty());
+  const auto one = readAs<SeriesListItem>(R"({"backdrop_path":"http://b","category_ids":"5"})");
+  EXPECT_EQ(one.backdropPath, std::vector<std::string>{"http://b"});
+  EXPECT_EQ(one.categoryIds, std::vector<std::int64_t>{5});
 }
 
 TEST(SeriesListItem, JsonFormAndCopies) {

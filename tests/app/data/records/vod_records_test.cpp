@@ -134,7 +134,9 @@ TEST(VodInfoResponseFromJson, PartsAndFallbackKeys) {
             "http://big");
   EXPECT_EQ(readAs<VodInfoResponse>("{}"), VodInfoResponse{});
   EXPECT_EQ(readAs<VodInfoResponse>(R"({"info":null})").info, VodDetailInfo{});
-  EXPECT_THROW(readAs<VodInfoResponse>(R"({"info":[]})"), JsonTypeError);
+  // PHP-made panels write an empty object as [].
+  EXPECT_EQ(readAs<VodInfoResponse>(R"({"info":[],"movie_data":[]})"), VodInfoResponse{});
+  EXPECT_THROW(readAs<VodInfoResponse>(R"({"info":["x"]})"), JsonTypeError);
   EXPECT_THROW(readAs<VodInfoResponse>(R"({"movie_data":"x"})"), JsonTypeError);
   EXPECT_EQ(VodDetailInfo{.releaseDate = "19"}.yearLabel(), "19");
   EXPECT_EQ((VodDetailInfo{.description = "D", .plot = "P"}.synopsis()), "D");

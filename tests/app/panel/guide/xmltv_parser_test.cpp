@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -64,7 +66,11 @@ TEST(XmltvDate, ReadsZonedLocalAndLooseForms) {
       {"2024-03-01 20:00:00", k18Utc},                   // separators: its digits, local
       {"202403012000001 +0200", k18Utc},                 // more digits: the first 14, local
       {"2024030120000", std::nullopt},                   // 13 digits
-      {"2024-03-01 20:00", std::nullopt},                // no seconds: 12 digits
+      {"202403012000 +0200", k18Utc},                    // no seconds: 12 digits, zoned
+      {"202403012000-0100", k18Utc + 3 * 3600},
+      {"202403012000", k18Utc},      // 12 digits, local
+      {"2024-03-01 20:00", k18Utc},  // 12 digits with separators, local
+      {"2024030120", std::nullopt},  // 10 digits
       {"", std::nullopt},
       {"   ", std::nullopt},
       {"tomorrow", std::nullopt},
@@ -159,22 +165,55 @@ TEST(XmltvParser, SkipsUnusableProgrammesAndSortsEachChannel) {
          "+0200\"><title>none</title></programme>" +
          programme("a", "2024030120000", "<title>13 digits</title>") +
          programme("a", "20240301200000 +0200", "<title>no stop</title>", "") +
+         programme("a", "20240301200000 +0200", "<title>unusable stop</title>", "soon") +
          programme("a", "20240301230000 +0200", "<title>stops before it starts</title>",
                    "20240301220000 +0200"));
   const auto listings = XmltvParser::parse(doc);
   ASSERT_EQ(listings.channelCount(), 2u);
   EXPECT_EQ(listings.channelId(0), "b");  // the order of first programmes
   EXPECT_EQ(listings.channelId(1), "a");
-  EXPECT_EQ(listings.programmeCount(), 5u);
+  EXPECT_EQ(listings.programmeCount(), 6u);
   const auto b = listings.entries("b");
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b[0].title, "B early");
   EXPECT_EQ(b[1].title, "B early twin");  // equal starts keep their order; nothing merged
   EXPECT_EQ(b[2].title, "B late");
   const auto a = listings.entries("a");
-  ASSERT_EQ(a.size(), 2u);
-  EXPECT_EQ(a[1].title, "stops before it starts");
-  EXPECT_GT(a[1].startTimestamp, a[1].stopTimestamp);
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_EQ(a[1].title, "no stop");
+  EXPECT_EQ(a[1].stopTimestamp, k18Utc + 3 * 3600);  // the next start of its channel
+  EXPECT_EQ(a[2].title, "stops before it starts");
+  EXPECT_GT(a[2].startTimestamp, a[2].stopTimestamp);
+}
+
+TEST(XmltvParser, ProgrammesWithoutStopEndAtTheNextStartOfTheirChannel) {
+  const auto open = [](const std::string& channel, const std::string& start,
+                       const std::string& title) {
+    return "<programme channel=\"" + channel + "\" start=\"" + start + "\"><title>" + title +
+           "</title></programme>";
+  };
+  // Minutes without seconds, as such guides often write them; listed out of order.
+  const std::string doc = tv(
+      open("x", "202403012100 +0200", "Second") + open("x", "202403012000 +0200", "First") +
+      open("x", "202403012000 +0200", "First twin") + open("only.open", "202403012000", "Alone") +
+      programme("x", "20240301223000 +0200", "<title>Closed</title>", "20240301233000 +0200") +
+      open("x", "202403012330 +0200", "Last, never ends"));
+  const auto listings = XmltvParser::parse(doc);
+  ASSERT_EQ(listings.channelCount(), 1u);  // a channel with one open programme has none left
+  EXPECT_FALSE(listings.indexOf("only.open"));
+  EXPECT_EQ(listings.programmeCount(), 4u);
+  const auto x = listings.entries("x");
+  ASSERT_EQ(x.size(), 4u);
+  const std::pair<const char*, std::int64_t> expected[] = {{"First", k18Utc + 3600},
+                                                           {"First twin", k18Utc + 3600},
+                                                           {"Second", k18Utc + 9000},
+                                                           {"Closed", k18Utc + 12600}};
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(x[i].title, expected[i].first);
+    EXPECT_EQ(x[i].stopTimestamp, expected[i].second);
+  }
+  EXPECT_EQ(x[2].end, "2024-03-01T22:30:00.000");
 }
 
 TEST(XmltvParser, EmptyGuidesAreEmpty) {
@@ -240,6 +279,7 @@ TEST(XmltvParser, BrokenDocumentsFailClearly) {
       {"truncated", good.substr(0, good.size() / 2), XmltvFailure::notXml},
       {"not XML", R"({"epg_listings":[]})", XmltvFailure::notXml},
       {"empty", "", XmltvFailure::notXml},
+      {"empty gzip", test_panel::gzipBytes(""), XmltvFailure::notXml},
       {"one byte", "<", XmltvFailure::notXml},
       {"HTML page", "<html><body><h1>Welcome</h1></body></html>", XmltvFailure::notXmltv},
       {"wrong root", "<guide>" + programme("c", "20240301200000 +0200", "") + "</guide>",
@@ -258,6 +298,17 @@ TEST(XmltvParser, BrokenDocumentsFailClearly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(failureOf(c.bytes, c.limits), c.failure);
+  }
+}
+
+TEST(XmltvParser, AnEmptyGuideSaysSo) {
+  for (const std::string& bytes : {std::string(), test_panel::gzipBytes("")}) {
+    try {
+      XmltvParser::parse(bytes);
+      ADD_FAILURE() << "an empty guide was accepted";
+    } catch (const XmltvLoadError& e) {
+      EXPECT_STREQ(e.what(), "the guide is empty");
+    }
   }
 }
 
@@ -281,4 +332,74 @@ TEST(XmltvParser, AStopRequestEndsTheParse) {
     EXPECT_EQ(e.kind(), XmltvFailure::superseded);
   }
   EXPECT_EQ(asked, 2);
+}
+
+namespace {
+
+// Peak resident memory of this process since the last reset, in bytes (Linux).
+std::int64_t residentKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::strlen(field)));
+  }
+  return -1;
+}
+
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+}  // namespace
+
+TEST(XmltvParser, NestedCapturesAndHugeFieldsStayBounded) {
+  constexpr std::size_t kField = 64 * 1024;
+  // 2,000 nested credit actors around 1 MB of text (a few kilobytes gzipped), a 48 MB title of
+  // three-byte characters and 2,000 categories of 60 KB: each text is kept once, and capped.
+  std::string nested =
+      "<programme channel=\"n\" start=\"20240301200000 +0200\" "
+      "stop=\"20240301210000 +0200\"><credits>";
+  for (int i = 0; i < 2000; ++i) nested += "<actor>";
+  nested += std::string(1 << 20, 'a');
+  for (int i = 0; i < 2000; ++i) nested += "</actor>";
+  nested += "</credits></programme>";
+  const std::string nestedGzip = test_panel::gzipBytes("<tv>" + nested + "</tv>");
+  std::string euros;
+  for (int i = 0; i < (1 << 20) / 3; ++i) euros += "\xE2\x82\xAC";
+  const std::string category = "<category>" + std::string(60 * 1024, 'c') + "</category>";
+
+  resetPeakMemory();
+  const std::int64_t before = residentKb("VmRSS:");
+  const auto fromGzip = XmltvParser::parse(nestedGzip);
+  XmltvParser parser;
+  parser.feed("<tv>" + nested);
+  parser.feed(R"(<programme channel="n" start="20240301210000 +0200" stop="20240301220000 +0200">)"
+              "<title>");
+  for (int i = 0; i < 48; ++i) parser.feed(euros);
+  parser.feed("</title></programme>");
+  parser.feed(
+      R"(<programme channel="n" start="20240301220000 +0200" stop="20240301230000 +0200">)");
+  for (int i = 0; i < 2000; ++i) parser.feed(category);
+  parser.feed("</programme></tv>");
+  const auto listings = parser.finish();
+  const std::int64_t peakKb = residentKb("VmHWM:");
+  EXPECT_LT(peakKb - before, 200 * 1024) << "peak " << peakKb / 1024 << " MB";
+
+  EXPECT_EQ(fromGzip.entries("n").at(0).actors, std::string(kField, 'a'));
+  const auto n = listings.entries("n");
+  ASSERT_EQ(n.size(), 3u);
+  EXPECT_EQ(n[0].actors, std::string(kField, 'a'));   // the innermost actor's text, capped
+  EXPECT_EQ(n[1].title.size(), kField - kField % 3);  // cut at a character boundary
+  EXPECT_EQ(n[1].title.substr(n[1].title.size() - 3), "\xE2\x82\xAC");
+  EXPECT_EQ(n[2].genre.size(), kField);  // the joined list is capped too
+  EXPECT_EQ(n[2].genre.substr(0, 3), "ccc");
+}
+
+TEST(XmltvParser, TextGoesToTheInnermostCaptureOnly) {
+  const std::string doc = tv(
+      programme("c", "20240301200000 +0200",
+                "<credits><actor>Outer <actor>Inner</actor> again</actor></credits>"
+                "<title>Title <category>not a child</category></title><category>Genre</category>"));
+  const auto e = XmltvParser::parse(doc).entries("c").at(0);
+  EXPECT_EQ(e.actors, "Inner, Outer  again");
+  EXPECT_EQ(e.title, "Title not a child");  // an element of no interest feeds its capture
+  EXPECT_EQ(e.genre, "Genre");
 }
