@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <string>
 
-#include "app/data/log_capture.h"
+#include "support/log_capture.h"
 #include "data/records/live_category.h"
 #include "data/options/live_list_mode.h"
 #include "data/records/live_stream.h"
@@ -142,7 +142,7 @@ TEST(PanelLists, HostileListsAreBounded) {
   std::string ones = "[1";
   for (int i = 1; i < 100'000; ++i) ones += ",1";
   ones += R"(,{"stream_id":7}])";
-  test::LogCapture log;
+  tarvio::test::LogCapture log;
   const auto list = readList(ones, liveStreamListFromJson);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].streamId, 7);

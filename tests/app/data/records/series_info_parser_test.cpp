@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data/log_capture.h"
+#include "support/log_capture.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
 
@@ -195,7 +195,7 @@ TEST(SeriesInfoParser, QueriesOnAResponse) {
 TEST(SeriesInfoParser, SkippedEpisodesAreLoggedWithinBounds) {
   std::string episodes = R"([{"id":1,"episode_num":1,"title":"Kept"})";
   for (int i = 0; i < 20'000; ++i) episodes += R"(,{"id":2,"title":2})";
-  tarvio::data::test::LogCapture log;
+  tarvio::test::LogCapture log;
   const auto r = parse(R"({"episodes":)" + episodes + R"(],"seasons":[{"name":1},{"name":2}]})");
   ASSERT_EQ(r.episodes.size(), 1u);
   const QStringList lines = log.text().split('\n', Qt::SkipEmptyParts);
