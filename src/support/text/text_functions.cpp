@@ -12,10 +12,14 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
-std::string trimmed(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-      .trimmed()
-      .toStdString();
+std::string trimmed(std::string_view text) { return toQString(text).trimmed().toStdString(); }
+
+std::string lowerTrimmed(std::string_view text) {
+  return toQString(text).trimmed().toLower().toStdString();
+}
+
+QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace tarvio::support::text
