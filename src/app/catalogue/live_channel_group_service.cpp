@@ -110,7 +110,9 @@ QString baseOfNormalized(const QString& normalizedName) {
   if (s.contains(QLatin1String("backup"), Qt::CaseInsensitive)) {
     s.replace(kBackup, QStringLiteral(" "));
   }
-  s.replace(kTierWords, QStringLiteral(" "));
+  if (containsAny(s, {"sd", "hd", "4k", "uhd", "fibra", "hevc", "h26"})) {
+    s.replace(kTierWords, QStringLiteral(" "));
+  }
   return collapseSpaces(s);
 }
 
@@ -118,17 +120,19 @@ std::string lowerBase(std::string_view name) {
   return baseOfNormalized(normalized(name)).toStdString();
 }
 
-bool isBackupNamed(const LiveStream& s) {
+bool isBackupNamed(const std::string& rawName) {
   static const QRegularExpression kBackupWord(QStringLiteral("\\bbackup\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
-  const QString name = toQString(s.name);
+  const QString name = toQString(rawName);
   return name.contains(QLatin1String("backup"), Qt::CaseInsensitive) && name.contains(kBackupWord);
 }
 
 bool isSpecialStationName(std::string_view name, const std::string& lowerBaseName) {
   static const QRegularExpression kSuceava(QStringLiteral("antena\\s*3\\s*suceava"),
                                            QRegularExpression::CaseInsensitiveOption);
-  return lowerBaseName == "antena 3 suceava" || toQString(name).contains(kSuceava);
+  if (lowerBaseName == "antena 3 suceava") return true;
+  const QString text = toQString(name);
+  return text.contains(QLatin1String("suceava"), Qt::CaseInsensitive) && text.contains(kSuceava);
 }
 
 LiveStream* slotFor(LiveTierVariants& variants, T tier) {
@@ -143,37 +147,6 @@ void setSlot(LiveTierVariants& variants, T tier, const LiveStream& stream) {
     *slot = stream;
   } else {
     variants.emplace_back(tier, stream);
-  }
-}
-
-// Places a variant in its tier's primary or backup slot. A stream already in a slot (the same
-// list indexed again) only refreshes that slot, so a second pass never makes a stream its own
-// backup.
-void assignVariant(LiveTierVariants& primary, LiveTierVariants& backup, T tier,
-                   const LiveStream& stream) {
-  LiveStream* taken = slotFor(primary, tier);
-  if (!taken) {
-    primary.emplace_back(tier, stream);
-    return;
-  }
-  if (taken->streamId == stream.streamId) {
-    *taken = stream;
-    return;
-  }
-  LiveStream* spare = slotFor(backup, tier);
-  if (spare && spare->streamId == stream.streamId) {
-    *spare = stream;
-    return;
-  }
-  const bool newIsBackup = isBackupNamed(stream);
-  const bool oldIsBackup = isBackupNamed(*taken);
-  if (newIsBackup == oldIsBackup) {
-    if (!spare) backup.emplace_back(tier, stream);
-  } else if (!newIsBackup) {
-    setSlot(backup, tier, *taken);
-    *taken = stream;
-  } else {
-    setSlot(backup, tier, stream);
   }
 }
 
@@ -204,6 +177,55 @@ bool hasAnyTier(const LiveChannelGroup& g, std::initializer_list<T> tiers) {
 
 }  // namespace
 
+// Places a variant in its tier's primary or backup slot. A stream already in a slot (the same
+// list indexed again) only refreshes that slot, so a second pass never makes a stream its own
+// backup.
+void LiveChannelGroupService::assignVariant(LiveTierVariants& primary, LiveTierVariants& backup,
+                                            T tier, const LiveStream& stream) const {
+  LiveStream* taken = slotFor(primary, tier);
+  if (!taken) {
+    primary.emplace_back(tier, stream);
+    return;
+  }
+  if (taken->streamId == stream.streamId) {
+    *taken = stream;
+    return;
+  }
+  LiveStream* spare = slotFor(backup, tier);
+  if (spare && spare->streamId == stream.streamId) {
+    *spare = stream;
+    return;
+  }
+  const bool newIsBackup = facts(stream.name).backupNamed;
+  const bool oldIsBackup = facts(taken->name).backupNamed;
+  if (newIsBackup == oldIsBackup) {
+    if (!spare) backup.emplace_back(tier, stream);
+  } else if (!newIsBackup) {
+    setSlot(backup, tier, *taken);
+    *taken = stream;
+  } else {
+    setSlot(backup, tier, stream);
+  }
+}
+
+// Names are few against the lookups made with them; the memo is bounded all the same.
+constexpr std::size_t kMaxRememberedNames = 200'000;
+
+const LiveChannelGroupService::NameFacts& LiveChannelGroupService::facts(
+    const std::string& name) const {
+  if (const auto it = m_nameFacts.find(name); it != m_nameFacts.end()) return it->second;
+  if (m_nameFacts.size() >= kMaxRememberedNames) m_nameFacts.clear();
+  const QString n = normalized(name);
+  NameFacts f{.lowerBase = baseOfNormalized(n).toStdString(), .tier = tierOfNormalized(n, name)};
+  f.specialStation = isSpecialStationName(name, f.lowerBase);
+  f.backupNamed = isBackupNamed(name);
+  return m_nameFacts.emplace(name, std::move(f)).first->second;
+}
+
+bool LiveChannelGroupService::isSpecialStation(const LiveStream& stream) const {
+  return facts(stream.name).specialStation;
+}
+
 LiveChannelGroupService& LiveChannelGroupService::instance() {
   static LiveChannelGroupService service;
   return service;
@@ -214,6 +236,7 @@ LiveChannelGroupService::LiveChannelGroupService()
       m_logoImageHost(data::OperatorSettings::current().liveLogoImageHost) {}
 
 void LiveChannelGroupService::clear() {
+  m_nameFacts.clear();
   m_groupsByKey.clear();
   m_groupsByStreamId.clear();
   m_catchupByKey.clear();
@@ -262,8 +285,9 @@ bool liveMultiQualityExcludedStream(const LiveStream& stream) {
 }
 
 bool LiveChannelGroupService::qualifiesForPilotGrouping(const LiveStream& stream) const {
-  const std::string base = lowerBase(stream.name);
-  if (isSpecialStationName(stream.name, base)) return false;
+  const NameFacts& f = facts(stream.name);
+  const std::string& base = f.lowerBase;
+  if (f.specialStation) return false;
   const std::string id = canonicalEpgId(stream.epgChannelId);
   if (m_tables.isDedicated4kId(id)) return false;
   if (!id.empty() && m_tables.isPilotEpgId(id)) return true;
@@ -279,7 +303,7 @@ bool LiveChannelGroupService::qualifiesForPilotGrouping(const LiveStream& stream
 std::string LiveChannelGroupService::familyKey(const LiveStream& stream) const {
   const std::string id = canonicalEpgId(stream.epgChannelId);
   if (!id.empty() && m_tables.isPilotEpgId(id)) return std::string(kEpgPrefix) + id;
-  const std::string base = lowerBase(stream.name);
+  const std::string& base = facts(stream.name).lowerBase;
   if (const std::string* tableId = m_tables.pilotIdFor(base)) {
     return std::string(kEpgPrefix) + *tableId;
   }
@@ -316,14 +340,11 @@ void LiveChannelGroupService::rebuildIndex(const std::vector<LiveStream>& stream
     LiveTierVariants primary = old ? old->primaryByTier : LiveTierVariants{};
     LiveTierVariants backup = old ? old->backupByTier : LiveTierVariants{};
     for (const LiveStream* member : members) {
-      const QString n = normalized(member->name);
-      T tier = tierOfNormalized(n, member->name);
+      T tier = facts(member->name).tier;
       if (tier == T::unknown) {
-        // A plain pilot name is the SD feed, unless SD is taken already.
-        if (liveVariantFor(primary, T::sd) ||
-            containsAny(padded(n), {" hd ", " fhd ", " sd ", " 4k ", " fibra ", " h265 "})) {
-          continue;
-        }
+        // A plain pilot name (no tier word, so none of " hd ", " sd ", " 4k " …) is the SD
+        // feed, unless SD is taken already.
+        if (liveVariantFor(primary, T::sd)) continue;
         tier = T::sd;
       }
       assignVariant(primary, backup, tier, *member);
@@ -368,7 +389,7 @@ LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupByStreamId(
 LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupForListStream(
     const LiveStream& stream) const {
   if (m_listMode != data::LiveListMode::compact) return nullptr;
-  if (liveMultiQualityExcludedStream(stream)) return nullptr;
+  if (isSpecialStation(stream)) return nullptr;
   if (GroupPtr g = groupByStreamId(stream.streamId)) return g;
   const std::string key = familyKey(stream);
   if (key.empty()) return nullptr;
@@ -378,7 +399,7 @@ LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupForListStream(
 
 LiveChannelGroupService::GroupPtr LiveChannelGroupService::resolvePilotGroupForStream(
     const LiveStream& stream) const {
-  if (liveMultiQualityExcludedStream(stream)) return nullptr;
+  if (isSpecialStation(stream)) return nullptr;
   if (GroupPtr g = groupByStreamId(stream.streamId)) return g;
   if (!qualifiesForPilotGrouping(stream)) return nullptr;
   const std::string key = familyKey(stream);
@@ -489,7 +510,7 @@ std::optional<std::int64_t> LiveChannelGroupService::functionalArchiveStreamIdFo
   if (!id.empty()) {
     if (const auto archive = m_tables.archiveStreamIdForEpg(id)) return archive;
   }
-  if (const auto archive = FunctionalTvArchive::streamIdForBaseName(lowerBase(row.name))) {
+  if (const auto archive = FunctionalTvArchive::streamIdForBaseName(facts(row.name).lowerBase)) {
     return archive;
   }
   const std::string key = familyKey(row);
@@ -611,7 +632,7 @@ std::vector<LiveStream> LiveChannelGroupService::consolidate(const std::vector<L
   rows.reserve(streams.size());
   std::unordered_set<std::string> seen;
   for (const LiveStream& s : streams) {
-    if (liveMultiQualityExcludedStream(s)) {
+    if (isSpecialStation(s)) {
       rows.push_back(s);
       continue;
     }
@@ -724,7 +745,7 @@ std::string LiveChannelGroupService::standaloneListDisplayName(const LiveStream&
   const T tier = tierOfNormalized(n, stream.name);
   const std::string base = baseNameForStream(stream.name);
   if (tier == T::uhd4k && !n.contains(kPlainTierWords)) return base + " 4K";
-  if (liveMultiQualityExcludedStream(stream)) return base + std::string(suffixFor(tier));
+  if (isSpecialStation(stream)) return base + std::string(suffixFor(tier));
   const std::string* shown = m_tables.displayNameFor(canonicalEpgId(stream.epgChannelId));
   return (shown ? *shown : base) + std::string(suffixFor(tier));
 }

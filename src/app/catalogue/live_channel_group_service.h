@@ -102,6 +102,17 @@ class LiveChannelGroupService {
   std::size_t catchupStreamCount() const { return m_catchupByStreamId.size(); }
 
  private:
+  // What the rules read from a channel name, worked out once per distinct name.
+  struct NameFacts {
+    std::string lowerBase;
+    LiveQualityTier tier = LiveQualityTier::unknown;
+    bool specialStation = false;
+    bool backupNamed = false;
+  };
+  const NameFacts& facts(const std::string& name) const;
+  bool isSpecialStation(const data::LiveStream& stream) const;
+  void assignVariant(LiveTierVariants& primary, LiveTierVariants& backup, LiveQualityTier tier,
+                     const data::LiveStream& stream) const;
   GroupPtr groupByStreamId(std::int64_t streamId) const;
   std::string listEpgChannelIdFor(const std::string& key,
                                   const std::vector<const data::LiveStream*>& members,
@@ -124,6 +135,7 @@ class LiveChannelGroupService {
   std::unordered_map<std::int64_t, GroupPtr> m_groupsByStreamId;
   std::unordered_map<std::string, data::LiveStream> m_catchupByKey;
   std::unordered_map<std::int64_t, data::LiveStream> m_catchupByStreamId;
+  mutable std::unordered_map<std::string, NameFacts> m_nameFacts;
 };
 
 // Whether the stream is the one station that is never grouped (Antena 3 Suceava).
