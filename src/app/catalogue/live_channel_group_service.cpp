@@ -235,6 +235,10 @@ LiveChannelGroupService::LiveChannelGroupService()
     : m_tables(LiveChannelTables::current()),
       m_logoImageHost(data::OperatorSettings::current().liveLogoImageHost) {}
 
+void LiveChannelGroupService::setPanelServer(std::string_view serverUrl) {
+  m_operatorPanel = data::OperatorSettings::current().isOperatorPanel(serverUrl);
+}
+
 void LiveChannelGroupService::clear() {
   m_nameFacts.clear();
   m_groupsByKey.clear();

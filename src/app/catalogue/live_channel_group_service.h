@@ -38,6 +38,8 @@ class LiveChannelGroupService {
   // table name real streams. Elsewhere the panel's own archive flags decide.
   bool onOperatorPanel() const { return m_operatorPanel; }
   void setOnOperatorPanel(bool onOperatorPanel) { m_operatorPanel = onOperatorPanel; }
+  // The session calls it with the account's server address at every sign-in.
+  void setPanelServer(std::string_view serverUrl);
   // The image service whose logos rank above others; empty lifts none.
   void setLogoImageHost(std::string host) { m_logoImageHost = std::move(host); }
   // Empties the four maps; the list mode and the settings stay.

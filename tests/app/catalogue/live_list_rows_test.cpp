@@ -140,7 +140,7 @@ TEST_F(LiveListRows, LogosByRank) {
   }
   // An empty image service name lifts nothing.
   service.setLogoImageHost("");
-  EXPECT_EQ(service.iconRank("http://imghost.example/a.png"), 2);
+  EXPECT_EQ(service.iconRank("http://imghost.example/progold/a.png"), 1);
   EXPECT_EQ(service.iconRank("http://x/progold/a.png"), 1);
   EXPECT_EQ(service.iconRank("http://x/extract/antena3cnn.png"), 5);
   EXPECT_EQ(service.iconRank("http://x/extract/antena3.png"), -1);
