@@ -160,6 +160,8 @@ std::optional<std::string> parseLiveCategoryDisplayName(std::string_view raw) {
   static const Re kAdult(QStringLiteral("\\badult\\b"), kNoCase);
   const QString s = normalizeRaw(raw);
   if (s.isEmpty()) return std::nullopt;
+  // "ex-yu" is also a country word, which would keep it in lower case.
+  if (s.toLower() == QLatin1String("ex-yu")) return "EX-YU";
   if (countryWord(s) || bracketWord(s)) return text(s);
   if (s.contains(kRomania)) return text(s);
   if (const auto m = kRo.match(s); m.hasMatch()) return text(m.captured(1).trimmed());
@@ -169,7 +171,6 @@ std::optional<std::string> parseLiveCategoryDisplayName(std::string_view raw) {
     return p.keepsFullName ? text(s) : text(s.mid(m.capturedEnd()).trimmed());
   }
   if (const auto m = kExYu.match(s); m.hasMatch()) return text(m.captured(1).trimmed());
-  if (s.toLower() == QLatin1String("ex-yu")) return "EX-YU";
   if (const auto m = kSport.match(s); m.hasMatch()) {
     return "Sport " + text(m.captured(1).trimmed());
   }

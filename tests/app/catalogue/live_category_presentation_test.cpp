@@ -50,7 +50,8 @@ TEST(LiveCategoryPresentation, NamesAndIconsFromThePanelsNames) {
       {"HU-Sport", "Sport", custom("hu")},
       {"Italy - Calcio", "Calcio", custom("italy")},
       {"EX-YU  Sport", "Sport", custom("ex-yu")},
-      {"ex-yu", "ex-yu", custom("ex-yu")},  // a country word before the "EX-YU" rule
+      {"ex-yu", "EX-YU", custom("ex-yu")},
+      {"Ex-Yu", "EX-YU", custom("ex-yu")},
       {"SPORT   Fotbal", "Sport Fotbal", custom("sport")},
       {"Adult Zone", "Adult Zone", custom("adult")},
       {"\u2730 Filme \u2730", std::nullopt, std::nullopt},

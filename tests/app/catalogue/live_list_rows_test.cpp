@@ -96,34 +96,20 @@ TEST_F(LiveListRows, LogosByRank) {
   struct Case {
     const char* name;
     std::vector<std::string> logos;  // HD, FHD, SD variants
-    std::string firstLogo;
     std::string expected;
   };
   const Case cases[] = {
-      {"earlier tier wins ties",
-       {"http://a/hd.png", "http://a/fhd.png", ""},
-       "",
-       "http://a/hd.png"},
+      {"earlier tier wins ties", {"http://a/hd.png", "http://a/fhd.png", ""}, "http://a/hd.png"},
       {"extract beats others",
        {"http://a/hd.png", " http://x/extract/protv.png ", ""},
-       "",
        "http://x/extract/protv.png"},
-      {"progold loses",
-       {"http://a/progold/hd.png", "http://a/fhd.png", ""},
-       "",
-       "http://a/fhd.png"},
+      {"progold loses", {"http://a/progold/hd.png", "http://a/fhd.png", ""}, "http://a/fhd.png"},
       {"the image service lifts a logo over progold",
-       {"http://a/progold/hd.png", "http://imghost.example/fhd.png", ""},
-       "",
-       "http://imghost.example/fhd.png"},
+       {"http://a/progold/hd.png", "http://imghost.example/progold/fhd.png", ""},
+       "http://imghost.example/progold/fhd.png"},
       {"spania is a namesake",
        {"http://x/extract/spania.png", "http://a/fhd.png", ""},
-       "",
        "http://a/fhd.png"},
-      {"no variant logo: the first row's",
-       {"", "", ""},
-       "http://first/logo.png",
-       "http://first/logo.png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,7 +119,7 @@ TEST_F(LiveListRows, LogosByRank) {
     auto fhd = channel(2, "Pro TV FHD");
     fhd.streamIcon = c.logos[1];
     auto sd = channel(3, "Pro TV SD");
-    sd.streamIcon = c.firstLogo.empty() ? c.logos[2] : c.firstLogo;
+    sd.streamIcon = c.logos[2];
     const auto rows = service.consolidateForDisplay({sd, hd, fhd});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].streamIcon, c.expected);
@@ -144,6 +130,17 @@ TEST_F(LiveListRows, LogosByRank) {
   EXPECT_EQ(service.iconRank("http://x/progold/a.png"), 1);
   EXPECT_EQ(service.iconRank("http://x/extract/antena3cnn.png"), 5);
   EXPECT_EQ(service.iconRank("http://x/extract/antena3.png"), -1);
+}
+
+TEST_F(LiveListRows, WithoutVariantLogosTheFirstMembersLogo) {
+  service.consolidateForDisplay({channel(1, "Pro TV HD"), channel(2, "Pro TV SD")});
+  // A plain name finds SD taken: no variant, but the first member of this list.
+  auto plain = channel(9, "Pro TV");
+  plain.streamIcon = "http://first/logo.png";
+  const auto rows = service.consolidateForDisplay({plain});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].streamId, 1);
+  EXPECT_EQ(rows[0].streamIcon, "http://first/logo.png");
 }
 
 TEST_F(LiveListRows, NormalModeCopiesAndStillIndexes) {
