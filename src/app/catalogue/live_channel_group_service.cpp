@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <unordered_set>
 
 #include "catalogue/functional_tv_archive.h"
@@ -51,9 +53,10 @@ bool isModifierLetter(char16_t u) {
   return (u >= 0x1D2C && u <= 0x1DBF) || (u >= 0x02B0 && u <= 0x02FF);
 }
 
-QString normalized(std::string_view name) {
+// The normalised form of a lower-cased name.
+QString normalizedLower(const QString& lowerName) {
   static const QRegularExpression kFibraPrefix(QStringLiteral("fibra:\\s*"));
-  QString s = toQString(name).toLower().trimmed();
+  QString s = lowerName.trimmed();
   if (s.contains(QLatin1String("fibra:"))) s.remove(kFibraPrefix);
   s.replace(u'.', u' ');
   static const std::pair<QString, QString> kSpaced[] = {
@@ -73,6 +76,8 @@ QString normalized(std::string_view name) {
   return collapseSpaces(s);
 }
 
+QString normalized(std::string_view name) { return normalizedLower(toQString(name).toLower()); }
+
 QString padded(const QString& normalizedName) {
   return QLatin1Char(' ') + normalizedName + QLatin1Char(' ');
 }
@@ -82,16 +87,45 @@ bool containsAny(const QString& text, std::initializer_list<const char*> words) 
                      [&](const char* w) { return text.contains(QLatin1String(w)); });
 }
 
-T tierOfNormalized(const QString& n, std::string_view rawName) {
+T tierOfNormalized(const QString& n, const QString& lowerName) {
   const QString p = padded(n);
   if (p.contains(QLatin1String(" fibra "))) return T::fibra;
-  if (toQString(rawName).toLower().contains(QLatin1String("fibra:"))) return T::fibra;
+  if (lowerName.contains(QLatin1String("fibra:"))) return T::fibra;
   if (containsAny(p, {" 4k ", " uhd "})) return T::uhd4k;
   if (containsAny(p, {" h265 ", " hevc "})) return T::h265;
   if (p.contains(QLatin1String(" fhd "))) return T::fhd;
   if (p.contains(QLatin1String(" hd "))) return T::hd;
   if (p.contains(QLatin1String(" sd "))) return T::sd;
   return T::unknown;
+}
+
+bool isAsciiWordChar(QChar c) {
+  const char16_t u = c.unicode();
+  return u < 0x80 && (std::isalnum(static_cast<unsigned char>(u)) || u == '_');
+}
+
+// Blanks out every tier word that stands as a whole word, as `\b(sd|hd|…)\b` with ASCII word
+// characters would.
+void blankTierWords(QString& s) {
+  static const std::array<QLatin1String, 9> kWords{
+      QLatin1String("sd"),   QLatin1String("hd"),   QLatin1String("fhd"),
+      QLatin1String("4k"),   QLatin1String("uhd"),  QLatin1String("fibra"),
+      QLatin1String("hevc"), QLatin1String("h265"), QLatin1String("h264")};
+  qsizetype i = 0;
+  while (i < s.size()) {
+    if (!isAsciiWordChar(s[i])) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < s.size() && isAsciiWordChar(s[end])) ++end;
+    const QStringView word = QStringView(s).mid(i, end - i);
+    if (std::find(kWords.begin(), kWords.end(), word) != kWords.end()) {
+      s.replace(i, end - i, QStringLiteral(" "));
+      end = i + 1;
+    }
+    i = end;
+  }
 }
 
 QString baseOfNormalized(const QString& normalizedName) {
@@ -101,8 +135,6 @@ QString baseOfNormalized(const QString& normalizedName) {
   static const QRegularExpression kLeadingMarks(QStringLiteral("^[^\\p{L}\\p{N}]+"));
   static const QRegularExpression kBackup(QStringLiteral("\\(?\\s*backup\\s*\\)?"),
                                           QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression kTierWords(
-      QStringLiteral("\\b(sd|hd|fhd|4k|uhd|fibra|hevc|h265|h264)\\b"));
   QString s = normalizedName;
   if (s.contains(u'(')) s.replace(kEmptyParens, QStringLiteral(" "));
   if (s.contains(u'{')) s.replace(kBraces, QStringLiteral(" "));
@@ -110,29 +142,19 @@ QString baseOfNormalized(const QString& normalizedName) {
   if (s.contains(QLatin1String("backup"), Qt::CaseInsensitive)) {
     s.replace(kBackup, QStringLiteral(" "));
   }
-  if (containsAny(s, {"sd", "hd", "4k", "uhd", "fibra", "hevc", "h26"})) {
-    s.replace(kTierWords, QStringLiteral(" "));
-  }
+  blankTierWords(s);
   return collapseSpaces(s);
 }
 
-std::string lowerBase(std::string_view name) {
-  return baseOfNormalized(normalized(name)).toStdString();
+bool isBackupNamed(const QString& lowerName) {
+  static const QRegularExpression kBackupWord(QStringLiteral("\\bbackup\\b"));
+  return lowerName.contains(QLatin1String("backup")) && lowerName.contains(kBackupWord);
 }
 
-bool isBackupNamed(const std::string& rawName) {
-  static const QRegularExpression kBackupWord(QStringLiteral("\\bbackup\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
-  const QString name = toQString(rawName);
-  return name.contains(QLatin1String("backup"), Qt::CaseInsensitive) && name.contains(kBackupWord);
-}
-
-bool isSpecialStationName(std::string_view name, const std::string& lowerBaseName) {
-  static const QRegularExpression kSuceava(QStringLiteral("antena\\s*3\\s*suceava"),
-                                           QRegularExpression::CaseInsensitiveOption);
+bool isSpecialStationName(const QString& lowerName, const std::string& lowerBaseName) {
+  static const QRegularExpression kSuceava(QStringLiteral("antena\\s*3\\s*suceava"));
   if (lowerBaseName == "antena 3 suceava") return true;
-  const QString text = toQString(name);
-  return text.contains(QLatin1String("suceava"), Qt::CaseInsensitive) && text.contains(kSuceava);
+  return lowerName.contains(QLatin1String("suceava")) && lowerName.contains(kSuceava);
 }
 
 LiveStream* slotFor(LiveTierVariants& variants, T tier) {
@@ -215,10 +237,11 @@ const LiveChannelGroupService::NameFacts& LiveChannelGroupService::facts(
     const std::string& name) const {
   if (const auto it = m_nameFacts.find(name); it != m_nameFacts.end()) return it->second;
   if (m_nameFacts.size() >= kMaxRememberedNames) m_nameFacts.clear();
-  const QString n = normalized(name);
-  NameFacts f{.lowerBase = baseOfNormalized(n).toStdString(), .tier = tierOfNormalized(n, name)};
-  f.specialStation = isSpecialStationName(name, f.lowerBase);
-  f.backupNamed = isBackupNamed(name);
+  const QString lower = toQString(name).toLower();
+  const QString n = normalizedLower(lower);
+  NameFacts f{.lowerBase = baseOfNormalized(n).toStdString(), .tier = tierOfNormalized(n, lower)};
+  f.specialStation = isSpecialStationName(lower, f.lowerBase);
+  f.backupNamed = isBackupNamed(lower);
   return m_nameFacts.emplace(name, std::move(f)).first->second;
 }
 
@@ -252,7 +275,8 @@ std::string LiveChannelGroupService::normalizeName(std::string_view name) {
 }
 
 LiveQualityTier LiveChannelGroupService::detectTier(std::string_view name) {
-  return tierOfNormalized(normalized(name), name);
+  const QString lower = toQString(name).toLower();
+  return tierOfNormalized(normalizedLower(lower), lower);
 }
 
 std::string LiveChannelGroupService::baseNameForStream(std::string_view name) {
@@ -285,7 +309,8 @@ std::string LiveChannelGroupService::canonicalEpgId(std::string_view epgChannelI
 }
 
 bool liveMultiQualityExcludedStream(const LiveStream& stream) {
-  return isSpecialStationName(stream.name, lowerBase(stream.name));
+  const QString lower = toQString(stream.name).toLower();
+  return isSpecialStationName(lower, baseOfNormalized(normalizedLower(lower)).toStdString());
 }
 
 bool LiveChannelGroupService::qualifiesForPilotGrouping(const LiveStream& stream) const {
@@ -745,8 +770,9 @@ std::string LiveChannelGroupService::listDisplayNameForGroup(const LiveChannelGr
 
 std::string LiveChannelGroupService::standaloneListDisplayName(const LiveStream& stream) const {
   static const QRegularExpression kPlainTierWords(QStringLiteral("\\b(sd|hd|fhd|fibra)\\b"));
-  const QString n = normalized(stream.name);
-  const T tier = tierOfNormalized(n, stream.name);
+  const QString lower = toQString(stream.name).toLower();
+  const QString n = normalizedLower(lower);
+  const T tier = tierOfNormalized(n, lower);
   const std::string base = baseNameForStream(stream.name);
   if (tier == T::uhd4k && !n.contains(kPlainTierWords)) return base + " 4K";
   if (isSpecialStation(stream)) return base + std::string(suffixFor(tier));
