@@ -178,9 +178,15 @@ std::size_t LiveChannelTables::pilotNameSetCount() { return kPilotNames.size() -
 std::size_t LiveChannelTables::displayNameCount() { return kDisplayNames.size(); }
 
 bool LiveChannelTables::isPilotName(std::string_view baseName) {
-  if (baseName == kNotInPilotNameSet) return false;
-  return std::any_of(kPilotNames.begin(), kPilotNames.end(),
-                     [&](const PilotName& p) { return p.name == baseName; });
+  // Asked for every channel of every list: a set, not a walk over the table.
+  static const std::unordered_set<std::string_view> kSet = [] {
+    std::unordered_set<std::string_view> names;
+    for (const auto& p : kPilotNames) {
+      if (p.name != kNotInPilotNameSet) names.insert(p.name);
+    }
+    return names;
+  }();
+  return kSet.contains(baseName);
 }
 
 LiveChannelTables LiveChannelTables::fromIds(const data::LiveEpgIds& ids) {
