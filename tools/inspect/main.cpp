@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
       {"short-epg", shortEpgCommand},
       {"xmltv", xmltvCommand},
       {"cache-load", cacheLoadCommand},
+      {"live-rows", liveRowsCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

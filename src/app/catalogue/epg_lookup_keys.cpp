@@ -1,67 +1,54 @@
 #include "catalogue/epg_lookup_keys.h"
 
+#include <QRegularExpression>
 #include <QString>
-#include <array>
+
+#include "catalogue/live_channel_group_service.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::catalogue {
 
+using support::text::toQString;
+
 namespace {
 
-// An alias key of the guide and the canonical XMLTV id it stands for (both lower case).
-struct EpgChannelAlias {
-  std::string_view key;
-  std::string_view canonicalId;
-};
-
-// Channel ids yielded when a channel's lower-case name contains the word.
-struct EpgNamePattern {
-  std::string_view word;
-  std::array<std::string_view, 5> ids;
-};
-
-// The live catalogue owns these tables; they start empty and are filled with it.
-constexpr std::array<EpgChannelAlias, 0> kAliases{};
-constexpr std::array<EpgNamePattern, 0> kNamePatterns{};
-
-QString qText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+void append(std::vector<std::string>& keys, const std::vector<std::string>& ids) {
+  keys.insert(keys.end(), ids.begin(), ids.end());
 }
 
 }  // namespace
 
 std::string canonicalLiveEpgChannelId(std::string_view epgChannelId) {
-  const std::string key = qText(epgChannelId).trimmed().toLower().toStdString();
-  for (const auto& alias : kAliases) {
-    if (alias.key == key || alias.canonicalId == key) return std::string(alias.canonicalId);
-  }
-  return "";
+  return LiveChannelGroupService::instance().canonicalEpgId(epgChannelId);
 }
 
 std::vector<std::string> epgLookupKeysForChannel(std::string_view name,
                                                  std::string_view epgChannelId,
                                                  std::int64_t streamId) {
-  const std::string id = std::to_string(streamId);
-  std::vector<std::string> keys{id, id};
-  const QString trimmedId = qText(epgChannelId).trimmed();
+  const LiveChannelTables& tables = LiveChannelGroupService::instance().tables();
+  std::vector<std::string> keys{std::to_string(streamId)};
+  const QString trimmedId = toQString(epgChannelId).trimmed();
   if (!trimmedId.isEmpty()) {
     keys.push_back(trimmedId.toStdString());
     keys.push_back(trimmedId.toLower().toStdString());
     const std::string canonical = canonicalLiveEpgChannelId(epgChannelId);
-    if (!canonical.empty()) {
-      keys.push_back(canonical);
-      for (const auto& alias : kAliases) {
-        if (alias.canonicalId == canonical) keys.emplace_back(alias.key);
-      }
+    keys.push_back(canonical);
+    for (const auto& [alias, target] : tables.aliases()) {
+      if (target == canonical) keys.push_back(alias);
     }
   }
-  const std::string lowerName = qText(name).trimmed().toLower().toStdString();
-  for (const auto& pattern : kNamePatterns) {
-    if (lowerName.find(pattern.word) == std::string::npos) continue;
-    for (const auto& patternId : pattern.ids) {
-      if (!patternId.empty()) keys.emplace_back(patternId);
-    }
-  }
-  if (!lowerName.empty()) keys.push_back(lowerName);
+  // "E!" starts a word: "E! Entertainment", "E!Entertainment HD".
+  static const QRegularExpression kEntertainment(QStringLiteral("\\be!"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+  const QString lowerName = toQString(name).trimmed().toLower();
+  const auto has = [&](const char* word) { return lowerName.contains(QLatin1String(word)); };
+  if (has("prima sport 4k")) append(keys, tables.derivedIds("prima 4k"));
+  if (has("digi 4k") && !has("digi sport")) append(keys, tables.derivedIds("digi 4k"));
+  if (has("travel ro")) append(keys, tables.derivedIds("travel channel"));
+  if (has("travel mix")) append(keys, tables.derivedIds("travel mix"));
+  if (lowerName.contains(kEntertainment)) append(keys, tables.derivedIds("e! entertainment"));
+  if (has("filmbox")) append(keys, tables.derivedIds("filmbox"));
+  if (!lowerName.isEmpty()) keys.push_back(lowerName.toStdString());
   return keys;
 }
 

@@ -1,37 +1,146 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue/live_channel_group.h"
+#include "catalogue/live_channel_tables.h"
+#include "catalogue/live_quality_tier.h"
+#include "data/options/live_list_mode.h"
 #include "data/records/live_stream.h"
 
 namespace tarvio::catalogue {
 
-// One channel in several quality variants: the stream that represents it, and its primary and
-// backup variants.
-struct LiveChannelFamily {
-  std::int64_t representativeStreamId = 0;
-  std::vector<std::int64_t> primaryStreamIds{};
-  std::vector<std::int64_t> backupStreamIds{};
-};
-
-// The one process-wide index of live channel families. The guide reads it and never changes it.
-// In this form the families are set whole (the live catalogue builds them from its channel lists).
-// UI thread only.
+// The process-wide index of live channel families (the quality variants of one station) and the
+// live list rules over it: which variant to play, which rows offer catch-up, how a family is shown
+// as one list row. The index only grows as lists are consolidated; clear() empties it. Families
+// are looked up only in the compact list mode, though the index is built in either mode.
+// UI thread only; no locking.
 class LiveChannelGroupService {
  public:
+  using GroupPtr = std::shared_ptr<const LiveChannelGroup>;
+
   static LiveChannelGroupService& instance();
+  // Compact mode, the tables of the operator settings, not on the operator's panel.
+  LiveChannelGroupService();
 
-  void setFamilies(std::vector<LiveChannelFamily> families);
+  data::LiveListMode listMode() const { return m_listMode; }
+  void setListMode(data::LiveListMode mode) { m_listMode = mode; }
+  const LiveChannelTables& tables() const { return m_tables; }
+  void setTables(LiveChannelTables tables) { m_tables = std::move(tables); }
+  // Whether the account's panel is the operator's own: only there do the ids of the archive
+  // table name real streams. Elsewhere the panel's own archive flags decide.
+  bool onOperatorPanel() const { return m_operatorPanel; }
+  void setOnOperatorPanel(bool onOperatorPanel) { m_operatorPanel = onOperatorPanel; }
+  // The session calls it with the account's server address at every sign-in.
+  void setPanelServer(std::string_view serverUrl);
+  // The image service whose logos rank above others; empty lifts none.
+  void setLogoImageHost(std::string host) { m_logoImageHost = std::move(host); }
+  // Empties the four maps; the list mode and the settings stay.
+  void clear();
 
-  // The stream's own id; then, when it belongs to a family, the representative's id and those of
-  // the primary and the backup variants; without repeats. Never fails, starts no work.
+  // Name rules (no index).
+  static std::string normalizeName(std::string_view name);
+  static LiveQualityTier detectTier(std::string_view name);
+  static std::string baseNameForStream(std::string_view name);
+  static std::string titleCase(std::string_view text);
+  // The canonical EPG id by the alias table, else the trimmed lower-case id itself.
+  std::string canonicalEpgId(std::string_view epgChannelId) const;
+  bool qualifiesForPilotGrouping(const data::LiveStream& stream) const;
+  // "epg:…", "name:…", or empty for none.
+  std::string familyKey(const data::LiveStream& stream) const;
+
+  // Families.
+  void rebuildIndex(const std::vector<data::LiveStream>& streams);
+  GroupPtr groupForListStream(const data::LiveStream& stream) const;
+  GroupPtr resolvePilotGroupForStream(const data::LiveStream& stream) const;
+  // fibra, uhd4k, fhd, hd, h265, sd as far as present.
+  static std::vector<LiveQualityTier> availableTiers(const LiveChannelGroup& group);
   std::vector<std::int64_t> epgLookupStreamIds(const data::LiveStream& stream) const;
 
+  // Quality selection for a list row the user chose.
+  data::LiveStream playbackStream(const data::LiveStream& stream) const;
+  data::LiveStream instantPlaybackStream(const data::LiveStream& stream) const;
+  std::vector<data::LiveStream> playbackFailoverCandidates(
+      const data::LiveStream& stream, LiveQualityTier cap,
+      const data::LiveStream& firstChoice) const;
+  std::string qualityLabelForPlayback(const data::LiveStream& playing) const;
+  std::optional<LiveQualityTier> activeTierForPlayback(const data::LiveStream& playing) const;
+  std::vector<LiveQualityTier> qualityTiersForInfoBar(const data::LiveStream& row,
+                                                      const data::LiveStream& playing) const;
+
+  // Catch-up.
+  std::optional<std::int64_t> functionalArchiveStreamIdFor(const data::LiveStream& row) const;
+  bool hasArchiveForList(const data::LiveStream& row) const;
+  std::int64_t archiveDurationDaysForList(const data::LiveStream& row) const;
+  data::LiveStream catchupStreamForList(const data::LiveStream& row) const;
+  data::LiveStream resolveCatchupStream(const data::LiveStream& row,
+                                        const std::vector<data::LiveStream>& archivedStreams) const;
+  void indexFunctionalArchiveFromCatalog(const std::vector<data::LiveStream>& streams);
+  void indexCatchupCatalog(const std::vector<data::LiveStream>& streams);
+  void rebuildIndexFromCatalog(const std::vector<data::LiveStream>& allStreams);
+  const data::LiveStream* catchupFromCatalogIndex(const data::LiveStream& stream) const;
+
+  // List rows.
+  std::vector<data::LiveStream> consolidateForDisplay(const std::vector<data::LiveStream>& streams);
+  std::vector<data::LiveStream> consolidateCatchupForDisplay(
+      const std::vector<data::LiveStream>& streams) const;
+  data::LiveStream listRowForGroup(const LiveChannelGroup& group,
+                                   const data::LiveStream& first) const;
+  std::string formatListDisplayName(const data::LiveStream& stream) const;
+  static LiveQualityTier tierBadgeForStream(const data::LiveStream& stream);
+  int iconRank(std::string_view url) const;
+
+  // Sizes of the four maps, for checks and figures.
+  std::size_t familyCount() const { return m_groupsByKey.size(); }
+  std::size_t groupedStreamCount() const { return m_groupsByStreamId.size(); }
+  std::size_t catchupKeyCount() const { return m_catchupByKey.size(); }
+  std::size_t catchupStreamCount() const { return m_catchupByStreamId.size(); }
+
  private:
-  std::vector<LiveChannelFamily> m_families;
-  std::unordered_map<std::int64_t, std::size_t> m_familyOf;  // stream id -> family
+  // What the rules read from a channel name, worked out once per distinct name.
+  struct NameFacts {
+    std::string lowerBase;
+    LiveQualityTier tier = LiveQualityTier::unknown;
+    bool specialStation = false;
+    bool backupNamed = false;
+  };
+  const NameFacts& facts(const std::string& name) const;
+  bool isSpecialStation(const data::LiveStream& stream) const;
+  void assignVariant(LiveTierVariants& primary, LiveTierVariants& backup, LiveQualityTier tier,
+                     const data::LiveStream& stream) const;
+  GroupPtr groupByStreamId(std::int64_t streamId) const;
+  std::string listEpgChannelIdFor(const std::string& key,
+                                  const std::vector<const data::LiveStream*>& members,
+                                  const std::string& fallback) const;
+  std::string bestListIconForGroup(const LiveChannelGroup& group,
+                                   const data::LiveStream& first) const;
+  std::string listDisplayNameForGroup(const LiveChannelGroup& group) const;
+  std::string standaloneListDisplayName(const data::LiveStream& stream) const;
+  void registerCatchupStream(const data::LiveStream& stream);
+  const data::LiveStream* catchupByStreamId(std::int64_t streamId) const;
+  const data::LiveStream* catchupByKey(const std::string& key) const;
+  std::vector<data::LiveStream> consolidate(const std::vector<data::LiveStream>& streams,
+                                            bool qualifiedOnly) const;
+
+  data::LiveListMode m_listMode = data::LiveListMode::compact;
+  LiveChannelTables m_tables;
+  bool m_operatorPanel = false;
+  std::string m_logoImageHost;
+  std::unordered_map<std::string, GroupPtr> m_groupsByKey;
+  std::unordered_map<std::int64_t, GroupPtr> m_groupsByStreamId;
+  std::unordered_map<std::string, data::LiveStream> m_catchupByKey;
+  std::unordered_map<std::int64_t, data::LiveStream> m_catchupByStreamId;
+  mutable std::unordered_map<std::string, NameFacts> m_nameFacts;
 };
+
+// Whether the stream is the one station that is never grouped (Antena 3 Suceava).
+bool liveMultiQualityExcludedStream(const data::LiveStream& stream);
 
 }  // namespace tarvio::catalogue

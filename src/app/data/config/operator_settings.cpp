@@ -3,15 +3,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 #include "data/config/address_list.h"
 #include "data/operator_log.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::data {
 
 using support::json::Value;
+using support::text::lowerTrimmed;
 
 namespace {
 
@@ -37,7 +40,10 @@ std::string address(const Value& object, std::string_view key) {
   return text;
 }
 
-std::vector<std::string> addressList(const Value& object, std::string_view key) {
+// The entries of a list that `read` accepts (it gives "" for one it refuses, which is logged).
+template <class Read>
+std::vector<std::string> textList(const Value& object, std::string_view key, Read read,
+                                  std::string_view refused) {
   const Value v = object[key];
   if (v.isAbsent()) return {};
   if (!v.isArray()) {
@@ -46,13 +52,21 @@ std::vector<std::string> addressList(const Value& object, std::string_view key) 
   }
   std::vector<std::string> list;
   for (const Value element : v.elements()) {
-    if (element.isString() && isHttpAddress(*element.string())) {
-      list.emplace_back(*element.string());
+    std::string text = element.isString() ? read(*element.string()) : std::string();
+    if (text.empty()) {
+      logDropped(key, refused);
     } else {
-      logDropped(key, "an entry that is not an http or https address");
+      list.push_back(std::move(text));
     }
   }
   return list;
+}
+
+std::vector<std::string> addressList(const Value& object, std::string_view key) {
+  const auto read = [](std::string_view text) {
+    return isHttpAddress(text) ? std::string(text) : std::string();
+  };
+  return textList(object, key, read, "an entry that is not an http or https address");
 }
 
 std::string plainText(const Value& object, std::string_view key) {
@@ -95,7 +109,61 @@ std::vector<std::pair<std::string, double>> scores(const Value& object, std::str
   return list;
 }
 
+std::vector<std::string> hostNames(const Value& object, std::string_view key) {
+  const auto read = [](std::string_view text) {
+    std::string name = lowerTrimmed(text);
+    return name.find_first_of("/:@ ") == std::string::npos ? name : std::string();
+  };
+  return textList(object, key, read, "an entry that is not a host name");
+}
+
+LiveEpgIds::Group idGroup(const Value& ids, std::string_view group) {
+  const std::string where = "live_epg_ids." + std::string(group);
+  const Value v = ids[group];
+  if (v.isAbsent()) return {};
+  if (!v.isObject()) {
+    logDropped(where, "not an object");
+    return {};
+  }
+  LiveEpgIds::Group entries;
+  for (const auto& member : v.members()) {
+    const std::string name = lowerTrimmed(member.key);
+    std::vector<std::string> values;
+    bool wellFormed = !name.empty();
+    const auto take = [&](const Value& text) {
+      const std::string id = text.isString() ? lowerTrimmed(*text.string()) : std::string();
+      if (id.empty()) wellFormed = false;
+      values.push_back(id);
+    };
+    if (member.value.isArray() && member.value.size() > 0) {
+      for (const Value element : member.value.elements()) take(element);
+    } else {
+      take(member.value);
+    }
+    if (wellFormed) {
+      entries.emplace_back(name, std::move(values));
+    } else {
+      logDropped(where + "." + std::string(member.key), "not an id or a list of ids");
+    }
+  }
+  return entries;
+}
+
 }  // namespace
+
+LiveEpgIds LiveEpgIds::fromJson(const Value& ids) {
+  if (ids.isAbsent()) return {};
+  if (!ids.isObject()) {
+    logDropped("live_epg_ids", "not an object");
+    return {};
+  }
+  return {.pilot = idGroup(ids, "pilot"),
+          .alternatives = idGroup(ids, "alternatives"),
+          .aliases = idGroup(ids, "aliases"),
+          .dedicated4k = idGroup(ids, "dedicated_4k"),
+          .derived = idGroup(ids, "derived"),
+          .archive = idGroup(ids, "archive")};
+}
 
 OperatorSettings OperatorSettings::fromJson(const Value& o) {
   if (!o.isObject()) {
@@ -113,6 +181,10 @@ OperatorSettings OperatorSettings::fromJson(const Value& o) {
       .backendHosts = addressList(o, "backend_hosts"),
       .emergencyBackendHosts = addressList(o, "emergency_backend_hosts"),
       .backendHostScores = scores(o, "backend_host_scores"),
+      .operatorPanelDomains = hostNames(o, "operator_panel_domains"),
+      .liveCategoryIconHost = address(o, "live_category_icon_host"),
+      .liveLogoImageHost = plainText(o, "live_logo_image_host"),
+      .liveEpgIds = LiveEpgIds::fromJson(o["live_epg_ids"]),
   };
   if (!s.appKey.empty() && !isUsableKey(s.appKey)) {
     logDropped("app_key", "not printable ASCII without blanks");
@@ -166,6 +238,19 @@ const OperatorSettings& OperatorSettings::current() {
   return settings;
 }
 
+bool OperatorSettings::isOperatorPanel(std::string_view serverUrl) const {
+  QString text = QString::fromUtf8(serverUrl.data(), static_cast<qsizetype>(serverUrl.size()));
+  if (!text.contains(QLatin1String("://"))) text.prepend(QLatin1String("http://"));
+  const std::string host = QUrl(text).host().toLower().toStdString();
+  if (host.empty()) return false;
+  for (const auto& domain : operatorPanelDomains) {
+    if (host == domain || (host.size() > domain.size() && host.ends_with("." + domain))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> OperatorSettings::missingValues() const {
   std::vector<std::string> missing;
   if (panelApiHosts.empty()) missing.emplace_back("panel_api_hosts");
@@ -174,6 +259,10 @@ std::vector<std::string> OperatorSettings::missingValues() const {
   if (panelSyncHosts.empty()) missing.emplace_back("panel_sync_hosts");
   if (appKey.empty()) missing.emplace_back("app_key");
   if (backendHosts.empty()) missing.emplace_back("backend_hosts");
+  if (operatorPanelDomains.empty()) missing.emplace_back("operator_panel_domains");
+  if (liveCategoryIconHost.empty()) missing.emplace_back("live_category_icon_host");
+  if (liveLogoImageHost.empty()) missing.emplace_back("live_logo_image_host");
+  if (liveEpgIds.pilot.empty()) missing.emplace_back("live_epg_ids");
   return missing;
 }
 

@@ -2,12 +2,40 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "support/json/value.h"
 
 namespace tarvio::data {
+
+// The XMLTV ids of the live channel rules, the "live_epg_ids" object: groups of entries, each a
+// name the catalogue knows (a station, or an id as panels spell it) with one id or a list of ids.
+// Names and ids are read trimmed and in lower case, in file order; which names a group knows is
+// the catalogue's business.
+//
+//   "live_epg_ids": {
+//     "pilot": {"pro tv": "protv.ro", …},              a pilot station's id
+//     "alternatives": {"acasa": "acasatv.ro", …},      a second id of a pilot station
+//     "aliases": {"pro.tv.ro": "protv.ro", …},         an id as panels spell it -> canonical id
+//     "dedicated_4k": {"digi 4k": "digi4k.ro", …},
+//     "derived": {"travel mix": "travelmix.ro", …},    ids derived from channel names
+//     "archive": {"acasa": ["acasa.ro", "acasatv.ro"], …}  ids that lead to an archive stream
+//   }
+struct LiveEpgIds {
+  using Group = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  Group pilot{};
+  Group alternatives{};
+  Group aliases{};
+  Group dedicated4k{};
+  Group derived{};
+  Group archive{};
+
+  // Reads the object; a group or an entry of the wrong kind is dropped and logged by its key.
+  static LiveEpgIds fromJson(const support::json::Value& object);
+  bool operator==(const LiveEpgIds&) const = default;
+};
 
 // The operator's values: every service address of the operator, the application key and the
 // built-in backend hosts. None of them is compiled in; they come from one settings file of the
@@ -24,7 +52,11 @@ namespace tarvio::data {
 //     "app_key": "…",                                   sent as X-App-Key
 //     "backend_hosts": ["http://edge1.example:8080"],   built-in streaming backends, in order
 //     "emergency_backend_hosts": ["http://edge1.example:8080"],
-//     "backend_host_scores": {"edge1.example": 86.1}    built-in score per backend host, in order
+//     "backend_host_scores": {"edge1.example": 86.1},   built-in score per backend host, in order
+//     "operator_panel_domains": ["tarvio.example"],     hosts of the operator's own IPTV panel
+//     "live_category_icon_host": "https://img.example", live category icons
+//     "live_logo_image_host": "imghost",                an image service whose channel logos win
+//     "live_epg_ids": {…}                               see LiveEpgIds
 //   }
 struct OperatorSettings {
   static constexpr const char* kFileName = "operator_settings.json";
@@ -41,6 +73,10 @@ struct OperatorSettings {
   std::vector<std::string> backendHosts{};
   std::vector<std::string> emergencyBackendHosts{};
   std::vector<std::pair<std::string, double>> backendHostScores{};
+  std::vector<std::string> operatorPanelDomains{};  // lower case
+  std::string liveCategoryIconHost{};
+  std::string liveLogoImageHost{};
+  LiveEpgIds liveEpgIds{};
 
   // Reads the settings object. Never fails: a value of the wrong kind, an address that is not
   // http or https, or an application key that cannot stand in a header is dropped and logged
@@ -55,6 +91,11 @@ struct OperatorSettings {
   // The process-wide settings, read from defaultFilePath() on first use; the names of the values
   // that are not set are logged once then. UI thread only.
   static const OperatorSettings& current();
+
+  // Whether a panel address is on one of the operator's panel domains (the host is the domain or
+  // one of its subdomains). Only there do the operator's by-id tables name real streams and
+  // categories.
+  bool isOperatorPanel(std::string_view serverUrl) const;
 
   // Names (file keys) of the values that are not set.
   std::vector<std::string> missingValues() const;

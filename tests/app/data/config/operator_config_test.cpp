@@ -42,8 +42,20 @@ TEST(OperatorSettings, ReadsEveryValueAndDropsWhatCannotBeUsed) {
     "app_key": "quiet-river-stone",
     "backend_hosts": ["http://edge1.example:8080", "edge2.example"],
     "emergency_backend_hosts": ["http://edge1.example:8080"],
-    "backend_host_scores": {"edge1.example": 86.1, "edge2.example": 85, "edge3.example": "x"}
+    "backend_host_scores": {"edge1.example": 86.1, "edge2.example": 85, "edge3.example": "x"},
+    "operator_panel_domains": [" Panel.Example ", "http://x.example", 3],
+    "live_category_icon_host": "https://img.example",
+    "live_logo_image_host": "imghost",
+    "live_epg_ids": {"pilot": {"pro tv": "protv.ro"}}
   })json");
+  EXPECT_EQ(s.operatorPanelDomains, (Urls{"panel.example"}));
+  EXPECT_EQ(s.liveCategoryIconHost, "https://img.example");
+  EXPECT_EQ(s.liveLogoImageHost, "imghost");
+  EXPECT_TRUE(s.isOperatorPanel("http://PANEL.example:8080"));
+  EXPECT_TRUE(s.isOperatorPanel("tv.panel.example"));
+  EXPECT_FALSE(s.isOperatorPanel("http://otherpanel.example"));
+  EXPECT_FALSE(s.isOperatorPanel("http://panel.example.evil.test"));
+  EXPECT_FALSE(s.isOperatorPanel(""));
   EXPECT_EQ(s.panelApiHosts, (Urls{"https://a.example", "http://c.example:8080/"}));
   EXPECT_EQ(s.panelApiExtraHost, "");
   EXPECT_EQ(s.trailerKeysHost, "https://keys.example");
@@ -58,6 +70,24 @@ TEST(OperatorSettings, ReadsEveryValueAndDropsWhatCannotBeUsed) {
   EXPECT_DOUBLE_EQ(s.backendHostScores[0].second, 86.1);
   EXPECT_DOUBLE_EQ(s.backendHostScores[1].second, 85.0);
   EXPECT_EQ(s.missingValues(), (Urls{"panel_sync_hosts"}));
+}
+
+TEST(OperatorSettings, LiveEpgIdsOfTheWrongKindAreDroppedByKey) {
+  tarvio::test::LogCapture log;
+  const auto s = readAs<OperatorSettings>(R"json({"live_epg_ids": {
+    "pilot": {" Pro TV ": " ProTV.RO ", "hbo": 7, "acasa": ["acasa.ro", ""], "digi 24": []},
+    "aliases": ["not", "an", "object"],
+    "archive": {"acasa": ["acasa.ro", "acasatv.ro"]}
+  }})json");
+  using Group = LiveEpgIds::Group;
+  EXPECT_EQ(s.liveEpgIds.pilot, (Group{{"pro tv", {"protv.ro"}}}));
+  EXPECT_TRUE(s.liveEpgIds.aliases.empty());
+  EXPECT_EQ(s.liveEpgIds.archive, (Group{{"acasa", {"acasa.ro", "acasatv.ro"}}}));
+  for (const char* key : {"live_epg_ids.pilot.hbo", "live_epg_ids.pilot.acasa",
+                          "live_epg_ids.pilot.digi 24", "live_epg_ids.aliases"}) {
+    EXPECT_TRUE(log.text().contains(QLatin1String(key))) << key;
+  }
+  EXPECT_EQ(readAs<OperatorSettings>(R"json({"live_epg_ids": "x"})json").liveEpgIds, LiveEpgIds{});
 }
 
 TEST(OperatorSettings, TheApplicationKeyIsNeverLogged) {
