@@ -103,6 +103,11 @@ class LoopGapMonitor {
   double m_longest = 0;
 };
 
+int countOver(const std::vector<double>& values, double limit) {
+  return static_cast<int>(
+      std::count_if(values.begin(), values.end(), [limit](double v) { return v >= limit; }));
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -193,12 +198,13 @@ int main(int argc, char** argv) {
               *std::max_element(teardownMs.begin(), teardownMs.end()));
   std::printf(
       "longest UI-loop gap from teardown to video off, over %d teardowns: %.1f ms (median "
-      "round %.1f ms; target under 16 ms: %s)\n",
-      kRounds, longestGap, median(gapMs), longestGap < 16 ? "met" : "MISSED");
+      "round %.1f ms, %d rounds at 16 ms or more; target under 16 ms: %s)\n",
+      kRounds, longestGap, median(gapMs), countOver(gapMs, 16), longestGap < 16 ? "met" : "MISSED");
   std::printf(
       "longest UI-loop gap in 150 ms of steady playback before each teardown: %.1f ms "
-      "(median round %.1f ms)\n",
-      *std::max_element(steadyGapMs.begin(), steadyGapMs.end()), median(steadyGapMs));
+      "(median round %.1f ms, %d rounds at 16 ms or more)\n",
+      *std::max_element(steadyGapMs.begin(), steadyGapMs.end()), median(steadyGapMs),
+      countOver(steadyGapMs, 16));
   std::printf("resident memory: %ld KiB after 10 rounds, %ld KiB after %d (%+ld KiB)\n", afterTen,
               afterFifty, kRounds, afterFifty - afterTen);
   if (controller->value().hasError) std::printf("player error: the output was lost on a round\n");

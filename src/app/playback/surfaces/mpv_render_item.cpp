@@ -71,9 +71,13 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
     mpv_render_context_update(m_context);
     mpv_opengl_fbo fbo{static_cast<int>(target->handle()), target->width(), target->height(), 0};
     int flipY = 0;
+    // The engine's output thread already paces the frames: waiting here for a frame's display
+    // time would hold the render thread, and with it the UI thread at the next sync.
+    int blockForTargetTime = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_context, params);
