@@ -114,7 +114,8 @@ void MpvRenderRelay::postContextCreated(bool ok) {
   QMetaObject::invokeMethod(
       this,
       [this, ok] {
-        if (!m_item || m_item->m_contextCreated == ok) return;
+        // Every new renderer (a rebuilt scene graph) asks for video again.
+        if (!m_item) return;
         m_item->m_contextCreated = ok;
         if (ok) m_item->m_output->drawingStarted(m_item);
         if (m_item) emit m_item->renderContextReady(ok);
