@@ -99,8 +99,9 @@ void MpvVideoOutput::settleRetired() {
   m_settleQueued = false;
   if (m_retired.isEmpty()) return;
   QList<MpvRenderItem*> live;
+  // Only a drawing in a window can take the context over.
   for (const auto& drawing : m_drawings) {
-    if (drawing) live.append(drawing);
+    if (drawing && drawing->window()) live.append(drawing);
   }
   if (!live.isEmpty()) {
     const QQuickWindow* retiredWindow = m_retired.front() ? m_retired.front()->window() : nullptr;
