@@ -127,7 +127,9 @@ std::optional<std::string> RecordedRequest::queryValue(const std::string& key) c
 
 TestPanel::TestPanel(CatalogueSize size, std::int64_t nowSec) : m_catalogue(size, nowSec) {
   m_server.new_task_queue = [] { return new httplib::ThreadPool(64); };
-  m_server.set_keep_alive_timeout(2);
+  // One request per connection ("Connection: close"): stopping never waits for an idle
+  // keep-alive connection, which the server would otherwise hold open for its time-out.
+  m_server.set_keep_alive_max_count(1);
   m_server.set_read_timeout(10);
   const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
     handle(req, res);

@@ -80,6 +80,8 @@ MpvAppVideoController::~MpvAppVideoController() { disposeNow(); }
 
 QCoro::Task<void> MpvAppVideoController::initialize() {
   if (m_disposed) throw PlayerDisposedError();
+  // Once per controller: a second call neither subscribes again nor clears an error.
+  if (m_initialized) co_return;
   MpvPlayer* p = m_player.get();
   m_subscriptions = {
       QObject::connect(p, &MpvPlayer::widthChanged, p, [this](int w) { patchSize(w, 0); }),
@@ -110,6 +112,8 @@ QCoro::Task<void> MpvAppVideoController::initialize() {
   const MpvPlayerState& engine = p->state();
   AppVideoValue next;
   next.isInitialized = true;
+  next.hasError = m_value.hasError;
+  next.errorDescription = m_value.errorDescription;
   next.isPlaying = engine.playing;
   next.size = {engine.width > 0 ? engine.width : m_value.size.width,
                engine.height > 0 ? engine.height : m_value.size.height};

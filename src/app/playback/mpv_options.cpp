@@ -1,5 +1,6 @@
 #include "playback/mpv_options.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -60,8 +61,22 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
       {"demuxer-lavf-o", "seg_max_retry=5,strict=experimental," + whitelist},
       {"stream-lavf-o", whitelist},
       {"sub-ass", "no"},
+      // Hidden until a subtitle track is selected; then libmpv draws it in the player's look:
+      // white, size 32, regular weight, centred on a black box of alpha 0xAA (mpv colours are
+      // #AARRGGBB), 16 px from the sides and 24 px from the bottom.
       {"sub-visibility", "no"},
       {"secondary-sub-visibility", "no"},
+      {"sub-font-size", "32"},
+      {"sub-color", "#FFFFFFFF"},
+      {"sub-back-color", "#AA000000"},
+      {"sub-bold", "no"},
+      {"sub-border-size", "0"},
+      {"sub-shadow-offset", "0"},
+      {"sub-align-x", "center"},
+      {"sub-align-y", "bottom"},
+      {"sub-justify", "center"},
+      {"sub-margin-x", "16"},
+      {"sub-margin-y", "24"},
       {"vid", "no"},
       {"hwdec", "no"},
   };
@@ -79,6 +94,12 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
   const auto& extra = overrides();
   options.insert(options.end(), extra.begin(), extra.end());
   return options;
+}
+
+bool isOptionalMpvOption(const std::string& name) {
+  static const char* const kOptional[] = {"subs-fallback"};
+  return std::any_of(std::begin(kOptional), std::end(kOptional),
+                     [&](const char* optional) { return name == optional; });
 }
 
 void setMpvOptionOverrides(std::vector<MpvOption> options) { overrides() = std::move(options); }

@@ -28,6 +28,10 @@ std::string protocolWhitelist(PlayerMode mode);
 // surface switches it on when it attaches.
 std::vector<MpvOption> mpvOptionsFor(PlayerMode mode);
 
+// Options a player may be created without when this libmpv does not know them (today only
+// "subs-fallback"). Every other option libmpv refuses fails the player's creation.
+bool isOptionalMpvOption(const std::string& name);
+
 // Options appended to those of every player created from now on, for tests and benchmarks
 // (they run players with "ao" = "null"). Empty in the program.
 void setMpvOptionOverrides(std::vector<MpvOption> overrides);

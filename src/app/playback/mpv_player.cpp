@@ -26,6 +26,7 @@ enum class Observed : std::uint64_t {
   duration,
   videoParams,
   trackList,
+  currentVo,
 };
 
 struct ObservedProperty {
@@ -43,6 +44,7 @@ constexpr ObservedProperty kObserved[] = {
     {Observed::duration, "duration", MPV_FORMAT_DOUBLE},
     {Observed::videoParams, "video-params", MPV_FORMAT_NODE},
     {Observed::trackList, "track-list", MPV_FORMAT_NODE},
+    {Observed::currentVo, "current-vo", MPV_FORMAT_NODE},
 };
 
 QVariant toVariant(const mpv_node& node) {
@@ -146,8 +148,9 @@ MpvPlayer::MpvPlayer(const MpvPlayerSetup& setup, QObject* parent) : QObject(par
 
   for (const auto& option : setup.options) {
     const int error = mpv_set_option_string(raw, option.name.c_str(), option.value.c_str());
-    // Options of newer libmpv releases are skipped on older ones.
-    if (error == MPV_ERROR_OPTION_NOT_FOUND) {
+    // Only the listed options of other libmpv releases may be missing; any other refusal (a
+    // misspelled or renamed option) fails the open rather than dropping a setting silently.
+    if (error == MPV_ERROR_OPTION_NOT_FOUND && isOptionalMpvOption(option.name)) {
       qCDebug(lcPlayback) << "libmpv does not know the option" << option.name.c_str();
       continue;
     }
@@ -234,15 +237,19 @@ void MpvPlayer::apply(const Event& event) {
     case MPV_EVENT_PROPERTY_CHANGE:
       applyProperty(event);
       return;
-    case MPV_EVENT_START_FILE:
+    case MPV_EVENT_START_FILE: {
       m_eof = false;
+      QPointer<MpvPlayer> alive(this);
       setBuffering(true);
-      if (m_followPause) setPlaying(true);
+      if (alive && m_followPause) setPlaying(true);
       return;
-    case MPV_EVENT_END_FILE:
+    }
+    case MPV_EVENT_END_FILE: {
+      QPointer<MpvPlayer> alive(this);
       setBuffering(false);
-      if (m_followPause) setPlaying(false);
+      if (alive && m_followPause) setPlaying(false);
       return;
+    }
     case MPV_EVENT_LOG_MESSAGE:
       // libmpv splits some messages into lines; a blank line carries no error.
       if (!event.logText.isEmpty() && isReportedError(event.logPrefix, event.logText)) {
@@ -305,6 +312,9 @@ void MpvPlayer::applyProperty(const Event& event) {
     }
     case Observed::videoParams:
       applyVideoParams(event.node);
+      return;
+    case Observed::currentVo:
+      m_state.videoOutput = event.node.toString();
       return;
     case Observed::trackList: {
       auto tracks = toTracks(event.node);
@@ -430,6 +440,19 @@ QCoro::Task<void> MpvPlayer::pause() {
 
 QCoro::Task<void> MpvPlayer::enableVideo() { co_await setString("vid", "auto"); }
 
+QCoro::Task<void> MpvPlayer::selectSubtitle(std::optional<std::int64_t> trackId) {
+  QPointer<MpvPlayer> alive(this);
+  if (trackId) {
+    co_await setString("sid", QString::number(*trackId));
+    if (!alive) throw PlayerDisposedError();
+    co_await setFlag("sub-visibility", true);
+  } else {
+    co_await setFlag("sub-visibility", false);
+    if (!alive) throw PlayerDisposedError();
+    co_await setString("sid", QStringLiteral("no"));
+  }
+}
+
 std::optional<QString> MpvPlayer::getString(const char* name) const {
   if (!m_handle) return std::nullopt;
   char* value = mpv_get_property_string(m_handle.get(), name);
@@ -492,6 +515,7 @@ void MpvPlayer::dispose() {
     }
   }
   handle.reset();
+  emit disposed();
 }
 
 }  // namespace tarvio::playback

@@ -44,6 +44,7 @@ struct MpvPlayerState {
   double duration = 0;  // seconds
   int width = 0;        // display size of the decoded picture; rotation applied
   int height = 0;
+  QString videoOutput;  // the running video output ("libmpv", "null"); empty while none runs
   std::vector<MpvTrack> tracks;
 };
 
@@ -85,6 +86,9 @@ class MpvPlayer : public QObject {
   QCoro::Task<void> pause();
   // Switches video decoding on; a surface calls it when it attaches.
   QCoro::Task<void> enableVideo();
+  // Shows the subtitle track with that id (libmpv draws it over the picture in the style of
+  // mpvOptionsFor), or none.
+  QCoro::Task<void> selectSubtitle(std::optional<std::int64_t> trackId);
 
   QCoro::Task<void> setString(const char* name, QString value);
   QCoro::Task<void> setDouble(const char* name, double value);
@@ -115,6 +119,8 @@ class MpvPlayer : public QObject {
   // After every change of the video parameters, once width and height are up to date.
   void videoParamsChanged();
   void errorMessage(const QString& text);
+  // Once, when dispose() ran (waits on this player end there).
+  void disposed();
 
  private:
   struct Event;

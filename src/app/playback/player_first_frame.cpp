@@ -1,10 +1,12 @@
 #include "playback/player_first_frame.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_player.h"
+#include "playback/player_errors.h"
 
 namespace tarvio::playback {
 
@@ -18,13 +20,23 @@ QCoro::Task<std::int64_t> PlayerFirstFrame::waitVideo(
     return player && !player->isDisposed() && player->state().width > 0 &&
            player->state().height > 0;
   };
-  while (player && !enginePicture() && !controller->isDisposed()) {
+  const auto disposed = [&] { return controller->isDisposed() || !player || player->isDisposed(); };
+  // One timer wakes the wait: at the deadline, at a video-parameter change, at disposal.
+  QTimer wake;
+  wake.setSingleShot(true);
+  if (player) {
+    QObject::connect(player, &MpvPlayer::videoParamsChanged, &wake, [&wake] { wake.start(0); });
+    QObject::connect(player, &MpvPlayer::disposed, &wake, [&wake] { wake.start(0); });
+  }
+  while (!disposed() && !enginePicture()) {
     const auto left = timeout - std::chrono::milliseconds(stopwatch.elapsed());
     if (left <= std::chrono::milliseconds::zero()) break;
-    // A time-out of the signal wait only loops back: coarse timers may fire a little early.
-    co_await qCoro(player, &MpvPlayer::videoParamsChanged, left);
+    // An early wake only loops back: coarse timers may fire a little early.
+    wake.start(left);
+    co_await qCoro(wake).waitForTimeout();
   }
-  if (!controller->isDisposed() && !controller->value().isInitialized) {
+  if (disposed()) throw PlayerDisposedError();
+  if (!controller->value().isInitialized) {
     co_await controller->initialize();
   }
   co_return stopwatch.elapsed();

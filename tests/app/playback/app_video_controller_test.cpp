@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QVariantMap>
+#include <map>
 #include <stdexcept>
 
 #include "playback/mpv_player.h"
@@ -269,6 +271,101 @@ TEST(AppVideoController, EngineErrorsSetTheErrorOnceEachAndStay) {
   ASSERT_FALSE(log.lines().empty());
   for (const QString& line : log.lines())
     EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+}
+
+TEST(AppVideoController, InitializeTwiceSubscribesOnceAndKeepsTheError) {
+  auto player = openNetwork("http://127.0.0.1:1/live/1.ts", true);  // nothing listens on port 1
+  int engineErrors = 0;
+  QObject::connect(player->mpvPlayer(), &MpvPlayer::errorMessage, [&] { ++engineErrors; });
+  int notifications = 0;
+  player->addListener([&] { ++notifications; });
+  blockingWait(player->initialize());
+  blockingWait(player->initialize());
+  EXPECT_EQ(notifications, 1);
+  blockingWait(player->play());
+  ASSERT_TRUE(waitUntil([&] { return player->value().hasError; }));
+  testing::spin(300ms);
+  EXPECT_EQ(notifications, 1 + engineErrors);  // one notification per error, not two
+  blockingWait(player->initialize());
+  EXPECT_TRUE(player->value().hasError);
+  EXPECT_TRUE(player->value().errorDescription.has_value());
+}
+
+TEST(AppVideoController, AnOptionLibmpvRefusesFailsTheOpen) {
+  auto& server = mediaServer({MediaAsset::vod});
+  struct Case {
+    const char* name;
+    MpvOption option;
+  };
+  const Case cases[] = {
+      {"misspelled", {"sub-font-sise", "32"}},
+      {"bad value", {"sub-font-size", "large"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setMpvOptionOverrides({{"ao", "null"}, c.option});
+    try {
+      openNetwork(server.url(MediaServer::kVodPath), false);
+      ADD_FAILURE() << "the player opened";
+    } catch (const MpvError& e) {
+      EXPECT_TRUE(std::string(e.what()).find(c.option.name) != std::string::npos) << e.what();
+    }
+  }
+  setMpvOptionOverrides({{"ao", "null"}});
+  EXPECT_EQ(PlaybackConnectionRegistry::trackedCount(), 0);
+}
+
+TEST(AppVideoController, EveryOptionReadsBackAsCreated) {
+  auto& server = mediaServer({MediaAsset::vod});
+  for (const bool live : {false, true}) {
+    SCOPED_TRACE(live ? "desktop live" : "network");
+    auto player = openNetwork(server.url(MediaServer::kVodPath), live);
+    MpvPlayer* mpv = player->mpvPlayer();
+    // The last value of each name is the one in force (live options override earlier ones).
+    std::map<std::string, std::string> created;
+    const auto mode = live ? PlayerMode::desktopLive : PlayerMode::network;
+    for (const MpvOption& option : mpvOptionsFor(mode)) created[option.name] = option.value;
+    for (const auto& [name, value] : created) {
+      SCOPED_TRACE(name);
+      // Applied at creation and not readable.
+      if (name == "profile") continue;
+      const auto text = mpv->getString(name.c_str());
+      if (!text) {
+        EXPECT_TRUE(isOptionalMpvOption(name)) << "unknown to libmpv and not listed as optional";
+        continue;
+      }
+      bool numeric = false;
+      const double number = QString::fromStdString(value).toDouble(&numeric);
+      if (value == "yes" || value == "no") {
+        EXPECT_EQ(*text, QString::fromStdString(value));
+      } else if (numeric) {
+        EXPECT_EQ(mpv->getDouble(name.c_str()).value_or(-1), number);
+      }
+    }
+    blockingWait(player->dispose());
+  }
+}
+
+// Handlers may delete the player while it emits: nothing of it is touched afterwards (the
+// sanitizers watch).
+TEST(MpvPlayer, AHandlerMayDeleteThePlayerWhenAFileStarts) {
+  auto& server = mediaServer({MediaAsset::vod});
+  auto* player = new MpvPlayer(MpvPlayerSetup{mpvOptionsFor(PlayerMode::network), {}});
+  QPointer<MpvPlayer> alive(player);
+  blockingWait(player->play());  // follows the engine: a starting file also publishes playing
+  QObject::connect(player, &MpvPlayer::bufferingChanged, [player](bool buffering) {
+    if (buffering) delete player;
+  });
+  bool loadEnded = false;
+  const auto load = [](MpvPlayer* p, QString address, bool* ended) -> QCoro::Task<void> {
+    try {
+      co_await p->loadFile(address);
+    } catch (const PlayerDisposedError&) {
+    }
+    *ended = true;
+  };
+  load(player, qurl(server.url(MediaServer::kVodPath)), &loadEnded);
+  EXPECT_TRUE(waitUntil([&] { return !alive && loadEnded; }));
 }
 
 TEST(AppVideoController, DisposeRunsOnceAndLaterEngineCallsFail) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "playback/app_video_controller.h"
 #include "playback/mpv_player.h"
+#include "playback/player_errors.h"
 #include "playback_test_env.h"
 #include "support/coro/blocking_wait.h"
 
@@ -49,11 +53,21 @@ TEST(PlayerFirstFrame, ATimeOutAnswersTheElapsedTimeWithoutPicture) {
   EXPECT_FALSE(player->value().hasPicture());
 }
 
-TEST(PlayerFirstFrame, ADisposedPlayerEndsTheWait) {
-  auto player = vodPlayer();
-  blockingWait(player->dispose());
-  EXPECT_LT(blockingWait(PlayerFirstFrame::waitVideo(player, 5s)), 1000);
-  EXPECT_FALSE(player->value().isInitialized);
+TEST(PlayerFirstFrame, ADisposedPlayerEndsTheWaitWithADisposalError) {
+  for (const bool midWait : {false, true}) {
+    SCOPED_TRACE(midWait ? "disposed during the wait" : "disposed before the wait");
+    auto player = vodPlayer();  // video off: no picture ever comes
+    if (midWait) {
+      blockingWait(player->play());
+      QTimer::singleShot(300, [player] { blockingWait(player->dispose()); });
+    } else {
+      blockingWait(player->dispose());
+    }
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    EXPECT_THROW(blockingWait(PlayerFirstFrame::waitVideo(player, 10s)), PlayerDisposedError);
+    EXPECT_LT(stopwatch.elapsed(), 2000);  // not the 10 s deadline
+  }
 }
 
 }  // namespace

@@ -83,6 +83,19 @@ TEST_F(HttpClientTest, DefaultHeadersThenInterceptorsInOrderHaveTheLastWord) {
   EXPECT_EQ(seen.header("Accept"), "text/plain");
 }
 
+// The client keeps its connection open for reuse; the panel still stops at once (it closes
+// every connection after its answer instead of waiting out a keep-alive time-out).
+TEST_F(HttpClientTest, ThePanelStopsAtOnceWhileAClientKeepsItsConnection) {
+  HttpClient client(quick());
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(support::blockingWait(client.get(url("/player_api.php"))).status, 200);
+  }
+  QElapsedTimer stopwatch;
+  stopwatch.start();
+  panel.stop();
+  EXPECT_LT(stopwatch.elapsed(), 500);
+}
+
 TEST_F(HttpClientTest, StatusOutsideTheAcceptedRangeIsABadResponseWithItsBody) {
   panel.setFault("/player_api.php", PanelFault::answer("text/plain", "gone"));
   panel.setFault("/missing", PanelFault::withStatus(404));

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include "playback/surfaces/mpv_video_output.h"
 #include "playback/surfaces/surface_configuration.h"
 #include "playback/surfaces/surfaces_log.h"
 
@@ -15,22 +16,13 @@ namespace tarvio::playback {
 
 namespace {
 
-constexpr int kContextAttempts = 30;  // frames
-
-// Render thread, GL context current.
-void* glProcAddress(void*, const char* name) {
-  QOpenGLContext* context = QOpenGLContext::currentContext();
-  return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
-}
-
-// mpv's threads: only queue an update of the item.
-void onMpvUpdate(void* relay) { static_cast<MpvRenderRelay*>(relay)->postFrame(); }
-
 class MpvRenderer : public QQuickFramebufferObject::Renderer {
  public:
-  MpvRenderer(std::shared_ptr<mpv_handle> core, std::shared_ptr<MpvRenderRelay> relay,
-              QSize outputSize, QSizeF pictureSize, int generation)
+  MpvRenderer(std::shared_ptr<mpv_handle> core, std::shared_ptr<MpvVideoOutput> output,
+              std::shared_ptr<MpvRenderRelay> relay, QSize outputSize, QSizeF pictureSize,
+              int generation)
       : m_core(std::move(core)),
+        m_output(std::move(output)),
         m_relay(std::move(relay)),
         m_outputSize(outputSize),
         m_pictureSize(pictureSize),
@@ -38,15 +30,15 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
 
   // Render thread, GL context current: the scene graph deletes its nodes only so.
   ~MpvRenderer() override {
-    if (m_context) mpv_render_context_free(m_context);
-    m_context = nullptr;
+    m_output->release(this);
+    m_output.reset();
     m_core.reset();
     m_relay.reset();
   }
 
   // Render thread, GL context current.
   QOpenGLFramebufferObject* createFramebufferObject(const QSize&) override {
-    if (!m_context) createContext();
+    if (!m_context) acquire();
     const QSize size = outputFramebufferSize(m_outputSize, m_pictureSize);
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::NoAttachment);
@@ -69,7 +61,7 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
   // Render thread, GL context current, our framebuffer bound.
   void render() override {
     QOpenGLFramebufferObject* target = framebufferObject();
-    if (!m_context) createContext();
+    if (!m_context) acquire();
     if (!m_context || !target) {
       QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
       gl->glClearColor(0, 0, 0, 1);
@@ -79,50 +71,33 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
     mpv_render_context_update(m_context);
     mpv_opengl_fbo fbo{static_cast<int>(target->handle()), target->width(), target->height(), 0};
     int flipY = 0;
+    // The engine's output thread already paces the frames: waiting here for a frame's display
+    // time would hold the render thread, and with it the UI thread at the next sync.
+    int blockForTargetTime = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_context, params);
   }
 
  private:
-  // Render thread, GL context current.
-  void createContext() {
-    if (m_failedAttempts >= kContextAttempts) return;
-    mpv_opengl_init_params glInit{&glProcAddress, nullptr};
-    char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, apiType},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    const int rc = m_core ? mpv_render_context_create(&m_context, m_core.get(), params)
-                          : MPV_ERROR_INVALID_PARAMETER;
-    if (rc < 0) {
-      m_context = nullptr;
-      // The engine allows one render context per player: a surface that is going away may
-      // still hold it for a frame or two. Try again on the next frames, then give up.
-      if (++m_failedAttempts < kContextAttempts) {
-        update();
-        return;
-      }
-      qCWarning(lcVideoSurface) << "render context not created:" << mpv_error_string(rc);
-      m_relay->postContextCreated(false);
-      return;
-    }
-    mpv_render_context_set_update_callback(m_context, &onMpvUpdate, m_relay.get());
-    m_relay->postContextCreated(true);
+  // Render thread, GL context current. Without the context (another window holds it) this
+  // drawing stays black; the output asks it to draw again when the context is freed.
+  void acquire() {
+    m_context = m_output->acquire(this, m_core.get());
+    if (m_context) m_relay->postContextCreated(true);
   }
 
   std::shared_ptr<mpv_handle> m_core;  // kept so the core outlives the render context
+  std::shared_ptr<MpvVideoOutput> m_output;
   std::shared_ptr<MpvRenderRelay> m_relay;
   QSize m_outputSize;
   QSizeF m_pictureSize;
   int m_generation = 0;
-  mpv_render_context* m_context = nullptr;
-  int m_failedAttempts = 0;
+  mpv_render_context* m_context = nullptr;  // the output's; never freed here
 };
 
 }  // namespace
@@ -135,22 +110,15 @@ std::shared_ptr<MpvRenderRelay> MpvRenderRelay::create(MpvRenderItem* item) {
                                          [](MpvRenderRelay* relay) { relay->deleteLater(); });
 }
 
-void MpvRenderRelay::postFrame() {
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (m_item) m_item->update();
-      },
-      Qt::QueuedConnection);
-}
-
 void MpvRenderRelay::postContextCreated(bool ok) {
   QMetaObject::invokeMethod(
       this,
       [this, ok] {
+        // Every new renderer (a rebuilt scene graph) asks for video again.
         if (!m_item) return;
         m_item->m_contextCreated = ok;
-        emit m_item->renderContextReady(ok);
+        if (ok) m_item->m_output->drawingStarted(m_item);
+        if (m_item) emit m_item->renderContextReady(ok);
       },
       Qt::QueuedConnection);
 }
@@ -169,15 +137,17 @@ void MpvRenderRelay::postFramebufferSize(QSize size) {
 MpvRenderItem::MpvRenderItem(std::shared_ptr<mpv_handle> core, QSize outputSize, QQuickItem* parent)
     : QQuickFramebufferObject(parent),
       m_core(std::move(core)),
+      m_output(MpvVideoOutput::of(m_core)),
       m_outputSize(outputSize),
       m_relay(MpvRenderRelay::create(this)) {
   setTextureFollowsItemSize(false);
+  m_output->addDrawing(this);
 }
 
-MpvRenderItem::~MpvRenderItem() = default;
+MpvRenderItem::~MpvRenderItem() { m_output->forget(this); }
 
 QQuickFramebufferObject::Renderer* MpvRenderItem::createRenderer() const {
-  return new MpvRenderer(m_core, m_relay, m_outputSize, m_pictureSize, m_generation);
+  return new MpvRenderer(m_core, m_output, m_relay, m_outputSize, m_pictureSize, m_generation);
 }
 
 void MpvRenderItem::setPictureSize(QSizeF size) {

@@ -11,6 +11,7 @@
 namespace tarvio::playback {
 
 class MpvRenderItem;
+class MpvVideoOutput;
 
 // Carries what the render thread and mpv's threads report to the item on the UI thread. Shared
 // by the item and its renderer; deleted on the UI thread after the last of them lets go, which
@@ -23,7 +24,6 @@ class MpvRenderRelay : public QObject {
   static std::shared_ptr<MpvRenderRelay> create(MpvRenderItem* item);
 
   // Any thread.
-  void postFrame();
   void postContextCreated(bool ok);
   void postFramebufferSize(QSize size);
 
@@ -34,7 +34,7 @@ class MpvRenderRelay : public QObject {
 // Draws one libmpv player through the render interface into a framebuffer of the output size
 // (narrowed to the picture's proportions); the item stretches it over its own rectangle, so the
 // owner places and clips the item by its fit rule. Draws only in OpenGL windows. Its renderer
-// owns the player's render context from the first frame until the item is gone.
+// draws from the core's shared output (MpvVideoOutput), which holds the render context.
 class MpvRenderItem : public QQuickFramebufferObject {
   Q_OBJECT
  public:
@@ -52,11 +52,12 @@ class MpvRenderItem : public QQuickFramebufferObject {
 
   // The framebuffer the renderer made last (empty before).
   QSize framebufferSize() const { return m_framebufferSize; }
-  // None before the renderer tried; then whether the render context exists.
+  // Whether the renderer draws from the core's render context yet.
   bool renderContextCreated() const { return m_contextCreated; }
+  MpvVideoOutput& output() const { return *m_output; }
 
  signals:
-  // The render context for the player exists (ok) or could not be made.
+  // The renderer draws from the core's render context (ok) or could not get it.
   void renderContextReady(bool ok);
   void framebufferSizeChanged(QSize size);
 
@@ -67,6 +68,7 @@ class MpvRenderItem : public QQuickFramebufferObject {
   friend class MpvRenderRelay;
 
   std::shared_ptr<mpv_handle> m_core;
+  std::shared_ptr<MpvVideoOutput> m_output;
   QSize m_outputSize;
   QSizeF m_pictureSize;
   QSize m_framebufferSize;

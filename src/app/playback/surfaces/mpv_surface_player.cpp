@@ -1,8 +1,8 @@
 #include "playback/surfaces/mpv_surface_player.h"
 
 #include <QCoro/QCoroTask>
-#include <QThread>
 #include <exception>
+#include <utility>
 
 #include "playback/surfaces/surfaces_log.h"
 
@@ -10,10 +10,9 @@ namespace tarvio::playback {
 
 namespace {
 
-constexpr int kOutputCloseChecks = 100;  // of 2 ms
-
 // Runs on its own; a disposed or refusing player only leaves the surface black. Each step
-// first checks that no later request (another attach, or the binding's end) came meanwhile.
+// first checks that no later request (another attach, or the switch-off) came meanwhile. Reads
+// only the player's mirrored state: no blocking call into libmpv on the UI thread.
 QCoro::Task<void> switchVideoOn(QPointer<MpvSurfacePlayer> surfacePlayer, quint64 request,
                                 SurfaceConfiguration configuration) {
   auto current = [&]() -> MpvPlayer* {
@@ -23,20 +22,30 @@ QCoro::Task<void> switchVideoOn(QPointer<MpvSurfacePlayer> surfacePlayer, quint6
   };
   try {
     if (!current()) co_return;
-    if (current()->getString("vo") != QStringLiteral("libmpv")) {
+    const QString running = current()->state().videoOutput;
+    // A running render output is kept as it is: a new binding re-attaches it.
+    if (running != QStringLiteral("libmpv")) {
       co_await current()->setString("vo", QStringLiteral("libmpv"));
+      if (!current()) co_return;
+      co_await current()->setString("hwdec", configuration.hwdec);
     }
     if (!current()) co_return;
-    co_await current()->setString("hwdec", configuration.hwdec);
-    if (!current()) co_return;
-    if (!current()->getString("current-vo")) {
-      co_await current()->setString("vid", QStringLiteral("no"));
-    }
+    // No output runs (a freed render context closed it): select the track anew to restart it.
+    if (running.isEmpty()) co_await current()->setString("vid", QStringLiteral("no"));
     if (!current()) co_return;
     co_await current()->enableVideo();
   } catch (const std::exception& e) {
     qCInfo(lcVideoSurface) << "video output not switched on:" << e.what();
   }
+}
+
+QCoro::Task<void> switchVideoOff(QPointer<MpvPlayer> player, std::function<void()> done) {
+  try {
+    if (player && !player->isDisposed()) co_await player->setString("vid", QStringLiteral("no"));
+  } catch (const std::exception& e) {
+    qCInfo(lcVideoSurface) << "video output not switched off:" << e.what();
+  }
+  done();
 }
 
 }  // namespace
@@ -63,22 +72,9 @@ void MpvSurfacePlayer::enableVideoOutput(const SurfaceConfiguration& configurati
   switchVideoOn(this, ++m_outputRequest, configuration);
 }
 
-void MpvSurfacePlayer::disableVideoOutput() {
-  // Synchronous on purpose: the render thread frees the render context at its next frame, and
-  // the engine must have closed its output by then, or it would try to open it again without
-  // one. The engine closes it within milliseconds; the wait is bounded all the same.
+void MpvSurfacePlayer::disableVideoOutput(std::function<void()> done) {
   ++m_outputRequest;
-  auto core = mpvCore();
-  if (!core) return;
-  mpv_set_property_string(core.get(), "vid", "no");
-  for (int i = 0; i < kOutputCloseChecks; ++i) {
-    char* vo = mpv_get_property_string(core.get(), "current-vo");
-    if (!vo) return;
-    mpv_free(vo);
-    QThread::msleep(2);
-  }
-  qCInfo(lcVideoSurface) << "video output still open after" << kOutputCloseChecks * 2
-                         << "ms; dropping its render context";
+  switchVideoOff(m_player, std::move(done));
 }
 
 void MpvSurfacePlayer::pause() {

@@ -21,10 +21,12 @@ class MpvSurfacePlayer : public SurfacePlayer {
   int height() const override;
   bool isPlaying() const override;
   std::shared_ptr<mpv_handle> mpvCore() const override;
-  // vo "libmpv" and the configuration's hwdec, then the automatic video track; when no output
-  // runs (a freed render context disabled it) the track is selected anew so it starts again.
+  // vo "libmpv" and the configuration's hwdec unless the render output runs already, then the
+  // automatic video track; when no output runs (a freed render context closed it) the track is
+  // selected anew so it starts again.
   void enableVideoOutput(const SurfaceConfiguration& configuration) override;
-  void disableVideoOutput() override;
+  // Asynchronous "vid" = "no"; `done` runs once libmpv answered (or refused).
+  void disableVideoOutput(std::function<void()> done) override;
   void pause() override;
 
   // Changes with every request to switch the output on or off: a switch still under way

@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 #include "playback/surfaces/surface_configuration.h"
@@ -32,10 +33,11 @@ class SurfacePlayer : public QObject {
   // render interface (vo "libmpv"), the configuration's decoding and the automatic video track.
   virtual void enableVideoOutput(const SurfaceConfiguration& configuration) = 0;
 
-  // Called, synchronously, before a binding's render context goes: switch video decoding off
-  // so the engine does not try to restart its output without a render context (which it
-  // reports as a player error).
-  virtual void disableVideoOutput() = 0;
+  // Called when the last drawing of the player goes, before its render context is freed: switch
+  // video decoding off without blocking, then call `done` (also when that failed), so the
+  // engine closes its output while frames are still taken and never restarts it without a
+  // render context (which it reports as a player error).
+  virtual void disableVideoOutput(std::function<void()> done) = 0;
 
   // Pauses playback (the surfaces do so when the application is suspended).
   virtual void pause() = 0;

@@ -3,8 +3,10 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRectangleNode>
+#include <utility>
 
 #include "playback/surfaces/mpv_render_item.h"
+#include "playback/surfaces/mpv_video_output.h"
 #include "playback/surfaces/surfaces_log.h"
 
 namespace tarvio::playback {
@@ -20,11 +22,11 @@ VideoSurfaceItem::~VideoSurfaceItem() { releasePicture(); }
 
 void VideoSurfaceItem::releasePicture() {
   if (!m_picture) return;
-  if (m_boundPlayer && m_picture->renderContextCreated()) m_boundPlayer->disableVideoOutput();
-  // Deleted now, not later: the scene graph frees the old render context before the next
-  // binding's renderer asks for one (the engine allows one per player).
-  delete m_picture;
-  m_picture = nullptr;
+  MpvRenderItem* picture = std::exchange(m_picture, nullptr);
+  disconnect(picture, nullptr, this, nullptr);
+  // The core's output decides when the drawing may go: after a newer drawing took over, or
+  // after the engine switched video off when this was the last one.
+  picture->output().retire(picture, m_boundPlayer);
 }
 
 void VideoSurfaceItem::setSource(VideoSurfaceSource* source) {
@@ -117,6 +119,22 @@ void VideoSurfaceItem::layoutPicture() {
   if (shown != m_pictureShown) {
     m_pictureShown = shown;
     emit pictureShownChanged();
+  }
+}
+
+void VideoSurfaceItem::releaseResources() {
+  releasePicture();
+  QQuickItem::releaseResources();
+}
+
+void VideoSurfaceItem::itemChange(ItemChange change, const ItemChangeData& data) {
+  QQuickItem::itemChange(change, data);
+  // Back in a window after leaving one: draw the bound player again.
+  if (change == ItemSceneChange && data.window && m_boundPlayer && !m_picture) {
+    SurfacePlayer* player = m_boundPlayer;
+    const SurfaceConfiguration configuration = m_boundConfiguration;
+    unbind();
+    bind(player, configuration);
   }
 }
 

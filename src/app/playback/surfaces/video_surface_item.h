@@ -70,11 +70,15 @@ class VideoSurfaceItem : public QQuickItem {
   virtual bool blackWithoutBinding() const = 0;
 
   QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+  // Leaving the window (a delegate being removed, before its deletion): the drawing goes to the
+  // core's output while the window still holds it, so its render context is handed over.
+  void releaseResources() override;
+  void itemChange(ItemChange change, const ItemChangeData& data) override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
  private:
   void layoutPicture();
-  // Drops the drawing; the engine stops using its render context first.
+  // Hands the drawing to the core's output, which keeps it until it is no longer needed.
   void releasePicture();
   void onApplicationStateChanged(Qt::ApplicationState state);
 

@@ -18,7 +18,10 @@ class FakeSurfacePlayer : public playback::SurfacePlayer {
   bool isPlaying() const override { return m_playing; }
   std::shared_ptr<mpv_handle> mpvCore() const override { return nullptr; }
   void enableVideoOutput(const playback::SurfaceConfiguration& c) override { enabled.append(c); }
-  void disableVideoOutput() override { ++disabled; }
+  void disableVideoOutput(std::function<void()> done) override {
+    ++disabled;
+    done();
+  }
   void pause() override { setPlaying(false); }
 
   void setSize(int width, int height) {
