@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "support/coro/wakeup.h"
 #include "support/http/http_error.h"
@@ -16,14 +18,21 @@ class QNetworkReply;
 namespace tarvio::support::http::detail {
 
 // Why our side stopped a transfer.
-enum class StopReason { none, connectTimeout, receiveTimeout, cancelled };
+enum class StopReason { none, connectTimeout, receiveTimeout, cancelled, tooLarge };
 
 // One request in flight: owns the reply, runs the connect and receive timers, follows the cancel
-// token and wakes the coroutine that waits on it. Internal to the HTTP client; UI thread only.
+// token and wakes the coroutine that waits on it. A buffered run takes the body out of the reply
+// as it arrives and stops once it passes the cap (0: none), so an oversized answer never sits in
+// memory whole. Internal to the HTTP client; UI thread only.
 class RequestRun : public QObject {
  public:
+  struct Body {
+    bool buffered = true;
+    std::int64_t cap = 0;
+  };
+
   RequestRun(QNetworkReply* reply, HttpRequest request, std::chrono::milliseconds connectTimeout,
-             std::chrono::milliseconds receiveTimeout);
+             std::chrono::milliseconds receiveTimeout, Body body);
   ~RequestRun() override;
 
   Wakeup& wakeup() { return m_wakeup; }
@@ -36,6 +45,8 @@ class RequestRun : public QObject {
   void stop(StopReason reason, const QString& cancelReason = {});
   // Restarts the receive time-out (a consumer that reads counts as progress).
   void touch();
+  // The buffered body received so far (handed over: the run keeps no copy).
+  QByteArray takeBody() { return std::exchange(m_body, {}); }
 
   // Status, final address and headers as known now (status 0 before any answer).
   HttpResponse head() const;
@@ -46,10 +57,13 @@ class RequestRun : public QObject {
  private:
   void onMetaData();
   void onFinished();
+  void collect();
 
   QPointer<QNetworkReply> m_reply;
   HttpRequest m_request;
   std::chrono::milliseconds m_receiveTimeout;
+  Body m_bodyMode;
+  QByteArray m_body;
   QTimer m_connectTimer;
   QTimer m_receiveTimer;
   Wakeup m_wakeup;

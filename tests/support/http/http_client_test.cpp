@@ -11,6 +11,7 @@
 #include "support/coro/blocking_wait.h"
 #include "support/errors/socket_error.h"
 #include "support/http/http_body_stream.h"
+#include "support/http/redirect_policy.h"
 #include "test_panel.h"
 
 using namespace tarvio;
@@ -205,6 +206,7 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimit) {
   const HttpError tooMany = failure(client, HttpRequest::get(url("/six")));
   EXPECT_EQ(tooMany.kind(), HttpErrorKind::badResponse);
   EXPECT_EQ(tooMany.statusCode(), 301);
+  EXPECT_STREQ(tooMany.what(), "HTTP bad response (status 301): Too many redirects");
 
   RequestOptions manual;
   manual.followRedirects = false;
@@ -212,6 +214,98 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimit) {
   const auto first = support::blockingWait(client.get(url("/three"), manual));
   EXPECT_EQ(first.status, 302);
   EXPECT_EQ(first.headers.value("Location"), QByteArray::fromStdString(three[1]));
+}
+
+TEST_F(HttpClientTest, AHopToAnotherOriginCarriesNoSecret) {
+  TestPanel other;
+  other.start();
+  other.addRoute("GET", "/landing", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("landed", "text/plain");
+  });
+  panel.addRoute("GET", "/landing", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("landed", "text/plain");
+  });
+  const std::string elsewhere = other.baseUrl() + "/landing";
+  panel.setRedirect("/to-other", elsewhere, 307);
+  panel.setRedirect("/to-other-no-scheme",
+                    "//127.0.0.1:" + std::to_string(other.port()) + "/landing", 302);
+  panel.setRedirect("/to-same", "/landing", 302);
+  panel.setRedirect("/post-to-other", elsewhere, 307);
+  HttpClient client(quick());
+  const auto withSecrets = [](HttpRequest request) {
+    request.headers.set("Authorization", "Bearer s3cr3t");
+    request.headers.set("Cookie", "session=s3cr3t");
+    request.headers.set("X-App-Key", "amber-cloud-river");
+    request.headers.set("X-Device-Token", "device-s3cr3t");
+    request.headers.set("X-Plain", "kept");
+    return request;
+  };
+  const char* secrets[] = {"Authorization", "Cookie", "X-App-Key", "X-Device-Token"};
+
+  struct Case {
+    const char* from;
+    TestPanel* landsAt;
+    bool keepsSecrets;
+  };
+  for (const Case& c :
+       {Case{"/to-other", &other, false}, Case{"/to-other-no-scheme", &other, false},
+        Case{"/to-same", &panel, true}}) {
+    SCOPED_TRACE(c.from);
+    c.landsAt->clearRequests();
+    const std::string query = std::string("?username=user&password=") + kSecret;
+    const auto response =
+        support::blockingWait(client.send(withSecrets(HttpRequest::get(url(c.from + query)))));
+    EXPECT_EQ(response.body, "landed");
+    const auto seen = c.landsAt->requests("/landing");
+    ASSERT_EQ(seen.size(), 1u);
+    for (const char* name : secrets)
+      EXPECT_EQ(seen[0].header(name).empty(), !c.keepsSecrets) << name;
+    EXPECT_EQ(seen[0].header("X-Plain"), "kept");
+    EXPECT_TRUE(seen[0].query.empty());  // the first address's query never travels on
+  }
+
+  // A request body is not sent to another origin: the 307 is the (refused) answer.
+  other.clearRequests();
+  HttpRequest post = withSecrets(HttpRequest::get(url("/post-to-other")));
+  post.method = "POST";
+  post.body = R"({"device_token":"device-s3cr3t"})";
+  const HttpError refused = failure(client, post);
+  EXPECT_EQ(refused.kind(), HttpErrorKind::badResponse);
+  EXPECT_EQ(refused.statusCode(), 307);
+  EXPECT_TRUE(other.requests().empty());
+}
+
+TEST(RedirectPolicy, RefusesHopsThatLeaveHttpOrDropToPlainHttp) {
+  using support::http::RedirectPolicy;
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* refusal;  // nullptr: followed
+  };
+  const Case cases[] = {
+      {"https://a.example/x", "http://a.example/y", "Redirect from https to http refused"},
+      {"HTTPS://a.example/x", "HTTP://b.example/y", "Redirect from https to http refused"},
+      {"http://a.example/x", "https://a.example/y", nullptr},
+      {"https://a.example/x", "https://b.example:8443/y", nullptr},
+      {"http://a.example/x", "file:///etc/passwd", "Redirect to a scheme other than http(s)"},
+      {"http://a.example/x", "http:///nohost", "Redirect to an address without a host"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const auto why = RedirectPolicy::refusal(QUrl(c.from), QUrl(c.to));
+    if (c.refusal) {
+      ASSERT_TRUE(why);
+      EXPECT_EQ(why->toStdString(), c.refusal);
+    } else {
+      EXPECT_FALSE(why);
+    }
+  }
+  EXPECT_FALSE(
+      RedirectPolicy::crossesOrigin(QUrl("http://A.example/x"), QUrl("http://a.example:80/y")));
+  EXPECT_TRUE(
+      RedirectPolicy::crossesOrigin(QUrl("http://a.example/x"), QUrl("https://a.example/x")));
+  EXPECT_TRUE(
+      RedirectPolicy::crossesOrigin(QUrl("http://a.example/x"), QUrl("http://a.example:81/x")));
 }
 
 TEST_F(HttpClientTest, RangedStreamedBodyArrivesInChunks) {
