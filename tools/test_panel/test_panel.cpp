@@ -330,7 +330,9 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
     }
   }
 
-  if (fault && (fault->status || fault->body)) {
+  if (fault && fault->hugeBytes > 0) {
+    serveHuge(fault->hugeBytes, fault->announceLength, res);
+  } else if (fault && (fault->status || fault->body)) {
     const int status = fault->status.value_or(200);
     sendText(res, status, fault->body.value_or("status " + std::to_string(status)),
              fault->contentType.value_or("text/plain"));
@@ -351,6 +353,38 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
                                return true;
                              });
   }
+}
+
+void TestPanel::serveHuge(std::int64_t bytes, bool announceLength, httplib::Response& res) {
+  // "[", blanks, "]": an empty JSON list of any length, made 64 KiB at a time. Sent as
+  // octet-stream, which the server leaves uncompressed.
+  const auto total = static_cast<std::size_t>(bytes);
+  const auto write = [total](std::size_t offset, httplib::DataSink& sink) {
+    if (offset >= total) return false;
+    std::string piece(std::min<std::size_t>(64 * 1024, total - offset), ' ');
+    if (offset == 0) piece.front() = '[';
+    if (offset + piece.size() == total) piece.back() = ']';
+    return sink.write(piece.data(), piece.size());
+  };
+  res.status = 200;
+  if (announceLength) {
+    res.set_content_provider(total, "application/octet-stream",
+                             [write](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               return write(offset, sink);
+                             });
+    return;
+  }
+  auto sent = std::make_shared<std::size_t>(0);
+  res.set_chunked_content_provider("application/octet-stream",
+                                   [write, sent, total](std::size_t, httplib::DataSink& sink) {
+                                     if (*sent >= total) {
+                                       sink.done();
+                                       return true;
+                                     }
+                                     const std::size_t offset = *sent;
+                                     *sent += std::min<std::size_t>(64 * 1024, total - offset);
+                                     return write(offset, sink);
+                                   });
 }
 
 void TestPanel::serveNormally(const httplib::Request& req, const RecordedRequest& r,

@@ -44,6 +44,10 @@ struct PanelFault {
   std::optional<std::string> body{};  // replace the body
   std::optional<std::string> contentType{};
   int times = -1;  // how many requests it hits; -1 for every one
+  // A body of this many bytes ("[", blanks, "]") made while it is sent (never held whole), with
+  // or without its Content-Length; 0 for none.
+  std::int64_t hugeBytes = 0;
+  bool announceLength = true;
 
   static PanelFault withStatus(int status) { return PanelFault{.status = status}; }
   static PanelFault delayed(std::chrono::milliseconds delay) { return PanelFault{.delay = delay}; }
@@ -56,6 +60,9 @@ struct PanelFault {
   static PanelFault html() {
     return PanelFault{.body = "<html><body><h1>Welcome</h1></body></html>",
                       .contentType = "text/html"};
+  }
+  static PanelFault huge(std::int64_t bytes, bool announceLength) {
+    return PanelFault{.hugeBytes = bytes, .announceLength = announceLength};
   }
   static PanelFault answer(std::string contentType, std::string body) {
     return PanelFault{.body = std::move(body), .contentType = std::move(contentType)};
@@ -149,6 +156,7 @@ class TestPanel {
   void handle(const httplib::Request& req, httplib::Response& res);
   std::optional<PanelFault> takeFault(const std::string& path, const std::string* action);
   bool waitOrStop(std::optional<std::chrono::milliseconds> delay);  // false when the panel stops
+  static void serveHuge(std::int64_t bytes, bool announceLength, httplib::Response& res);
   void serveNormally(const httplib::Request& req, const RecordedRequest& record,
                      httplib::Response& res);
   void serveBuiltIn(const RecordedRequest& record, httplib::Response& res);

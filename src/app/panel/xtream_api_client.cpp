@@ -96,6 +96,15 @@ QUrl XtreamApiClient::playerApiUrl(const QUrl& base, const QueryKeys& query) {
   return url;
 }
 
+std::int64_t XtreamApiClient::answerCap(const std::optional<std::string>& action) {
+  if (!action) return kLoginAnswerCap;
+  if (action->starts_with("get_") && (action->ends_with("_info") || action->ends_with("_epg") ||
+                                      *action == "get_simple_data_table")) {
+    return kDetailAnswerCap;
+  }
+  return kListAnswerCap;
+}
+
 std::string XtreamApiClient::requestErrorMessage(const HttpError& error) {
   if (error.innerIs<data::UserAgentRejectedException>() || error.statusCode() == 461) {
     return data::UserAgentRejectedException::kText;
@@ -111,6 +120,8 @@ std::string XtreamApiClient::requestErrorMessage(const HttpError& error) {
       break;
     case HttpErrorKind::connectionError:
       return "Nu se poate conecta la server";
+    case HttpErrorKind::tooLarge:
+      return kAnswerTooLarge;
     default:
       break;
   }
@@ -127,12 +138,15 @@ QCoro::Task<PanelAnswer> XtreamApiClient::getJson(
   for (auto& key : extraQuery) query.push_back(std::move(key));
   support::http::RequestOptions options;
   options.cancelToken = std::move(cancel);
+  options.maxBodyBytes = answerCap(action);
   try {
     const QUrl address = playerApiUrl(base, query);
     const auto response = co_await m_client->get(address, std::move(options));
     co_return decode(response);
   } catch (const HttpError& e) {
-    throw XtreamApiException(requestErrorMessage(e), e.statusCode(), XtreamFailureKind::network);
+    // A cut-off answer says nothing by its status.
+    const auto status = e.kind() == HttpErrorKind::tooLarge ? std::nullopt : e.statusCode();
+    throw XtreamApiException(requestErrorMessage(e), status, XtreamFailureKind::network);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "support/coro/blocking_wait.h"
 #include "support/http/url_format_error.h"
 #include "support/json/json_error.h"
+#include "support/peak_memory.h"
 
 using namespace tarvio;
 using namespace tarvio::panel;
@@ -133,6 +134,43 @@ TEST_F(XtreamApiClientTest, EachFailureHasItsKindTextAndStatus) {
   const auto refused = authFailure("http://127.0.0.1:" + std::to_string(TestPanel::unusedPort()));
   EXPECT_STREQ(refused.what(), "Nu se poate conecta la server");
   EXPECT_EQ(refused.statusCode(), std::nullopt);
+}
+
+TEST_F(XtreamApiClientTest, AnAnswerPastItsCapFailsWhileItArrives) {
+  constexpr std::int64_t kMiB = 1 << 20;
+  struct Case {
+    const char* name;
+    std::optional<std::string> action;  // none: the sign-in
+    std::int64_t bytes;
+    bool announced;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"sign-in, 300 MiB without a length", std::nullopt, 300 * kMiB, false, true},
+      {"sign-in, 300 MiB announced", std::nullopt, 300 * kMiB, true, true},
+      {"sign-in, 2 MiB", std::nullopt, 2 * kMiB, false, true},
+      {"list, 300 MiB announced", "get_live_streams", 300 * kMiB, true, true},
+      {"list, 2 MiB", "get_live_streams", 2 * kMiB, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.clearFaults();
+    panel.setFault("/player_api.php", PanelFault::huge(c.bytes, c.announced),
+                   c.action.value_or(""));
+    const auto peakBefore = peakMemoryBytes();
+    try {
+      const auto answer = blockingWait(api.getJson(kPassword, url(), kUser, c.action, {}));
+      EXPECT_FALSE(c.refused);
+      EXPECT_EQ(answer.text.size(), static_cast<std::size_t>(c.bytes));
+    } catch (const XtreamApiException& e) {
+      EXPECT_TRUE(c.refused);
+      EXPECT_STREQ(e.what(), XtreamApiClient::kAnswerTooLarge);
+      EXPECT_EQ(e.kind(), XtreamFailureKind::network);
+      EXPECT_EQ(e.statusCode(), std::nullopt);
+    }
+    // Nothing near the whole answer was ever held.
+    EXPECT_LT(peakMemoryBytes() - peakBefore, 64 * kMiB);
+  }
 }
 
 TEST_F(XtreamApiClientTest, ListsComeFromTheCatalogueAndWrongShapesGiveEmptyLists) {
