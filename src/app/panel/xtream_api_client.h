@@ -103,9 +103,9 @@ class XtreamApiClient {
                                    QueryKeys extraQuery,
                                    std::shared_ptr<support::http::CancelToken> cancel = {});
 
-  // The request's base address: trimmed, http:// in front when neither http:// nor https:// begins
-  // it, trailing slashes removed. Throws XtreamApiException kInvalidServerUrl (kind auth) for an
-  // empty text or one without a host.
+  // The request's base address: trimmed, http:// in front when it names no scheme, trailing
+  // slashes and user info removed. Throws XtreamApiException kInvalidServerUrl (kind auth) for an
+  // empty text, one without a host or one of another scheme than http(s).
   static QUrl normalizeRequestServerUrl(std::string_view text);
   // The Romanian text of a transport failure.
   static std::string requestErrorMessage(const support::http::HttpError& error);
@@ -124,9 +124,9 @@ class XtreamApiClient {
 std::vector<data::LiveStream> decodeLiveStreamsJson(std::string_view text);
 std::vector<data::LiveCategory> decodeLiveCategoriesJson(std::string_view text);
 
-// The login's normalisation of a typed address: trimmed, http:// in front when neither http://
-// nor https:// begins it, trailing slashes removed. Throws support::http::UrlFormatError when the
-// address does not parse.
+// The login's normalisation of a typed address: trimmed, http:// in front when it names no
+// scheme, trailing slashes and user info removed. Throws support::http::UrlFormatError when the
+// address does not parse or names another scheme than http(s).
 std::string normalizeServerUrl(std::string_view text);
 
 }  // namespace tarvio::panel

@@ -71,6 +71,9 @@ TEST_F(XtreamApiClientTest, AddressesAreNormalised) {
       {"  panel.tv:8080/ ", "http://panel.tv:8080"},
       {"https://panel.tv/base///", "https://panel.tv/base"},
       {"http://panel.tv/?old=1", "http://panel.tv?old=1"},
+      {"http://ana:Hidden-Pw@panel.tv:8080/", "http://panel.tv:8080"},
+      {"ana:Hidden-Pw@panel.tv", "http://panel.tv"},
+      {"HTTPS://panel.tv/", "https://panel.tv"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -84,6 +87,18 @@ TEST_F(XtreamApiClientTest, AddressesAreNormalised) {
             "https://panel.tv/base/player_api.php?username=a%20b&password=x%26y%3Dz%2B1");
   EXPECT_EQ(normalizeServerUrl(" panel.tv:8080// "), "http://panel.tv:8080");
   EXPECT_THROW(normalizeServerUrl("http://pa nel.tv"), support::http::UrlFormatError);
+  EXPECT_EQ(normalizeServerUrl("https://ana:Hidden-Pw@panel.tv/"), "https://panel.tv");
+  // Another scheme is a clear format error, never a host named after it.
+  for (const char* other : {"file:///etc/passwd", "ftp://panel.tv/", "rtmp://panel.tv"}) {
+    SCOPED_TRACE(other);
+    try {
+      normalizeServerUrl(other);
+      ADD_FAILURE() << "accepted";
+    } catch (const support::http::UrlFormatError& e) {
+      EXPECT_STREQ(e.what(), "UrlFormatError: the server address must be http or https");
+    }
+    EXPECT_STREQ(authFailure(other).what(), "URL server invalid");
+  }
 
   // Blanks fail before any request.
   const auto blank = authFailure("   ");
