@@ -103,6 +103,11 @@ void sendText(httplib::Response& res, int status, const std::string& body,
   res.set_content(body, type.c_str());
 }
 
+std::unique_ptr<httplib::Server> makeServer(const TlsIdentity* tls) {
+  if (!tls) return std::make_unique<httplib::Server>();
+  return std::make_unique<httplib::SSLServer>(tls->certificate(), tls->key());
+}
+
 }  // namespace
 
 std::string RecordedRequest::header(const std::string& name) const {
@@ -125,27 +130,32 @@ std::optional<std::string> RecordedRequest::queryValue(const std::string& key) c
   return std::nullopt;
 }
 
-TestPanel::TestPanel(CatalogueSize size, std::int64_t nowSec) : m_catalogue(size, nowSec) {
-  m_server.new_task_queue = [] { return new httplib::ThreadPool(64); };
-  m_server.set_keep_alive_timeout(2);
-  m_server.set_read_timeout(10);
+TestPanel::TestPanel(CatalogueSize size, std::int64_t nowSec) : TestPanel(size, nowSec, nullptr) {}
+
+TestPanel::TestPanel(const TlsIdentity& tls) : TestPanel({}, 1'709'323'200, &tls) {}
+
+TestPanel::TestPanel(CatalogueSize size, std::int64_t nowSec, const TlsIdentity* tls)
+    : m_catalogue(size, nowSec), m_server(makeServer(tls)), m_tls(tls != nullptr) {
+  m_server->new_task_queue = [] { return new httplib::ThreadPool(64); };
+  m_server->set_keep_alive_timeout(2);
+  m_server->set_read_timeout(10);
   const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
     handle(req, res);
   };
-  m_server.Get(".*", handler);
-  m_server.Post(".*", handler);
-  m_server.Put(".*", handler);
-  m_server.Delete(".*", handler);
+  m_server->Get(".*", handler);
+  m_server->Post(".*", handler);
+  m_server->Put(".*", handler);
+  m_server->Delete(".*", handler);
 }
 
 TestPanel::~TestPanel() { stop(); }
 
 void TestPanel::start() {
   if (m_thread.joinable()) return;
-  m_port = m_server.bind_to_any_port("127.0.0.1");
+  m_port = m_server->bind_to_any_port("127.0.0.1");
   if (m_port <= 0) throw std::runtime_error("test panel: cannot bind 127.0.0.1");
-  m_thread = std::thread([this] { m_server.listen_after_bind(); });
-  while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  m_thread = std::thread([this] { m_server->listen_after_bind(); });
+  while (!m_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void TestPanel::stop() {
@@ -155,12 +165,14 @@ void TestPanel::stop() {
   }
   m_wake.notify_all();
   if (m_thread.joinable()) {
-    m_server.stop();
+    m_server->stop();
     m_thread.join();
   }
 }
 
-std::string TestPanel::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+std::string TestPanel::baseUrl() const {
+  return (m_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port);
+}
 
 void TestPanel::addAccount(TestAccount account) {
   std::lock_guard lock(m_mutex);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "test_catalogue.h"
+#include "tls_identity.h"
 
 namespace tarvio::test_panel {
 
@@ -96,6 +97,8 @@ class TestPanel {
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
   explicit TestPanel(CatalogueSize size = {}, std::int64_t nowSec = 1'709'323'200);
+  // Serves https with the identity (which must outlive the panel) instead of http.
+  explicit TestPanel(const TlsIdentity& tls);
   ~TestPanel();
   TestPanel(const TestPanel&) = delete;
   TestPanel& operator=(const TestPanel&) = delete;
@@ -103,7 +106,7 @@ class TestPanel {
   void start();
   void stop();
   int port() const { return m_port; }
-  std::string baseUrl() const;  // "http://127.0.0.1:<port>"
+  std::string baseUrl() const;  // "http://127.0.0.1:<port>" (https with a TLS identity)
   const TestCatalogue& catalogue() const { return m_catalogue; }
 
   void addAccount(TestAccount account);
@@ -166,8 +169,11 @@ class TestPanel {
                                      const std::string& password) const;
   std::string loginAnswer(const TestAccount& account, const std::string& usedName) const;
 
+  TestPanel(CatalogueSize size, std::int64_t nowSec, const TlsIdentity* tls);
+
   TestCatalogue m_catalogue;
-  httplib::Server m_server;
+  std::unique_ptr<httplib::Server> m_server;
+  bool m_tls = false;
   std::thread m_thread;
   int m_port = 0;
 

@@ -151,6 +151,22 @@ TEST_F(XtreamApiClientTest, EachFailureHasItsKindTextAndStatus) {
   EXPECT_EQ(refused.statusCode(), std::nullopt);
 }
 
+TEST_F(XtreamApiClientTest, ASameOriginRedirectOfThePlayerApiIsFollowed) {
+  // A panel that moved its player API under another path of the same server.
+  panel.addRoute("GET", "/old/player_api.php",
+                 [](const httplib::Request& req, httplib::Response& res) {
+                   const auto q = req.target.find('?');
+                   res.status = 302;
+                   res.set_header("Location", "/player_api.php" + req.target.substr(q));
+                 });
+  const auto auth = blockingWait(api.authenticate(kPassword, url("/old/"), kUser));
+  EXPECT_EQ(auth.userInfo.auth, 1);
+  const auto seen = panel.requests("/player_api.php");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].header("User-Agent"), UserAgentService::tarvioPlayerUserAgent());
+  EXPECT_EQ(seen[0].header("Accept"), "application/json");
+}
+
 TEST_F(XtreamApiClientTest, AnAnswerPastItsCapFailsWhileItArrives) {
   constexpr std::int64_t kMiB = 1 << 20;
   struct Case {

@@ -275,6 +275,32 @@ TEST_F(HttpClientTest, AHopToAnotherOriginCarriesNoSecret) {
   EXPECT_TRUE(other.requests().empty());
 }
 
+TEST_F(HttpClientTest, AnHttpsAnswerNeverRedirectsDownToHttp) {
+  const test_panel::TlsIdentity identity;
+  identity.trustInThisProcess();
+  TestPanel secure(identity);
+  secure.start();
+  secure.addRoute("GET", "/landing", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("landed", "text/plain");
+  });
+  secure.setRedirect("/up", "/landing", 302);
+  secure.setRedirect("/down", panel.baseUrl() + "/player_api.php", 302);
+  HttpClient client(quick());
+
+  EXPECT_EQ(
+      support::blockingWait(client.get(QUrl(QString::fromStdString(secure.baseUrl() + "/up"))))
+          .body,
+      "landed");
+  panel.clearRequests();
+  auto down = HttpRequest::get(QUrl(QString::fromStdString(secure.baseUrl() + "/down")));
+  down.headers.set("Authorization", "Bearer s3cr3t");
+  const HttpError refused = failure(client, down);
+  EXPECT_EQ(refused.kind(), HttpErrorKind::badResponse);
+  EXPECT_EQ(refused.statusCode(), 302);
+  EXPECT_EQ(refused.message(), "Redirect from https to http refused");
+  EXPECT_TRUE(panel.requests().empty());
+}
+
 TEST(RedirectPolicy, RefusesHopsThatLeaveHttpOrDropToPlainHttp) {
   using support::http::RedirectPolicy;
   struct Case {
