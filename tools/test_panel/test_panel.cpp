@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -343,7 +344,7 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
   }
 
   if (fault && fault->hugeBytes > 0) {
-    serveHuge(fault->hugeBytes, fault->announceLength, res);
+    serveHuge(*fault, res);
   } else if (fault && (fault->status || fault->body)) {
     const int status = fault->status.value_or(200);
     sendText(res, status, fault->body.value_or("status " + std::to_string(status)),
@@ -367,19 +368,49 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
   }
 }
 
-void TestPanel::serveHuge(std::int64_t bytes, bool announceLength, httplib::Response& res) {
+void TestPanel::serveHuge(const PanelFault& fault, httplib::Response& res) {
   // "[", blanks, "]": an empty JSON list of any length, made 64 KiB at a time. Sent as
   // octet-stream, which the server leaves uncompressed.
-  const auto total = static_cast<std::size_t>(bytes);
-  const auto write = [total](std::size_t offset, httplib::DataSink& sink) {
-    if (offset >= total) return false;
-    std::string piece(std::min<std::size_t>(64 * 1024, total - offset), ' ');
+  const auto total = static_cast<std::size_t>(fault.hugeBytes);
+  // The piece at an offset, written into one reused buffer.
+  const auto fill = [total](std::size_t offset, std::string& piece) {
+    piece.assign(std::min<std::size_t>(64 * 1024, total - offset), ' ');
     if (offset == 0) piece.front() = '[';
     if (offset + piece.size() == total) piece.back() = ']';
+  };
+  const auto write = [total, fill](std::size_t offset, httplib::DataSink& sink) {
+    if (offset >= total) return false;
+    std::string piece;
+    fill(offset, piece);
     return sink.write(piece.data(), piece.size());
   };
   res.status = 200;
-  if (announceLength) {
+  if (fault.gzipCoded) {
+    // Coded piece by piece, so the whole body is never held.
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string coded;
+    std::string out(64 * 1024, '\0');
+    std::string piece;
+    for (std::size_t offset = 0; offset < total;) {
+      fill(offset, piece);  // one buffer throughout: no churn of 300 MiB of pieces
+      offset += piece.size();
+      zs.next_in = reinterpret_cast<Bytef*>(piece.data());
+      zs.avail_in = static_cast<uInt>(piece.size());
+      const int flush = offset < total ? Z_NO_FLUSH : Z_FINISH;
+      do {
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = static_cast<uInt>(out.size());
+        deflate(&zs, flush);
+        coded.append(out.data(), out.size() - zs.avail_out);
+      } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(coded, "application/octet-stream");
+    return;
+  }
+  if (fault.announceLength) {
     res.set_content_provider(total, "application/octet-stream",
                              [write](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                return write(offset, sink);

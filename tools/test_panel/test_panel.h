@@ -49,6 +49,8 @@ struct PanelFault {
   // or without its Content-Length; 0 for none.
   std::int64_t hugeBytes = 0;
   bool announceLength = true;
+  // That body sent gzip-coded (Content-Encoding: gzip): a few hundred kilobytes on the wire.
+  bool gzipCoded = false;
 
   static PanelFault withStatus(int status) { return PanelFault{.status = status}; }
   static PanelFault delayed(std::chrono::milliseconds delay) { return PanelFault{.delay = delay}; }
@@ -62,8 +64,8 @@ struct PanelFault {
     return PanelFault{.body = "<html><body><h1>Welcome</h1></body></html>",
                       .contentType = "text/html"};
   }
-  static PanelFault huge(std::int64_t bytes, bool announceLength) {
-    return PanelFault{.hugeBytes = bytes, .announceLength = announceLength};
+  static PanelFault huge(std::int64_t bytes, bool announceLength, bool gzipCoded = false) {
+    return PanelFault{.hugeBytes = bytes, .announceLength = announceLength, .gzipCoded = gzipCoded};
   }
   static PanelFault answer(std::string contentType, std::string body) {
     return PanelFault{.body = std::move(body), .contentType = std::move(contentType)};
@@ -159,7 +161,7 @@ class TestPanel {
   void handle(const httplib::Request& req, httplib::Response& res);
   std::optional<PanelFault> takeFault(const std::string& path, const std::string* action);
   bool waitOrStop(std::optional<std::chrono::milliseconds> delay);  // false when the panel stops
-  static void serveHuge(std::int64_t bytes, bool announceLength, httplib::Response& res);
+  static void serveHuge(const PanelFault& fault, httplib::Response& res);
   void serveNormally(const httplib::Request& req, const RecordedRequest& record,
                      httplib::Response& res);
   void serveBuiltIn(const RecordedRequest& record, httplib::Response& res);

@@ -96,6 +96,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
                     : (client.acceptStatus ? client.acceptStatus : defaultAccept);
 
   const std::int64_t cap = request.options.maxBodyBytes.value_or(client.maxBodyBytes);
+  // A buffered body is inflated here, not by Qt, so that its cap holds however far it expands
+  // (Qt leaves a body coded when the request names its own Accept-Encoding).
+  const bool decode = !streamed && !request.headers.has("Accept-Encoding");
+  if (decode) request.headers.set("Accept-Encoding", "gzip, deflate");
   // The hop as it goes out; a hop to another origin loses the secret headers for good.
   HttpRequest hop = request;
   std::shared_ptr<detail::RequestRun> run;
@@ -103,7 +107,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     QNetworkReply* reply = start(shared->manager, hop);
     reply->setReadBufferSize(1024 * 1024);  // the socket waits while we have not read
     run = std::make_shared<detail::RequestRun>(reply, hop, client.connectTimeout, receiveTimeout,
-                                               detail::RequestRun::Body{!streamed, cap});
+                                               detail::RequestRun::Body{!streamed, cap, decode});
     while (!(run->finished() || (streamed && run->headersReady()))) {
       co_await run->wakeup();
       run->wakeup().reset();

@@ -56,6 +56,12 @@ bool isAnswerError(QNetworkReply::NetworkError error) {
           error <= QNetworkReply::UnknownServerError);
 }
 
+// A body whose content coding fails on the way: a transfer error, never a complete body.
+HttpError undecodableBody(const HttpRequest& request, const std::optional<HttpResponse>& response) {
+  return HttpError(HttpErrorKind::unknown, request, response,
+                   std::make_exception_ptr(SocketError("The answer body could not be decoded")));
+}
+
 }  // namespace
 
 RequestRun::RequestRun(QNetworkReply* reply, HttpRequest request,
@@ -130,7 +136,13 @@ void RequestRun::stop(StopReason reason, const QString& cancelReason) {
 
 void RequestRun::collect() {
   if (!m_bodyMode.buffered || !m_reply || m_finished) return;
-  m_body += m_reply->readAll();
+  if (!m_decoder) {
+    m_body += m_reply->readAll();
+  } else if (!m_decoder->feed(m_reply->readAll(), m_body, m_bodyMode.cap)) {
+    m_body.clear();
+    stop(StopReason::undecodable);
+    return;
+  }
   if (m_bodyMode.cap > 0 && m_body.size() > m_bodyMode.cap) {
     m_body.clear();
     stop(StopReason::tooLarge);
@@ -148,6 +160,18 @@ void RequestRun::onMetaData() {
     stop(StopReason::tooLarge);
     return;
   }
+  if (m_bodyMode.buffered && m_bodyMode.decode) {
+    switch (ContentDecoder::codingOf(m_reply->rawHeader("Content-Encoding"))) {
+      case ContentDecoder::Coding::identity:
+        break;
+      case ContentDecoder::Coding::inflate:
+        if (!m_decoder) m_decoder = std::make_unique<ContentDecoder>();
+        break;
+      case ContentDecoder::Coding::unsupported:
+        stop(StopReason::undecodable);
+        return;
+    }
+  }
   m_headersReady = true;
   m_wakeup.notify();
 }
@@ -155,7 +179,13 @@ void RequestRun::onMetaData() {
 void RequestRun::onFinished() {
   if (m_finished) return;
   if (m_stop == StopReason::none) collect();
-  if (m_finished) return;  // the last piece passed the cap
+  if (m_finished) return;  // the last piece passed the cap or did not decode
+  // A coded body that stops before its end is cut short, even when the connection closed well.
+  if (m_stop == StopReason::none && m_decoder && !m_decoder->complete() &&
+      m_reply->error() == QNetworkReply::NoError) {
+    stop(StopReason::undecodable);
+    return;
+  }
   m_finished = true;
   m_connectTimer.stop();
   m_receiveTimer.stop();
@@ -183,6 +213,8 @@ std::optional<HttpError> RequestRun::transportFailure() const {
       return HttpError(HttpErrorKind::receiveTimeout, m_request, response);
     case StopReason::cancelled:
       return HttpError(HttpErrorKind::cancelled, m_request, response, {}, m_cancelReason);
+    case StopReason::undecodable:
+      return undecodableBody(m_request, response);
     case StopReason::tooLarge:
       return HttpError(HttpErrorKind::tooLarge, m_request, response, {},
                        QString("Answer too large (more than %1 bytes)").arg(m_bodyMode.cap));
@@ -197,8 +229,7 @@ std::optional<HttpError> RequestRun::transportFailure() const {
   if (answer.status >= 400 && isAnswerError(error)) return std::nullopt;
   if (answer.status > 0 && error >= QNetworkReply::ContentAccessDenied &&
       error <= QNetworkReply::UnknownContentError) {
-    return HttpError(HttpErrorKind::unknown, m_request, response,
-                     std::make_exception_ptr(SocketError("The answer body could not be decoded")));
+    return undecodableBody(m_request, response);
   }
   if (answer.status > 0 && isAnswerError(error)) return std::nullopt;
   if (isConnectionFailure(error)) {

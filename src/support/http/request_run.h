@@ -5,10 +5,12 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "support/coro/wakeup.h"
+#include "support/http/content_decoder.h"
 #include "support/http/http_error.h"
 #include "support/http/http_request.h"
 #include "support/http/http_response.h"
@@ -18,17 +20,19 @@ class QNetworkReply;
 namespace tarvio::support::http::detail {
 
 // Why our side stopped a transfer.
-enum class StopReason { none, connectTimeout, receiveTimeout, cancelled, tooLarge };
+enum class StopReason { none, connectTimeout, receiveTimeout, cancelled, tooLarge, undecodable };
 
 // One request in flight: owns the reply, runs the connect and receive timers, follows the cancel
 // token and wakes the coroutine that waits on it. A buffered run takes the body out of the reply
-// as it arrives and stops once it passes the cap (0: none), so an oversized answer never sits in
-// memory whole. Internal to the HTTP client; UI thread only.
+// as it arrives, inflates it itself when it asked for a coded body, and stops once it passes the
+// cap (0: none), so an oversized or bomb answer never sits in memory whole. Internal to the HTTP
+// client; UI thread only.
 class RequestRun : public QObject {
  public:
   struct Body {
     bool buffered = true;
     std::int64_t cap = 0;
+    bool decode = false;  // the request asked for gzip or deflate itself: Qt leaves it coded
   };
 
   RequestRun(QNetworkReply* reply, HttpRequest request, std::chrono::milliseconds connectTimeout,
@@ -64,6 +68,7 @@ class RequestRun : public QObject {
   std::chrono::milliseconds m_receiveTimeout;
   Body m_bodyMode;
   QByteArray m_body;
+  std::unique_ptr<ContentDecoder> m_decoder;
   QTimer m_connectTimer;
   QTimer m_receiveTimer;
   Wakeup m_wakeup;

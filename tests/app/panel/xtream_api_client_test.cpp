@@ -175,8 +175,11 @@ TEST_F(XtreamApiClientTest, AnAnswerPastItsCapFailsWhileItArrives) {
     std::int64_t bytes;
     bool announced;
     bool refused;
+    bool gzipCoded = false;
   };
   const Case cases[] = {
+      {"sign-in, 300 MiB gzip-coded (a bomb)", std::nullopt, 300 * kMiB, true, true, true},
+      {"list, 2 MiB gzip-coded", "get_live_streams", 2 * kMiB, true, false, true},
       {"sign-in, 300 MiB without a length", std::nullopt, 300 * kMiB, false, true},
       {"sign-in, 300 MiB announced", std::nullopt, 300 * kMiB, true, true},
       {"sign-in, 2 MiB", std::nullopt, 2 * kMiB, false, true},
@@ -186,7 +189,7 @@ TEST_F(XtreamApiClientTest, AnAnswerPastItsCapFailsWhileItArrives) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     panel.clearFaults();
-    panel.setFault("/player_api.php", PanelFault::huge(c.bytes, c.announced),
+    panel.setFault("/player_api.php", PanelFault::huge(c.bytes, c.announced, c.gzipCoded),
                    c.action.value_or(""));
     const auto peakBefore = peakMemoryBytes();
     try {

@@ -13,6 +13,7 @@
 #include "support/http/http_body_stream.h"
 #include "support/http/redirect_policy.h"
 #include "test_panel.h"
+#include "xmltv_fixture.h"
 
 using namespace tarvio;
 using namespace std::chrono_literals;
@@ -381,6 +382,43 @@ TEST_F(HttpClientTest, ABodyCutShortIsAnError) {
   HttpClient client(quick());
   const HttpError error = failure(client, HttpRequest::get(movieUrl()));
   EXPECT_EQ(error.kind(), HttpErrorKind::connectionError);
+}
+
+TEST_F(HttpClientTest, ACodedBodyIsInflatedWhileItArrivesAndMustBeWhole) {
+  const std::string plain = TestPanel::streamBody("/coded", 300 * 1024);
+  const std::string coded = test_panel::gzipBytes(plain);
+  std::string damaged = coded;
+  damaged.replace(damaged.size() / 2, 64, std::string(64, '\x5a'));
+  struct Case {
+    const char* path;
+    std::string body;
+    const char* encoding;
+    std::optional<HttpErrorKind> failure;
+  };
+  const Case cases[] = {
+      {"/gzip", coded, "gzip", std::nullopt},
+      {"/damaged", damaged, "gzip", HttpErrorKind::unknown},
+      {"/cut", coded.substr(0, coded.size() / 2), "gzip", HttpErrorKind::unknown},
+      {"/unknown-coding", plain, "snappy", HttpErrorKind::unknown},
+  };
+  for (const auto& c : cases) {
+    panel.addRoute("GET", c.path, [c](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Encoding", c.encoding);
+      res.set_content(c.body, "application/octet-stream");
+    });
+  }
+  HttpClient client(quick());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (!c.failure) {
+      EXPECT_EQ(support::blockingWait(client.get(url(c.path))).body.toStdString(), plain);
+      EXPECT_EQ(panel.requests(c.path).back().header("Accept-Encoding"), "gzip, deflate");
+      continue;
+    }
+    const HttpError error = failure(client, HttpRequest::get(url(c.path)));
+    EXPECT_EQ(error.kind(), *c.failure);
+    EXPECT_TRUE(error.innerIs<support::SocketError>());
+  }
 }
 
 TEST_F(HttpClientTest, ARequestMayOutliveItsClient) {
