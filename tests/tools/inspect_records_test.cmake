@@ -101,6 +101,19 @@ if(NOT got EQUAL 2)
   set(failures "${failures}\ninspect live-streams without a file: exit ${got}, wanted 2")
 endif()
 
+# A device or a FIFO is refused at once, never read without end or waited on.
+set(fifo "${CMAKE_CURRENT_BINARY_DIR}/inspect_records_fifo")
+file(REMOVE "${fifo}")
+execute_process(COMMAND mkfifo "${fifo}")
+foreach(special /dev/zero "${fifo}")
+  execute_process(COMMAND "${INSPECT}" live-streams "${special}" RESULT_VARIABLE got
+                  ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 20)
+  if(NOT got EQUAL 2 OR NOT err MATCHES "is not a regular file")
+    set(failures "${failures}\ninspect live-streams ${special}: exit ${got}, wanted 2: ${err}")
+  endif()
+endforeach()
+file(REMOVE "${fifo}")
+
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()

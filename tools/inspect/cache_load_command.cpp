@@ -11,6 +11,7 @@
 #include "data/local/database_helper.h"
 #include "data/local/vod_cache_dao.h"
 #include "data/records/vod_stream.h"
+#include "input_file.h"
 #include "support/coro/blocking_wait.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
@@ -53,12 +54,8 @@ int cacheLoadCommand(const QStringList& args) {
     std::fprintf(stderr, "usage: inspect cache-load DIR FILE [ACCOUNT_ID]\n");
     return kExitBadInput;
   }
-  QFile file(args[1]);
-  if (!file.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "inspect: cannot read %s: %s\n", qPrintable(args[1]),
-                 qPrintable(file.errorString()));
-    return kExitBadInput;
-  }
+  QFile file;
+  if (!openInputFile(args[1], file)) return kExitBadInput;
   std::vector<data::VodStream> movies;
   try {
     const auto doc = support::json::Document::parse(file.readAll().toStdString());

@@ -23,7 +23,8 @@ int seriesCategoriesCommand(const QStringList& args);
 int seriesInfoCommand(const QStringList& args);
 int shortEpgCommand(const QStringList& args);
 int xmltvCommand(const QStringList& args);
-// A saved get_vod_streams answer stored into the movie cache of a database (cache_load_command.cpp).
+// A saved get_vod_streams answer stored into the movie cache of a database
+// (cache_load_command.cpp).
 int cacheLoadCommand(const QStringList& args);
 // Saved live answers through the live list rules (live_rows_command.cpp).
 int liveRowsCommand(const QStringList& args);

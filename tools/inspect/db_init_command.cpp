@@ -1,8 +1,7 @@
-#include <cstdio>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdio>
 
 #include "command.h"
 #include "data/local/database_helper.h"
@@ -37,7 +36,8 @@ int dbInitCommand(const QStringList& args) {
   const auto info = helper.initInfo();
   QJsonObject out;
   out["path"] = helper.path();
-  out["user_version"] = static_cast<qint64>(std::get<std::int64_t>(*db->queryValue("PRAGMA user_version")));
+  out["user_version"] =
+      static_cast<qint64>(std::get<std::int64_t>(*db->queryValue("PRAGMA user_version")));
   out["sqlite_version"] = QString::fromStdString(info.sqliteVersion);
   out["journal_mode"] = QString::fromStdString(info.journalMode);
   out["wal_applied"] = info.walApplied;
@@ -60,9 +60,8 @@ int dbInitCommand(const QStringList& args) {
                                  {"unique", index.unique},
                                  {"columns", indexColumns}});
     }
-    tables.append(QJsonObject{{"name", QString::fromStdString(table.name)},
-                              {"columns", columns},
-                              {"indexes", indexes}});
+    tables.append(QJsonObject{
+        {"name", QString::fromStdString(table.name)}, {"columns", columns}, {"indexes", indexes}});
   }
   out["tables"] = tables;
   std::fputs(QJsonDocument(out).toJson(QJsonDocument::Indented).constData(), stdout);

@@ -1,10 +1,9 @@
+#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <clocale>
 #include <cstdio>
 #include <functional>
 #include <map>
-
-#include <QCoreApplication>
-#include <QLoggingCategory>
 
 #include "command.h"
 
@@ -14,7 +13,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   // Output is JSON on stdout; the product's diagnostics stay quiet unless asked for.
-  if (qEnvironmentVariableIsEmpty("INSPECT_VERBOSE")) QLoggingCategory::setFilterRules("*.info=false");
+  if (qEnvironmentVariableIsEmpty("INSPECT_VERBOSE"))
+    QLoggingCategory::setFilterRules("*.info=false");
 
   const std::map<QString, std::function<int(const QStringList&)>> commands = {
       {"db-init", dbInitCommand},

@@ -16,6 +16,7 @@
 #include "data/records/vod_category.h"
 #include "data/records/vod_info_response.h"
 #include "data/records/vod_stream.h"
+#include "input_file.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
 #include "support/json/writer.h"
@@ -249,12 +250,8 @@ int run(const char* name, const QStringList& args, Decode decode) {
     return kExitBadInput;
   }
   const QString& path = args.first();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "inspect: cannot read %s: %s\n", qPrintable(path),
-                 qPrintable(file.errorString()));
-    return kExitBadInput;
-  }
+  QFile file;
+  if (!openInputFile(path, file)) return kExitBadInput;
   std::string text = file.readAll().toStdString();
   try {
     const auto doc = Document::parse(std::move(text));

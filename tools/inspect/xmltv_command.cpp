@@ -62,9 +62,7 @@ int xmltvCommand(const QStringList& args) {
     std::fprintf(stderr, "inspect: not enough memory to read the guide\n");
     return kExitBadInput;
   } catch (const support::http::HttpError& e) {
-    const auto status = e.statusCode();
-    std::fprintf(stderr, "inspect: %s%s\n", e.what(),
-                 status ? qPrintable(QString(" (status %1)").arg(*status)) : "");
+    std::fprintf(stderr, "inspect: %s\n", e.what());  // kind, status and reason
     return kExitFailure;
   }
   const qint64 parseMs = timer.elapsed();

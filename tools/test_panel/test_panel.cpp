@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,6 +104,11 @@ void sendText(httplib::Response& res, int status, const std::string& body,
   res.set_content(body, type.c_str());
 }
 
+std::unique_ptr<httplib::Server> makeServer(const TlsIdentity* tls) {
+  if (!tls) return std::make_unique<httplib::Server>();
+  return std::make_unique<httplib::SSLServer>(tls->certificate(), tls->key());
+}
+
 }  // namespace
 
 std::string RecordedRequest::header(const std::string& name) const {
@@ -125,29 +131,34 @@ std::optional<std::string> RecordedRequest::queryValue(const std::string& key) c
   return std::nullopt;
 }
 
-TestPanel::TestPanel(CatalogueSize size, std::int64_t nowSec) : m_catalogue(size, nowSec) {
-  m_server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+TestPanel::TestPanel(CatalogueSize size, std::int64_t nowSec) : TestPanel(size, nowSec, nullptr) {}
+
+TestPanel::TestPanel(const TlsIdentity& tls) : TestPanel({}, 1'709'323'200, &tls) {}
+
+TestPanel::TestPanel(CatalogueSize size, std::int64_t nowSec, const TlsIdentity* tls)
+    : m_catalogue(size, nowSec), m_server(makeServer(tls)), m_tls(tls != nullptr) {
+  m_server->new_task_queue = [] { return new httplib::ThreadPool(64); };
   // One request per connection ("Connection: close"): stopping never waits for an idle
   // keep-alive connection, which the server would otherwise hold open for its time-out.
-  m_server.set_keep_alive_max_count(1);
-  m_server.set_read_timeout(10);
+  m_server->set_keep_alive_max_count(1);
+  m_server->set_read_timeout(10);
   const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
     handle(req, res);
   };
-  m_server.Get(".*", handler);
-  m_server.Post(".*", handler);
-  m_server.Put(".*", handler);
-  m_server.Delete(".*", handler);
+  m_server->Get(".*", handler);
+  m_server->Post(".*", handler);
+  m_server->Put(".*", handler);
+  m_server->Delete(".*", handler);
 }
 
 TestPanel::~TestPanel() { stop(); }
 
 void TestPanel::start() {
   if (m_thread.joinable()) return;
-  m_port = m_server.bind_to_any_port("127.0.0.1");
+  m_port = m_server->bind_to_any_port("127.0.0.1");
   if (m_port <= 0) throw std::runtime_error("test panel: cannot bind 127.0.0.1");
-  m_thread = std::thread([this] { m_server.listen_after_bind(); });
-  while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  m_thread = std::thread([this] { m_server->listen_after_bind(); });
+  while (!m_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void TestPanel::stop() {
@@ -157,12 +168,14 @@ void TestPanel::stop() {
   }
   m_wake.notify_all();
   if (m_thread.joinable()) {
-    m_server.stop();
+    m_server->stop();
     m_thread.join();
   }
 }
 
-std::string TestPanel::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+std::string TestPanel::baseUrl() const {
+  return (m_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port);
+}
 
 void TestPanel::addAccount(TestAccount account) {
   std::lock_guard lock(m_mutex);
@@ -332,7 +345,9 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
     }
   }
 
-  if (fault && (fault->status || fault->body)) {
+  if (fault && fault->hugeBytes > 0) {
+    serveHuge(*fault, res);
+  } else if (fault && (fault->status || fault->body)) {
     const int status = fault->status.value_or(200);
     sendText(res, status, fault->body.value_or("status " + std::to_string(status)),
              fault->contentType.value_or("text/plain"));
@@ -353,6 +368,68 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
                                return true;
                              });
   }
+}
+
+void TestPanel::serveHuge(const PanelFault& fault, httplib::Response& res) {
+  // "[", blanks, "]": an empty JSON list of any length, made 64 KiB at a time. Sent as
+  // octet-stream, which the server leaves uncompressed.
+  const auto total = static_cast<std::size_t>(fault.hugeBytes);
+  // The piece at an offset, written into one reused buffer.
+  const auto fill = [total](std::size_t offset, std::string& piece) {
+    piece.assign(std::min<std::size_t>(64 * 1024, total - offset), ' ');
+    if (offset == 0) piece.front() = '[';
+    if (offset + piece.size() == total) piece.back() = ']';
+  };
+  const auto write = [total, fill](std::size_t offset, httplib::DataSink& sink) {
+    if (offset >= total) return false;
+    std::string piece;
+    fill(offset, piece);
+    return sink.write(piece.data(), piece.size());
+  };
+  res.status = 200;
+  if (fault.gzipCoded) {
+    // Coded piece by piece, so the whole body is never held.
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string coded;
+    std::string out(64 * 1024, '\0');
+    std::string piece;
+    for (std::size_t offset = 0; offset < total;) {
+      fill(offset, piece);  // one buffer throughout: no churn of 300 MiB of pieces
+      offset += piece.size();
+      zs.next_in = reinterpret_cast<Bytef*>(piece.data());
+      zs.avail_in = static_cast<uInt>(piece.size());
+      const int flush = offset < total ? Z_NO_FLUSH : Z_FINISH;
+      do {
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = static_cast<uInt>(out.size());
+        deflate(&zs, flush);
+        coded.append(out.data(), out.size() - zs.avail_out);
+      } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(coded, "application/octet-stream");
+    return;
+  }
+  if (fault.announceLength) {
+    res.set_content_provider(total, "application/octet-stream",
+                             [write](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               return write(offset, sink);
+                             });
+    return;
+  }
+  auto sent = std::make_shared<std::size_t>(0);
+  res.set_chunked_content_provider("application/octet-stream",
+                                   [write, sent, total](std::size_t, httplib::DataSink& sink) {
+                                     if (*sent >= total) {
+                                       sink.done();
+                                       return true;
+                                     }
+                                     const std::size_t offset = *sent;
+                                     *sent += std::min<std::size_t>(64 * 1024, total - offset);
+                                     return write(offset, sink);
+                                   });
 }
 
 void TestPanel::serveNormally(const httplib::Request& req, const RecordedRequest& r,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "test_catalogue.h"
+#include "tls_identity.h"
 
 namespace tarvio::test_panel {
 
@@ -44,6 +45,12 @@ struct PanelFault {
   std::optional<std::string> body{};  // replace the body
   std::optional<std::string> contentType{};
   int times = -1;  // how many requests it hits; -1 for every one
+  // A body of this many bytes ("[", blanks, "]") made while it is sent (never held whole), with
+  // or without its Content-Length; 0 for none.
+  std::int64_t hugeBytes = 0;
+  bool announceLength = true;
+  // That body sent gzip-coded (Content-Encoding: gzip): a few hundred kilobytes on the wire.
+  bool gzipCoded = false;
 
   static PanelFault withStatus(int status) { return PanelFault{.status = status}; }
   static PanelFault delayed(std::chrono::milliseconds delay) { return PanelFault{.delay = delay}; }
@@ -56,6 +63,9 @@ struct PanelFault {
   static PanelFault html() {
     return PanelFault{.body = "<html><body><h1>Welcome</h1></body></html>",
                       .contentType = "text/html"};
+  }
+  static PanelFault huge(std::int64_t bytes, bool announceLength, bool gzipCoded = false) {
+    return PanelFault{.hugeBytes = bytes, .announceLength = announceLength, .gzipCoded = gzipCoded};
   }
   static PanelFault answer(std::string contentType, std::string body) {
     return PanelFault{.body = std::move(body), .contentType = std::move(contentType)};
@@ -89,6 +99,8 @@ class TestPanel {
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
   explicit TestPanel(CatalogueSize size = {}, std::int64_t nowSec = 1'709'323'200);
+  // Serves https with the identity (which must outlive the panel) instead of http.
+  explicit TestPanel(const TlsIdentity& tls);
   ~TestPanel();
   TestPanel(const TestPanel&) = delete;
   TestPanel& operator=(const TestPanel&) = delete;
@@ -96,7 +108,7 @@ class TestPanel {
   void start();
   void stop();
   int port() const { return m_port; }
-  std::string baseUrl() const;  // "http://127.0.0.1:<port>"
+  std::string baseUrl() const;  // "http://127.0.0.1:<port>" (https with a TLS identity)
   const TestCatalogue& catalogue() const { return m_catalogue; }
 
   void addAccount(TestAccount account);
@@ -149,6 +161,7 @@ class TestPanel {
   void handle(const httplib::Request& req, httplib::Response& res);
   std::optional<PanelFault> takeFault(const std::string& path, const std::string* action);
   bool waitOrStop(std::optional<std::chrono::milliseconds> delay);  // false when the panel stops
+  static void serveHuge(const PanelFault& fault, httplib::Response& res);
   void serveNormally(const httplib::Request& req, const RecordedRequest& record,
                      httplib::Response& res);
   void serveBuiltIn(const RecordedRequest& record, httplib::Response& res);
@@ -158,8 +171,11 @@ class TestPanel {
                                      const std::string& password) const;
   std::string loginAnswer(const TestAccount& account, const std::string& usedName) const;
 
+  TestPanel(CatalogueSize size, std::int64_t nowSec, const TlsIdentity* tls);
+
   TestCatalogue m_catalogue;
-  httplib::Server m_server;
+  std::unique_ptr<httplib::Server> m_server;
+  bool m_tls = false;
   std::thread m_thread;
   int m_port = 0;
 

@@ -7,6 +7,7 @@
 #include "panel/panel_log.h"
 #include "support/http/http_body_stream.h"
 #include "support/http/http_error.h"
+#include "support/http/redirect_policy.h"
 #include "support/http/url_format_error.h"
 
 namespace tarvio::panel {
@@ -156,6 +157,10 @@ QCoro::Task<PlaybackResolveResult> PlaybackUrlResolver::resolveImpl(
 
     if (status >= 200 && status < 300) co_return finish();
     if (status < 300 || status >= 400 || !next.isValid()) break;
+    if (support::http::RedirectPolicy::downgrades(url, next)) {
+      throw HttpError(HttpErrorKind::badResponse, support::http::HttpRequest::get(url), response,
+                      {}, *support::http::RedirectPolicy::refusal(url, next));
+    }
     url = next;
   }
   if (!isHttp(url)) throw support::http::UrlFormatError("a stream address must be http or https");

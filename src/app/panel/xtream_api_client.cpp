@@ -1,5 +1,6 @@
 #include "panel/xtream_api_client.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include "data/errors/user_agent_rejected_exception.h"
@@ -13,16 +14,25 @@ namespace {
 using support::http::HttpError;
 using support::http::HttpErrorKind;
 
-QString withScheme(std::string_view text) {
+// The typed address with http:// in front when it names no scheme; none when it names one other
+// than http(s) ("file:///…", "ftp://…"), which must not be read as a host called "file".
+std::optional<QString> withScheme(std::string_view text) {
   QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
-  if (!s.startsWith("http://") && !s.startsWith("https://")) s = "http://" + s;
+  static const QRegularExpression kScheme("^([A-Za-z][A-Za-z0-9+.-]*)://");
+  const auto named = kScheme.match(s);
+  if (!named.hasMatch()) return "http://" + s;
+  const QString scheme = named.captured(1).toLower();
+  if (scheme != "http" && scheme != "https") return std::nullopt;
   return s;
 }
 
-void dropTrailingSlashes(QUrl& url) {
+// Trailing slashes go; so does any user info: the panel never needs it, and a password in it
+// must not reach a stored address, a printed one or a secure-store key.
+void tidy(QUrl& url) {
   QString path = url.path();
   while (path.endsWith('/')) path.chop(1);
   url.setPath(path);
+  url.setUserInfo(QString());
 }
 
 PanelAnswer decode(const support::http::HttpResponse& response) {
@@ -73,11 +83,12 @@ QUrl XtreamApiClient::normalizeRequestServerUrl(std::string_view text) {
   if (QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().isEmpty()) {
     throw XtreamApiException(kInvalidServerUrl, std::nullopt, XtreamFailureKind::auth);
   }
-  QUrl url(withScheme(text), QUrl::TolerantMode);
-  if (!url.isValid() || url.host().isEmpty()) {
+  const auto address = withScheme(text);
+  QUrl url(address.value_or(QString()), QUrl::TolerantMode);
+  if (!address || !url.isValid() || url.host().isEmpty()) {
     throw XtreamApiException(kInvalidServerUrl, std::nullopt, XtreamFailureKind::auth);
   }
-  dropTrailingSlashes(url);
+  tidy(url);
   return url;
 }
 
@@ -96,6 +107,15 @@ QUrl XtreamApiClient::playerApiUrl(const QUrl& base, const QueryKeys& query) {
   return url;
 }
 
+std::int64_t XtreamApiClient::answerCap(const std::optional<std::string>& action) {
+  if (!action) return kLoginAnswerCap;
+  if (action->starts_with("get_") && (action->ends_with("_info") || action->ends_with("_epg") ||
+                                      *action == "get_simple_data_table")) {
+    return kDetailAnswerCap;
+  }
+  return kListAnswerCap;
+}
+
 std::string XtreamApiClient::requestErrorMessage(const HttpError& error) {
   if (error.innerIs<data::UserAgentRejectedException>() || error.statusCode() == 461) {
     return data::UserAgentRejectedException::kText;
@@ -111,6 +131,8 @@ std::string XtreamApiClient::requestErrorMessage(const HttpError& error) {
       break;
     case HttpErrorKind::connectionError:
       return "Nu se poate conecta la server";
+    case HttpErrorKind::tooLarge:
+      return kAnswerTooLarge;
     default:
       break;
   }
@@ -127,12 +149,15 @@ QCoro::Task<PanelAnswer> XtreamApiClient::getJson(
   for (auto& key : extraQuery) query.push_back(std::move(key));
   support::http::RequestOptions options;
   options.cancelToken = std::move(cancel);
+  options.maxBodyBytes = answerCap(action);
   try {
     const QUrl address = playerApiUrl(base, query);
     const auto response = co_await m_client->get(address, std::move(options));
     co_return decode(response);
   } catch (const HttpError& e) {
-    throw XtreamApiException(requestErrorMessage(e), e.statusCode(), XtreamFailureKind::network);
+    // A cut-off answer says nothing by its status.
+    const auto status = e.kind() == HttpErrorKind::tooLarge ? std::nullopt : e.statusCode();
+    throw XtreamApiException(requestErrorMessage(e), status, XtreamFailureKind::network);
   }
 }
 
@@ -243,9 +268,11 @@ std::vector<data::LiveCategory> decodeLiveCategoriesJson(std::string_view text) 
 }
 
 std::string normalizeServerUrl(std::string_view text) {
-  QUrl url(withScheme(text), QUrl::StrictMode);
+  const auto address = withScheme(text);
+  if (!address) throw support::http::UrlFormatError("the server address must be http or https");
+  QUrl url(*address, QUrl::StrictMode);
   if (!url.isValid()) throw support::http::UrlFormatError("the server address does not parse");
-  dropTrailingSlashes(url);
+  tidy(url);
   return url.toString(QUrl::FullyEncoded).toStdString();
 }
 

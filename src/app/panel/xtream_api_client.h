@@ -53,6 +53,15 @@ class XtreamApiClient {
   static constexpr const char* kInvalidServerUrl = "URL server invalid";
   static constexpr const char* kInvalidCredentials = "Credentiale invalide sau server indisponibil";
   static constexpr const char* kAuthFailed = "Autentificare eșuată — verificați user/parolă";
+  static constexpr const char* kAnswerTooLarge = "Răspunsul serverului este prea mare";
+
+  // Body caps per request kind, far above real panels: the sign-in answer is a few hundred bytes,
+  // one title's details or guide some megabytes, the largest catalogue lists tens of megabytes.
+  static constexpr std::int64_t kLoginAnswerCap = 1LL << 20;
+  static constexpr std::int64_t kDetailAnswerCap = 64LL << 20;
+  static constexpr std::int64_t kListAnswerCap = 256LL << 20;
+  // The cap of one action (none: the sign-in).
+  static std::int64_t answerCap(const std::optional<std::string>& action);
 
   // Over the given User-Agent service (it must outlive the client); without one, over a private
   // service that stays in mode automatic.
@@ -87,15 +96,16 @@ class XtreamApiClient {
   QCoro::Task<data::EpgResponse> getShortEpg(XtreamCredentials c, std::int64_t streamId, int limit);
   QCoro::Task<data::EpgResponse> getSimpleDataTable(XtreamCredentials c, std::int64_t streamId);
 
-  // The one request routine behind every call.
+  // The one request routine behind every call. An answer past answerCap(action) fails with
+  // kAnswerTooLarge (kind network, no status) before it is parsed.
   QCoro::Task<PanelAnswer> getJson(std::string password, std::string serverUrl,
                                    std::string username, std::optional<std::string> action,
                                    QueryKeys extraQuery,
                                    std::shared_ptr<support::http::CancelToken> cancel = {});
 
-  // The request's base address: trimmed, http:// in front when neither http:// nor https:// begins
-  // it, trailing slashes removed. Throws XtreamApiException kInvalidServerUrl (kind auth) for an
-  // empty text or one without a host.
+  // The request's base address: trimmed, http:// in front when it names no scheme, trailing
+  // slashes and user info removed. Throws XtreamApiException kInvalidServerUrl (kind auth) for an
+  // empty text, one without a host or one of another scheme than http(s).
   static QUrl normalizeRequestServerUrl(std::string_view text);
   // The Romanian text of a transport failure.
   static std::string requestErrorMessage(const support::http::HttpError& error);
@@ -114,9 +124,9 @@ class XtreamApiClient {
 std::vector<data::LiveStream> decodeLiveStreamsJson(std::string_view text);
 std::vector<data::LiveCategory> decodeLiveCategoriesJson(std::string_view text);
 
-// The login's normalisation of a typed address: trimmed, http:// in front when neither http://
-// nor https:// begins it, trailing slashes removed. Throws support::http::UrlFormatError when the
-// address does not parse.
+// The login's normalisation of a typed address: trimmed, http:// in front when it names no
+// scheme, trailing slashes and user info removed. Throws support::http::UrlFormatError when the
+// address does not parse or names another scheme than http(s).
 std::string normalizeServerUrl(std::string_view text);
 
 }  // namespace tarvio::panel

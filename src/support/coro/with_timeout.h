@@ -45,10 +45,13 @@ QCoro::Task<void> settleInto(QCoro::Task<T> task, std::shared_ptr<TimeoutRace<T>
 
 // The task's result, or TimeoutError(message) when it has not finished within the limit. On a
 // time-out, onTimeout runs first (give it a way to stop the work, such as cancelling its
-// request); the task itself keeps running to its end and its result is dropped.
+// request), and the stopped task is then waited for, at most settleGrace, so that none of its
+// work is left running once the caller goes on (or the program ends). Without onTimeout the task
+// keeps running to its end and its result is dropped.
 template <typename T>
 QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit,
-                           std::string message = "Timeout", std::function<void()> onTimeout = {}) {
+                           std::string message = "Timeout", std::function<void()> onTimeout = {},
+                           std::chrono::milliseconds settleGrace = std::chrono::seconds(2)) {
   auto race = std::make_shared<detail::TimeoutRace<T>>();
   detail::settleInto(std::move(task), race);
   QTimer timer;
@@ -59,7 +62,14 @@ QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit,
     co_await race->wakeup;
   }
   if (!race->done) {
-    if (onTimeout) onTimeout();
+    if (onTimeout) {
+      onTimeout();
+      race->wakeup.reset();
+      if (!race->done) {
+        timer.start(settleGrace);
+        co_await race->wakeup;
+      }
+    }
     throw TimeoutError(message);
   }
   if (race->error) std::rethrow_exception(race->error);

@@ -7,6 +7,7 @@
 
 #include "support/http/error_pipeline.h"
 #include "support/http/http_body_stream.h"
+#include "support/http/redirect_policy.h"
 #include "support/http/request_run.h"
 
 namespace tarvio::support::http {
@@ -27,10 +28,10 @@ bool isRedirect(int status) {
 }
 
 // Redirects are followed here rather than by Qt, so that every hop gets its own connect time-out,
-// only http and https targets are followed, and the limit is ours.
-QNetworkRequest toQt(const HttpRequest& request, const QUrl& url) {
+// the redirect rules of RedirectPolicy hold, and the limit is ours.
+QNetworkRequest toQt(const HttpHeaders& headers, const QUrl& url) {
   QNetworkRequest qt(url);
-  for (const auto& [name, value] : request.headers.fields()) qt.setRawHeader(name, value);
+  for (const auto& [name, value] : headers.fields()) qt.setRawHeader(name, value);
   qt.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   qt.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   qt.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -41,12 +42,12 @@ QNetworkRequest toQt(const HttpRequest& request, const QUrl& url) {
   return qt;
 }
 
-QNetworkReply* start(QNetworkAccessManager& manager, const HttpRequest& request,
-                     const QByteArray& method, const QUrl& url) {
-  const QNetworkRequest qt = toQt(request, url);
-  if (method == "GET" && request.body.isEmpty()) return manager.get(qt);
-  if (method == "HEAD") return manager.head(qt);
-  return manager.sendCustomRequest(qt, method, method == "GET" ? QByteArray() : request.body);
+// One hop of a request: its address, headers and body as they go out.
+QNetworkReply* start(QNetworkAccessManager& manager, const HttpRequest& hop) {
+  const QNetworkRequest qt = toQt(hop.headers, hop.url);
+  if (hop.method == "GET" && hop.body.isEmpty()) return manager.get(qt);
+  if (hop.method == "HEAD") return manager.head(qt);
+  return manager.sendCustomRequest(qt, hop.method, hop.method == "GET" ? QByteArray() : hop.body);
 }
 
 }  // namespace
@@ -94,14 +95,19 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
                     ? request.options.acceptStatus
                     : (client.acceptStatus ? client.acceptStatus : defaultAccept);
 
-  QUrl url = request.url;
-  QByteArray method = request.method;
+  const std::int64_t cap = request.options.maxBodyBytes.value_or(client.maxBodyBytes);
+  // A buffered body is inflated here, not by Qt, so that its cap holds however far it expands
+  // (Qt leaves a body coded when the request names its own Accept-Encoding).
+  const bool decode = !streamed && !request.headers.has("Accept-Encoding");
+  if (decode) request.headers.set("Accept-Encoding", "gzip, deflate");
+  // The hop as it goes out; a hop to another origin loses the secret headers for good.
+  HttpRequest hop = request;
   std::shared_ptr<detail::RequestRun> run;
   for (int redirects = 0;; ++redirects) {
-    QNetworkReply* reply = start(shared->manager, request, method, url);
-    if (streamed) reply->setReadBufferSize(1024 * 1024);
-    run =
-        std::make_shared<detail::RequestRun>(reply, request, client.connectTimeout, receiveTimeout);
+    QNetworkReply* reply = start(shared->manager, hop);
+    reply->setReadBufferSize(1024 * 1024);  // the socket waits while we have not read
+    run = std::make_shared<detail::RequestRun>(reply, hop, client.connectTimeout, receiveTimeout,
+                                               detail::RequestRun::Body{!streamed, cap, decode});
     while (!(run->finished() || (streamed && run->headersReady()))) {
       co_await run->wakeup();
       run->wakeup().reset();
@@ -110,31 +116,41 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     const HttpResponse head = run->head();
     const auto location = head.headers.value("Location");
     if (!follow || !isRedirect(head.status) || !location || location->isEmpty()) break;
-    const QUrl next = url.resolved(QUrl::fromEncoded(*location));
-    const QString scheme = next.scheme().toLower();
-    if (redirects >= maxRedirects || !next.isValid() || (scheme != "http" && scheme != "https")) {
+    const QUrl next = hop.url.resolved(QUrl::fromEncoded(*location));
+    const bool keepsBody = head.status == 307 || head.status == 308;
+    std::optional<QString> refused = RedirectPolicy::refusal(hop.url, next);
+    if (redirects >= maxRedirects) refused = QStringLiteral("Too many redirects");
+    if (!refused && keepsBody && !hop.body.isEmpty() &&
+        RedirectPolicy::crossesOrigin(hop.url, next))
+      refused = QStringLiteral("Redirect of a request body to another origin refused");
+    if (refused) {
       // The redirect that is not followed is the answer, and its status is not accepted.
-      HttpError error(HttpErrorKind::badResponse, request, head, {},
-                      redirects >= maxRedirects ? "Too many redirects"
-                                                : "Redirect to a scheme other than http(s)");
-      throw errors->apply(std::move(error));
+      throw errors->apply(HttpError(HttpErrorKind::badResponse, hop, head, {}, *refused));
     }
-    url = next;
-    if (head.status == 303 || ((head.status == 301 || head.status == 302) && method == "POST"))
-      method = "GET";
+    if (RedirectPolicy::crossesOrigin(hop.url, next))
+      RedirectPolicy::dropSecretHeaders(hop.headers);
+    hop.url = next;
+    if (head.status == 303 ||
+        ((head.status == 301 || head.status == 302) && hop.method == "POST")) {
+      hop.method = "GET";
+      hop.body.clear();
+    }
   }
 
   HttpResponse response = run->head();
   if (!accept(response.status)) {
-    if (!streamed) response.body = run->reply()->readAll();
-    HttpError error(HttpErrorKind::badResponse, run->request(), std::move(response));
+    if (!streamed) response.body = run->takeBody();
+    QString why;
+    if (isRedirect(response.status))
+      why = follow ? "Redirect without a location" : "Redirect not followed";
+    HttpError error(HttpErrorKind::badResponse, run->request(), std::move(response), {}, why);
     run.reset();  // stops a streamed transfer
     throw errors->apply(std::move(error));
   }
   if (streamed) {
     response.stream = std::make_shared<HttpBodyStream>(std::move(run), errors);
   } else {
-    response.body = run->reply()->readAll();
+    response.body = run->takeBody();
   }
   co_return response;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,13 +28,17 @@ struct HttpClientOptions {
   HttpHeaders defaultHeaders;
   // Statuses that count as an answer; empty means 200..299.
   std::function<bool(int status)> acceptStatus;
+  // A buffered body larger than this fails with kind tooLarge while it arrives; 0 means none.
+  // Streamed bodies are the reader's to bound.
+  std::int64_t maxBodyBytes = 64LL * 1024 * 1024;
 };
 
 // An HTTP client over QNetworkAccessManager for coroutine code, UI thread only. Request
 // interceptors run in order on every request just before it is sent (after the default headers
 // were applied, so they have the last word); error interceptors run in order on every HttpError
 // the client raises and may replace it. Cookies and caches are off: every request stands alone.
-// Redirects are followed only to http and https addresses.
+// Redirects follow RedirectPolicy: only to http(s), never from https down to http, and a hop to
+// another origin goes without the secret headers (and never carries a request body there).
 class HttpClient {
  public:
   using RequestInterceptor = std::function<void(HttpRequest&)>;

@@ -14,6 +14,7 @@ HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<Http
   if (m_response) m_response->stream.reset();  // an error never holds a live transfer
   m_what = std::string("HTTP ") + kindName(m_kind);
   if (const auto status = statusCode()) m_what += " (status " + std::to_string(*status) + ")";
+  if (!m_message.isEmpty()) m_what += ": " + m_message.toStdString();
 }
 
 std::optional<int> HttpError::statusCode() const {
@@ -37,6 +38,8 @@ const char* HttpError::kindName(HttpErrorKind kind) {
       return "cancelled";
     case HttpErrorKind::connectionError:
       return "connection error";
+    case HttpErrorKind::tooLarge:
+      return "answer too large";
     case HttpErrorKind::unknown:
       return "unknown error";
   }

@@ -19,14 +19,15 @@ enum class HttpErrorKind {
   badResponse,     // an answer whose status the request does not accept
   cancelled,
   connectionError,  // refused, reset, host not found
-  unknown,
+  tooLarge,         // the answer body passed the request's size cap
+  unknown,          // among others: a body whose content encoding does not decode
 };
 
 // The one error of the HTTP client. It keeps the request (whose address may hold credentials),
 // the answer when there was one, and the lower-level error when there was one (a SocketError,
-// a TlsError, or what an error interceptor put there). what() is a fixed text per kind and never
-// names the address; message() is set only where our own code chose a text (a cancel reason,
-// an interceptor's message).
+// a TlsError, or what an error interceptor put there). what() is a fixed text per kind with the
+// status and our own message, and never names the address; message() is set only where our own
+// code chose a text (a cancel reason, a refused redirect, an interceptor's message).
 class HttpError : public std::exception {
  public:
   HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response = {},

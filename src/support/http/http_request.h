@@ -25,6 +25,8 @@ struct RequestOptions {
   // Which statuses count as an answer; every other status is a bad-response error.
   std::function<bool(int status)> acceptStatus;
   BodyMode bodyMode = BodyMode::buffered;
+  // The buffered body's cap in bytes (0: none); see HttpClientOptions::maxBodyBytes.
+  std::optional<std::int64_t> maxBodyBytes;
   std::shared_ptr<CancelToken> cancelToken;
 };
 

@@ -56,12 +56,21 @@ bool isAnswerError(QNetworkReply::NetworkError error) {
           error <= QNetworkReply::UnknownServerError);
 }
 
+// A body whose content coding fails on the way: a transfer error, never a complete body.
+HttpError undecodableBody(const HttpRequest& request, const std::optional<HttpResponse>& response) {
+  return HttpError(HttpErrorKind::unknown, request, response,
+                   std::make_exception_ptr(SocketError("The answer body could not be decoded")));
+}
+
 }  // namespace
 
 RequestRun::RequestRun(QNetworkReply* reply, HttpRequest request,
                        std::chrono::milliseconds connectTimeout,
-                       std::chrono::milliseconds receiveTimeout)
-    : m_reply(reply), m_request(std::move(request)), m_receiveTimeout(receiveTimeout) {
+                       std::chrono::milliseconds receiveTimeout, Body body)
+    : m_reply(reply),
+      m_request(std::move(request)),
+      m_receiveTimeout(receiveTimeout),
+      m_bodyMode(body) {
   m_connectTimer.setSingleShot(true);
   m_receiveTimer.setSingleShot(true);
   connect(&m_connectTimer, &QTimer::timeout, this, [this] { stop(StopReason::connectTimeout); });
@@ -76,6 +85,7 @@ RequestRun::RequestRun(QNetworkReply* reply, HttpRequest request,
     m_connectTimer.stop();
     touch();
     m_headersReady = true;
+    collect();
     m_wakeup.notify();
   });
   connect(reply, &QNetworkReply::downloadProgress, this, [this] { touch(); });
@@ -124,16 +134,58 @@ void RequestRun::stop(StopReason reason, const QString& cancelReason) {
   if (!m_finished) onFinished();
 }
 
+void RequestRun::collect() {
+  if (!m_bodyMode.buffered || !m_reply || m_finished) return;
+  if (!m_decoder) {
+    m_body += m_reply->readAll();
+  } else if (!m_decoder->feed(m_reply->readAll(), m_body, m_bodyMode.cap)) {
+    m_body.clear();
+    stop(StopReason::undecodable);
+    return;
+  }
+  if (m_bodyMode.cap > 0 && m_body.size() > m_bodyMode.cap) {
+    m_body.clear();
+    stop(StopReason::tooLarge);
+  }
+}
+
 void RequestRun::onMetaData() {
   m_connectTimer.stop();
   touch();
   if (!m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
+  // An announced length past the cap fails before any of the body is read.
+  const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+  if (m_bodyMode.buffered && m_bodyMode.cap > 0 && length.isValid() &&
+      length.toLongLong() > m_bodyMode.cap) {
+    stop(StopReason::tooLarge);
+    return;
+  }
+  if (m_bodyMode.buffered && m_bodyMode.decode) {
+    switch (ContentDecoder::codingOf(m_reply->rawHeader("Content-Encoding"))) {
+      case ContentDecoder::Coding::identity:
+        break;
+      case ContentDecoder::Coding::inflate:
+        if (!m_decoder) m_decoder = std::make_unique<ContentDecoder>();
+        break;
+      case ContentDecoder::Coding::unsupported:
+        stop(StopReason::undecodable);
+        return;
+    }
+  }
   m_headersReady = true;
   m_wakeup.notify();
 }
 
 void RequestRun::onFinished() {
   if (m_finished) return;
+  if (m_stop == StopReason::none) collect();
+  if (m_finished) return;  // the last piece passed the cap or did not decode
+  // A coded body that stops before its end is cut short, even when the connection closed well.
+  if (m_stop == StopReason::none && m_decoder && !m_decoder->complete() &&
+      m_reply->error() == QNetworkReply::NoError) {
+    stop(StopReason::undecodable);
+    return;
+  }
   m_finished = true;
   m_connectTimer.stop();
   m_receiveTimer.stop();
@@ -161,13 +213,25 @@ std::optional<HttpError> RequestRun::transportFailure() const {
       return HttpError(HttpErrorKind::receiveTimeout, m_request, response);
     case StopReason::cancelled:
       return HttpError(HttpErrorKind::cancelled, m_request, response, {}, m_cancelReason);
+    case StopReason::undecodable:
+      return undecodableBody(m_request, response);
+    case StopReason::tooLarge:
+      return HttpError(HttpErrorKind::tooLarge, m_request, response, {},
+                       QString("Answer too large (more than %1 bytes)").arg(m_bodyMode.cap));
     case StopReason::none:
       break;
   }
   if (!m_finished || !m_reply) return std::nullopt;
   const auto error = m_reply->error();
-  if (answer.status > 0 && isAnswerError(error)) return std::nullopt;
   if (error == QNetworkReply::NoError) return std::nullopt;
+  // Beside a status below 400 a content error is not the status speaking: the body failed on
+  // the way (Qt's own decompression gave up, say), and it is not complete.
+  if (answer.status >= 400 && isAnswerError(error)) return std::nullopt;
+  if (answer.status > 0 && error >= QNetworkReply::ContentAccessDenied &&
+      error <= QNetworkReply::UnknownContentError) {
+    return undecodableBody(m_request, response);
+  }
+  if (answer.status > 0 && isAnswerError(error)) return std::nullopt;
   if (isConnectionFailure(error)) {
     return HttpError(HttpErrorKind::connectionError, m_request, response,
                      std::make_exception_ptr(SocketError(socketText(error))));

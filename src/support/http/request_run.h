@@ -4,9 +4,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "support/coro/wakeup.h"
+#include "support/http/content_decoder.h"
 #include "support/http/http_error.h"
 #include "support/http/http_request.h"
 #include "support/http/http_response.h"
@@ -16,14 +20,23 @@ class QNetworkReply;
 namespace tarvio::support::http::detail {
 
 // Why our side stopped a transfer.
-enum class StopReason { none, connectTimeout, receiveTimeout, cancelled };
+enum class StopReason { none, connectTimeout, receiveTimeout, cancelled, tooLarge, undecodable };
 
 // One request in flight: owns the reply, runs the connect and receive timers, follows the cancel
-// token and wakes the coroutine that waits on it. Internal to the HTTP client; UI thread only.
+// token and wakes the coroutine that waits on it. A buffered run takes the body out of the reply
+// as it arrives, inflates it itself when it asked for a coded body, and stops once it passes the
+// cap (0: none), so an oversized or bomb answer never sits in memory whole. Internal to the HTTP
+// client; UI thread only.
 class RequestRun : public QObject {
  public:
+  struct Body {
+    bool buffered = true;
+    std::int64_t cap = 0;
+    bool decode = false;  // the request asked for gzip or deflate itself: Qt leaves it coded
+  };
+
   RequestRun(QNetworkReply* reply, HttpRequest request, std::chrono::milliseconds connectTimeout,
-             std::chrono::milliseconds receiveTimeout);
+             std::chrono::milliseconds receiveTimeout, Body body);
   ~RequestRun() override;
 
   Wakeup& wakeup() { return m_wakeup; }
@@ -36,6 +49,8 @@ class RequestRun : public QObject {
   void stop(StopReason reason, const QString& cancelReason = {});
   // Restarts the receive time-out (a consumer that reads counts as progress).
   void touch();
+  // The buffered body received so far (handed over: the run keeps no copy).
+  QByteArray takeBody() { return std::exchange(m_body, {}); }
 
   // Status, final address and headers as known now (status 0 before any answer).
   HttpResponse head() const;
@@ -46,10 +61,14 @@ class RequestRun : public QObject {
  private:
   void onMetaData();
   void onFinished();
+  void collect();
 
   QPointer<QNetworkReply> m_reply;
   HttpRequest m_request;
   std::chrono::milliseconds m_receiveTimeout;
+  Body m_bodyMode;
+  QByteArray m_body;
+  std::unique_ptr<ContentDecoder> m_decoder;
   QTimer m_connectTimer;
   QTimer m_receiveTimer;
   Wakeup m_wakeup;

@@ -172,6 +172,24 @@ TEST_F(AuthRepositoryTest, AMalformedTypedAddressEndsTheLogin) {
   EXPECT_TRUE(backend.requests().empty());
 }
 
+TEST_F(AuthRepositoryTest, APasswordInTheAddressLeavesNoTrace) {
+  const std::string typed =
+      "http://" + std::string(kUser) + ":Url-Pw-77@127.0.0.1:" + std::to_string(panel.port()) + "/";
+  const auto session = blockingWait(auth.login(typed, kUser, kPassword, {}));
+  EXPECT_EQ(session.account.serverUrl, panel.baseUrl());
+  const auto row = db()->queryValue(
+      "SELECT server_url || '|' || username || '|' || password || '|' || display_name "
+      "FROM accounts");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(std::get<std::string>(*row).find("Url-Pw-77"), std::string::npos);
+  for (const auto& [key, value] : store.entries()) {
+    EXPECT_EQ(key.toStdString().find("Url-Pw-77"), std::string::npos) << key.toStdString();
+  }
+  EXPECT_EQ(store.entries().count(data::SecureCredentialStore::passwordKey(panel.baseUrl(), kUser)),
+            1u);
+  for (const auto& r : panel.requests()) EXPECT_TRUE(r.header("Authorization").empty());
+}
+
 TEST_F(AuthRepositoryTest, RestoreOnlineAndOfflineAndSignOut) {
   EXPECT_EQ(blockingWait(auth.restoreSession()), std::nullopt);
   EXPECT_EQ(marks.calls, (std::vector<std::string>{"start bootstrap", "end bootstrap"}));

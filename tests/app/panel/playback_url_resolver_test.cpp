@@ -169,6 +169,20 @@ TEST_F(PlaybackUrlResolverTest, AFailingHopFailsTheResolve) {
   panel.releaseHangs();
 }
 
+TEST_F(PlaybackUrlResolverTest, AnHttpsStreamIsNotFollowedDownToHttp) {
+  const test_panel::TlsIdentity identity;
+  identity.trustInThisProcess();
+  test_panel::TestPanel secure(identity);
+  secure.start();
+  const std::string movie = streamPath("movie", "20001.mkv");
+  secure.setRedirect("/down.mkv", url(movie), 302);
+  const HttpError refused = failure(secure.baseUrl() + "/down.mkv");
+  EXPECT_EQ(refused.kind(), HttpErrorKind::badResponse);
+  EXPECT_EQ(refused.statusCode(), 302);
+  EXPECT_EQ(refused.message(), "Redirect from https to http refused");
+  EXPECT_TRUE(panel.requests().empty());
+}
+
 TEST_F(PlaybackUrlResolverTest, OnlyHttpAndHttpsAddressesAreFollowed) {
   panel.setRedirect("/to-file", "file:///etc/passwd", 302);
   panel.setRedirect("/to-rtmp", "rtmp://127.0.0.1/live", 301);

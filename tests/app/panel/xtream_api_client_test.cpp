@@ -6,6 +6,7 @@
 #include "support/coro/blocking_wait.h"
 #include "support/http/url_format_error.h"
 #include "support/json/json_error.h"
+#include "support/peak_memory.h"
 
 using namespace tarvio;
 using namespace tarvio::panel;
@@ -70,6 +71,9 @@ TEST_F(XtreamApiClientTest, AddressesAreNormalised) {
       {"  panel.tv:8080/ ", "http://panel.tv:8080"},
       {"https://panel.tv/base///", "https://panel.tv/base"},
       {"http://panel.tv/?old=1", "http://panel.tv?old=1"},
+      {"http://ana:Hidden-Pw@panel.tv:8080/", "http://panel.tv:8080"},
+      {"ana:Hidden-Pw@panel.tv", "http://panel.tv"},
+      {"HTTPS://panel.tv/", "https://panel.tv"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -83,6 +87,18 @@ TEST_F(XtreamApiClientTest, AddressesAreNormalised) {
             "https://panel.tv/base/player_api.php?username=a%20b&password=x%26y%3Dz%2B1");
   EXPECT_EQ(normalizeServerUrl(" panel.tv:8080// "), "http://panel.tv:8080");
   EXPECT_THROW(normalizeServerUrl("http://pa nel.tv"), support::http::UrlFormatError);
+  EXPECT_EQ(normalizeServerUrl("https://ana:Hidden-Pw@panel.tv/"), "https://panel.tv");
+  // Another scheme is a clear format error, never a host named after it.
+  for (const char* other : {"file:///etc/passwd", "ftp://panel.tv/", "rtmp://panel.tv"}) {
+    SCOPED_TRACE(other);
+    try {
+      normalizeServerUrl(other);
+      ADD_FAILURE() << "accepted";
+    } catch (const support::http::UrlFormatError& e) {
+      EXPECT_STREQ(e.what(), "UrlFormatError: the server address must be http or https");
+    }
+    EXPECT_STREQ(authFailure(other).what(), "URL server invalid");
+  }
 
   // Blanks fail before any request.
   const auto blank = authFailure("   ");
@@ -133,6 +149,62 @@ TEST_F(XtreamApiClientTest, EachFailureHasItsKindTextAndStatus) {
   const auto refused = authFailure("http://127.0.0.1:" + std::to_string(TestPanel::unusedPort()));
   EXPECT_STREQ(refused.what(), "Nu se poate conecta la server");
   EXPECT_EQ(refused.statusCode(), std::nullopt);
+}
+
+TEST_F(XtreamApiClientTest, ASameOriginRedirectOfThePlayerApiIsFollowed) {
+  // A panel that moved its player API under another path of the same server.
+  panel.addRoute("GET", "/old/player_api.php",
+                 [](const httplib::Request& req, httplib::Response& res) {
+                   const auto q = req.target.find('?');
+                   res.status = 302;
+                   res.set_header("Location", "/player_api.php" + req.target.substr(q));
+                 });
+  const auto auth = blockingWait(api.authenticate(kPassword, url("/old/"), kUser));
+  EXPECT_EQ(auth.userInfo.auth, 1);
+  const auto seen = panel.requests("/player_api.php");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].header("User-Agent"), UserAgentService::tarvioPlayerUserAgent());
+  EXPECT_EQ(seen[0].header("Accept"), "application/json");
+}
+
+TEST_F(XtreamApiClientTest, AnAnswerPastItsCapFailsWhileItArrives) {
+  constexpr std::int64_t kMiB = 1 << 20;
+  struct Case {
+    const char* name;
+    std::optional<std::string> action;  // none: the sign-in
+    std::int64_t bytes;
+    bool announced;
+    bool refused;
+    bool gzipCoded = false;
+  };
+  const Case cases[] = {
+      {"sign-in, 300 MiB gzip-coded (a bomb)", std::nullopt, 300 * kMiB, true, true, true},
+      {"list, 2 MiB gzip-coded", "get_live_streams", 2 * kMiB, true, false, true},
+      {"sign-in, 300 MiB without a length", std::nullopt, 300 * kMiB, false, true},
+      {"sign-in, 300 MiB announced", std::nullopt, 300 * kMiB, true, true},
+      {"sign-in, 2 MiB", std::nullopt, 2 * kMiB, false, true},
+      {"list, 300 MiB announced", "get_live_streams", 300 * kMiB, true, true},
+      {"list, 2 MiB", "get_live_streams", 2 * kMiB, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.clearFaults();
+    panel.setFault("/player_api.php", PanelFault::huge(c.bytes, c.announced, c.gzipCoded),
+                   c.action.value_or(""));
+    const auto peakBefore = peakMemoryBytes();
+    try {
+      const auto answer = blockingWait(api.getJson(kPassword, url(), kUser, c.action, {}));
+      EXPECT_FALSE(c.refused);
+      EXPECT_EQ(answer.text.size(), static_cast<std::size_t>(c.bytes));
+    } catch (const XtreamApiException& e) {
+      EXPECT_TRUE(c.refused);
+      EXPECT_STREQ(e.what(), XtreamApiClient::kAnswerTooLarge);
+      EXPECT_EQ(e.kind(), XtreamFailureKind::network);
+      EXPECT_EQ(e.statusCode(), std::nullopt);
+    }
+    // Nothing near the whole answer was ever held.
+    EXPECT_LT(peakMemoryBytes() - peakBefore, 64 * kMiB);
+  }
 }
 
 TEST_F(XtreamApiClientTest, ListsComeFromTheCatalogueAndWrongShapesGiveEmptyLists) {

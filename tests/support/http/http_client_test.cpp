@@ -11,7 +11,9 @@
 #include "support/coro/blocking_wait.h"
 #include "support/errors/socket_error.h"
 #include "support/http/http_body_stream.h"
+#include "support/http/redirect_policy.h"
 #include "test_panel.h"
+#include "xmltv_fixture.h"
 
 using namespace tarvio;
 using namespace std::chrono_literals;
@@ -218,6 +220,7 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimit) {
   const HttpError tooMany = failure(client, HttpRequest::get(url("/six")));
   EXPECT_EQ(tooMany.kind(), HttpErrorKind::badResponse);
   EXPECT_EQ(tooMany.statusCode(), 301);
+  EXPECT_STREQ(tooMany.what(), "HTTP bad response (status 301): Too many redirects");
 
   RequestOptions manual;
   manual.followRedirects = false;
@@ -225,6 +228,124 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimit) {
   const auto first = support::blockingWait(client.get(url("/three"), manual));
   EXPECT_EQ(first.status, 302);
   EXPECT_EQ(first.headers.value("Location"), QByteArray::fromStdString(three[1]));
+}
+
+TEST_F(HttpClientTest, AHopToAnotherOriginCarriesNoSecret) {
+  TestPanel other;
+  other.start();
+  other.addRoute("GET", "/landing", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("landed", "text/plain");
+  });
+  panel.addRoute("GET", "/landing", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("landed", "text/plain");
+  });
+  const std::string elsewhere = other.baseUrl() + "/landing";
+  panel.setRedirect("/to-other", elsewhere, 307);
+  panel.setRedirect("/to-other-no-scheme",
+                    "//127.0.0.1:" + std::to_string(other.port()) + "/landing", 302);
+  panel.setRedirect("/to-same", "/landing", 302);
+  panel.setRedirect("/post-to-other", elsewhere, 307);
+  HttpClient client(quick());
+  const auto withSecrets = [](HttpRequest request) {
+    request.headers.set("Authorization", "Bearer s3cr3t");
+    request.headers.set("Cookie", "session=s3cr3t");
+    request.headers.set("X-App-Key", "amber-cloud-river");
+    request.headers.set("X-Device-Token", "device-s3cr3t");
+    request.headers.set("X-Plain", "kept");
+    return request;
+  };
+  const char* secrets[] = {"Authorization", "Cookie", "X-App-Key", "X-Device-Token"};
+
+  struct Case {
+    const char* from;
+    TestPanel* landsAt;
+    bool keepsSecrets;
+  };
+  for (const Case& c :
+       {Case{"/to-other", &other, false}, Case{"/to-other-no-scheme", &other, false},
+        Case{"/to-same", &panel, true}}) {
+    SCOPED_TRACE(c.from);
+    c.landsAt->clearRequests();
+    const std::string query = std::string("?username=user&password=") + kSecret;
+    const auto response =
+        support::blockingWait(client.send(withSecrets(HttpRequest::get(url(c.from + query)))));
+    EXPECT_EQ(response.body, "landed");
+    const auto seen = c.landsAt->requests("/landing");
+    ASSERT_EQ(seen.size(), 1u);
+    for (const char* name : secrets)
+      EXPECT_EQ(seen[0].header(name).empty(), !c.keepsSecrets) << name;
+    EXPECT_EQ(seen[0].header("X-Plain"), "kept");
+    EXPECT_TRUE(seen[0].query.empty());  // the first address's query never travels on
+  }
+
+  // A request body is not sent to another origin: the 307 is the (refused) answer.
+  other.clearRequests();
+  HttpRequest post = withSecrets(HttpRequest::get(url("/post-to-other")));
+  post.method = "POST";
+  post.body = R"({"device_token":"device-s3cr3t"})";
+  const HttpError refused = failure(client, post);
+  EXPECT_EQ(refused.kind(), HttpErrorKind::badResponse);
+  EXPECT_EQ(refused.statusCode(), 307);
+  EXPECT_TRUE(other.requests().empty());
+}
+
+TEST_F(HttpClientTest, AnHttpsAnswerNeverRedirectsDownToHttp) {
+  const test_panel::TlsIdentity identity;
+  identity.trustInThisProcess();
+  TestPanel secure(identity);
+  secure.start();
+  secure.addRoute("GET", "/landing", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("landed", "text/plain");
+  });
+  secure.setRedirect("/up", "/landing", 302);
+  secure.setRedirect("/down", panel.baseUrl() + "/player_api.php", 302);
+  HttpClient client(quick());
+
+  EXPECT_EQ(
+      support::blockingWait(client.get(QUrl(QString::fromStdString(secure.baseUrl() + "/up"))))
+          .body,
+      "landed");
+  panel.clearRequests();
+  auto down = HttpRequest::get(QUrl(QString::fromStdString(secure.baseUrl() + "/down")));
+  down.headers.set("Authorization", "Bearer s3cr3t");
+  const HttpError refused = failure(client, down);
+  EXPECT_EQ(refused.kind(), HttpErrorKind::badResponse);
+  EXPECT_EQ(refused.statusCode(), 302);
+  EXPECT_EQ(refused.message(), "Redirect from https to http refused");
+  EXPECT_TRUE(panel.requests().empty());
+}
+
+TEST(RedirectPolicy, RefusesHopsThatLeaveHttpOrDropToPlainHttp) {
+  using support::http::RedirectPolicy;
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* refusal;  // nullptr: followed
+  };
+  const Case cases[] = {
+      {"https://a.example/x", "http://a.example/y", "Redirect from https to http refused"},
+      {"HTTPS://a.example/x", "HTTP://b.example/y", "Redirect from https to http refused"},
+      {"http://a.example/x", "https://a.example/y", nullptr},
+      {"https://a.example/x", "https://b.example:8443/y", nullptr},
+      {"http://a.example/x", "file:///etc/passwd", "Redirect to a scheme other than http(s)"},
+      {"http://a.example/x", "http:///nohost", "Redirect to an address without a host"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const auto why = RedirectPolicy::refusal(QUrl(c.from), QUrl(c.to));
+    if (c.refusal) {
+      ASSERT_TRUE(why);
+      EXPECT_EQ(why->toStdString(), c.refusal);
+    } else {
+      EXPECT_FALSE(why);
+    }
+  }
+  EXPECT_FALSE(
+      RedirectPolicy::crossesOrigin(QUrl("http://A.example/x"), QUrl("http://a.example:80/y")));
+  EXPECT_TRUE(
+      RedirectPolicy::crossesOrigin(QUrl("http://a.example/x"), QUrl("https://a.example/x")));
+  EXPECT_TRUE(
+      RedirectPolicy::crossesOrigin(QUrl("http://a.example/x"), QUrl("http://a.example:81/x")));
 }
 
 TEST_F(HttpClientTest, RangedStreamedBodyArrivesInChunks) {
@@ -274,6 +395,43 @@ TEST_F(HttpClientTest, ABodyCutShortIsAnError) {
   HttpClient client(quick());
   const HttpError error = failure(client, HttpRequest::get(movieUrl()));
   EXPECT_EQ(error.kind(), HttpErrorKind::connectionError);
+}
+
+TEST_F(HttpClientTest, ACodedBodyIsInflatedWhileItArrivesAndMustBeWhole) {
+  const std::string plain = TestPanel::streamBody("/coded", 300 * 1024);
+  const std::string coded = test_panel::gzipBytes(plain);
+  std::string damaged = coded;
+  damaged.replace(damaged.size() / 2, 64, std::string(64, '\x5a'));
+  struct Case {
+    const char* path;
+    std::string body;
+    const char* encoding;
+    std::optional<HttpErrorKind> failure;
+  };
+  const Case cases[] = {
+      {"/gzip", coded, "gzip", std::nullopt},
+      {"/damaged", damaged, "gzip", HttpErrorKind::unknown},
+      {"/cut", coded.substr(0, coded.size() / 2), "gzip", HttpErrorKind::unknown},
+      {"/unknown-coding", plain, "snappy", HttpErrorKind::unknown},
+  };
+  for (const auto& c : cases) {
+    panel.addRoute("GET", c.path, [c](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Encoding", c.encoding);
+      res.set_content(c.body, "application/octet-stream");
+    });
+  }
+  HttpClient client(quick());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (!c.failure) {
+      EXPECT_EQ(support::blockingWait(client.get(url(c.path))).body.toStdString(), plain);
+      EXPECT_EQ(panel.requests(c.path).back().header("Accept-Encoding"), "gzip, deflate");
+      continue;
+    }
+    const HttpError error = failure(client, HttpRequest::get(url(c.path)));
+    EXPECT_EQ(error.kind(), *c.failure);
+    EXPECT_TRUE(error.innerIs<support::SocketError>());
+  }
 }
 
 TEST_F(HttpClientTest, ARequestMayOutliveItsClient) {

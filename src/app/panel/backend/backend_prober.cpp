@@ -176,6 +176,7 @@ QCoro::Task<void> BackendProber::apiStep(const IptvBackendEndpoint& endpoint,
   http::RequestOptions options;
   options.receiveTimeout = m_limits.api;
   options.acceptStatus = [](int status) { return status < 500; };
+  options.maxBodyBytes = XtreamApiClient::answerCap(std::nullopt);  // a sign-in answer
   auto request =
       http::HttpRequest::get(XtreamApiClient::playerApiUrl(
                                  endpoint.uri(), {{"username", username}, {"password", password}}),

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
 #include <exception>
@@ -15,6 +16,7 @@ namespace tarvio::panel {
 namespace {
 
 constexpr std::int64_t kPiece = 256 * 1024;
+constexpr const char* kDeadlineReason = "deadline";
 
 XmltvLoadError superseded() {
   return XmltvLoadError(XmltvFailure::superseded, "a newer guide load started");
@@ -50,6 +52,7 @@ support::http::HttpClientOptions clientOptions(const XmltvServiceOptions& option
 
 XmltvService::XmltvService(XmltvServiceOptions options)
     : m_limits(options.limits),
+      m_downloadDeadline(options.downloadDeadline),
       m_client(std::make_unique<support::http::HttpClient>(clientOptions(options))) {}
 
 XmltvService::~XmltvService() { supersedePendingLoads(); }
@@ -63,12 +66,41 @@ QCoro::Task<XmltvService::Listings> XmltvService::loadFromUrl(std::string url) {
     throw XmltvLoadError(XmltvFailure::badSource, "the guide address is not an http(s) address");
   }
   const std::uint64_t generation = m_generation->load();
-  const Generation current = m_generation;  // outlives this service while the load runs
 
   support::http::HttpRequest request = support::http::HttpRequest::get(address);
   request.headers.set("Cache-Control", "no-cache");
   request.headers.set("Pragma", "no-cache");
   request.options.bodyMode = support::http::BodyMode::streamed;
+  // The receive time-out restarts on every byte; the deadline holds for the whole download.
+  const auto deadline = support::http::CancelToken::create();
+  request.options.cancelToken = deadline;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [deadline] { deadline->cancel(kDeadlineReason); });
+  timer.start(m_downloadDeadline);
+  QByteArray body;
+  try {
+    body = co_await download(std::move(request), generation);
+  } catch (const support::http::HttpError& e) {
+    if (e.kind() != support::http::HttpErrorKind::cancelled || e.message() != kDeadlineReason)
+      throw;
+    throw support::http::HttpError(support::http::HttpErrorKind::receiveTimeout, e.request(),
+                                   e.response(), {},
+                                   "The guide download did not finish within its deadline");
+  }
+  timer.stop();
+  // A named closure: GCC 12 mishandles temporaries that live across a co_await.
+  Parse parse = [body = std::move(body),
+                 limits = m_limits](const std::function<bool()>& cancelled) {
+    return parseBytes(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                      limits, cancelled);
+  };
+  co_return co_await parseOffLoop(std::move(parse), generation);
+}
+
+QCoro::Task<QByteArray> XmltvService::download(support::http::HttpRequest request,
+                                               std::uint64_t generation) {
+  const Generation current = m_generation;  // outlives this service while the load runs
   const support::http::HttpResponse response = co_await m_client->send(std::move(request));
 
   // The body is held as received (bounded); only its parse inflates it, in pieces.
@@ -92,13 +124,7 @@ QCoro::Task<XmltvService::Listings> XmltvService::loadFromUrl(std::string url) {
       throw tooLarge(bound);
     }
   }
-  // A named closure: GCC 12 mishandles temporaries that live across a co_await.
-  Parse parse = [body = std::move(body),
-                 limits = m_limits](const std::function<bool()>& cancelled) {
-    return parseBytes(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
-                      limits, cancelled);
-  };
-  co_return co_await parseOffLoop(std::move(parse), generation);
+  co_return body;
 }
 
 QCoro::Task<XmltvService::Listings> XmltvService::loadFromFile(std::string path) {

@@ -20,6 +20,8 @@ namespace tarvio::panel {
 struct XmltvServiceOptions {
   std::chrono::milliseconds connectTimeout{15000};
   std::chrono::milliseconds receiveTimeout{60000};
+  // The whole download, however steadily it trickles in.
+  std::chrono::milliseconds downloadDeadline{std::chrono::minutes(10)};
   XmltvLimits limits{};
 };
 
@@ -41,7 +43,8 @@ class XmltvService {
 
   // GET with "Cache-Control: no-cache" and "Pragma: no-cache". Throws XmltvLoadError (badSource
   // for anything but an http or https address, tooLarge, badGzip, notXml, notXmltv, superseded)
-  // and support::http::HttpError for transport failures and error statuses.
+  // and support::http::HttpError for transport failures and error statuses; a download still
+  // running at the deadline fails as a receive time-out.
   QCoro::Task<Listings> loadFromUrl(std::string url);
   // No file at the path gives empty listings; a path that is not a regular file fails with
   // badSource, a read error with readFailed; otherwise as loadFromUrl.
@@ -59,10 +62,14 @@ class XmltvService {
   using Generation = std::shared_ptr<std::atomic<std::uint64_t>>;
   using Parse = std::function<XmltvListings(const std::function<bool()>& cancelled)>;
 
+  // The body of the answer to the request, bounded by the limits; superseded when the generation
+  // moves meanwhile.
+  QCoro::Task<QByteArray> download(support::http::HttpRequest request, std::uint64_t generation);
   // Runs the parse on a worker; fails with superseded when the generation moved meanwhile.
   QCoro::Task<Listings> parseOffLoop(Parse parse, std::uint64_t generation);
 
   XmltvLimits m_limits;
+  std::chrono::milliseconds m_downloadDeadline;
   std::unique_ptr<support::http::HttpClient> m_client;
   Generation m_generation = std::make_shared<std::atomic<std::uint64_t>>(0);
 };

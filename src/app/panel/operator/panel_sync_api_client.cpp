@@ -41,11 +41,17 @@ std::string innerText(const std::exception_ptr& inner) {
   }
 }
 
+// A sync POST carries the device token in its body: it follows no redirect, and a 3xx answer
+// is a bad-response error rather than an answer.
 HttpRequest post(const std::string& url, const QByteArray& body) {
   HttpRequest request;
   request.method = "POST";
   request.url = QUrl(QString::fromStdString(url));
   request.body = body;
+  request.options.followRedirects = false;
+  request.options.acceptStatus = [](int status) {
+    return status < 500 && (status < 300 || status >= 400);
+  };
   return request;
 }
 
@@ -97,7 +103,8 @@ bool PanelSyncApiClient::shouldTryNextEndpoint(const std::exception_ptr& error) 
         status && (*status == 404 || *status == 502 || *status == 503 || *status == 504)) {
       return true;
     }
-    const std::string text = support::text::lowerAscii(e.message().toStdString() + " " + innerText(e.inner()));
+    const std::string text =
+        support::text::lowerAscii(e.message().toStdString() + " " + innerText(e.inner()));
     for (const char* mark : {"failed host lookup", "socketexception", "network is unreachable",
                              "connection timed out", "handshake", "connection reset"}) {
       if (text.find(mark) != std::string::npos) return true;

@@ -133,6 +133,7 @@ TEST_F(EpgRepositoryTest, AGridOf80CachedEntriesAsksNothing) {
     std::optional<int> panelStatus;
     std::size_t expected;
     bool panelAsked;
+    bool answerTooLarge = false;
   };
   const Case cases[] = {
       {"80 fresh entries", 80, 0, std::nullopt, 80, false},
@@ -140,6 +141,7 @@ TEST_F(EpgRepositoryTest, AGridOf80CachedEntriesAsksNothing) {
       {"80 entries 24 h and 1 ms old", 80, 86'400'001, std::nullopt, 48, true},
       {"79 entries", 79, 0, std::nullopt, 48, true},
       {"79 entries, the panel fails", 79, 0, 500, 79, true},
+      {"79 entries, the panel's answers are too large", 79, 0, std::nullopt, 79, true, true},
   };
   int streamId = 10;
   for (const auto& c : cases) {
@@ -147,6 +149,11 @@ TEST_F(EpgRepositoryTest, AGridOf80CachedEntriesAsksNothing) {
     ++streamId;
     guide.setProgrammes(streamId, programmes(streamId, 48, kNow - 3600));
     if (c.panelStatus) guide.setStatus(streamId, *c.panelStatus);
+    if (c.answerTooLarge) {
+      for (const char* action : {"get_simple_data_table", "get_short_epg"}) {
+        panel.setFault("/player_api.php", test_panel::PanelFault::huge(300LL << 20, true), action);
+      }
+    }
     clock.set(kNow * 1000 - c.ageMs);
     blockingWait(shortCache.saveListings(account, streamId, entries(c.cached, kNow - 7200)));
     clock.set(kNow * 1000);

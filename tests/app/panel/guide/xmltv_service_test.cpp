@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "guide_panel.h"
 #include "support/coro/blocking_wait.h"
@@ -124,6 +126,59 @@ TEST_F(XmltvServiceTest, ASilentServerTimesOut) {
     EXPECT_EQ(e.kind(), support::http::HttpErrorKind::receiveTimeout);
   }
   panel.releaseHangs();
+}
+
+TEST_F(XmltvServiceTest, ATricklingSourceFailsAtTheDeadline) {
+  // One byte every 50 ms: never idle for the receive time-out, never done.
+  panel.addRoute("GET", "/epg/trickle.xml", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/xml", [](std::size_t, httplib::DataSink& sink) {
+      std::this_thread::sleep_for(50ms);
+      return sink.write(" ", 1);
+    });
+  });
+  XmltvService service({.receiveTimeout = 2000ms, .downloadDeadline = 400ms});
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    blockingWait(service.loadFromUrl(url("/epg/trickle.xml")));
+    FAIL() << "the trickle was read as a guide";
+  } catch (const support::http::HttpError& e) {
+    EXPECT_EQ(e.kind(), support::http::HttpErrorKind::receiveTimeout);
+    EXPECT_NE(std::string(e.what()).find("deadline"), std::string::npos) << e.what();
+  }
+  EXPECT_LT(timer.elapsed(), 1800);
+  // A download that ends in time is not touched by the deadline.
+  EXPECT_EQ(blockingWait(service.loadFromUrl(url("/epg/plain.xml")))->programmeCount(), 15u);
+}
+
+TEST_F(XmltvServiceTest, AContentEncodingThatDoesNotDecodeIsATransferError) {
+  const std::string bomb = test_panel::gzipBytes(std::string(64 << 20, '\0'));
+  std::string damaged = test_panel::gzipBytes(m_plain);
+  damaged.replace(damaged.size() / 2, 64, std::string(64, '\x5a'));
+  struct Case {
+    const char* path;
+    std::string bytes;
+  };
+  const Case cases[] = {{"/epg/bomb.xml", bomb}, {"/epg/damaged.xml", damaged}};
+  for (const auto& c : cases) {
+    const std::string bytes = c.bytes;
+    panel.addRoute("GET", c.path, [bytes](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(bytes, "application/octet-stream");
+    });
+  }
+  XmltvService service;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      blockingWait(service.loadFromUrl(url(c.path)));
+      FAIL() << "a body that did not decode was read as a guide";
+    } catch (const support::http::HttpError& e) {
+      EXPECT_EQ(e.kind(), support::http::HttpErrorKind::unknown);
+    } catch (const XmltvLoadError& e) {
+      ADD_FAILURE() << "read as a complete body: " << e.what();
+    }
+  }
 }
 
 TEST_F(XmltvServiceTest, ANewerLoadDropsTheStaleOne) {

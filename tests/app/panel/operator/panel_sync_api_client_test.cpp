@@ -75,6 +75,17 @@ TEST_F(PanelSyncApiClientTest, PushFailsOverFrom503AndSendsItsHeadersEverywhere)
             R"("sections":{"favorites":{"updated_at":5,"data":[]}}})");
 }
 
+TEST_F(PanelSyncApiClientTest, ARedirectedPushIsAnErrorAndSendsNothingOnward) {
+  auto c = client({panel.baseUrls()[0]});
+  panel.address(0).setRedirect(OperatorPanel::kPushPath,
+                               panel.baseUrls()[1] + OperatorPanel::kPushPath, 307);
+  const auto e = failureOf<HttpError>(c.pushUserSync(4, "device-token", "dev-1", "{}"));
+  EXPECT_EQ(e.kind(), HttpErrorKind::badResponse);
+  EXPECT_EQ(e.statusCode(), 307);
+  EXPECT_EQ(e.message(), "Redirect not followed");
+  EXPECT_EQ(pushes(1), 0u);
+}
+
 TEST_F(PanelSyncApiClientTest, A401WithTheEnvelopeEndsTheCallWithItsMessageAndCode) {
   auto c = client(panel.baseUrls());
   const auto e = failureOf<PanelSyncApiException>(c.pushUserSync(1, "stolen-token", "dev-1", "{}"));
