@@ -8,6 +8,7 @@
 #include "plugins/credential_store/credential_store.h"
 #include "plugins/mpv_libraries/mpv_libraries.h"
 #include "plugins/mpv_video_output/mpv_video_output.h"
+#include "plugins/plugin_names.h"
 #include "plugins/screen_brightness/screen_brightness.h"
 #include "plugins/screen_info/screen_info.h"
 #include "plugins/url_launcher/url_launcher.h"
@@ -29,6 +30,16 @@ constexpr std::array kHostPlugins{
     HostPlugin{plugins::kVolumeControlRegistrarName, plugins::registerVolumeControlPlugin},
     HostPlugin{plugins::kWindowManagerRegistrarName, plugins::registerWindowManagerPlugin},
 };
+
+// The same plug-ins in the same order as the Windows host registers them.
+static_assert([] {
+  for (std::size_t i = 0; i < kHostPlugins.size(); ++i) {
+    if (kHostPlugins[i].registrarName != plugins::kHostPluginNames[i]) {
+      return false;
+    }
+  }
+  return kHostPlugins.size() == plugins::kHostPluginNames.size();
+}());
 }  // namespace
 
 std::span<const HostPlugin> hostPlugins() { return kHostPlugins; }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "frame/plugin_services.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
 namespace tarvio::playback {
@@ -11,8 +12,6 @@ class MpvPlayer;
 }
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kAudioPlayerRegistrarName = "tarvio.audio_player";
 
 // Players for short sounds and audio-only streams: libmpv cores that never open video.
 class AudioPlayer : public frame::PluginService {

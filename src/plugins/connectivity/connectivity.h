@@ -3,11 +3,10 @@
 #include <string_view>
 
 #include "frame/plugin_services.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kConnectivityRegistrarName = "tarvio.connectivity";
 
 enum class ConnectionKind { none, wifi, ethernet, mobile, other };
 

@@ -4,12 +4,11 @@
 #include <string_view>
 
 #include "frame/plugin_services.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 #include "support/secure_store/secure_store.h"
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kCredentialStoreRegistrarName = "tarvio.credential_store";
 
 // The platform's secure key-value store for credentials and tokens.
 class CredentialStore : public frame::PluginService {

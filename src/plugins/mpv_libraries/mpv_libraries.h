@@ -3,11 +3,10 @@
 #include <string_view>
 
 #include "frame/plugin_services.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kMpvLibrariesRegistrarName = "tarvio.mpv_libraries";
 
 // The libmpv library the program runs with, checked against the interface it was built for.
 class MpvLibraries : public frame::PluginService {

@@ -3,11 +3,10 @@
 #include <string_view>
 
 #include "frame/plugin_services.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kMpvVideoOutputRegistrarName = "tarvio.mpv_video_output";
 
 // libmpv pictures in the window's scene: the surfaces module, over the window's OpenGL.
 class MpvVideoOutput : public frame::PluginService {

@@ -3,11 +3,10 @@
 #include <string_view>
 
 #include "frame/plugin_services.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kScreenBrightnessRegistrarName = "tarvio.screen_brightness";
 
 // The brightness the player's gestures set, 0 to 1. A desktop monitor's own brightness is not
 // the program's to change: the value lives with the program (the player dims its picture).

@@ -7,11 +7,10 @@
 #include <QString>
 
 #include "frame/plugin_services.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kScreenInfoRegistrarName = "tarvio.screen_info";
 
 struct ScreenGeometry {
   QString name;

@@ -6,11 +6,10 @@
 #include <QUrl>
 
 #include "frame/plugin_services.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kUrlLauncherRegistrarName = "tarvio.url_launcher";
 
 // Opens web addresses in the user's browser. Nothing else: no files, no other schemes, so an
 // address from outside never starts a program.

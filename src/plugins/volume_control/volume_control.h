@@ -3,11 +3,10 @@
 #include <string_view>
 
 #include "frame/plugin_services.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kVolumeControlRegistrarName = "tarvio.volume_control";
 
 // The program's output volume, 0 to 1, and its mute switch; the players follow it.
 class VolumeControl : public frame::PluginService {

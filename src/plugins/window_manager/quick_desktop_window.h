@@ -3,13 +3,12 @@
 #include <string_view>
 
 #include "frame/desktop_window.h"
+#include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
 class QQuickWindow;
 
 namespace tarvio::plugins {
-
-inline constexpr std::string_view kWindowManagerRegistrarName = "tarvio.window_manager";
 
 // The host's window as the application code shapes it. The window outlives this service.
 class QuickDesktopWindow : public frame::DesktopWindow {
