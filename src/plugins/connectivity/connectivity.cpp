@@ -4,9 +4,12 @@
 
 namespace tarvio::plugins {
 
-Connectivity::Connectivity() { QNetworkInformation::loadDefaultBackend(); }
-
 ConnectionKind Connectivity::current() const {
+  // Loaded on first use, not at registration: the backend's plug-in and its D-Bus round trip
+  // would delay the first frame, and nothing asks before the downloads do.
+  if (QNetworkInformation::instance() == nullptr) {
+    QNetworkInformation::loadDefaultBackend();
+  }
   const QNetworkInformation* info = QNetworkInformation::instance();
   if (info == nullptr) {
     return ConnectionKind::other;

@@ -13,8 +13,6 @@ enum class ConnectionKind { none, wifi, ethernet, mobile, other };
 // The network the device is on, from the platform's network information.
 class Connectivity : public frame::PluginService {
  public:
-  Connectivity();
-
   // `other` when the platform cannot tell the medium of a working connection.
   ConnectionKind current() const;
 };
