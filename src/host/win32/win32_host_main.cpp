@@ -6,6 +6,8 @@
 #include <objbase.h>
 // clang-format on
 
+#include <cstdio>
+
 #include "host/engine_project.h"
 #include "host/win32/engine_host_window.h"
 
@@ -16,6 +18,7 @@ int runHostMain(EngineEmbedding& embedding, std::vector<std::string> arguments) 
   project.entrypointArguments = std::move(arguments);
   EngineHostWindow window(std::move(project), embedding);
   if (!window.create(L"tarvio_app", POINT{10, 10}, SIZE{1280, 720})) {
+    std::fputs("tarvio_app: start failed: no main window with the engine's view\n", stderr);
     return 1;
   }
   window.setQuitOnClose(true);
