@@ -28,6 +28,9 @@ struct RunResult {
   bool firstFrame = false;
   QRect geometryWhenCreated;
   QString titleWhenCreated;
+  QString titleAtFirstFrame;
+  QSize minimumSizeAtFirstFrame;
+  bool framelessAtFirstFrame = false;
   std::vector<std::string> registrarsAsked;
 };
 
@@ -60,6 +63,9 @@ class HostProgramTest : public ::testing::Test {
     });
     QObject::connect(&host, &HostProgram::firstFrameSwapped, [&] {
       result.firstFrame = true;
+      result.titleAtFirstFrame = window->title();
+      result.minimumSizeAtFirstFrame = window->minimumSize();
+      result.framelessAtFirstFrame = window->flags().testFlag(Qt::FramelessWindowHint);
       // As the user would: the window's close button.
       QTimer::singleShot(0, window, [&window] { window->close(); });
     });
@@ -168,6 +174,17 @@ TEST_F(HostProgramTest, AsksEachRegistrarOnceInOrderBeforeTheEntry) {
   EXPECT_EQ(result.registrarsAsked, expected);
   // Every plug-in had published its service when the entry ran.
   EXPECT_EQ(record(folder).services, expected);
+}
+
+TEST_F(HostProgramTest, TheApplicationShapesTheWindowThroughTheWindowManagerBeforeItShows) {
+  const QString folder = programFolder(QString(TEST_APP_LIBRARY));
+  const RunResult result = run(folder, {"--scene=shaped"});
+
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.titleWhenCreated, "tarvio_app");
+  EXPECT_EQ(result.titleAtFirstFrame, "Tarvio Pro");
+  EXPECT_EQ(result.minimumSizeAtFirstFrame, QSize(1024, 640));
+  EXPECT_TRUE(result.framelessAtFirstFrame);
 }
 
 TEST_F(HostProgramTest, TheApplicationLibraryShowsDrawsAndClosesWithZero) {

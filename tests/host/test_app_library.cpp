@@ -12,6 +12,7 @@
 #include "frame/app_entry.h"
 #include "frame/desktop_window.h"
 #include "host/test_app_record.h"
+#include "plugins/plugin_names.h"
 
 namespace {
 
@@ -54,6 +55,19 @@ extern "C" __attribute__((visibility("default"))) int tarvioAppMain(
   }
   if (scene == "empty") {
     return 0;
+  }
+  if (scene == "shaped") {
+    // The application's own look, through the window-manager service.
+    auto* desktop =
+        services->get<tarvio::frame::DesktopWindow>(tarvio::plugins::kWindowManagerRegistrarName);
+    if (desktop == nullptr) {
+      return 2;
+    }
+    desktop->setTitle("Tarvio Pro");
+    desktop->setMinimumSize({1024, 640});
+    desktop->setSize({1280, 720});
+    desktop->setTitleBarStyle(tarvio::frame::TitleBarStyle::hidden);
+    desktop->center();
   }
   QQmlComponent component(engine);
   component.setData(sceneSource(scene), QUrl("qrc:/test/Root.qml"));
