@@ -1,0 +1,132 @@
+#include "host/host_program.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "frame/app_entry.h"
+#include "host/engine_project.h"
+#include "host/host_plugins.h"
+#include "host/plugin_registry.h"
+
+namespace tarvio::host {
+
+namespace {
+Q_LOGGING_CATEGORY(lcHost, "tarvio.host")
+
+constexpr QRect kInitialGeometry{10, 10, 1280, 720};
+constexpr char kWindowTitle[] = "tarvio_app";
+constexpr char kDataFolder[] = "data";
+
+int failed(const QString& cause) {
+  qCCritical(lcHost).noquote() << "tarvio_app: start failed:" << cause;
+  return 1;
+}
+}  // namespace
+
+HostProgram::HostProgram(QString programFolder, std::vector<std::string> arguments, QObject* parent)
+    : QObject(parent),
+      m_programFolder(std::move(programFolder)),
+      m_arguments(std::move(arguments)) {}
+
+int HostProgram::run() {
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+
+  EngineProject project = EngineProject::fromFolder(kDataFolder);
+  project.entrypointArguments = m_arguments;
+  // Against the program's folder, so a start from any working directory finds the library.
+  const QString libraryPath =
+      QDir(m_programFolder).absoluteFilePath(QString::fromStdString(project.libraryPath));
+  if (!QFileInfo::exists(libraryPath)) {
+    return failed(
+        QStringLiteral("no application library %1").arg(QDir::toNativeSeparators(libraryPath)));
+  }
+  QLibrary library(libraryPath);
+  if (!library.load()) {
+    return failed(QStringLiteral("cannot load %1: %2").arg(libraryPath, library.errorString()));
+  }
+  const std::string entryName =
+      project.entrypointName.empty() ? frame::kDefaultAppEntry : project.entrypointName;
+  const auto entry = reinterpret_cast<TarvioAppEntry>(library.resolve(entryName.c_str()));
+  if (entry == nullptr) {
+    return failed(
+        QStringLiteral("%1 has no entry %2").arg(libraryPath, QString::fromStdString(entryName)));
+  }
+
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/"));
+  QStringList qmlErrors;
+  connect(&engine, &QQmlEngine::warnings, this, [&qmlErrors](const QList<QQmlError>& warnings) {
+    for (const QQmlError& warning : warnings) {
+      qmlErrors << warning.toString();
+    }
+  });
+
+  bool firstFrameSeen = false;
+  QQuickWindow window;
+  window.setTitle(kWindowTitle);
+  window.setGeometry(kInitialGeometry);
+  engine.setIncubationController(window.incubationController());
+  emit windowCreated(&window);
+
+  PluginRegistry registry(window, [this](std::string_view name) {
+    emit registrarRequested(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  });
+  registerHostPlugins(registry);
+
+  std::vector<const char*> arguments;
+  arguments.reserve(project.entrypointArguments.size() + 1);
+  for (const std::string& argument : project.entrypointArguments) {
+    arguments.push_back(argument.c_str());
+  }
+  arguments.push_back(nullptr);
+  const int entryResult =
+      entry(&engine, &window, static_cast<int>(project.entrypointArguments.size()),
+            arguments.data(), &registry);
+  if (entryResult != 0) {
+    return failed(QStringLiteral("the entry of %1 gave %2%3")
+                      .arg(libraryPath)
+                      .arg(entryResult)
+                      .arg(qmlErrors.isEmpty() ? QString() : ": " + qmlErrors.join("; ")));
+  }
+  if (!qmlErrors.isEmpty()) {
+    return failed(QStringLiteral("QML errors in the root scene: %1").arg(qmlErrors.join("; ")));
+  }
+  if (window.contentItem()->childItems().isEmpty()) {
+    return failed(QStringLiteral("the entry of %1 built no root scene").arg(libraryPath));
+  }
+
+  // Emitted from the render thread: queued to the window, so nothing is left over once it goes.
+  connect(
+      &window, &QQuickWindow::frameSwapped, &window,
+      [this, &firstFrameSeen, &sinceStart] {
+        if (firstFrameSeen) {
+          return;
+        }
+        firstFrameSeen = true;
+        qCInfo(lcHost, "first frame %lld ms after start",
+               static_cast<long long>(sinceStart.elapsed()));
+        emit firstFrameSwapped();
+      },
+      Qt::QueuedConnection);
+
+  QEventLoop loop;
+  connect(&window, &QWindow::visibleChanged, &loop, [&loop](bool visible) {
+    if (!visible) {
+      loop.quit();
+    }
+  });
+  window.show();
+  loop.exec();
+  return 0;
+}
+
+}  // namespace tarvio::host
