@@ -106,3 +106,20 @@ const ThemePalette& AppPaletteScope::paletteAround(QObject* item) {
 }
 
 }  // namespace tarvio::ui
+
+namespace tarvio::ui {
+
+const ThemePalette* AppPaletteScope::findPaletteAround(QObject* item) {
+  auto* scope =
+      qobject_cast<AppPaletteScope*>(qmlAttachedPropertiesObject<AppPaletteScope>(item, true));
+  const AppPaletteScope* found = scope->nearestScope();
+  return found != nullptr ? &ThemePalette::of(found->m_themeId) : nullptr;
+}
+
+bool AppPaletteScope::isCosmicAround(QObject* item) {
+  auto* scope =
+      qobject_cast<AppPaletteScope*>(qmlAttachedPropertiesObject<AppPaletteScope>(item, true));
+  return scope->isCosmicScaffold();
+}
+
+}  // namespace tarvio::ui

@@ -47,6 +47,9 @@ class AppPaletteScope : public QObject {
 
   // For C++ items: the palette around `item`.
   static const ThemePalette& paletteAround(QObject* item);
+  // The same without the warning: null outside every scope.
+  static const ThemePalette* findPaletteAround(QObject* item);
+  static bool isCosmicAround(QObject* item);
 
  signals:
   void themeChanged();
