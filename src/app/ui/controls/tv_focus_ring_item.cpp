@@ -36,23 +36,25 @@ void TvFocusRingItem::paint(QPainter* painter) {
   QPainterPath inside;
   inside.addRoundedRect(box, radius, radius);
   if (m_look.shadowAlpha > 0) {
-    // The glow: solid to the spread, then fading over the blur; never over the content.
-    QPainterPath around;
-    around.addRect(boundingRect());
+    // A box shadow grown by the spread and blurred: a Gaussian edge (sigma = blur / 2) centred
+    // on the grown outline, in 1 px bands that tile exactly (no antialiasing, so no seams); never
+    // over the content.
     painter->save();
-    painter->setClipPath(around.subtracted(inside));
-    painter->setBrush(Qt::NoBrush);
+    painter->setRenderHint(QPainter::Antialiasing, false);
     const double sigma = std::max(1.0, m_look.shadowBlur / 2);
-    const int reach = static_cast<int>(m_look.shadowSpread + m_look.shadowBlur);
+    const int reach = static_cast<int>(std::ceil(m_look.shadowSpread + m_look.shadowBlur));
+    QPainterPath inner = inside;
     for (int d = 0; d < reach; ++d) {
-      const double past = std::max(0.0, d - m_look.shadowSpread);
-      const double fade = std::exp(-(past * past) / (2 * sigma * sigma));
+      const double out = d + 1;
+      QPainterPath outer;
+      outer.addRoundedRect(box.adjusted(-out, -out, out, out), radius + out, radius + out);
+      const double edge = (d + 0.5 - m_look.shadowSpread) / (sigma * std::sqrt(2.0));
+      const double strength = 0.5 * std::erfc(edge);
       QColor colour = m_colour;
       colour.setAlphaF(
-          static_cast<float>(m_colour.alphaF() * m_look.shadowAlpha * fade * m_amount));
-      painter->setPen(QPen(colour, 1));
-      const double out = d + 0.5;
-      painter->drawRoundedRect(box.adjusted(-out, -out, out, out), radius + out, radius + out);
+          static_cast<float>(m_colour.alphaF() * m_look.shadowAlpha * strength * m_amount));
+      painter->fillPath(outer.subtracted(inner), colour);
+      inner = outer;
     }
     painter->restore();
   }

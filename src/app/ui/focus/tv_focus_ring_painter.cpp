@@ -41,23 +41,23 @@ void TvFocusRingPainter::paint(QPainter& painter, const QSizeF& size) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(Qt::NoBrush);
-  // The glow: a 4 px stroke blurred outwards (sigma 6), drawn as fading outlines, none inside.
-  QPainterPath outside;
-  outside.addRect(ring.adjusted(-40, -40, 40, 40));
-  QPainterPath inner;
-  inner.addRoundedRect(ring, m_radius, m_radius);
-  painter.setClipPath(outside.subtracted(inner));
+  // The glow: a 4 px stroke blurred outwards (sigma 6), in 1 px bands that tile exactly; none
+  // inside the ring.
   constexpr double kSigma = 6;
-  for (int d = 0; d <= 3 * static_cast<int>(kSigma); ++d) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPainterPath inner;
+  inner.addRoundedRect(ring.adjusted(-1, -1, 1, 1), m_radius + 1, m_radius + 1);
+  for (int d = 0; d < 3 * static_cast<int>(kSigma); ++d) {
+    const double out = d + 2;
+    QPainterPath outer;
+    outer.addRoundedRect(ring.adjusted(-out, -out, out, out), m_radius + out, m_radius + out);
     const double fade = std::exp(-(d * d) / (2 * kSigma * kSigma));
     QColor colour = m_glowColor;
     colour.setAlphaF(static_cast<float>(m_glowColor.alphaF() * fade));
-    const double width = d == 0 ? 4 : 1;
-    painter.setPen(QPen(colour, width));
-    const double out = d == 0 ? 0 : 1.5 + d;
-    painter.drawRoundedRect(ring.adjusted(-out, -out, out, out), m_radius + out, m_radius + out);
+    painter.fillPath(outer.subtracted(inner), colour);
+    inner = outer;
   }
-  painter.setClipping(false);
+  painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(m_color, 2));
   painter.drawRoundedRect(ring, m_radius, m_radius);
   painter.restore();
