@@ -8,6 +8,7 @@
 #include "ui/controls/tv_focus_ring_item.h"
 #include "ui/focus/tv_focus_traversal.h"
 #include "ui/keys/fire_tv_keys.h"
+#include "ui/sound/ui_focus_sound.h"
 #include "ui/theme/app_palette_scope.h"
 #include "ui/theme/app_theme.h"
 #include "ui/ui_preferences.h"
@@ -146,6 +147,15 @@ void TvFocusable::itemChange(ItemChange change, const ItemChangeData& value) {
   if (change != ItemActiveFocusHasChanged) return;
   const bool focused = value.boolValue;
   if (focused == m_focused) return;
+  if (focused && (m_playSpatialSound || m_playNavSound)) {
+    // Every layout of this system is TV-class.
+    constexpr bool kTvLayout = true;
+    if (m_playSpatialSound) {
+      UiFocusSound::instance().playSpatialFocus(m_allowSoundDuringPreview, kTvLayout);
+    } else {
+      UiFocusSound::instance().playNavFocus(kTvLayout, m_allowSoundDuringPreview);
+    }
+  }
   m_focused = focused;
   refreshLook();
   emit focusChange(focused);
