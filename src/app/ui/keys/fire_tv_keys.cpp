@@ -28,9 +28,7 @@ bool FireTvKeys::isMediaPlayPause(TvKey key) {
   return key == TvKey::mediaPlay || key == TvKey::mediaPause || key == TvKey::mediaPlayPause;
 }
 
-bool FireTvKeys::isPlayPause(TvKey key) {
-  return isMediaPlayPause(key) || key == TvKey::select || key == TvKey::enter;
-}
+bool FireTvKeys::isPlayPause(TvKey key) { return isMediaPlayPause(key) || isOkSelect(key); }
 
 bool FireTvKeys::isFastForward(TvKey key) {
   return key == TvKey::mediaFastForward || key == TvKey::arrowRight;

@@ -18,7 +18,7 @@ class FireTvKeys {
   static bool isOkSelect(TvKey key);
   static bool isMenu(TvKey key);
   static bool isMediaPlayPause(TvKey key);
-  // The media keys and Select, Enter.
+  // The media keys and Select, Enter (the keypad's too).
   static bool isPlayPause(TvKey key);
   // MediaFastForward and ArrowRight; MediaRewind and ArrowLeft.
   static bool isFastForward(TvKey key);

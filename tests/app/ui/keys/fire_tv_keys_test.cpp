@@ -61,7 +61,7 @@ TEST(FireTvKeys, KeyClasses) {
       {TvKey::exit, {0, 1, 0, 0, 0, 0, 0, 0}},
       {TvKey::select, {0, 0, 1, 0, 0, 1, 0, 0}},
       {TvKey::enter, {0, 0, 1, 0, 0, 1, 0, 0}},
-      {TvKey::numpadEnter, {0, 0, 1, 0, 0, 0, 0, 0}},
+      {TvKey::numpadEnter, {0, 0, 1, 0, 0, 1, 0, 0}},
       {TvKey::space, {0, 0, 0, 0, 0, 0, 0, 0}},
       {TvKey::contextMenu, {0, 0, 0, 1, 0, 0, 0, 0}},
       {TvKey::mediaPlay, {0, 0, 0, 0, 1, 1, 0, 0}},
