@@ -1,5 +1,7 @@
 #include "ui/theme/app_theme.h"
 
+#include <utility>
+
 namespace tarvio::ui {
 namespace {
 
@@ -10,11 +12,21 @@ AppThemeId& active() {
   return id;
 }
 
+std::function<void()>& buildListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
 }  // namespace
 
 AppThemeData AppTheme::build(AppThemeId id) {
   active() = id;
+  if (buildListener()) buildListener()();
   return AppThemeData::from(ThemePalette::of(id));
+}
+
+void AppTheme::setBuildListener(std::function<void()> listener) {
+  buildListener() = std::move(listener);
 }
 
 AppThemeId AppTheme::activeId() { return active(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QLinearGradient>
 
@@ -44,6 +46,9 @@ class AppTheme {
   // one's id.
   static data::AppThemeId buildRootThemes(data::AppThemeId chosen, data::AppThemeMode mode,
                                           bool platformDark);
+
+  // Told after every build (the QML AppTheme follows the active id); one listener, null: none.
+  static void setBuildListener(std::function<void()> listener);
 };
 
 }  // namespace tarvio::ui

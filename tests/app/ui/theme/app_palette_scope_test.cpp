@@ -89,5 +89,31 @@ Rectangle { color: AppPaletteScope.appPalette.primaryRed }
       warnings.messages().join(u'\n').contains(QStringLiteral("outside every theme scope")));
 }
 
+TEST(QmlAppTheme, FollowsTheLastBuild) {
+  test::WarningCollector warnings;
+  auto engine = test::makeQmlEngine();
+  warnings.watch(*engine);
+  AppTheme::build(AppThemeId::darkPremium);
+  auto root = create(*engine, R"(
+import QtQuick 2.15
+import Tarvio.Ui 1.0
+Rectangle {
+  color: AppTheme.palette.backgroundDark
+  property string id: AppTheme.themeId
+  property color hover: AppTheme.hoverColor
+  property real radius: AppTheme.cardRadius
+}
+)");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->property("color").value<QColor>().rgba(), 0xFF0B1426u);
+  AppTheme::build(AppThemeId::darkPurple);
+  EXPECT_EQ(root->property("color").value<QColor>().rgba(), 0xFF100818u);
+  EXPECT_EQ(root->property("id").toString(), QStringLiteral("dark_purple"));
+  EXPECT_EQ(root->property("hover").value<QColor>().rgb(), QColor::fromRgba(0xFFA855F7).rgb());
+  EXPECT_EQ(root->property("radius").toDouble(), 16);
+  AppTheme::build(AppThemeId::darkPremium);
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+}
+
 }  // namespace
 }  // namespace tarvio::ui
