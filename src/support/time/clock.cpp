@@ -14,7 +14,20 @@ class SystemClock final : public Clock {
   }
 };
 
+class SteadyClock final : public Clock {
+ public:
+  std::int64_t nowMs() const override {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+};
+
 }  // namespace
+
+const Clock& Clock::steady() {
+  static const SteadyClock clock;
+  return clock;
+}
 
 const Clock& Clock::system() {
   static const SystemClock clock;

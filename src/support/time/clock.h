@@ -12,6 +12,9 @@ class Clock {
 
   // The wall clock.
   static const Clock& system();
+  // A clock that never goes back (milliseconds since an arbitrary start): for short guards and
+  // gaps, which a wall clock set back would stretch.
+  static const Clock& steady();
 };
 
 // A clock that stands still until moved; for tests that pin lifetimes at their edges.

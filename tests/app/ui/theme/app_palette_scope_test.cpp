@@ -1,0 +1,119 @@
+#include "ui/theme/app_palette_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQuickItem>
+
+#include "support/quick/qml_test_util.h"
+#include "ui/theme/app_theme.h"
+
+namespace tarvio::ui {
+namespace {
+
+using data::AppThemeId;
+
+std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& qml) {
+  QQmlComponent component(&engine);
+  component.setData(qml, QUrl(QStringLiteral("qrc:/palette_scope.qml")));
+  std::unique_ptr<QObject> root(component.create());
+  EXPECT_TRUE(root) << component.errorString().toStdString();
+  return root;
+}
+
+TEST(AppPaletteScope, ItemsReadTheNearestThemeAroundThem) {
+  test::WarningCollector warnings;
+  auto engine = test::makeQmlEngine();
+  warnings.watch(*engine);
+  auto root = create(*engine, R"(
+import QtQuick 2.15
+import Tarvio.Ui 1.0
+Item {
+  AppPaletteScope.themeId: "light_blue"
+  Rectangle { objectName: "outer"; color: AppPaletteScope.appPalette.backgroundDark }
+  Item {
+    objectName: "innerScope"
+    AppPaletteScope.themeId: "amoled"
+    Rectangle {
+      objectName: "inner"
+      color: AppPaletteScope.appPalette.primaryRed
+      property bool cosmic: AppPaletteScope.isCosmicScaffold
+      property color panel: AppPaletteScope.cosmicPanelFill
+    }
+  }
+}
+)");
+  ASSERT_TRUE(root);
+  auto* outer = root->findChild<QQuickItem*>(QStringLiteral("outer"));
+  auto* inner = root->findChild<QQuickItem*>(QStringLiteral("inner"));
+  auto* innerScope = root->findChild<QQuickItem*>(QStringLiteral("innerScope"));
+  const auto colourOf = [](QObject* item) {
+    return item->property("color").value<QColor>().rgba();
+  };
+  EXPECT_EQ(colourOf(outer), 0xFFF0F9FFu);
+  EXPECT_EQ(colourOf(inner), 0xFFE50914u);
+  EXPECT_EQ(&AppPaletteScope::paletteAround(inner), &ThemePalette::of(AppThemeId::amoledBlack));
+
+  // The scope's theme changes: its items follow.
+  qmlAttachedPropertiesObject<AppPaletteScope>(root.get())->setProperty("themeId", "dark_blue");
+  EXPECT_EQ(colourOf(outer), 0xFF0B1020u);
+  qmlAttachedPropertiesObject<AppPaletteScope>(innerScope)->setProperty("themeId", "dark_purple");
+  EXPECT_EQ(colourOf(inner), 0xFFA855F7u);
+
+  // Moved out of the inner scope, an item reads the outer one.
+  inner->setParentItem(qobject_cast<QQuickItem*>(root.get()));
+  EXPECT_EQ(colourOf(inner), 0xFF3B82F6u);
+
+  // A transparent scaffold is the cosmic backdrop.
+  AppTheme::build(AppThemeId::darkPremium);
+  EXPECT_FALSE(inner->property("cosmic").toBool());
+  EXPECT_EQ(inner->property("panel").value<QColor>(), AppTheme::surfaceDark());
+  qmlAttachedPropertiesObject<AppPaletteScope>(root.get())
+      ->setProperty("scaffoldColor", QColor(Qt::transparent));
+  EXPECT_TRUE(inner->property("cosmic").toBool());
+  EXPECT_EQ(inner->property("panel").value<QColor>().rgba(), 0x55100814u);
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+}
+
+TEST(AppPaletteScope, ReadingOutsideEveryScopeWarns) {
+  test::WarningCollector warnings;
+  auto engine = test::makeQmlEngine();
+  warnings.watch(*engine);
+  auto root = create(*engine, R"(
+import QtQuick 2.15
+import Tarvio.Ui 1.0
+Rectangle { color: AppPaletteScope.appPalette.primaryRed }
+)");
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(
+      warnings.messages().join(u'\n').contains(QStringLiteral("outside every theme scope")));
+}
+
+TEST(QmlAppTheme, FollowsTheLastBuild) {
+  test::WarningCollector warnings;
+  auto engine = test::makeQmlEngine();
+  warnings.watch(*engine);
+  AppTheme::build(AppThemeId::darkPremium);
+  auto root = create(*engine, R"(
+import QtQuick 2.15
+import Tarvio.Ui 1.0
+Rectangle {
+  color: AppTheme.palette.backgroundDark
+  property string id: AppTheme.themeId
+  property color hover: AppTheme.hoverColor
+  property real radius: AppTheme.cardRadius
+}
+)");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->property("color").value<QColor>().rgba(), 0xFF0B1426u);
+  AppTheme::build(AppThemeId::darkPurple);
+  EXPECT_EQ(root->property("color").value<QColor>().rgba(), 0xFF100818u);
+  EXPECT_EQ(root->property("id").toString(), QStringLiteral("dark_purple"));
+  EXPECT_EQ(root->property("hover").value<QColor>().rgb(), QColor::fromRgba(0xFFA855F7).rgb());
+  EXPECT_EQ(root->property("radius").toDouble(), 16);
+  AppTheme::build(AppThemeId::darkPremium);
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace tarvio::ui

@@ -1,0 +1,236 @@
+// ui_assets: draws the language flags and synthesises the two focus sounds of the UI module.
+//
+//   ui_assets OUT_DIR
+//
+// Writes OUT_DIR/flags/<code>.png (60 x 40, one per interface language) and
+// OUT_DIR/ui/focus_nav_tick.wav, OUT_DIR/ui/focus_spatial_nav.wav (48 kHz, 16-bit mono). The
+// output depends on nothing but this file, so every build makes the same bytes.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtEndian>
+
+namespace {
+
+constexpr int kWidth = 60;
+constexpr int kHeight = 40;
+
+void stripes(QPainter& p, const std::vector<QColor>& colours, bool vertical) {
+  const int n = static_cast<int>(colours.size());
+  for (int i = 0; i < n; ++i) {
+    const QRectF band = vertical ? QRectF(kWidth * i / double(n), 0, kWidth / double(n), kHeight)
+                                 : QRectF(0, kHeight * i / double(n), kWidth, kHeight / double(n));
+    p.fillRect(band, colours[i]);
+  }
+}
+
+void nordicCross(QPainter& p, QColor field, QColor outer, QColor inner) {
+  p.fillRect(QRectF(0, 0, kWidth, kHeight), field);
+  p.fillRect(QRectF(16, 0, 10, kHeight), outer);
+  p.fillRect(QRectF(0, 15, kWidth, 10), outer);
+  p.fillRect(QRectF(18.5, 0, 5, kHeight), inner);
+  p.fillRect(QRectF(0, 17.5, kWidth, 5), inner);
+}
+
+void crescentAndStar(QPainter& p, QPointF centre, double radius, QColor colour, QColor field) {
+  p.setBrush(colour);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(centre, radius, radius);
+  p.setBrush(field);
+  p.drawEllipse(centre + QPointF(radius * 0.25, 0), radius * 0.8, radius * 0.8);
+  QPainterPath star;
+  const QPointF at = centre + QPointF(radius * 1.25, 0);
+  for (int i = 0; i < 10; ++i) {
+    const double angle = std::numbers::pi * i / 5 - std::numbers::pi;
+    const double r = i % 2 == 0 ? radius * 0.42 : radius * 0.17;
+    const QPointF point = at + QPointF(std::cos(angle) * r, std::sin(angle) * r);
+    if (i == 0)
+      star.moveTo(point);
+    else
+      star.lineTo(point);
+  }
+  star.closeSubpath();
+  p.setBrush(colour);
+  p.drawPath(star);
+}
+
+void unionFlag(QPainter& p) {
+  const QColor blue(0x01, 0x21, 0x69), red(0xC8, 0x10, 0x2E);
+  p.fillRect(QRectF(0, 0, kWidth, kHeight), blue);
+  p.setPen(QPen(Qt::white, 8));
+  p.drawLine(QPointF(0, 0), QPointF(kWidth, kHeight));
+  p.drawLine(QPointF(kWidth, 0), QPointF(0, kHeight));
+  p.setPen(QPen(red, 2.6));
+  p.drawLine(QPointF(0, 0), QPointF(kWidth, kHeight));
+  p.drawLine(QPointF(kWidth, 0), QPointF(0, kHeight));
+  p.setPen(Qt::NoPen);
+  p.fillRect(QRectF(24, 0, 12, kHeight), Qt::white);
+  p.fillRect(QRectF(0, 14, kWidth, 12), Qt::white);
+  p.fillRect(QRectF(26.5, 0, 7, kHeight), red);
+  p.fillRect(QRectF(0, 16.5, kWidth, 7), red);
+}
+
+struct Flag {
+  const char* code;
+  std::function<void(QPainter&)> draw;
+};
+
+std::vector<Flag> flags() {
+  return {
+      {"ro",
+       [](QPainter& p) {
+         stripes(p, {QColor(0x00, 0x2B, 0x7F), QColor(0xFC, 0xD1, 0x16), QColor(0xCE, 0x11, 0x26)},
+                 true);
+       }},
+      {"en", unionFlag},
+      {"de",
+       [](QPainter& p) {
+         stripes(p, {Qt::black, QColor(0xDD, 0x00, 0x00), QColor(0xFF, 0xCE, 0x00)}, false);
+       }},
+      {"es",
+       [](QPainter& p) {
+         const QColor red(0xAA, 0x15, 0x1B), yellow(0xF1, 0xBF, 0x00);
+         stripes(p, {red, yellow, yellow, red}, false);
+       }},
+      {"it",
+       [](QPainter& p) {
+         stripes(p, {QColor(0x00, 0x92, 0x46), Qt::white, QColor(0xCE, 0x2B, 0x37)}, true);
+       }},
+      {"fr",
+       [](QPainter& p) {
+         stripes(p, {QColor(0x00, 0x23, 0x95), Qt::white, QColor(0xED, 0x29, 0x39)}, true);
+       }},
+      {"tr",
+       [](QPainter& p) {
+         const QColor red(0xE3, 0x0A, 0x17);
+         p.fillRect(QRectF(0, 0, kWidth, kHeight), red);
+         crescentAndStar(p, QPointF(22, 20), 10, Qt::white, red);
+       }},
+      {"pt",
+       [](QPainter& p) {
+         p.fillRect(QRectF(0, 0, 24, kHeight), QColor(0x04, 0x6A, 0x38));
+         p.fillRect(QRectF(24, 0, kWidth - 24, kHeight), QColor(0xDA, 0x29, 0x1C));
+         p.setPen(QPen(QColor(0xFF, 0xE9, 0x00), 2));
+         p.setBrush(Qt::NoBrush);
+         p.drawEllipse(QPointF(24, 20), 8, 8);
+         p.setPen(Qt::NoPen);
+         p.setBrush(Qt::white);
+         p.drawRect(QRectF(20.5, 15.5, 7, 9));
+       }},
+      {"no",
+       [](QPainter& p) {
+         nordicCross(p, QColor(0xBA, 0x0C, 0x2F), Qt::white, QColor(0x00, 0x20, 0x5B));
+       }},
+      {"ar",
+       [](QPainter& p) {
+         stripes(p, {QColor(0x00, 0x73, 0x2F), Qt::white, Qt::black}, false);
+         p.fillRect(QRectF(0, 0, 15, kHeight), QColor(0xFF, 0x00, 0x00));
+       }},
+      {"pl",
+       [](QPainter& p) {
+         stripes(p, {Qt::white, QColor(0xDC, 0x14, 0x3C)}, false);
+       }},
+      {"ru",
+       [](QPainter& p) {
+         stripes(p, {Qt::white, QColor(0x00, 0x39, 0xA6), QColor(0xD5, 0x2B, 0x1E)}, false);
+       }},
+  };
+}
+
+constexpr int kRate = 48000;
+
+// A mono 16-bit PCM WAV of `samples` (-1 .. 1).
+bool writeWav(const QString& path, const std::vector<double>& samples) {
+  QByteArray data;
+  const auto put32 = [&](quint32 v) {
+    v = qToLittleEndian(v);
+    data.append(reinterpret_cast<const char*>(&v), 4);
+  };
+  const auto put16 = [&](quint16 v) {
+    v = qToLittleEndian(v);
+    data.append(reinterpret_cast<const char*>(&v), 2);
+  };
+  const quint32 bytes = static_cast<quint32>(samples.size() * 2);
+  data.append("RIFF");
+  put32(36 + bytes);
+  data.append("WAVEfmt ");
+  put32(16);
+  put16(1);  // PCM
+  put16(1);  // mono
+  put32(kRate);
+  put32(kRate * 2);
+  put16(2);
+  put16(16);
+  data.append("data");
+  put32(bytes);
+  for (double s : samples) {
+    const double clamped = std::clamp(s, -1.0, 1.0);
+    put16(static_cast<quint16>(static_cast<qint16>(std::lround(clamped * 32000))));
+  }
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// A soft click: a 1.8 kHz sine over 30 ms with a 1 ms attack and a fast decay.
+std::vector<double> tick() {
+  std::vector<double> s(kRate * 30 / 1000);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double envelope = std::min(1.0, t / 0.001) * std::exp(-t / 0.006);
+    s[i] = 0.5 * envelope * std::sin(2 * std::numbers::pi * 1800 * t);
+  }
+  return s;
+}
+
+// A short rising glide from 600 to 900 Hz over 120 ms, faded in and out.
+std::vector<double> spatial() {
+  std::vector<double> s(kRate * 120 / 1000);
+  double phase = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double progress = double(i) / double(s.size());
+    phase += 2 * std::numbers::pi * (600 + 300 * progress) / kRate;
+    const double envelope = std::sin(std::numbers::pi * progress);
+    s[i] = 0.35 * envelope * envelope * (std::sin(phase) + 0.25 * std::sin(2 * phase)) *
+           std::exp(-t / 0.2);
+  }
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: ui_assets OUT_DIR\n");
+    return 2;
+  }
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  if (!out.mkpath(QStringLiteral("flags")) || !out.mkpath(QStringLiteral("ui"))) return 1;
+  for (const Flag& flag : flags()) {
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      flag.draw(painter);
+    }
+    if (!image.save(out.filePath(QStringLiteral("flags/%1.png").arg(QLatin1String(flag.code))))) {
+      return 1;
+    }
+  }
+  if (!writeWav(out.filePath(QStringLiteral("ui/focus_nav_tick.wav")), tick())) return 1;
+  if (!writeWav(out.filePath(QStringLiteral("ui/focus_spatial_nav.wav")), spatial())) return 1;
+  return 0;
+}
