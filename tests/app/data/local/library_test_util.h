@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,9 +43,10 @@ class LibraryDbTest : public ::testing::Test {
     return support::blockingWait(std::move(task));
   }
 
-  const std::vector<std::string>& marks() const {
+  const std::set<std::string, std::less<>>& marks() const {
     return settings::UserSyncMarkRecorder::instance().marked();
   }
+  int markCount() const { return settings::UserSyncMarkRecorder::instance().markCount(); }
 
   std::int64_t count(const std::string& sql) {
     return std::get<std::int64_t>(db->queryValue(sql).value());
