@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <optional>
 
 #include "data/config/address_list.h"
 #include "data/operator_log.h"
@@ -37,7 +39,11 @@ std::string address(const Value& object, std::string_view key) {
   return text;
 }
 
-std::vector<std::string> addressList(const Value& object, std::string_view key) {
+// The entries of the list under `key` that `convert` keeps (it gives none for the others, each
+// logged as `dropped`). An absent key gives an empty list; another kind of value is logged.
+template <class Convert>
+std::vector<std::string> listOf(const Value& object, std::string_view key, std::string_view dropped,
+                                Convert convert) {
   const Value v = object[key];
   if (v.isAbsent()) return {};
   if (!v.isArray()) {
@@ -46,13 +52,36 @@ std::vector<std::string> addressList(const Value& object, std::string_view key) 
   }
   std::vector<std::string> list;
   for (const Value element : v.elements()) {
-    if (element.isString() && isHttpAddress(*element.string())) {
-      list.emplace_back(*element.string());
+    if (auto kept = convert(element)) {
+      list.push_back(std::move(*kept));
     } else {
-      logDropped(key, "an entry that is not an http or https address");
+      logDropped(key, dropped);
     }
   }
   return list;
+}
+
+std::vector<std::string> addressList(const Value& object, std::string_view key) {
+  return listOf(object, key, "an entry that is not an http or https address",
+                [](const Value& e) -> std::optional<std::string> {
+                  if (e.isString() && isHttpAddress(*e.string())) return std::string(*e.string());
+                  return std::nullopt;
+                });
+}
+
+// Host or domain names, trimmed and lower-cased.
+std::vector<std::string> nameList(const Value& object, std::string_view key) {
+  return listOf(
+      object, key, "an entry that is not a host name",
+      [](const Value& e) -> std::optional<std::string> {
+        if (!e.isString()) return std::nullopt;
+        const std::string_view text = *e.string();
+        const QString name =
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toLower();
+        static const QRegularExpression hostName(QStringLiteral("^[a-z0-9_-]+(\\.[a-z0-9_-]+)*$"));
+        if (!hostName.match(name).hasMatch()) return std::nullopt;
+        return name.toStdString();
+      });
 }
 
 std::string plainText(const Value& object, std::string_view key) {
@@ -113,6 +142,8 @@ OperatorSettings OperatorSettings::fromJson(const Value& o) {
       .backendHosts = addressList(o, "backend_hosts"),
       .emergencyBackendHosts = addressList(o, "emergency_backend_hosts"),
       .backendHostScores = scores(o, "backend_host_scores"),
+      .operatorDomains = nameList(o, "operator_domains"),
+      .excludedBackendHosts = nameList(o, "excluded_backend_hosts"),
   };
   if (!s.appKey.empty() && !isUsableKey(s.appKey)) {
     logDropped("app_key", "not printable ASCII without blanks");

@@ -24,7 +24,10 @@ namespace tarvio::data {
 //     "app_key": "…",                                   sent as X-App-Key
 //     "backend_hosts": ["http://edge1.example:8080"],   built-in streaming backends, in order
 //     "emergency_backend_hosts": ["http://edge1.example:8080"],
-//     "backend_host_scores": {"edge1.example": 86.1}    built-in score per backend host, in order
+//     "backend_host_scores": {"edge1.example": 86.1},   built-in score per backend host, in order
+//     "operator_domains": ["example"],                  host names under them never reach the
+//                                                       screen; none listed: nothing is removed
+//     "excluded_backend_hosts": ["old.example"]         host names never used as backends
 //   }
 struct OperatorSettings {
   static constexpr const char* kFileName = "operator_settings.json";
@@ -41,6 +44,8 @@ struct OperatorSettings {
   std::vector<std::string> backendHosts{};
   std::vector<std::string> emergencyBackendHosts{};
   std::vector<std::pair<std::string, double>> backendHostScores{};
+  std::vector<std::string> operatorDomains{};       // lower case
+  std::vector<std::string> excludedBackendHosts{};  // lower case
 
   // Reads the settings object. Never fails: a value of the wrong kind, an address that is not
   // http or https, or an application key that cannot stand in a header is dropped and logged

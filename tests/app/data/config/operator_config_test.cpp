@@ -42,7 +42,9 @@ TEST(OperatorSettings, ReadsEveryValueAndDropsWhatCannotBeUsed) {
     "app_key": "quiet-river-stone",
     "backend_hosts": ["http://edge1.example:8080", "edge2.example"],
     "emergency_backend_hosts": ["http://edge1.example:8080"],
-    "backend_host_scores": {"edge1.example": 86.1, "edge2.example": 85, "edge3.example": "x"}
+    "backend_host_scores": {"edge1.example": 86.1, "edge2.example": 85, "edge3.example": "x"},
+    "operator_domains": [" Tarvio.Example ", "", 5, "bad domain", "op-2.example"],
+    "excluded_backend_hosts": "old.example"
   })json");
   EXPECT_EQ(s.panelApiHosts, (Urls{"https://a.example", "http://c.example:8080/"}));
   EXPECT_EQ(s.panelApiExtraHost, "");
@@ -57,6 +59,9 @@ TEST(OperatorSettings, ReadsEveryValueAndDropsWhatCannotBeUsed) {
   EXPECT_EQ(s.backendHostScores[0].first, "edge1.example");
   EXPECT_DOUBLE_EQ(s.backendHostScores[0].second, 86.1);
   EXPECT_DOUBLE_EQ(s.backendHostScores[1].second, 85.0);
+  EXPECT_EQ(s.operatorDomains, (Urls{"tarvio.example", "op-2.example"}));
+  EXPECT_TRUE(s.excludedBackendHosts.empty());  // a text where a list belongs
+  // Both lists are optional: empty ones strip and exclude nothing.
   EXPECT_EQ(s.missingValues(), (Urls{"panel_sync_hosts"}));
 }
 
