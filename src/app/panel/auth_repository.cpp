@@ -117,13 +117,16 @@ QCoro::Task<data::PlayerAuthResponse> AuthRepository::authenticateWithTimeout(
   }
 }
 
-QCoro::Task<std::optional<std::string>> AuthRepository::lookupPassword(data::Account account) {
+QCoro::Task<AuthRepository::PasswordLookup> AuthRepository::lookupPassword(data::Account account) {
   const auto read =
       co_await m_credentials.readPasswordDetailed(account.serverUrl, account.username);
-  if (read.password && !read.password->empty()) co_return read.password;
+  if (read.password && !read.password->empty()) co_return PasswordLookup{read.password, true};
+  if (read.failure) {
+    qCWarning(data::lcBootstrap) << "Secure storage read failed — fallback to DB password";
+  }
   auto stored = co_await m_accounts.getStoredPassword(account.id);
-  if (!stored || stored->empty()) co_return std::nullopt;
-  if (!read.timedOut) {
+  if (!stored || stored->empty()) co_return PasswordLookup{std::nullopt, read.storeAnswered()};
+  if (read.storeAnswered()) {
     try {
       co_await m_credentials.savePassword(*stored, account.serverUrl, account.username);
       co_await m_accounts.clearStoredPassword(account.id);
@@ -133,7 +136,7 @@ QCoro::Task<std::optional<std::string>> AuthRepository::lookupPassword(data::Acc
           << "could not move the stored account password to the secure store; it stays";
     }
   }
-  co_return stored;
+  co_return PasswordLookup{stored, read.storeAnswered()};
 }
 
 QCoro::Task<std::optional<AccountSession>> AuthRepository::restoreSession() {
@@ -158,14 +161,15 @@ QCoro::Task<std::optional<AccountSession>> AuthRepository::restoreOnline() {
   }
   qCInfo(data::lcBootstrap) << "restoreSession: read secure storage";
   mark(true, "secure_storage");
-  std::optional<std::string> password;
+  PasswordLookup lookup;
   try {
-    password = co_await lookupPassword(*account);
+    lookup = co_await lookupPassword(*account);
   } catch (...) {
     mark(false, "secure_storage");
     throw;
   }
   mark(false, "secure_storage");
+  const auto& password = lookup.password;
   if (!password || password->empty()) {
     qCInfo(data::lcBootstrap) << "restoreSession: password unavailable";
     co_return std::nullopt;
@@ -175,7 +179,7 @@ QCoro::Task<std::optional<AccountSession>> AuthRepository::restoreOnline() {
   std::optional<AccountSession> session;
   std::string failure;
   try {
-    session = co_await refreshSession(*account, *password);
+    session = co_await refresh(*account, *password, lookup.storeAnswered);
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
@@ -195,7 +199,8 @@ QCoro::Task<std::optional<AccountSession>> AuthRepository::restoreOnline() {
 QCoro::Task<std::optional<AccountSession>> AuthRepository::restoreSessionLocal() {
   const auto account = co_await m_accounts.getActiveAccount();
   if (!account) co_return std::nullopt;
-  const auto password = co_await lookupPassword(*account);
+  const auto lookup = co_await lookupPassword(*account);
+  const auto& password = lookup.password;
   if (!password || password->empty()) co_return std::nullopt;
   data::UserInfo info;
   info.username = account->username;
@@ -209,11 +214,23 @@ QCoro::Task<std::optional<AccountSession>> AuthRepository::restoreSessionLocal()
 
 QCoro::Task<AccountSession> AuthRepository::refreshSession(data::Account account,
                                                            std::string password) {
+  co_return co_await refresh(std::move(account), std::move(password), true);
+}
+
+QCoro::Task<AccountSession> AuthRepository::refresh(data::Account account, std::string password,
+                                                    bool storeAnswered) {
   auto auth = co_await authenticateWithTimeout(password, account.serverUrl, account.username);
-  // Kept in the secure store before the row's password column is emptied by the upsert.
-  co_await m_credentials.savePassword(password, account.serverUrl, account.username);
-  data::AccountUpsert upsert{auth.userInfo.expDate, auth.userInfo.maxConnections, account.serverUrl,
-                             account.username, std::nullopt};
+  if (storeAnswered) {
+    // Kept in the secure store before the row's password column is emptied by the upsert.
+    co_await m_credentials.savePassword(password, account.serverUrl, account.username);
+  } else {
+    // A store that just timed out or failed would only fail again after its own bound; the
+    // column keeps the password until a later start finds the store working.
+    qCInfo(data::lcBootstrap) << "refresh: secure store unavailable, the account row keeps it";
+  }
+  data::AccountUpsert upsert{auth.userInfo.expDate, auth.userInfo.maxConnections,
+                             account.serverUrl,     account.username,
+                             std::nullopt,          !storeAnswered};
   const data::Account stored = co_await m_accounts.upsertAccount(std::move(upsert));
   co_return AccountSession{
       stored.copyWith(std::nullopt, std::nullopt, std::nullopt, auth.serverInfo),
@@ -224,15 +241,21 @@ QCoro::Task<AccountSession> AuthRepository::refreshSession(data::Account account
 QCoro::Task<AccountSession> AuthRepository::refreshCurrentSession() {
   const auto account = co_await m_accounts.getActiveAccount();
   if (!account) throw XtreamApiException(kNoActiveAccount, std::nullopt, XtreamFailureKind::auth);
-  const auto password = co_await lookupPassword(*account);
-  if (!password || password->empty())
+  const auto lookup = co_await lookupPassword(*account);
+  if (!lookup.password || lookup.password->empty())
     throw XtreamApiException(kNoPassword, std::nullopt, XtreamFailureKind::auth);
-  co_return co_await refreshSession(*account, *password);
+  co_return co_await refresh(*account, *lookup.password, lookup.storeAnswered);
 }
 
 QCoro::Task<void> AuthRepository::logout() {
   if (const auto account = co_await m_accounts.getActiveAccount()) {
-    co_await m_credentials.deletePassword(account->serverUrl, account->username);
+    try {
+      co_await m_credentials.deletePassword(account->serverUrl, account->username);
+    } catch (const support::secure_store::SecureStoreError& e) {
+      // Signing out must not depend on the keyring: the account is deactivated all the same.
+      qCWarning(data::lcBootstrap).noquote() << QString::fromStdString(
+          std::string("logout: secure store delete failed — ") + e.what());
+    }
     co_await m_accounts.clearStoredPassword(account->id);
   }
   co_await m_accounts.deactivateAll();

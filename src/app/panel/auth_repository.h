@@ -46,14 +46,16 @@ class AuthRepository {
                                     std::vector<IptvBackendEndpoint> endpoints,
                                     std::optional<std::string> displayName = std::nullopt);
   // The active account re-checked with the panel; none when there is none, no password, or the
-  // panel check fails. Database and secure-store errors reach the caller.
+  // panel check fails. Database errors reach the caller; a secure store that times out or fails
+  // falls back to the row's password column.
   QCoro::Task<std::optional<AccountSession>> restoreSession();
   // The active account without any request; none without an account or a password.
   QCoro::Task<std::optional<AccountSession>> restoreSessionLocal();
   // Re-authenticates one stored account against its own address only.
   QCoro::Task<AccountSession> refreshSession(data::Account account, std::string password);
   QCoro::Task<AccountSession> refreshCurrentSession();
-  // Forgets the active account's password and deactivates every account; the rows stay.
+  // Forgets the active account's password and deactivates every account; the rows stay. A
+  // secure store that fails or hangs (within its bound) is logged and does not stop it.
   QCoro::Task<void> logout();
 
   // A forced fetch of the route catalogue (the backend settings ask for it): true when a new
@@ -79,9 +81,18 @@ class AuthRepository {
   QCoro::Task<data::PlayerAuthResponse> authenticateWithTimeout(std::string password,
                                                                 std::string serverUrl,
                                                                 std::string username);
+  struct PasswordLookup {
+    std::optional<std::string> password;
+    bool storeAnswered = true;  // false: the secure store timed out or failed
+  };
+
   // The secure store first, then the password column of an older file, which is then moved to
   // the secure store (and the column emptied) when the store answered.
-  QCoro::Task<std::optional<std::string>> lookupPassword(data::Account account);
+  QCoro::Task<PasswordLookup> lookupPassword(data::Account account);
+  // refreshSession; when the store did not answer the password is not written there and the
+  // row's password column stays as it is.
+  QCoro::Task<AccountSession> refresh(data::Account account, std::string password,
+                                      bool storeAnswered);
   QCoro::Task<std::optional<AccountSession>> restoreOnline();
   void mark(bool start, const char* name);
 

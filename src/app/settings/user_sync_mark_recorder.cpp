@@ -19,7 +19,8 @@ UserSyncMarkRecorder::~UserSyncMarkRecorder() = default;
 
 void UserSyncMarkRecorder::markDirty(std::string_view section) {
   if (!isUserSyncSection(section)) return;
-  m_marked.emplace_back(section);
+  ++m_markCount;
+  if (m_marked.find(section) == m_marked.end()) m_marked.emplace(section);
   if (!m_timer) {
     m_timer = std::make_unique<QTimer>();
     m_timer->setSingleShot(true);
@@ -31,6 +32,7 @@ void UserSyncMarkRecorder::markDirty(std::string_view section) {
 
 void UserSyncMarkRecorder::clear() {
   m_marked.clear();
+  m_markCount = 0;
   m_pushesDue = 0;
   if (m_timer) m_timer->stop();
 }

@@ -3,17 +3,17 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QTimer;
 
 namespace tarvio::settings {
 
-// Where userSyncMarkDirty leaves its marks: the synced sections marked so far, in order, and the
-// single debounce timer of the push that follows them. The sync service installs its push as
-// the handler; until then a due push is only counted. UI thread only.
+// Where userSyncMarkDirty leaves its marks: the synced sections marked so far (each once, however
+// often it changed), and the single debounce timer of the push that follows them. The sync service
+// installs its push as the handler; until then a due push is only counted. UI thread only.
 class UserSyncMarkRecorder {
  public:
   static constexpr std::chrono::milliseconds kPushDelay{7000};
@@ -30,7 +30,9 @@ class UserSyncMarkRecorder {
   // name is ignored and leaves the timer as it was.
   void markDirty(std::string_view section);
 
-  const std::vector<std::string>& marked() const { return m_marked; }
+  const std::set<std::string, std::less<>>& marked() const { return m_marked; }
+  // How many marks of synced sections arrived since the last clear().
+  int markCount() const { return m_markCount; }
   // Forgets the marks and the due pushes and stops the timer.
   void clear();
 
@@ -47,7 +49,8 @@ class UserSyncMarkRecorder {
 
   std::chrono::milliseconds m_pushDelay;
   std::unique_ptr<QTimer> m_timer;  // made on the first mark, when an event loop exists
-  std::vector<std::string> m_marked;
+  std::set<std::string, std::less<>> m_marked;
+  int m_markCount = 0;
   int m_pushesDue = 0;
   std::function<void()> m_pushHandler;
 };

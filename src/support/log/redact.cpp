@@ -81,6 +81,52 @@ void maskPathCredentials(std::string_view text, std::vector<Span>& spans) {
   }
 }
 
+// "<digits>.m3u8" or "<digits>.ts", any letter case: the last segment of a stream address.
+bool isStreamFile(std::string_view segment) {
+  const auto dot = segment.find('.');
+  if (dot == 0 || dot == std::string_view::npos) return false;
+  const auto digits = segment.substr(0, dot);
+  if (!std::all_of(digits.begin(), digits.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+    return false;
+  }
+  const auto extension = segment.substr(dot + 1);
+  return equalsIgnoringCase(extension, "m3u8") || equalsIgnoringCase(extension, "ts");
+}
+
+// The stream form without a keyword segment, as the radio candidates build it:
+// "<base>/<user>/<pass>/<id>.m3u8" (or .ts). The two segments before the stream file of an
+// address without a keyword segment are masked; a plain CDN path of that shape is masked too,
+// which costs nothing.
+void maskStreamFileCredentials(std::string_view text, std::vector<Span>& spans) {
+  for (auto at = text.find("://"); at != std::string_view::npos; at = text.find("://", at + 3)) {
+    const std::size_t pathBegin = componentEnd(text, at + 3, "/?#");
+    if (pathBegin >= text.size() || text[pathBegin] != '/') continue;
+    std::vector<Span> segments;
+    std::size_t begin = pathBegin + 1;
+    while (true) {
+      const std::size_t end = componentEnd(text, begin, "/?#");
+      segments.emplace_back(begin, end);
+      if (end >= text.size() || text[end] != '/') break;
+      begin = end + 1;
+    }
+    const std::size_t n = segments.size();
+    if (n < 3) continue;
+    // An address with a keyword segment has its own rule (and timeshift has more segments).
+    const bool keyworded = std::any_of(segments.begin(), segments.end(), [&](const Span& s) {
+      const auto segment = text.substr(s.first, s.second - s.first);
+      return std::any_of(kPathKeywords.begin(), kPathKeywords.end(),
+                         [&](std::string_view k) { return equalsIgnoringCase(segment, k); });
+    });
+    if (keyworded) continue;
+    const auto& [fileBegin, fileEnd] = segments[n - 1];
+    if (!isStreamFile(text.substr(fileBegin, fileEnd - fileBegin))) continue;
+    for (const auto& segment : {segments[n - 3], segments[n - 2]}) {
+      if (segment.second > segment.first) spans.push_back(segment);
+    }
+  }
+}
+
 void maskQueryValues(std::string_view text, std::vector<Span>& spans) {
   for (auto eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
     std::size_t keyBegin = eq;
@@ -126,6 +172,7 @@ std::string redactWith(std::string_view text, std::span<const std::string_view> 
   std::vector<Span> spans;
   maskUserInfo(text, spans);
   maskPathCredentials(text, spans);
+  maskStreamFileCredentials(text, spans);
   maskQueryValues(text, spans);
   for (const auto secret : secrets) {
     maskSecret(text, secret, spans);

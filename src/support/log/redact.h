@@ -17,6 +17,8 @@ inline constexpr std::string_view kRedacted = "***";
 // - the user info of an address ("http://user:pass@host" gives "http://***:***@host");
 // - the two path segments after a "live", "movie", "series", "timeshift" or "radio" segment
 //   ("/live/USER/PASS/1.ts" gives "/live/***/***/1.ts");
+// - the two path segments before a last segment "<digits>.m3u8" or "<digits>.ts" of an address,
+//   the radio form without a keyword ("http://h/USER/PASS/9.m3u8" gives "http://h/***/***/9.m3u8");
 // - the values of the query keys username, user, password, pass, passwd, pwd, token,
 //   access_token, api_key and apikey (any letter case);
 // - each of `secrets` (a user name, a password, a token the caller knows), as it stands and

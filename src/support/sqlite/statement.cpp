@@ -91,6 +91,13 @@ Statement& Statement::bind(int index, std::string_view value) {
   return *this;
 }
 
+Statement& Statement::bind(int index, BorrowedText value) {
+  check(sqlite3_bind_text64(m_stmt, index, value.text.data(), value.text.size(), SQLITE_STATIC,
+                            SQLITE_UTF8),
+        "bind text");
+  return *this;
+}
+
 Statement& Statement::bind(int index, const Blob& value) {
   check(sqlite3_bind_blob64(m_stmt, index, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT),
         "bind blob");

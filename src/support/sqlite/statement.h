@@ -32,6 +32,12 @@ class Row {
   std::vector<Value> m_values;
 };
 
+// A text bound without SQLite's own copy: the caller keeps it alive and unchanged until the
+// statement is reset, rebound or destroyed. For bulk writes of texts that outlive each step.
+struct BorrowedText {
+  std::string_view text;
+};
+
 // A prepared statement. Parameters are 1-based as in SQLite, columns 0-based.
 // Typed column reads throw SqliteTypeError when the stored value is of another kind,
 // so a wrong column never reads silently as 0 or "".
@@ -52,6 +58,7 @@ class Statement {
   Statement& bind(int index, std::string_view value);
   Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
   Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
+  Statement& bind(int index, BorrowedText value);
   Statement& bind(int index, const Blob& value);
   Statement& bind(int index, const Value& value);
   template <typename T>

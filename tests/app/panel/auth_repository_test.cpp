@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include "support/log_capture.h"
 #include "app/panel/panel_test_util.h"
 #include "data/local/account_dao.h"
 #include "data/local/secure_credential_store.h"
@@ -16,8 +17,8 @@ using namespace tarvio::panel;
 using namespace std::chrono_literals;
 using support::blockingWait;
 using support::secure_store::InMemorySecureStore;
-using test::kPassword;
-using test::kUser;
+using panel::test::kPassword;
+using panel::test::kUser;
 using test_panel::PanelFault;
 using test_panel::TestPanel;
 
@@ -34,7 +35,7 @@ class RecordingMarks : public PerformanceMarks {
   std::vector<std::string> calls;
 };
 
-class AuthRepositoryTest : public ::testing::Test, public test::PanelFixture {
+class AuthRepositoryTest : public ::testing::Test, public panel::test::PanelFixture {
  protected:
   AuthRepositoryTest() {
     backend.addAccount({.username = kUser, .password = kPassword});
@@ -71,7 +72,7 @@ class AuthRepositoryTest : public ::testing::Test, public test::PanelFixture {
   data::SecureCredentialStore credentials{store, 300ms, 300ms};
   support::ManualClock clock{1'700'000'000'000};
   data::AccountDao accounts{database, clock};
-  XtreamApiClient api{&userAgent, test::quickProfiles()};
+  XtreamApiClient api{&userAgent, panel::test::quickProfiles()};
   RecordingMarks marks;
   AuthRepository auth{api, accounts, credentials, clock, &marks, 800ms};
 };
@@ -252,19 +253,47 @@ TEST_F(AuthRepositoryTest, APasswordLeftInAnOlderFileMovesToTheSecureStore) {
   EXPECT_TRUE(store.entries().empty());
 }
 
-TEST_F(AuthRepositoryTest, AHangingSecureStoreFallsBackToTheColumnAndLeavesItThere) {
-  db()->execute(
-      "INSERT INTO accounts (server_url, username, password, is_active) VALUES (?, ?, ?, 1)", url(),
-      std::string(kUser), std::string(kPassword));
-  store.setMode(InMemorySecureStore::Mode::hang);
-  const auto offline = blockingWait(auth.restoreSessionLocal());
-  ASSERT_TRUE(offline);
-  EXPECT_EQ(offline->auth.userInfo.password, kPassword);
-  EXPECT_EQ(passwordColumn(), kPassword);  // not moved: the store did not answer
-  // Online, the refresh must keep the password somewhere: the hanging store fails the refresh
-  // and the column is left as it was.
-  EXPECT_EQ(blockingWait(auth.restoreSession()), std::nullopt);
-  EXPECT_EQ(passwordColumn(), kPassword);
+TEST_F(AuthRepositoryTest, AnUnavailableSecureStoreFallsBackToTheColumnAndLeavesItThere) {
+  const struct {
+    const char* name;
+    InMemorySecureStore::Mode mode;
+  } cases[] = {{"hanging", InMemorySecureStore::Mode::hang},
+               {"failing", InMemorySecureStore::Mode::fail}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db()->execute("DELETE FROM accounts");
+    db()->execute(
+        "INSERT INTO accounts (server_url, username, password, is_active) VALUES (?, ?, ?, 1)",
+        url(), std::string(kUser), std::string(kPassword));
+    store.setMode(c.mode);
+    const int callsBefore = store.callCount();
+    const auto offline = blockingWait(auth.restoreSessionLocal());
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->auth.userInfo.password, kPassword);
+    EXPECT_EQ(passwordColumn(), kPassword);  // not moved: the store did not answer
+
+    // Online: the panel accepts the column's password, and no store write is tried after the
+    // failed read, so the column still holds it.
+    const auto online = blockingWait(auth.restoreSession());
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->account.username, kUser);
+    EXPECT_EQ(passwordColumn(), kPassword);
+    EXPECT_EQ(blockingWait(auth.refreshCurrentSession()).account.username, kUser);
+    EXPECT_EQ(passwordColumn(), kPassword);
+    EXPECT_EQ(store.callCount() - callsBefore, 3);  // the three reads only
+
+    // Sign-out still deactivates the account after trying the delete.
+    tarvio::test::LogCapture log;
+    blockingWait(auth.logout());
+    EXPECT_EQ(store.callCount() - callsBefore, 4);
+    EXPECT_TRUE(log.text().contains("logout: secure store delete failed"))
+        << log.text().toStdString();
+    EXPECT_FALSE(log.text().contains(kPassword));
+    EXPECT_FALSE(blockingWait(accounts.getActiveAccount()));
+    EXPECT_EQ(passwordColumn(), "");
+    store.release();
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(AuthRepositoryTest, AFailingSecureStoreWritesNoAccount) {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,10 +42,9 @@ TEST(UserSyncMarkDirty, RecordsTheNineSectionsAndNothingElse) {
   EXPECT_FALSE(recorder.pushScheduled());
 
   for (auto section : kUserSyncSectionNames) userSyncMarkDirty(section);
-  EXPECT_EQ(recorder.marked(), (std::vector<std::string>{
-                                   "continue_watching", "favorites", "recent_content",
-                                   "recent_channels", "app_preferences", "tv_experience_settings",
-                                   "parental_settings", "user_agent_settings", "epg_settings"}));
+  EXPECT_EQ(recorder.marked(), (std::set<std::string, std::less<>>(kUserSyncSectionNames.begin(),
+                                                                   kUserSyncSectionNames.end())));
+  EXPECT_EQ(recorder.markCount(), 9);
   EXPECT_TRUE(recorder.pushScheduled());
   EXPECT_GT(recorder.pushRemaining(), 6s);
   EXPECT_LE(recorder.pushRemaining(), 7s);
@@ -76,6 +76,8 @@ TEST(UserSyncMarkDirty, ABurstOfMarksGivesOnePushAfterTheLast) {
   QCoreApplication::processEvents();
   EXPECT_EQ(recorder.pushesDue(), 1);
   EXPECT_EQ(pushes, 1);
-  EXPECT_EQ(recorder.marked().size(), 10u);
+  // The record holds each section once, however long the burst.
+  EXPECT_EQ(recorder.marked(), (std::set<std::string, std::less<>>{"favorites"}));
+  EXPECT_EQ(recorder.markCount(), 10);
   EXPECT_FALSE(recorder.pushScheduled());
 }

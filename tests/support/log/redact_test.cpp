@@ -20,6 +20,13 @@ TEST(Redact, MasksCredentialsOfAddresses) {
       {"timeshift path", "http://h/timeshift/USER/PASS/120/2024-03-01:20-30/9.ts",
        "http://h/timeshift/***/***/120/2024-03-01:20-30/9.ts"},
       {"radio", "http://h/radio/USER/PASS/9", "http://h/radio/***/***/9"},
+      {"radio without a keyword", "http://h:8080/USER/PASS/9.m3u8", "http://h:8080/***/***/9.m3u8"},
+      {"radio transport stream", "try http://h/USER/PASS/9.TS next",
+       "try http://h/***/***/9.TS next"},
+      {"radio under a base path", "http://h/panel/USER/PASS/9.m3u8?x=1",
+       "http://h/panel/***/***/9.m3u8?x=1"},
+      {"a stream file with one segment before", "http://h/hls/9.m3u8", "http://h/hls/9.m3u8"},
+      {"not a stream file", "http://h/img/2024/9.png", "http://h/img/2024/9.png"},
       {"credentials last", "http://h/live/USER/PASS", "http://h/live/***/***"},
       {"encoded password", "http://h/live/USER/a%2Fb%26c/1.ts", "http://h/live/***/***/1.ts"},
       {"catch-up query",
@@ -48,7 +55,7 @@ TEST(Redact, MasksCredentialsOfAddresses) {
 }
 
 TEST(Redact, MasksKnownSecretsWhereverTheyStand) {
-  // A radio candidate without its "live" segment: only the known secrets reveal it.
+  // A radio candidate without its "live" segment: masked by its form and by the known secrets.
   EXPECT_EQ(redact("http://h/alice/s3cr%2Ft/9.m3u8", {"alice", "s3cr/t"}),
             "http://h/***/***/9.m3u8");
   EXPECT_EQ(redact("login failed for alice (alice2 is someone else)", {"alice"}),

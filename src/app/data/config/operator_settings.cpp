@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
+#include <optional>
 
 #include "data/config/address_list.h"
 #include "data/operator_log.h"
@@ -40,10 +42,11 @@ std::string address(const Value& object, std::string_view key) {
   return text;
 }
 
-// The entries of a list that `read` accepts (it gives "" for one it refuses, which is logged).
-template <class Read>
-std::vector<std::string> textList(const Value& object, std::string_view key, Read read,
-                                  std::string_view refused) {
+// The entries of the list under `key` that `convert` keeps (it gives none for the others, each
+// logged as `dropped`). An absent key gives an empty list; another kind of value is logged.
+template <class Convert>
+std::vector<std::string> listOf(const Value& object, std::string_view key, std::string_view dropped,
+                                Convert convert) {
   const Value v = object[key];
   if (v.isAbsent()) return {};
   if (!v.isArray()) {
@@ -52,21 +55,36 @@ std::vector<std::string> textList(const Value& object, std::string_view key, Rea
   }
   std::vector<std::string> list;
   for (const Value element : v.elements()) {
-    std::string text = element.isString() ? read(*element.string()) : std::string();
-    if (text.empty()) {
-      logDropped(key, refused);
+    if (auto kept = convert(element)) {
+      list.push_back(std::move(*kept));
     } else {
-      list.push_back(std::move(text));
+      logDropped(key, dropped);
     }
   }
   return list;
 }
 
 std::vector<std::string> addressList(const Value& object, std::string_view key) {
-  const auto read = [](std::string_view text) {
-    return isHttpAddress(text) ? std::string(text) : std::string();
-  };
-  return textList(object, key, read, "an entry that is not an http or https address");
+  return listOf(object, key, "an entry that is not an http or https address",
+                [](const Value& e) -> std::optional<std::string> {
+                  if (e.isString() && isHttpAddress(*e.string())) return std::string(*e.string());
+                  return std::nullopt;
+                });
+}
+
+// Host or domain names, trimmed and lower-cased.
+std::vector<std::string> nameList(const Value& object, std::string_view key) {
+  return listOf(
+      object, key, "an entry that is not a host name",
+      [](const Value& e) -> std::optional<std::string> {
+        if (!e.isString()) return std::nullopt;
+        const std::string_view text = *e.string();
+        const QString name =
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toLower();
+        static const QRegularExpression hostName(QStringLiteral("^[a-z0-9_-]+(\\.[a-z0-9_-]+)*$"));
+        if (!hostName.match(name).hasMatch()) return std::nullopt;
+        return name.toStdString();
+      });
 }
 
 std::string plainText(const Value& object, std::string_view key) {
@@ -107,14 +125,6 @@ std::vector<std::pair<std::string, double>> scores(const Value& object, std::str
     }
   }
   return list;
-}
-
-std::vector<std::string> hostNames(const Value& object, std::string_view key) {
-  const auto read = [](std::string_view text) {
-    std::string name = lowerTrimmed(text);
-    return name.find_first_of("/:@ ") == std::string::npos ? name : std::string();
-  };
-  return textList(object, key, read, "an entry that is not a host name");
 }
 
 LiveEpgIds::Group idGroup(const Value& ids, std::string_view group) {
@@ -181,10 +191,12 @@ OperatorSettings OperatorSettings::fromJson(const Value& o) {
       .backendHosts = addressList(o, "backend_hosts"),
       .emergencyBackendHosts = addressList(o, "emergency_backend_hosts"),
       .backendHostScores = scores(o, "backend_host_scores"),
-      .operatorPanelDomains = hostNames(o, "operator_panel_domains"),
+      .operatorPanelDomains = nameList(o, "operator_panel_domains"),
       .liveCategoryIconHost = address(o, "live_category_icon_host"),
       .liveLogoImageHost = plainText(o, "live_logo_image_host"),
       .liveEpgIds = LiveEpgIds::fromJson(o["live_epg_ids"]),
+      .operatorDomains = nameList(o, "operator_domains"),
+      .excludedBackendHosts = nameList(o, "excluded_backend_hosts"),
   };
   if (!s.appKey.empty() && !isUsableKey(s.appKey)) {
     logDropped("app_key", "not printable ASCII without blanks");

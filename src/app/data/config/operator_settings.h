@@ -57,6 +57,9 @@ struct LiveEpgIds {
 //     "live_category_icon_host": "https://img.example", live category icons
 //     "live_logo_image_host": "imghost",                an image service whose channel logos win
 //     "live_epg_ids": {…}                               see LiveEpgIds
+//     "operator_domains": ["example"],                  host names under them never reach the
+//                                                       screen; none listed: nothing is removed
+//     "excluded_backend_hosts": ["old.example"]         host names never used as backends
 //   }
 struct OperatorSettings {
   static constexpr const char* kFileName = "operator_settings.json";
@@ -77,6 +80,8 @@ struct OperatorSettings {
   std::string liveCategoryIconHost{};
   std::string liveLogoImageHost{};
   LiveEpgIds liveEpgIds{};
+  std::vector<std::string> operatorDomains{};       // lower case
+  std::vector<std::string> excludedBackendHosts{};  // lower case
 
   // Reads the settings object. Never fails: a value of the wrong kind, an address that is not
   // http or https, or an application key that cannot stand in a header is dropped and logged

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "data/config/operator_settings.h"
 #include "data/errors/app_update_exception.h"
 #include "data/errors/offline_download_incomplete_exception.h"
 #include "data/errors/series_info_load_exception.h"
@@ -16,10 +17,6 @@
 #include "support/errors/timeout_error.h"
 #include "support/errors/tls_error.h"
 #include "support/http/http_error.h"
-
-#ifndef TARVIO_OPERATOR_DOMAINS
-#define TARVIO_OPERATOR_DOMAINS "tarvio.example"
-#endif
 
 namespace tarvio::data {
 
@@ -111,16 +108,24 @@ const QRegularExpression& webAddress() {
   return re;
 }
 
-const QRegularExpression& operatorHost() {
-  static const QRegularExpression re = [] {
+// The host names under `domains`; none without domains (an empty alternative would match every
+// dotted word). The last pattern is kept: the domains rarely change. UI thread only.
+const QRegularExpression* operatorHost(const std::vector<std::string>& domains) {
+  static std::vector<std::string> builtFor;
+  static QRegularExpression re;
+  static bool built = false;
+  if (domains.empty()) return nullptr;
+  if (!built || builtFor != domains) {
     QStringList names;
-    for (const auto& domain : UserFacingError::operatorDomains()) {
+    for (const auto& domain : domains) {
       names << QRegularExpression::escape(QString::fromStdString(domain));
     }
-    return QRegularExpression(R"([A-Za-z0-9_.\-]+\.(?:)" + names.join('|') + R"()\S*)",
-                              QRegularExpression::CaseInsensitiveOption);
-  }();
-  return re;
+    re = QRegularExpression(R"([A-Za-z0-9_.\-]+\.(?:)" + names.join('|') + R"()\S*)",
+                            QRegularExpression::CaseInsensitiveOption);
+    builtFor = domains;
+    built = true;
+  }
+  return &re;
 }
 
 bool isStackTraceLine(const QString& line) {
@@ -133,7 +138,8 @@ bool looksInternal(const QString& sanitized) {
   for (const char* word : {"exception", "error:", "failed host", ".php", "stack"}) {
     if (lower.contains(QLatin1String(word))) return true;
   }
-  return webAddress().match(sanitized).hasMatch() || operatorHost().match(sanitized).hasMatch();
+  const QRegularExpression* host = operatorHost(UserFacingError::operatorDomains());
+  return webAddress().match(sanitized).hasMatch() || (host && host->match(sanitized).hasMatch());
 }
 
 // The sanitised text form when it is presentable, else none.
@@ -237,14 +243,7 @@ std::string code(const Facts& f, std::string_view context) {
 }  // namespace
 
 const std::vector<std::string>& UserFacingError::operatorDomains() {
-  static const std::vector<std::string> domains = [] {
-    std::vector<std::string> out;
-    for (const QString& d : QString(TARVIO_OPERATOR_DOMAINS).split(',', Qt::SkipEmptyParts)) {
-      out.push_back(d.trimmed().toStdString());
-    }
-    return out;
-  }();
-  return domains;
+  return OperatorSettings::current().operatorDomains;
 }
 
 std::string UserFacingError::message(std::exception_ptr error, std::string_view context) {
@@ -257,11 +256,16 @@ std::string UserFacingError::errorCode(std::exception_ptr error, std::string_vie
 }
 
 std::string UserFacingError::sanitize(std::string_view text) {
+  return sanitize(text, operatorDomains());
+}
+
+std::string UserFacingError::sanitize(std::string_view text,
+                                      const std::vector<std::string>& operatorDomains) {
   static const QRegularExpression digest(R"(\b[0-9a-f]{64}\b)");
   static const QRegularExpression blanks(R"(\s+)");
   QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   s.remove(webAddress());
-  s.remove(operatorHost());
+  if (const QRegularExpression* host = operatorHost(operatorDomains)) s.remove(*host);
   s.remove(digest);
   QStringList kept;
   for (const QString& line : s.split('\n')) {

@@ -29,8 +29,12 @@ class UserFacingError {
   // The cleaned form of a technical text: no web addresses, no operator host names, no
   // lower-case SHA-256 digests, no stack-trace lines, white space folded, at most 158 characters.
   static std::string sanitize(std::string_view text);
+  // The same with the given operator domains; none given removes no host name.
+  static std::string sanitize(std::string_view text,
+                              const std::vector<std::string>& operatorDomains);
 
-  // The operator's own domain names, whose host names sanitize() removes (a build setting).
+  // The operator's own domain names, whose host names sanitize() removes (the operator settings'
+  // "operator_domains").
   static const std::vector<std::string>& operatorDomains();
 };
 

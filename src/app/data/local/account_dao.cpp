@@ -60,9 +60,11 @@ QCoro::Task<Account> AccountDao::upsertAccount(AccountUpsert a) {
   } else {
     id = existing->id;
     db->execute(
-        "UPDATE accounts SET password = '', is_active = 1, last_login_at = ?, exp_date = ?, "
-        "max_connections = ?, display_name = COALESCE(?, display_name) WHERE id = ?",
-        now, a.expDate, a.maxConnections, a.displayName, id);
+        "UPDATE accounts SET password = CASE WHEN ? THEN password ELSE '' END, is_active = 1, "
+        "last_login_at = ?, exp_date = ?, max_connections = ?, "
+        "display_name = COALESCE(?, display_name) WHERE id = ?",
+        static_cast<std::int64_t>(a.keepStoredPassword), now, a.expDate, a.maxConnections,
+        a.displayName, id);
   }
   auto stored = firstAccount(*db, "id = ?", id);
   tx.commit();

@@ -19,6 +19,8 @@ struct AccountUpsert {
   std::string serverUrl;
   std::string username;
   std::optional<std::string> displayName;
+  // The row's password column stays: the secure store could not take the password.
+  bool keepStoredPassword = false;
 };
 
 // The rows of accounts. At most one row is active: the signed-in account.
@@ -34,7 +36,8 @@ class AccountDao {
                                                           std::string username);
   // Makes the account the only active one, inserting it or refreshing its row (id, created_at
   // and, unless a display name is given, the display name stay), and empties its password
-  // column. All of it in one transaction: a failure leaves the rows as they were.
+  // column unless told to keep it. All of it in one transaction: a failure leaves the rows as they
+  // were.
   QCoro::Task<Account> upsertAccount(AccountUpsert account);
   // The password column of an older file; none when there is no such row.
   QCoro::Task<std::optional<std::string>> getStoredPassword(std::int64_t accountId);

@@ -137,21 +137,74 @@ std::optional<support::json::Document> CatalogueCacheTables::info(Database& db,
 
 CatalogueCacheTables::BulkWriteScope::BulkWriteScope(Database& db, std::size_t rows) : m_db(db) {
   if (rows <= kInsertChunkRows) return;
-  const auto current = db.queryValue("PRAGMA cache_size");
-  if (!current || !std::holds_alternative<std::int64_t>(*current)) return;
-  m_previous = std::get<std::int64_t>(*current);
+  const auto cache = db.queryValue("PRAGMA cache_size");
   // Negative sizes are KiB; a larger cache already set is kept.
-  if (*m_previous < 0 && -*m_previous >= kBulkWriteCacheKiB) return;
-  db.exec("PRAGMA cache_size = -" + std::to_string(kBulkWriteCacheKiB));
+  if (cache && std::holds_alternative<std::int64_t>(*cache) &&
+      !(std::get<std::int64_t>(*cache) < 0 &&
+        -std::get<std::int64_t>(*cache) >= kBulkWriteCacheKiB)) {
+    set("cache_size", -kBulkWriteCacheKiB);
+  }
+  set("temp_store", 2);     // MEMORY
+  set("secure_delete", 2);  // FAST: only what costs no extra writes
+}
+
+void CatalogueCacheTables::BulkWriteScope::set(const char* pragma, std::int64_t value) {
+  const auto current = m_db.queryValue(std::string("PRAGMA ") + pragma);
+  if (!current || !std::holds_alternative<std::int64_t>(*current)) return;
+  if (std::get<std::int64_t>(*current) == value) return;
+  m_db.exec(std::string("PRAGMA ") + pragma + " = " + std::to_string(value));
+  m_previous.emplace_back(pragma, std::get<std::int64_t>(*current));
 }
 
 CatalogueCacheTables::BulkWriteScope::~BulkWriteScope() {
-  if (!m_previous) return;
-  try {
-    m_db.exec("PRAGMA cache_size = " + std::to_string(*m_previous));
-  } catch (...) {
-    // The larger cache only costs memory until the connection closes.
+  for (const auto& [pragma, value] : m_previous) {
+    try {
+      m_db.exec(std::string("PRAGMA ") + pragma + " = " + std::to_string(value));
+    } catch (...) {
+      // Each setting only costs memory or privacy of cache pages until the connection closes.
+    }
   }
+}
+
+CatalogueCacheTables::IndexRebuild::IndexRebuild(Database& db, std::string_view table,
+                                                 std::int64_t accountId, std::size_t rows)
+    : m_table(table) {
+  if (rows <= kInsertChunkRows) return;
+  const auto count = [&](const std::string& sql, auto... args) {
+    const auto v = db.queryValue(sql, args...);
+    return v && std::holds_alternative<std::int64_t>(*v) ? std::get<std::int64_t>(*v) : 0;
+  };
+  const std::int64_t total = count("SELECT COUNT(*) FROM " + m_table);
+  const std::int64_t own =
+      count("SELECT COUNT(*) FROM " + m_table + " WHERE account_id = ?", accountId);
+  m_wholeTable = own == total;
+  // Building an index costs about as much per row as keeping it during a bulk write: worth it
+  // when the new rows are at least as many as the other accounts' rows.
+  const auto others = static_cast<std::size_t>(total - own);
+  if (rows < others) return;
+  auto select = db.prepare(
+      "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT "
+      "NULL");
+  select.bind(1, m_table);
+  std::vector<std::string> names;
+  while (select.step()) {
+    names.push_back(select.columnText(0));
+    m_indexSql.push_back(select.columnText(1));
+  }
+  for (const auto& name : names) db.exec("DROP INDEX \"" + name + "\"");
+}
+
+void CatalogueCacheTables::IndexRebuild::deleteAccountRows(Database& db,
+                                                           std::int64_t accountId) const {
+  if (m_wholeTable) {
+    db.exec("DELETE FROM " + m_table);  // no WHERE: SQLite drops the pages instead of each row
+  } else {
+    db.execute("DELETE FROM " + m_table + " WHERE account_id = ?", accountId);
+  }
+}
+
+void CatalogueCacheTables::IndexRebuild::recreate(Database& db) const {
+  for (const auto& sql : m_indexSql) db.exec(sql);
 }
 
 void CatalogueCacheTables::writeMeta(Statement& upsert, std::int64_t accountId,

@@ -135,8 +135,10 @@ class CatalogueCacheTables {
   template <class Codec>
   static void insertItems(support::sqlite::Statement& insert, std::int64_t accountId,
                           const std::vector<ListRef<Codec>>& lists);
-  // Raises the connection's page cache to kBulkWriteCacheKiB for its lifetime when `rows` is
-  // more than one chunk, and puts the previous size back.
+  // When `rows` is more than one chunk, for its lifetime: raises the connection's page cache to
+  // kBulkWriteCacheKiB, keeps temporary data (the index sorts) in memory, and frees pages
+  // without overwriting them with zeros (a cache holds nothing secret, and the new rows take
+  // the freed pages). Puts the previous settings back. Made before the transaction opens.
   class BulkWriteScope {
    public:
     BulkWriteScope(support::sqlite::Database& db, std::size_t rows);
@@ -145,8 +147,29 @@ class CatalogueCacheTables {
     BulkWriteScope& operator=(const BulkWriteScope&) = delete;
 
    private:
+    // Sets the pragma for the scope, remembering its value; an unreadable one is left alone.
+    void set(const char* pragma, std::int64_t value);
+
     support::sqlite::Database& m_db;
-    std::optional<std::int64_t> m_previous;
+    std::vector<std::pair<const char*, std::int64_t>> m_previous;
+  };
+
+  // For a save that writes most of an item table inside an open transaction: the table's
+  // secondary indexes are dropped first and built again from the finished rows by recreate(),
+  // which sorts once instead of updating three b-trees row by row. A small save among many
+  // other rows keeps the indexes. The index definitions are the ones the schema stored.
+  class IndexRebuild {
+   public:
+    IndexRebuild(support::sqlite::Database& db, std::string_view table, std::int64_t accountId,
+                 std::size_t rows);
+    // Deletes the account's item rows; when it holds the whole table, by SQLite's truncation.
+    void deleteAccountRows(support::sqlite::Database& db, std::int64_t accountId) const;
+    void recreate(support::sqlite::Database& db) const;
+
+   private:
+    std::string m_table;
+    bool m_wholeTable = false;
+    std::vector<std::string> m_indexSql;
   };
 
   void saveCategoriesJson(support::sqlite::Database& db, std::int64_t accountId,
@@ -281,7 +304,8 @@ void CatalogueCacheTables::replaceAll(support::sqlite::Database& db, std::int64_
   for (const auto& list : lists) rows += list.second.size();
   const BulkWriteScope cache(db, rows);
   support::sqlite::Transaction transaction(db, support::sqlite::TransactionKind::immediate);
-  db.execute("DELETE FROM " + std::string(Codec::kItemsTable) + " WHERE account_id = ?", accountId);
+  const IndexRebuild rebuild(db, Codec::kItemsTable, accountId, rows);
+  rebuild.deleteAccountRows(db, accountId);
   db.execute(m_deleteMetaSql, accountId);
   std::vector<ListRef<Codec>> refs;
   refs.reserve(lists.size());
@@ -292,6 +316,7 @@ void CatalogueCacheTables::replaceAll(support::sqlite::Database& db, std::int64_
   for (const auto& [categoryId, items] : lists) {
     writeMeta(upsertMeta, accountId, categoryId, items.size(), nowMs);
   }
+  rebuild.recreate(db);
   transaction.commit();
 }
 

@@ -1,13 +1,15 @@
 #include "data/local/database_helper.h"
 
-#include <utility>
-#include <variant>
-#include <vector>
+#include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QStandardPaths>
 #include <QtConcurrent>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "data/data_log.h"
 #include "data/local/sqlite_journal_config.h"
@@ -78,11 +80,30 @@ std::int64_t userVersion(Database& db) {
 }  // namespace
 
 DatabaseHelper& DatabaseHelper::instance() {
-  static DatabaseHelper helper(defaultFolder());
+  static DatabaseHelper helper{PerUser{}};
   return helper;
 }
 
+namespace {
+
+// Qt falls back to the program file's name for an application name never set; that fallback
+// counts as not set, since a renamed or differently built program would name another folder.
+bool applicationNameSet() {
+  const QString name = QCoreApplication::applicationName();
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  return !name.isEmpty() && name != program.baseName() && name != program.completeBaseName();
+}
+
+}  // namespace
+
 QString DatabaseHelper::defaultFolder() {
+  if (!QCoreApplication::instance() || QCoreApplication::organizationName().isEmpty() ||
+      !applicationNameSet()) {
+    throw support::sqlite::SqliteError(
+        "the per-user database is not opened before the application and organisation names "
+        "are set",
+        SQLITE_CANTOPEN);
+  }
   // Per user, never below the working directory: a start from another folder must find the
   // same database.
   return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/databases";
@@ -90,7 +111,11 @@ QString DatabaseHelper::defaultFolder() {
 
 DatabaseHelper::DatabaseHelper(QString folder) : m_folder(std::move(folder)) {}
 
-QString DatabaseHelper::path() const { return QDir(m_folder).filePath(kFileName); }
+DatabaseHelper::DatabaseHelper(PerUser) : m_perUser(true) {}
+
+QString DatabaseHelper::path() const {
+  return m_folder.isEmpty() ? QString() : QDir(m_folder).filePath(kFileName);
+}
 
 void DatabaseHelper::addColumnIfMissing(Database& db, const std::string& column,
                                         const std::string& definition, const std::string& table) {
@@ -120,11 +145,13 @@ void DatabaseHelper::repairSchemaIntegrity(Database& db) {
   for (const auto& column : kAppPreferencesColumns) {
     addColumnIfMissing(db, column.name, column.definition, "app_preferences");
   }
-  db.exec("INSERT OR IGNORE INTO app_preferences (id, ui_language, metadata_language) "
-          "VALUES (1, 'ro', 'ro')");
+  db.exec(
+      "INSERT OR IGNORE INTO app_preferences (id, ui_language, metadata_language) "
+      "VALUES (1, 'ro', 'ro')");
 }
 
-DatabaseHelper::OpenOutcome DatabaseHelper::openOnWorker(QString path, SchemaLadder::StepHook hook) {
+DatabaseHelper::OpenOutcome DatabaseHelper::openOnWorker(QString path,
+                                                         SchemaLadder::StepHook hook) {
   OpenOutcome outcome;
   try {
     qCInfo(lcSqlite).noquote() << "Database Init: opening " + path;
@@ -158,6 +185,7 @@ QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::database() {
   // A copy: QCoro moves a co_returned lvalue, which would take the held handle away.
   if (m_db && m_db->isOpen()) co_return std::shared_ptr<Database>(m_db);
   if (!m_pending) {
+    if (m_perUser && m_folder.isEmpty()) m_folder = defaultFolder();  // throws while unnamed
     ++m_openCount;
     ++m_pendingGeneration;
     m_pending = QtConcurrent::run(&DatabaseHelper::openOnWorker, path(), m_stepHook);

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QString>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <QCoro/QCoroTask>
-#include <QFuture>
-#include <QString>
 
 #include "data/local/database_init_info.h"
 #include "data/local/schema_ladder.h"
@@ -24,7 +23,10 @@ class DatabaseHelper {
  public:
   static constexpr const char* kFileName = "tarvio.db";
 
-  // The process-wide helper over the per-user application data folder.
+  // The process-wide helper over the per-user application data folder. The folder is taken at
+  // the first open, which fails (SqliteError) while the application or organisation name is
+  // not set: the folder is named after them, so an early open would use another file than
+  // every later start.
   static DatabaseHelper& instance();
   // A helper over tarvio.db in the given folder (made when missing); for tests and tools.
   explicit DatabaseHelper(QString folder);
@@ -36,6 +38,7 @@ class DatabaseHelper {
   QCoro::Task<std::shared_ptr<support::sqlite::Database>> database();
 
   DatabaseInitInfo initInfo() const { return m_initInfo; }
+  // Empty for the process-wide helper before its first open.
   QString path() const;
   // How many opens this helper has started.
   int openCount() const { return m_openCount; }
@@ -48,10 +51,14 @@ class DatabaseHelper {
   static void addColumnIfMissing(support::sqlite::Database& db, const std::string& column,
                                  const std::string& definition, const std::string& table);
 
-  // The per-user folder that holds tarvio.db.
+  // The per-user folder that holds tarvio.db; SqliteError while the application or organisation
+  // name is not set.
   static QString defaultFolder();
 
  private:
+  struct PerUser {};
+  explicit DatabaseHelper(PerUser);
+
   struct OpenOutcome {
     std::shared_ptr<support::sqlite::Database> db;
     std::optional<DatabaseInitInfo> info;
@@ -61,7 +68,8 @@ class DatabaseHelper {
   // Worker thread: opens, configures, creates or upgrades, repairs. Touches no shared state.
   static OpenOutcome openOnWorker(QString path, SchemaLadder::StepHook hook);
 
-  QString m_folder;
+  QString m_folder;        // empty until the first open for the per-user helper
+  bool m_perUser = false;  // the folder is the per-user one, taken at the first open
   std::shared_ptr<support::sqlite::Database> m_db;
   std::optional<QFuture<OpenOutcome>> m_pending;
   std::uint64_t m_pendingGeneration = 0;

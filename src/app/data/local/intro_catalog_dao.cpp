@@ -65,16 +65,13 @@ QCoro::Task<void> IntroCatalogDao::replaceAll(std::int64_t catalogVersion,
   tx.commit();
 }
 
-QCoro::Task<std::optional<IntroWindow>> IntroCatalogDao::lookup(std::int64_t tmdbId,
-                                                                std::int64_t season,
-                                                                std::int64_t episodeNum,
-                                                                std::int64_t durationSecs) {
-  if (tmdbId <= 0 || season <= 0) co_return std::nullopt;
+QCoro::Task<std::optional<IntroWindow>> IntroCatalogDao::lookup(IntroLookup e) {
+  if (e.tmdbId <= 0 || e.season <= 0) co_return std::nullopt;
   auto db = co_await m_helper.database();
-  if (episodeNum > 0) {
-    if (auto own = rowWindow(*db, tmdbId, season, episodeNum, durationSecs)) co_return own;
+  if (e.episodeNum > 0) {
+    if (auto own = rowWindow(*db, e.tmdbId, e.season, e.episodeNum, e.durationSecs)) co_return own;
   }
-  co_return rowWindow(*db, tmdbId, season, kSeasonWide, durationSecs);
+  co_return rowWindow(*db, e.tmdbId, e.season, kSeasonWide, e.durationSecs);
 }
 
 }  // namespace tarvio::data

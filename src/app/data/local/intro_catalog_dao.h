@@ -12,6 +12,15 @@
 
 namespace tarvio::data {
 
+// The episode whose intro window is asked for; built with named fields so that none of the four
+// numbers can take another's place.
+struct IntroLookup {
+  std::int64_t tmdbId = 0;
+  std::int64_t season = 0;
+  std::int64_t episodeNum = 0;    // 0 or less: the season-wide window only
+  std::int64_t durationSecs = 0;  // the episode's length; 0 or less when unknown
+};
+
 // The local copy of the skip-intro catalogue: cache_intro_markers and the version in row 1 of
 // intro_catalog_meta. Database errors reach the caller.
 class IntroCatalogDao {
@@ -29,9 +38,7 @@ class IntroCatalogDao {
   // The window of an episode: its own enabled row first, else its season's. The end is kept
   // within [start + 1, durationSecs - 3] when the duration is known (above 0); an episode too
   // short for any window gets none. No database for a tmdb id or season below 1.
-  QCoro::Task<std::optional<IntroWindow>> lookup(std::int64_t tmdbId, std::int64_t season,
-                                                 std::int64_t episodeNum,
-                                                 std::int64_t durationSecs);
+  QCoro::Task<std::optional<IntroWindow>> lookup(IntroLookup episode);
 
  private:
   DatabaseHelper& m_helper;  // borrowed

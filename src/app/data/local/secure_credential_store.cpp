@@ -33,6 +33,7 @@ QCoro::Task<std::optional<std::string>> SecureCredentialStore::readPassword(std:
                                                                             std::string username) {
   const PasswordRead read =
       co_await readPasswordDetailed(std::move(serverUrl), std::move(username));
+  if (read.failure) std::rethrow_exception(read.failure);
   co_return read.password;
 }
 
@@ -42,13 +43,15 @@ QCoro::Task<SecureCredentialStore::PasswordRead> SecureCredentialStore::readPass
     const auto value = co_await support::withTimeout(m_store.read(passwordKey(serverUrl, username)),
                                                      m_readTimeout);
     co_return PasswordRead{value ? std::optional<std::string>(value->toStdString()) : std::nullopt,
-                           false};
+                           false, nullptr};
   } catch (const support::TimeoutError&) {
     qCWarning(lcBootstrap).noquote()
         << QString("Secure storage read timeout (%1s) — fallback to DB password")
                .arg(m_readTimeout.count() / 1000.0);
+    co_return PasswordRead{std::nullopt, true, nullptr};
+  } catch (const support::secure_store::SecureStoreError&) {
+    co_return PasswordRead{std::nullopt, false, std::current_exception()};
   }
-  co_return PasswordRead{std::nullopt, true};
 }
 
 QCoro::Task<void> SecureCredentialStore::deletePassword(std::string serverUrl,

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <chrono>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,11 @@ class SecureCredentialStore {
  public:
   struct PasswordRead {
     std::optional<std::string> password;
-    bool timedOut = false;  // the store gave no answer within the read time-out
+    bool timedOut = false;       // the store gave no answer within the read time-out
+    std::exception_ptr failure;  // the store's own failure, when it gave one
+
+    // False when the store could not say what it holds (time-out or failure).
+    bool storeAnswered() const { return !timedOut && !failure; }
   };
 
   // The store is borrowed and must outlive this object and its pending calls. A write or delete
@@ -33,7 +38,8 @@ class SecureCredentialStore {
   // None when no password is stored, or when the store does not answer within the read time-out
   // (logged under "Bootstrap"); any other store failure reaches the caller.
   QCoro::Task<std::optional<std::string>> readPassword(std::string serverUrl, std::string username);
-  // The same, telling a time-out apart from "nothing stored".
+  // The same, never failing: a time-out or a store failure is reported in the result, apart from
+  // "nothing stored".
   QCoro::Task<PasswordRead> readPasswordDetailed(std::string serverUrl, std::string username);
   QCoro::Task<void> deletePassword(std::string serverUrl, std::string username);
 

@@ -4,10 +4,16 @@ namespace tarvio::data {
 
 void VodRowCodec::bind(support::sqlite::Statement& insert, std::int64_t accountId,
                        std::string_view categoryId, const VodStream& movie) {
-  insert.bindAll(accountId, categoryId, movie.streamId, movie.num, movie.name, movie.streamIcon,
-                 movie.rating, movie.rating5based, movie.tmdb, movie.trailer, movie.added,
-                 movie.isAdult ? 1 : 0, movie.containerExtension, movie.directSource,
-                 movie.categoryName);
+  using support::sqlite::BorrowedText;
+  // Borrowed: a catalogue save binds a million texts, and each copy would be an allocation.
+  const auto categoryName = movie.categoryName
+                                ? std::optional<BorrowedText>(BorrowedText{*movie.categoryName})
+                                : std::nullopt;
+  insert.bindAll(
+      accountId, BorrowedText{categoryId}, movie.streamId, movie.num, BorrowedText{movie.name},
+      BorrowedText{movie.streamIcon}, BorrowedText{movie.rating}, movie.rating5based,
+      BorrowedText{movie.tmdb}, BorrowedText{movie.trailer}, movie.added, movie.isAdult ? 1 : 0,
+      BorrowedText{movie.containerExtension}, BorrowedText{movie.directSource}, categoryName);
 }
 
 VodStream VodRowCodec::read(const support::sqlite::Statement& row) {

@@ -33,6 +33,7 @@ class VodRowCodec {
       "category_name = excluded.category_name";
 
   static std::int64_t idOf(const Item& item) { return item.streamId; }
+  // The texts are bound borrowed: `movie` and `categoryId` must outlive the statement's step.
   static void bind(support::sqlite::Statement& insert, std::int64_t accountId,
                    std::string_view categoryId, const VodStream& movie);
   // Missing values read as the record's defaults; a column of another kind throws

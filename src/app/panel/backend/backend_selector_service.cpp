@@ -54,6 +54,7 @@ BackendSelectorService::~BackendSelectorService() = default;
 QCoro::Task<void> BackendSelectorService::configureForAccount(
     std::int64_t accountId, std::string serverUrl, std::string password,
     std::vector<IptvBackendEndpoint> endpoints, std::string probeUserAgent, std::string username) {
+  ++m_generation;  // a run of the previous configuration must not apply its result to this one
   m_enabled = true;
   m_accountId = accountId;
   m_serverUrl = std::move(serverUrl);
@@ -79,6 +80,11 @@ QCoro::Task<void> BackendSelectorService::configureForAccount(
     if (!saved->endpoints.empty()) {
       m_endpoints = IptvBackendEndpoint::dedupeWithPrimary(m_serverUrl, saved->endpoints);
     }
+  }
+  // An id left from another account or an older list would name a backend with no address.
+  if (!m_activeBackendId || !hasEndpoint(*m_activeBackendId)) {
+    m_activeBackendId =
+        m_endpoints.empty() ? std::nullopt : std::optional<std::string>(m_endpoints.front().id);
   }
   qCInfo(lcBackendSelector).noquote() << "configured account=" + QString::number(accountId) +
                                              " endpoints=" + QString::number(m_endpoints.size()) +
@@ -112,6 +118,13 @@ void BackendSelectorService::setPlaybackLocked(bool value) {
 }
 
 QCoro::Task<void> BackendSelectorService::runProbeAndSelect(std::string reason) {
+  if (m_isProbing && m_probeGeneration != m_generation) {
+    // The running probe is of an older configuration and will drop its result: this one follows.
+    qCInfo(lcBackendSelector).noquote()
+        << "probe queued (configuration changed) reason=" + q(reason);
+    m_pendingProbeReason = reason;
+    co_return;
+  }
   if (!m_enabled || !m_accountId || m_endpoints.empty() || m_isProbing) co_return;
   syncPlaybackLockFromGate();
   if (m_playbackLocked) {
@@ -119,6 +132,7 @@ QCoro::Task<void> BackendSelectorService::runProbeAndSelect(std::string reason) 
     co_return;
   }
   m_isProbing = true;
+  m_probeGeneration = m_generation;
   emit changed();
   qCInfo(lcBackendSelector).noquote()
       << "probe start reason=" + q(reason) + " count=" + QString::number(m_endpoints.size());
@@ -127,6 +141,12 @@ QCoro::Task<void> BackendSelectorService::runProbeAndSelect(std::string reason) 
   try {
     auto results = co_await prober->probeAll(m_endpoints, m_password, m_probeUserAgent, m_username);
     if (!self) co_return;
+    if (m_probeGeneration != m_generation) {
+      qCInfo(lcBackendSelector).noquote()
+          << "probe result dropped (configuration changed) reason=" + q(reason);
+      finishProbe();
+      co_return;
+    }
     m_healthResults = std::move(results);
     std::vector<BackendScoreModel> collected;
     StabilityMap next;
@@ -150,15 +170,20 @@ QCoro::Task<void> BackendSelectorService::runProbeAndSelect(std::string reason) 
       co_await applyAutoSelection(reason);
     }
   } catch (...) {
-    if (self) {
-      m_isProbing = false;
-      emit changed();
-    }
+    if (self) finishProbe();
     throw;
   }
   if (!self) co_return;
+  finishProbe();
+}
+
+void BackendSelectorService::finishProbe() {
   m_isProbing = false;
   emit changed();
+  if (!m_pendingProbeReason) return;
+  const std::string reason = *m_pendingProbeReason;
+  m_pendingProbeReason.reset();
+  scheduleProbeWhenIdle(reason);
 }
 
 QCoro::Task<void> BackendSelectorService::applyAutoSelection(std::string reason) {
@@ -333,6 +358,8 @@ QCoro::Task<void> BackendSelectorService::clearForAccount(std::int64_t accountId
   QPointer<BackendSelectorService> self(this);
   co_await dao->deleteForAccount(accountId);
   if (!self) co_return;
+  ++m_generation;
+  m_pendingProbeReason.reset();
   m_endpoints.clear();
   m_scores.clear();
   m_healthResults.clear();

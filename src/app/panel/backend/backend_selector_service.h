@@ -31,6 +31,7 @@ namespace tarvio::panel {
 //
 // A change notifier: `changed` fires on configuration, the start and end of a probe run, a
 // switch, the on/off switch and a mode change. UI thread only; at most one probe run at a time.
+// A run that outlives a re-configuration drops its result, and a run asked for meanwhile follows.
 // Probe runs started on their own end quietly when the service is destroyed during them.
 class BackendSelectorService : public QObject {
   Q_OBJECT
@@ -61,7 +62,8 @@ class BackendSelectorService : public QObject {
                                         std::vector<IptvBackendEndpoint> endpoints,
                                         std::string probeUserAgent, std::string username);
   // Probes every endpoint, scores, ranks and applies the selection. Returns at once when off, not
-  // configured, without endpoints, while a run is in progress, or while playback is active.
+  // configured, without endpoints, while a run is in progress, or while playback is active; asked
+  // while a run of an older configuration goes on, it runs once that one has ended.
   QCoro::Task<void> runProbeAndSelect(std::string reason);
   // The active backend's base address when on and one is known, else `url`.
   std::string resolveServerUrl(const std::string& url) const;
@@ -106,6 +108,8 @@ class BackendSelectorService : public QObject {
 
  private:
   void scheduleProbeWhenIdle(const std::string& reason);
+  // Ends the current run and starts the one queued behind it, if any.
+  void finishProbe();
   QCoro::Task<void> applyAutoSelection(std::string reason);
   QCoro::Task<void> applyManualSelection();
   QCoro::Task<void> setActiveBackend(std::string id, std::string reason, bool force = false);
@@ -136,6 +140,10 @@ class BackendSelectorService : public QObject {
   std::optional<std::string> m_manualBackendId;
   bool m_isProbing = false;
   std::optional<QDateTime> m_lastProbeAt;
+  // Counts configurations; a probe run applies its result only within the one it started in.
+  std::uint64_t m_generation = 0;
+  std::uint64_t m_probeGeneration = 0;
+  std::optional<std::string> m_pendingProbeReason;  // asked for while an outdated run went on
 };
 
 }  // namespace tarvio::panel

@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <set>
 
+#include "data/config/operator_settings.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
 #include "support/json/lenient.h"
 #include "support/text/text_functions.h"
-
-#ifndef TARVIO_EXCLUDED_BACKEND_HOSTS
-#define TARVIO_EXCLUDED_BACKEND_HOSTS "excluded.invalid"
-#endif
 
 namespace tarvio::panel {
 
@@ -112,7 +109,8 @@ std::vector<IptvBackendEndpoint> IptvBackendEndpoint::decodeList(
 }
 
 std::string IptvBackendEndpoint::hostKey(std::string_view host) {
-  return QString::fromStdString(support::text::trimmed(before(before(withoutScheme(host), '/'), ':')))
+  return QString::fromStdString(
+             support::text::trimmed(before(before(withoutScheme(host), '/'), ':')))
       .toLower()
       .toStdString();
 }
@@ -143,14 +141,7 @@ std::vector<IptvBackendEndpoint> IptvBackendEndpoint::dedupeWithPrimary(
 }
 
 const std::vector<std::string>& IptvBackendEndpoint::excludedHosts() {
-  static const std::vector<std::string> hosts = [] {
-    std::vector<std::string> out;
-    for (const QString& h : QString(TARVIO_EXCLUDED_BACKEND_HOSTS).split(',', Qt::SkipEmptyParts)) {
-      out.push_back(h.trimmed().toLower().toStdString());
-    }
-    return out;
-  }();
-  return hosts;
+  return data::OperatorSettings::current().excludedBackendHosts;
 }
 
 }  // namespace tarvio::panel

@@ -51,7 +51,8 @@ struct IptvBackendEndpoint {
   // its host is usable and its base address is new.
   static std::vector<IptvBackendEndpoint> dedupeWithPrimary(
       std::string_view serverUrl, const std::vector<IptvBackendEndpoint>& endpoints);
-  // The host names never used as backends (lower case; a build setting).
+  // The host names never used as backends (lower case; the operator settings'
+  // "excluded_backend_hosts").
   static const std::vector<std::string>& excludedHosts();
 
   bool operator==(const IptvBackendEndpoint&) const = default;

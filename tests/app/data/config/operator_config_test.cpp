@@ -46,7 +46,9 @@ TEST(OperatorSettings, ReadsEveryValueAndDropsWhatCannotBeUsed) {
     "operator_panel_domains": [" Panel.Example ", "http://x.example", 3],
     "live_category_icon_host": "https://img.example",
     "live_logo_image_host": "imghost",
-    "live_epg_ids": {"pilot": {"pro tv": "protv.ro"}}
+    "live_epg_ids": {"pilot": {"pro tv": "protv.ro"}},
+    "operator_domains": [" Tarvio.Example ", "", 5, "bad domain", "op-2.example"],
+    "excluded_backend_hosts": "old.example"
   })json");
   EXPECT_EQ(s.operatorPanelDomains, (Urls{"panel.example"}));
   EXPECT_EQ(s.liveCategoryIconHost, "https://img.example");
@@ -69,6 +71,9 @@ TEST(OperatorSettings, ReadsEveryValueAndDropsWhatCannotBeUsed) {
   EXPECT_EQ(s.backendHostScores[0].first, "edge1.example");
   EXPECT_DOUBLE_EQ(s.backendHostScores[0].second, 86.1);
   EXPECT_DOUBLE_EQ(s.backendHostScores[1].second, 85.0);
+  EXPECT_EQ(s.operatorDomains, (Urls{"tarvio.example", "op-2.example"}));
+  EXPECT_TRUE(s.excludedBackendHosts.empty());  // a text where a list belongs
+  // Both lists are optional: empty ones strip and exclude nothing.
   EXPECT_EQ(s.missingValues(), (Urls{"panel_sync_hosts"}));
 }
 

@@ -159,8 +159,18 @@ TEST(UserFacingError, SanitizeRemovesAddressesHostsDigestsAndTraces) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(UserFacingError::sanitize(c.text), c.clean);
+    EXPECT_EQ(UserFacingError::sanitize(c.text, {"tarvio.example"}), c.clean);
   }
+}
+
+TEST(UserFacingError, OnlyTheListedOperatorDomainsAreRemoved) {
+  const std::string text = "Răspuns de la api2.tarvio.example/v1 și cdn.other.tv lent";
+  EXPECT_EQ(UserFacingError::sanitize(text, {}), text);  // no domains: no host name goes
+  EXPECT_EQ(UserFacingError::sanitize(text, {"other.tv"}),
+            "Răspuns de la api2.tarvio.example/v1 și lent");
+  EXPECT_EQ(UserFacingError::sanitize(text, {"tarvio.example", "other.tv"}),
+            "Răspuns de la și lent");
+  EXPECT_EQ(UserFacingError::sanitize("fișier.txt lipsă", {}), "fișier.txt lipsă");
 }
 
 TEST(UserFacingError, ATextThatStillLooksInternalGivesTheFixedSentence) {

@@ -62,8 +62,10 @@ TEST_F(ContinueWatchingTest, TheWatchedRuleAt95Percent) {
       EXPECT_DOUBLE_EQ(row->progressPct, c.progress);
       EXPECT_EQ(row->positionSecs, c.storedPosition);
     }
-    EXPECT_EQ(marks(), c.marked ? std::vector<std::string>{"continue_watching"}
-                                : std::vector<std::string>{});
+    const std::set<std::string, std::less<>> expected =
+        c.marked ? std::set<std::string, std::less<>>{"continue_watching"}
+                 : std::set<std::string, std::less<>>{};
+    EXPECT_EQ(marks(), expected);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -43,6 +44,27 @@ TEST(DatabaseHelper, ConcurrentCallersShareOneOpen) {
   EXPECT_EQ(support::blockingWait(helper.database()), results.front());
   EXPECT_EQ(support::blockingWait(helper.database()), results.front());
   EXPECT_EQ(helper.openCount(), 1);
+}
+
+TEST(DatabaseHelper, ThePerUserDatabaseWaitsForTheApplicationAndOrganisationNames) {
+  const QString organisation = QCoreApplication::organizationName();
+  const QString application = QCoreApplication::applicationName();
+  auto& helper = data::DatabaseHelper::instance();
+  for (const char* unset : {"organisation", "application"}) {
+    SCOPED_TRACE(unset);
+    if (std::string(unset) == "organisation") {
+      QCoreApplication::setOrganizationName(QString());
+    } else {
+      QCoreApplication::setApplicationName(QString());
+    }
+    EXPECT_THROW(support::blockingWait(helper.database()), support::sqlite::SqliteError);
+    EXPECT_THROW(data::DatabaseHelper::defaultFolder(), support::sqlite::SqliteError);
+    EXPECT_EQ(helper.path(), QString());  // no folder was taken
+    EXPECT_EQ(helper.openCount(), 0);
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(application);
+  }
+  EXPECT_TRUE(data::DatabaseHelper::defaultFolder().contains(organisation + "/" + application));
 }
 
 TEST(DatabaseHelper, AClosedHandleIsOpenedAgainWithSetUpAndRepair) {

@@ -44,7 +44,8 @@ TEST_F(FavoritesTest, AddingAgainMovesTheChannelLastAndMarksEachTime) {
   EXPECT_EQ(favorites[1].streamId, 1);
   EXPECT_EQ(favorites[1].name, "A2");
   EXPECT_EQ(wait(dao.count(account)), 2);
-  EXPECT_EQ(marks(), (std::vector<std::string>{"favorites", "favorites", "favorites"}));
+  EXPECT_EQ(marks(), (std::set<std::string, std::less<>>{"favorites"}));
+  EXPECT_EQ(markCount(), 3);
 }
 
 TEST_F(FavoritesTest, ReadBackKeepsOnlyTheStoredFields) {
@@ -113,7 +114,7 @@ TEST_F(FavoritesTest, RemovingANonFavouriteDeletesNothingAndStillMarks) {
   clearMarks();
   wait(series.removeFavorite(account, 2));
   EXPECT_EQ(count("SELECT COUNT(*) FROM favorites"), 1);
-  EXPECT_EQ(marks(), std::vector<std::string>{"favorites"});
+  EXPECT_EQ(marks(), (std::set<std::string, std::less<>>{"favorites"}));
 }
 
 TEST_F(FavoritesTest, AFailedWriteMarksNothing) {

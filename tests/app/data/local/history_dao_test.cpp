@@ -60,8 +60,8 @@ TEST_F(HistoryTest, RecentChannelsKeepTheNewest20) {
   EXPECT_EQ(recent.front().streamId, 21);
   EXPECT_EQ(recent.back().streamId, 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM recent_channels"), 20);
-  EXPECT_EQ(marks().size(), 21u);
-  EXPECT_EQ(marks().front(), "recent_channels");
+  EXPECT_EQ(markCount(), 21);
+  EXPECT_EQ(marks(), (std::set<std::string, std::less<>>{"recent_channels"}));
 
   // Watching a listed channel again moves it to the top without growing the list.
   wait(dao.recordWatch(account, channel(5)));
@@ -118,8 +118,8 @@ TEST_F(HistoryTest, RecentContentCapsEachKindApart) {
                                                .episodeNumber = 20,
                                                .containerExtension = "mp4"}));
   EXPECT_EQ(series.back().contentId, 1);
-  EXPECT_EQ(marks().size(), 41u);
-  EXPECT_EQ(marks().back(), "recent_content");
+  EXPECT_EQ(markCount(), 41);
+  EXPECT_TRUE(marks().contains("recent_content"));
 
   wait(dao.recordSeries(account, episode(21, 40)));
   EXPECT_EQ(wait(dao.getRecentSeries(account)).back().contentId, 2);

@@ -71,22 +71,35 @@ TEST_F(IntroCatalog, WindowsComeFromTheEpisodeThenTheSeason) {
 
   struct Case {
     const char* name;
-    std::int64_t tmdb, season, episode, duration;
+    IntroLookup episode;
     std::optional<IntroWindow> window;
   };
   const Case cases[] = {
-      {"own row", 1399, 1, 2, 0, IntroWindow{10, 50}},
-      {"season row for an episode without one", 1399, 1, 7, 0, IntroWindow{30, 95}},
-      {"disabled episode row falls back", 1399, 1, 3, 0, IntroWindow{30, 95}},
-      {"disabled marker was never stored", 1399, 1, 4, 0, IntroWindow{30, 95}},
-      {"end limited by the duration", 1399, 1, 9, 80, IntroWindow{30, 77}},
-      {"too short for a window", 1399, 1, 9, 33, std::nullopt},
-      {"other season", 1399, 2, 1, 0, std::nullopt},
-      {"no tmdb id", 0, 1, 1, 0, std::nullopt},
+      {"own row", {.tmdbId = 1399, .season = 1, .episodeNum = 2}, IntroWindow{10, 50}},
+      {"season row for an episode without one",
+       {.tmdbId = 1399, .season = 1, .episodeNum = 7},
+       IntroWindow{30, 95}},
+      {"disabled episode row falls back",
+       {.tmdbId = 1399, .season = 1, .episodeNum = 3},
+       IntroWindow{30, 95}},
+      {"disabled marker was never stored",
+       {.tmdbId = 1399, .season = 1, .episodeNum = 4},
+       IntroWindow{30, 95}},
+      {"end limited by the duration",
+       {.tmdbId = 1399, .season = 1, .episodeNum = 9, .durationSecs = 80},
+       IntroWindow{30, 77}},
+      {"too short for a window",
+       {.tmdbId = 1399, .season = 1, .episodeNum = 9, .durationSecs = 33},
+       std::nullopt},
+      {"no episode number: the season's window",
+       {.tmdbId = 1399, .season = 1, .episodeNum = 0},
+       IntroWindow{30, 95}},
+      {"other season", {.tmdbId = 1399, .season = 2, .episodeNum = 1}, std::nullopt},
+      {"no tmdb id", {.tmdbId = 0, .season = 1, .episodeNum = 1}, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(blockingWait(dao.lookup(c.tmdb, c.season, c.episode, c.duration)), c.window);
+    EXPECT_EQ(blockingWait(dao.lookup(c.episode)), c.window);
   }
 }
 
@@ -103,7 +116,8 @@ TEST_F(IntroCatalog, AFailedReplacementKeepsTheOldMarkersAndVersion) {
   EXPECT_THROW(blockingWait(dao.replaceAll(3, {marker(20, 1, 1, 5, 50), marker(20, 1, 1, 6, 60)})),
                support::sqlite::SqliteError);
   EXPECT_EQ(blockingWait(dao.localVersion()), 2);
-  EXPECT_EQ(blockingWait(dao.lookup(10, 1, 1, 0)), (IntroWindow{5, 50}));
+  EXPECT_EQ(blockingWait(dao.lookup({.tmdbId = 10, .season = 1, .episodeNum = 1})),
+            (IntroWindow{5, 50}));
   EXPECT_EQ(tarvio::test::intValue(*db(), "SELECT COUNT(*) FROM cache_intro_markers"), 1);
   // A disabled duplicate is skipped, so it does not clash.
   blockingWait(dao.replaceAll(4, {marker(20, 1, 1, 5, 50), marker(20, 1, 1, 6, 60, false)}));

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +21,12 @@ namespace tarvio::data::test {
 // Records the synced tables the stores report changed, in order.
 class RecordingSyncedTableListener : public SyncedTableListener {
  public:
-  void syncedTableChanged(std::string_view table) override { marked.emplace_back(table); }
-  std::vector<std::string> marked;
+  void syncedTableChanged(std::string_view table) override {
+    marked.emplace(table);
+    ++count;
+  }
+  std::set<std::string, std::less<>> marked;
+  int count = 0;
 };
 
 // A fresh tarvio.db in a temporary folder with two accounts, a clock that moves only when told,
@@ -49,8 +54,12 @@ class LibraryDbTest : public ::testing::Test {
     return support::blockingWait(std::move(task));
   }
 
-  const std::vector<std::string>& marks() const { return m_syncListener.marked; }
-  void clearMarks() { m_syncListener.marked.clear(); }
+  const std::set<std::string, std::less<>>& marks() const { return m_syncListener.marked; }
+  int markCount() const { return m_syncListener.count; }
+  void clearMarks() {
+    m_syncListener.marked.clear();
+    m_syncListener.count = 0;
+  }
 
   std::int64_t count(const std::string& sql) {
     return std::get<std::int64_t>(db->queryValue(sql).value());

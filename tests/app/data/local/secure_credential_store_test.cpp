@@ -53,6 +53,10 @@ TEST(SecureCredentialStore, OtherStoreFailuresReachTheCaller) {
   data::SecureCredentialStore store(memory);
   memory.setMode(InMemorySecureStore::Mode::fail);
   EXPECT_THROW(blockingWait(store.readPassword("http://a.tv", "ana")), SecureStoreError);
+  const auto read = blockingWait(store.readPasswordDetailed("http://a.tv", "ana"));
+  EXPECT_TRUE(read.failure);
+  EXPECT_FALSE(read.timedOut);
+  EXPECT_FALSE(read.storeAnswered());
   EXPECT_THROW(blockingWait(store.savePassword("p", "http://a.tv", "ana")), SecureStoreError);
   EXPECT_THROW(blockingWait(store.deletePassword("http://a.tv", "ana")), SecureStoreError);
 }

@@ -193,6 +193,52 @@ TEST_F(VodCacheDaoTest, ByIdsBindsEveryIdAcrossSlices) {
   EXPECT_EQ(found, wanted);
 }
 
+TEST_F(VodCacheDaoTest, ALargeReplaceKeepsOtherAccountsTheIndexesAndTheSettings) {
+  const auto schema = [&] {
+    std::vector<std::string> sql;
+    for (const auto& row : db()->query("SELECT name, sql FROM sqlite_master WHERE "
+                                       "tbl_name = 'cache_vod_items' ORDER BY name")) {
+      sql.push_back(std::get<std::string>(row["name"]) + ": " +
+                    (std::holds_alternative<std::string>(row["sql"])
+                         ? std::get<std::string>(row["sql"])
+                         : std::string("-")));
+    }
+    return sql;
+  };
+  const auto before = schema();
+  const std::int64_t other = addAccount("other");
+  const std::vector<std::string> pragmas{"PRAGMA cache_size", "PRAGMA temp_store",
+                                         "PRAGMA secure_delete"};
+  std::vector<std::int64_t> settings;
+  for (const auto& p : pragmas) settings.push_back(intValue(p));
+
+  struct Case {
+    const char* name;
+    int otherRows;  // the other account's rows: more than the save keeps the indexes as they are
+  };
+  for (const Case c : {Case{"most of the table", 500}, Case{"a small part of it", 3000}}) {
+    SCOPED_TRACE(c.name);
+    run(m_dao.saveStreamCounts(other, {{"o", movies(c.otherRows, 5000)}}));
+    run(m_dao.saveStreamCounts(m_account, {{"a", movies(1200)}}));
+    run(m_dao.saveStreamCounts(m_account, {{"b", movies(600, 900)}, {"c", movies(500, 1)}}));
+    EXPECT_EQ(run(m_dao.getIndexedStreamCount(m_account)), 1100);
+    EXPECT_EQ(run(m_dao.getIndexedStreamCount(other)), c.otherRows);
+    std::vector<VodStream> expected = movies(500, 1);
+    for (const auto& m : movies(600, 900)) expected.push_back(m);
+    std::sort(expected.begin(), expected.end(),
+              [](const auto& x, const auto& y) { return x.name < y.name; });
+    const auto page = run(m_dao.getAllStreams(m_account, 3, 498, VodOrder::byName));
+    EXPECT_EQ(idsOf(page), idsOf({expected.begin() + 498, expected.begin() + 501}));
+    EXPECT_EQ(idsOf(run(m_dao.getRecentlyAdded(m_account, 2))),
+              (std::vector<std::int64_t>{1499, 1498}));
+    EXPECT_EQ(idsOf(*run(m_dao.getStreams(m_account, "c", 2, 0, VodOrder::byAdded))),
+              (std::vector<std::int64_t>{500, 499}));
+    EXPECT_EQ(schema(), before);
+    for (std::size_t i = 0; i < pragmas.size(); ++i) EXPECT_EQ(intValue(pragmas[i]), settings[i]);
+    EXPECT_EQ(intValue("SELECT COUNT(*) FROM pragma_index_list('cache_vod_items')"), 4);
+  }
+}
+
 TEST_F(VodCacheDaoTest, DetailAnswersLiveTwentyFourHours) {
   const std::string answer =
       R"({"info":{"genre":" Dramă ","backdrop_path":["  http://b/1.jpg ","http://b/2.jpg"]},)"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
+#include "data/config/operator_settings.h"
 #include "panel/backend/backend_health_model.h"
 #include "panel/backend/backend_score_model.h"
 #include "data/options/backend_selection_mode.h"
@@ -12,6 +15,11 @@ using namespace tarvio::panel;
 using support::json::Document;
 
 namespace {
+
+// The excluded hosts of these tests, read on the first use of the operator settings (this runs
+// before main, so before any test of the program reads them).
+[[maybe_unused]] const bool kSettingsFile =
+    qputenv(data::OperatorSettings::kPathVariable, QByteArray(TARVIO_BACKENDS_TEST_SETTINGS));
 
 IptvBackendEndpoint endpoint(const char* json) {
   return IptvBackendEndpoint::fromJson(Document::parse(json).root());
@@ -60,7 +68,7 @@ TEST(IptvBackendEndpoint, ListsKeepUsableNewAddressesInOrder) {
   const auto kept = list(
       R"([{"id":"a","host":"panel.tv"},{"id":"a2","host":"https://panel.tv/"},3,{"id":"n"},)"
       R"({"id":"x","host":"http://Excluded.INVALID:80/p"},{"id":"y","host":"https://excluded.invalid"},)"
-      R"({"id":"b","url":"http://b.tv"}])");
+      R"({"id":"r","host":"retired.example"},{"id":"b","url":"http://b.tv"}])");
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].id, "a");
   EXPECT_EQ(kept[1].id, "b");

@@ -60,6 +60,12 @@ class BackendSelectorServiceTest : public ::testing::Test {
     row.activeBackendId = std::move(active);
     blockingWait(stateDao.upsert(row));
   }
+  std::int64_t addAccount(const std::string& serverUrl) {
+    auto db = blockingWait(helper.database());
+    db->execute("INSERT INTO accounts (server_url, username, password) VALUES (?, ?, '')",
+                serverUrl, kUser);
+    return db->lastInsertRowId();
+  }
   std::size_t apiRequests(const TestBackend& backend) {
     return backend.panel.requests("/player_api.php").size();
   }
@@ -273,6 +279,53 @@ TEST_F(BackendSelectorServiceTest, TheSavedListWinsAndSignOutClearsIt) {
   selector.setEnabled(false);
   EXPECT_EQ(selector.resolveServerUrl("http://own.tv"), "http://own.tv");
   EXPECT_FALSE(blockingWait(selector.failoverOnPlaybackError("live_connect")));
+}
+
+TEST_F(BackendSelectorServiceTest, AProbeRunThatOutlivesAReconfigurationDropsItsResult) {
+  TestBackend slowPrimary, oldBackend, newPrimary, newBackend;
+  slowPrimary.answerApi(test_panel::PanelFault::delayed(800ms));
+  tarvio::test::LogCapture log;
+  blockingWait(selector.configureForAccount(account, slowPrimary.host(), kPassword,
+                                            {oldBackend.endpoint("b2")}, kUserAgent, kUser));
+  ASSERT_TRUE(selector.isProbing());
+  const std::int64_t other = addAccount(newPrimary.host());
+  blockingWait(selector.configureForAccount(other, newPrimary.host(), kPassword,
+                                            {newBackend.endpoint("b3")}, kUserAgent, kUser));
+  waitUntil([&] { return !selector.isProbing() && apiRequests(newBackend) == 1; });
+
+  EXPECT_TRUE(log.text().contains("probe result dropped (configuration changed) reason=startup"));
+  std::vector<std::string> urls;
+  for (const auto& score : selector.scores()) urls.push_back(score.endpoint.baseUrl());
+  std::sort(urls.begin(), urls.end());
+  std::vector<std::string> listed{newPrimary.host(), newBackend.host()};
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(urls, listed);
+  ASSERT_TRUE(selector.activeEndpoint());
+  EXPECT_EQ(selector.activeEndpoint()->baseUrl(), newPrimary.host());
+  EXPECT_FALSE(saved());  // the first account's run stored nothing
+  const auto row = blockingWait(stateDao.getForAccount(other));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->activeBackendId, "primary");
+  EXPECT_EQ(row->scores, selector.scores());
+}
+
+TEST_F(BackendSelectorServiceTest, TheActiveIdIsAlwaysAListedEndpoint) {
+  TestBackend primary, b2, b3;
+  claim(ActivePlayerKind::live);  // no probe run: only the configuration decides
+  saveRow({IptvBackendEndpoint::primary(primary.host()), b2.endpoint("b2")}, "gone");
+  blockingWait(
+      selector.configureForAccount(account, primary.host(), kPassword, {}, kUserAgent, kUser));
+  EXPECT_EQ(selector.activeBackendId(), "primary");
+
+  blockingWait(selector.setManualBackend("b2"));
+  blockingWait(gate.release(ActivePlayerKind::live));
+  waitUntil([&] { return !selector.isProbing() && selector.activeBackendId() == "b2"; });
+  claim(ActivePlayerKind::live);
+  // Another account without a saved row does not inherit b2, which its list does not hold.
+  const std::int64_t other = addAccount(b3.host());
+  blockingWait(selector.configureForAccount(other, b3.host(), kPassword, {}, kUserAgent, kUser));
+  EXPECT_EQ(selector.activeBackendId(), "primary");
+  EXPECT_EQ(selector.resolveServerUrl("x"), b3.host());
 }
 
 }  // namespace
