@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include <QStringList>
+
+#include "frame/app_exit.h"
+#include "frame/desktop_window.h"
+#include "frame/frame_hooks.h"
+#include "frame/tarvio_app.h"
+#include "support/state/provider_container.h"
+
+class QQmlEngine;
+class QQuickItem;
+
+namespace tarvio::frame {
+
+// The program's start, in order: the C numeric locale, the database, the window options, the
+// download notifications, the cold-start count, then the root application in its container.
+// The window is shown once the root is in place. Lives as long as the window.
+class AppEntry {
+ public:
+  static constexpr QSize kWindowSize{1280, 720};
+  static constexpr QSize kMinimumSize{1024, 640};
+  static constexpr const char* kRootQml = "qrc:/Tarvio/Frame/TarvioApp.qml";
+
+  AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList arguments, FrameHooks hooks,
+           std::vector<support::state::ProviderOverride> overrides = {});
+  ~AppEntry();
+
+  // Failures before the root application (database, cold-start count) end the start.
+  QCoro::Task<void> start();
+
+  support::state::ProviderContainer& container() { return *m_container; }
+  TarvioApp* app() const { return m_app.get(); }
+  AppExit* appExit() const { return m_exit.get(); }
+  QQuickItem* root() const { return m_root; }
+  const QStringList& arguments() const { return m_arguments; }
+
+ private:
+  void loadRoot();
+
+  QQmlEngine& m_engine;
+  DesktopWindow& m_window;
+  QStringList m_arguments;
+  FrameHooks m_hooks;
+  std::unique_ptr<support::state::ProviderContainer> m_container;
+  std::unique_ptr<TarvioApp> m_app;
+  std::unique_ptr<AppExit> m_exit;
+  QQuickItem* m_root = nullptr;
+};
+
+}  // namespace tarvio::frame
