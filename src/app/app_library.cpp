@@ -1,10 +1,67 @@
 // The application code as one shared library; the host program loads it from its data folder.
+#include <exception>
+#include <memory>
+#include <string>
+
+#include <QCoro/QCoroTask>
+
+#include <QQmlEngine>
+#include <QStringList>
+
 #include "data/app_version.h"
+#include "frame/app_entry.h"
+#include "frame/desktop_window.h"
+#include "frame/frame_hooks.h"
+#include "frame/platform_services.h"
+#include "settings/user_sync_table_listener.h"
 
 namespace tarvio {
+
+namespace {
+
+std::unique_ptr<frame::AppEntry> g_entry;
+frame::PlatformServices g_services;
+
+// The higher subsystems' parts of the frame's hooks, in their least forms until they land.
+frame::FrameHooks installedHooks() {
+  frame::FrameHooks hooks;
+  hooks.pushOnPause = []() -> QCoro::Task<void> { co_return; };
+  hooks.initializeDownloadNotifications = [] {};  // shows nothing on this platform
+  return hooks;  // the cold start is counted by the frame's own record of failed starts
+}
+
+QCoro::Task<void> run(frame::AppEntry* entry, void (*done)(bool, const char*)) {
+  std::string error;
+  try {
+    co_await entry->start();
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown error";
+  }
+  if (done) done(error.empty(), error.c_str());
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) const char* tarvioAppVersion() {
   return data::kAppVersion.data();
 }
+
+// Starts the program in the host's engine and window. The window manager object and the
+// services stay the host's and must outlive tarvioAppStop(); `done` reports the end of the start
+// (false and a reason when a step before the root application failed).
+extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
+    QQmlEngine* engine, frame::DesktopWindow* window, const QStringList* arguments,
+    const frame::PlatformServices* services, void (*done)(bool ok, const char* error)) {
+  settings::UserSyncTableListener::installProcessWide();
+  if (services) g_services = *services;
+  g_entry = std::make_unique<frame::AppEntry>(
+      *engine, *window, arguments ? *arguments : QStringList{}, installedHooks());
+  run(g_entry.get(), done);
+}
+
+// Ends what tarvioAppStart made (after the event loop has returned).
+extern "C" __attribute__((visibility("default"))) void tarvioAppStop() { g_entry.reset(); }
 
 }  // namespace tarvio

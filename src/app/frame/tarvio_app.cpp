@@ -53,6 +53,7 @@ TarvioApp::TarvioApp(support::state::ProviderContainer& container, DesktopWindow
   applyPreferences();
   qApp->installEventFilter(this);
   if (m_window) {
+    m_windowState = m_window->state();
     m_window->setStateListener([this](DesktopWindow::State s) { windowStateChanged(s); });
   }
 }
@@ -118,7 +119,13 @@ void TarvioApp::applyLocale(data::AppUiLanguage language) {
 }
 
 void TarvioApp::windowStateChanged(DesktopWindow::State state) {
-  if (state != DesktopWindow::State::minimized && state != DesktopWindow::State::hidden) return;
+  // Paused: the window was shown and is now minimised or hidden (not before its first show).
+  auto paused = [](DesktopWindow::State s) {
+    return s == DesktopWindow::State::minimized || s == DesktopWindow::State::hidden;
+  };
+  const bool wasPaused = paused(m_windowState);
+  m_windowState = state;
+  if (!paused(state) || wasPaused) return;
   if (m_hooks.pushOnPause) pushQuietly(m_hooks.pushOnPause);  // not awaited
 }
 

@@ -92,6 +92,7 @@ class TarvioApp : public QObject {
   support::state::Subscription m_preload;
   support::state::Subscription m_preferences;
   data::AppThemeId m_shown = data::AppThemeId::darkPremium;
+  DesktopWindow::State m_windowState = DesktopWindow::State::hidden;
   QString m_localeName;
   std::unique_ptr<QTranslator> m_translator;
 };

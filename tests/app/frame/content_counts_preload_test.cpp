@@ -16,9 +16,8 @@ namespace {
 class ContentCountsPreloadTest : public ::testing::Test, public FrameFixture {
  protected:
   std::unique_ptr<support::state::ProviderContainer> container() {
-    auto o = overrides();
-    o.push_back(contentCountsPreloadDelayProvider.overrideWithValue(150ms));
-    auto c = std::make_unique<support::state::ProviderContainer>(std::move(o));
+    auto c = std::make_unique<support::state::ProviderContainer>(
+        overrides({contentCountsPreloadDelayProvider.overrideWithValue(150ms)}));
     std::vector<ContentCountsPreload::Load> loads;
     for (const char* name : {"live", "movies", "series"}) {
       loads.push_back([this, name](support::state::ProviderContainer&) -> QCoro::Task<void> {

@@ -32,10 +32,12 @@ class FrameFixture {
     QCoreApplication::processEvents();
   }
 
-  std::vector<support::state::ProviderOverride> overrides() {
+  // The fixture's stand-ins, then `extra`.
+  std::vector<support::state::ProviderOverride> overrides(
+      std::vector<support::state::ProviderOverride> extra = {}) {
     auto db = database;
     auto keyring = store;
-    return {
+    std::vector<support::state::ProviderOverride> all{
         databaseHelperProvider.overrideWithValue(db),
         secureStoreProvider.overrideWithValue(keyring),
         secureCredentialStoreProvider.overrideWith([keyring, this](support::state::Ref&) {
@@ -49,6 +51,8 @@ class FrameFixture {
               [ua](panel::XtreamApiClient* p) { delete p; });
         }),
     };
+    for (auto& o : extra) all.push_back(std::move(o));
+    return all;
   }
   std::unique_ptr<support::state::ProviderContainer> makeContainer() {
     return std::make_unique<support::state::ProviderContainer>(overrides());

@@ -61,9 +61,8 @@ TEST(AspectRatioModeLayout, FourThreeInFullHdIsCentredAndZoomFills) {
 class TarvioAppTest : public ::testing::Test, public FrameFixture {
  protected:
   TarvioAppTest() {
-    auto o = overrides();
-    o.push_back(homeOnceFlagProvider.overrideWithValue(&homeOnce));
-    container = std::make_unique<support::state::ProviderContainer>(std::move(o));
+    container = std::make_unique<support::state::ProviderContainer>(
+        overrides({homeOnceFlagProvider.overrideWithValue(&homeOnce)}));
   }
   ~TarvioAppTest() override { setPlatformDark(true); }
   void prefer(AppThemeId theme, AppThemeMode mode,
