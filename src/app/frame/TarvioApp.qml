@@ -27,6 +27,10 @@ Rectangle {
     Component {
         id: placeholder
         Item {
+            PlatformShell {
+                anchors.fill: parent
+                visible: root.app && root.app.inShell
+            }
             Text {
                 anchors.centerIn: parent
                 text: root.app ? (root.app.routeError.length > 0 ? root.app.routeError : root.app.routeName) : ""

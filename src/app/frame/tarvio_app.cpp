@@ -90,6 +90,10 @@ QString TarvioApp::routeName() const { return QString::fromStdString(m_router->t
 QString TarvioApp::location() const { return QString::fromStdString(m_router->location()); }
 QString TarvioApp::routeError() const { return QString::fromStdString(m_router->top().error); }
 
+bool TarvioApp::inShell() const {
+  return m_router->top().navigator == support::router::Navigator::shell;
+}
+
 void TarvioApp::goHome() { m_router->goHome(); }
 
 void TarvioApp::pop() { m_router->pop(); }

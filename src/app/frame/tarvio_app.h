@@ -42,6 +42,7 @@ class TarvioApp : public QObject {
   Q_PROPERTY(QString routeName READ routeName NOTIFY routeChanged)
   Q_PROPERTY(QString location READ location NOTIFY routeChanged)
   Q_PROPERTY(QString routeError READ routeError NOTIFY routeChanged)
+  Q_PROPERTY(bool inShell READ inShell NOTIFY routeChanged)
 
  public:
   static constexpr const char* kTitle = "Tarvio Pro";
@@ -59,6 +60,8 @@ class TarvioApp : public QObject {
   QString routeName() const;
   QString location() const;
   QString routeError() const;
+  // The current page is one of the shell's (a player or the splash stand above it).
+  bool inShell() const;
   data::AppThemeId shownTheme() const { return m_shown; }
   std::shared_ptr<support::router::Router> router() const { return m_router; }
 
