@@ -20,7 +20,7 @@ ProviderNode::~ProviderNode() {
 
 Subscription ProviderNode::addListener(std::function<void()> listener) {
   const std::uint64_t id = m_nextListenerId++;
-  m_listeners.emplace(id, std::move(listener));
+  m_listeners.emplace(id, std::make_shared<const std::function<void()>>(std::move(listener)));
   return Subscription(m_token, id);
 }
 
@@ -73,14 +73,13 @@ void ProviderNode::addDependency(Subscription subscription, int dependencyDepth)
 
 void ProviderNode::notifyChanged() {
   m_container.beginBatch();
-  std::vector<std::uint64_t> ids;
-  ids.reserve(m_listeners.size());
-  for (const auto& [id, _] : m_listeners) ids.push_back(id);
-  for (std::uint64_t id : ids) {
-    auto it = m_listeners.find(id);
-    if (it == m_listeners.end()) continue;
-    auto listener = it->second;  // a copy: the listener may close its own subscription
-    listener();
+  // Listeners may add or remove listeners: walk by id, each one present now at most once.
+  const std::uint64_t last = m_nextListenerId;
+  for (auto it = m_listeners.begin(); it != m_listeners.end() && it->first < last;) {
+    const std::uint64_t id = it->first;
+    auto listener = it->second;  // held: the listener may close its own subscription
+    (*listener)();
+    it = m_listeners.upper_bound(id);
   }
   m_container.endBatch();
 }

@@ -64,7 +64,9 @@ class ProviderNode {
   ProviderContainer& m_container;
   const ProviderBase& m_provider;
   std::shared_ptr<ProviderNode*> m_token;
-  std::map<std::uint64_t, std::function<void()>> m_listeners;
+  // Shared so a notification holds each listener without copying it (a selector's listener holds
+  // its last value).
+  std::map<std::uint64_t, std::shared_ptr<const std::function<void()>>> m_listeners;
   std::uint64_t m_nextListenerId = 1;
   std::vector<Subscription> m_dependencies;
   std::vector<std::function<void()>> m_onDispose;
