@@ -160,3 +160,25 @@ TEST_F(AuthNotifierTest, ThePasswordGoesOnlyToTheTypedPanelAndTheCachedRoutes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AuthNotifierTest, RefreshWithoutASessionAndAbortAfterSignInChangeNothing) {
+  auto c = makeContainer();
+  auto& auth = c->notifier(authProvider);
+  int changes = 0;
+  auto sub = c->listen(authProvider, [&](const auto&, const auto&) { ++changes; });
+  blockingWait(auth.refresh());
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(c->read(authProvider).status, AuthStatus::unknown);
+
+  ASSERT_TRUE(blockingWait(auth.loginFromResolvedCredentials(credentials())));
+  const auto signedIn = c->read(authProvider);
+  changes = 0;
+  auth.abortBootstrap("Pornirea a durat prea mult.");
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(c->read(authProvider).session, signedIn.session);
+  EXPECT_FALSE(c->read(authProvider).error);
+}
+
+}  // namespace

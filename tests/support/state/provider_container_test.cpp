@@ -153,6 +153,29 @@ TEST(ProviderContainer, AutoDisposeRunsOnDisposeWhenTheLastListenerGoes) {
   EXPECT_TRUE(container.contains(kept));  // not auto-dispose: lives with the container
 }
 
+TEST(ProviderContainer, KeepAliveHoldsAnUnobservedAutoDisposeProvider) {
+  int builds = 0;
+  Provider<int> cached(
+      "cached",
+      [&](Ref& ref) {
+        ref.keepAlive();
+        return ++builds;
+      },
+      true);
+  Provider<int> plain(
+      "plain", [&](Ref&) { return ++builds; }, true);
+  ProviderContainer container;
+  {
+    auto sub = container.listen(cached, [](const auto&, int) {});
+  }
+  {
+    auto sub = container.listen(plain, [](const auto&, int) {});
+  }
+  EXPECT_TRUE(container.contains(cached));
+  EXPECT_FALSE(container.contains(plain));
+  EXPECT_EQ(container.read(cached), 1);  // not built again
+}
+
 TEST(ProviderContainer, SelectRebuildsOnlyWhenThePartChanges) {
   StateProvider<std::map<int, std::string>> names("names", std::map<int, std::string>{{1, "a"}});
   int builds = 0;
