@@ -69,7 +69,7 @@ void AppEntry::loadRoot() {
     return;
   }
   QQuickItem* content = m_window.quickWindow()->contentItem();
-  m_root->setParentItem(content);
+  m_root->setParentItem(content);  // not its QObject parent: the entry deletes it
   m_root->setSize(content->size());
   QObject::connect(content, &QQuickItem::widthChanged, m_root,
                    [this, content] { m_root->setWidth(content->width()); });

@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QPointer>
+#include <QQuickItem>
 #include <QStringList>
 
 #include "frame/app_exit.h"
@@ -14,7 +16,6 @@
 #include "support/state/provider_container.h"
 
 class QQmlEngine;
-class QQuickItem;
 
 namespace tarvio::frame {
 
@@ -50,7 +51,7 @@ class AppEntry {
   std::unique_ptr<support::state::ProviderContainer> m_container;
   std::unique_ptr<TarvioApp> m_app;
   std::unique_ptr<AppExit> m_exit;
-  QQuickItem* m_root = nullptr;
+  QPointer<QQuickItem> m_root;
 };
 
 }  // namespace tarvio::frame
