@@ -14,11 +14,13 @@
 namespace tarvio::frame {
 
 AppEntry::AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList arguments,
-                   FrameHooks hooks, std::vector<support::state::ProviderOverride> overrides)
+                   FrameHooks hooks, std::vector<support::state::ProviderOverride> overrides,
+                   AppExit::Quit quit)
     : m_engine(engine),
       m_window(window),
       m_arguments(std::move(arguments)),
       m_hooks(std::move(hooks)),
+      m_quit(std::move(quit)),
       m_container(std::make_unique<support::state::ProviderContainer>(std::move(overrides))) {}
 
 AppEntry::~AppEntry() {
@@ -51,7 +53,7 @@ QCoro::Task<void> AppEntry::start() {
   }
 
   FrameScope::setContainer(m_container.get());
-  m_exit = std::make_unique<AppExit>(m_window, database.get(), m_hooks.pushOnPause);
+  m_exit = std::make_unique<AppExit>(m_window, database.get(), m_hooks.pushOnPause, m_quit);
   m_window.setCloseRequestListener([this] { m_exit->exitApplication(); });
   m_app = std::make_unique<TarvioApp>(*m_container, &m_window, m_hooks, &m_engine);
   loadRoot();

@@ -28,8 +28,9 @@ class AppEntry {
   static constexpr QSize kMinimumSize{1024, 640};
   static constexpr const char* kRootQml = "qrc:/Tarvio/Frame/TarvioApp.qml";
 
+  // quit leaves the event loop at the end of an exit (tests record it instead).
   AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList arguments, FrameHooks hooks,
-           std::vector<support::state::ProviderOverride> overrides = {});
+           std::vector<support::state::ProviderOverride> overrides = {}, AppExit::Quit quit = {});
   ~AppEntry();
 
   // Failures before the root application (database, cold-start count) end the start.
@@ -48,6 +49,7 @@ class AppEntry {
   DesktopWindow& m_window;
   QStringList m_arguments;
   FrameHooks m_hooks;
+  AppExit::Quit m_quit;
   std::unique_ptr<support::state::ProviderContainer> m_container;
   std::unique_ptr<TarvioApp> m_app;
   std::unique_ptr<AppExit> m_exit;

@@ -78,6 +78,21 @@ TEST_F(AppEntryTest, TheSignInPageIsShownWithoutASession) {
   EXPECT_NE(entry.root()->findChild<QObject*>("password"), nullptr);
 }
 
+TEST_F(AppEntryTest, ClosingTheWindowPushesPendingDataThenLeaves) {
+  std::vector<int> quits;
+  AppEntry entry(*engine, desktop, {}, recordingHooks(), entryOverrides(),
+                 [&](int code) { quits.push_back(code); });
+  blockingWait(entry.start());
+  window->close();
+  ASSERT_TRUE(waitFor([&] { return !quits.empty(); }));
+  EXPECT_EQ(quits, std::vector<int>{0});
+  EXPECT_EQ(calls.back(), "push");
+  EXPECT_TRUE(waitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
+  }));
+}
+
 TEST_F(AppEntryTest, ExitWritesAPendingSaveAbandonsAHangingOneAndLeavesWithZero) {
   std::vector<int> quits;
   AppExit exit(
