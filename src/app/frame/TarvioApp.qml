@@ -27,6 +27,10 @@ Rectangle {
     Component {
         id: placeholder
         Item {
+            // On the error page Enter (or OK) leads home.
+            focus: true
+            Keys.onReturnPressed: if (root.app && root.app.routeError.length > 0) root.app.goHome()
+            Keys.onEnterPressed: if (root.app && root.app.routeError.length > 0) root.app.goHome()
             PlatformShell {
                 anchors.fill: parent
                 visible: root.app && root.app.inShell
