@@ -64,7 +64,10 @@ class TarvioAppTest : public ::testing::Test, public FrameFixture {
     container = std::make_unique<support::state::ProviderContainer>(
         overrides({homeOnceFlagProvider.overrideWithValue(&homeOnce)}));
   }
-  ~TarvioAppTest() override { setPlatformDark(true); }
+  ~TarvioAppTest() override {
+    setPlatformDark(true);
+    QLocale::setDefault(QLocale::c());  // the app set it for its UI language
+  }
   void prefer(AppThemeId theme, AppThemeMode mode,
               data::AppUiLanguage language = data::AppUiLanguage::romanian) {
     auto p = container->read(appPreferencesProvider);
