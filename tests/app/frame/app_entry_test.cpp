@@ -26,6 +26,7 @@ namespace {
 
 class AppEntryTest : public ::testing::Test, public FrameFixture {
  protected:
+  ~AppEntryTest() override { QLocale::setDefault(QLocale::c()); }  // the app set its own
   std::vector<support::state::ProviderOverride> entryOverrides() {
     return overrides({homeOnceFlagProvider.overrideWithValue(&homeOnce)});
   }
