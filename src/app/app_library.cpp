@@ -1,34 +1,76 @@
 // The application code as one shared library; the host program loads it from its data folder.
-#include <QQmlComponent>
+#include <exception>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include <QCoro/QCoroTask>
+
+#include <QCoreApplication>
 #include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
+#include <QStringList>
 
 #include "data/app_version.h"
 #include "frame/app_entry.h"
+#include "frame/app_library_entry.h"
+#include "frame/desktop_window.h"
+#include "frame/frame_hooks.h"
+#include "frame/platform_services.h"
+#include "settings/user_sync_table_listener.h"
 
 namespace tarvio {
+
+namespace {
+
+std::unique_ptr<frame::AppEntry> g_entry;
+frame::PlatformServices g_services;
+
+// The higher subsystems' parts of the frame's hooks, in their least forms until they land.
+frame::FrameHooks installedHooks() {
+  frame::FrameHooks hooks;
+  hooks.pushOnPause = []() -> QCoro::Task<void> { co_return; };
+  hooks.initializeDownloadNotifications = [] {};  // shows nothing on this platform
+  return hooks;  // the cold start is counted by the frame's own record of failed starts
+}
+
+QCoro::Task<void> run(frame::AppEntry* entry, void (*done)(bool, const char*)) {
+  std::string error;
+  try {
+    co_await entry->start();
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown error";
+  }
+  if (done) done(error.empty(), error.c_str());
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) const char* tarvioAppVersion() {
   return data::kAppVersion.data();
 }
 
-// Until the frame's start-up lands: an empty root that fills the window.
-extern "C" __attribute__((visibility("default"))) int tarvioAppMain(
-    QQmlEngine* engine, QQuickWindow* window, int /*argumentCount*/,
-    const char* const* /*arguments*/, const frame::PluginServices* /*services*/) {
-  QQmlComponent component(engine);
-  component.setData("import QtQuick\nItem { anchors.fill: parent }", QUrl("qrc:/tarvio/Root.qml"));
-  QObject* created = component.create();
-  auto* root = qobject_cast<QQuickItem*>(created);
-  if (root == nullptr) {
-    qWarning().noquote() << "app: no root scene:" << component.errorString();
-    delete created;
-    return 1;
-  }
-  root->setParent(window->contentItem());
-  root->setParentItem(window->contentItem());
-  return 0;
+// Starts the program in the host's engine and window. The window manager object and the
+// services stay the host's and must outlive tarvioAppStop(); `done` reports the end of the start
+// (false and a reason when a step before the root application failed).
+extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
+    QQmlEngine* engine, frame::DesktopWindow* window, const QStringList* arguments,
+    const frame::PlatformServices* services, void (*done)(bool ok, const char* error)) {
+  // The per-user data folder (and so the database) is named after these.
+  QCoreApplication::setOrganizationName(QStringLiteral("Tarvio"));
+  QCoreApplication::setApplicationName(QStringLiteral("Tarvio Pro"));
+  settings::UserSyncTableListener::installProcessWide();
+  if (services) g_services = *services;
+  g_entry = std::make_unique<frame::AppEntry>(
+      *engine, *window, arguments ? *arguments : QStringList{}, installedHooks());
+  run(g_entry.get(), done);
 }
+
+// Ends what tarvioAppStart made (after the event loop has returned).
+extern "C" __attribute__((visibility("default"))) void tarvioAppStop() { g_entry.reset(); }
+
+static_assert(std::is_same_v<decltype(&tarvioAppStart), TarvioAppStart>);
+static_assert(std::is_same_v<decltype(&tarvioAppStop), TarvioAppStop>);
 
 }  // namespace tarvio

@@ -13,7 +13,7 @@
 #include "plugins/screen_info/screen_info.h"
 #include "plugins/url_launcher/url_launcher.h"
 #include "plugins/volume_control/volume_control.h"
-#include "plugins/window_manager/quick_desktop_window.h"
+#include "plugins/window_manager/window_manager.h"
 
 namespace tarvio::host {
 

@@ -1,6 +1,8 @@
 #include "host/host_program.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -11,7 +13,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "frame/app_entry.h"
+#include "frame/app_library_entry.h"
+#include "frame/quick_desktop_window.h"
+#include "plugins/plugin_names.h"
 #include "host/engine_project.h"
 #include "host/host_plugins.h"
 #include "host/plugin_registry.h"
@@ -19,6 +23,12 @@
 namespace tarvio::host {
 
 namespace {
+
+struct StartResult {
+  bool finished = false;
+  bool ok = false;
+  QString error;
+};
 Q_LOGGING_CATEGORY(lcHost, "tarvio.host")
 
 constexpr QRect kInitialGeometry{10, 10, 1280, 720};
@@ -55,7 +65,8 @@ int HostProgram::run() {
   }
   const std::string entryName =
       project.entrypointName.empty() ? frame::kDefaultAppEntry : project.entrypointName;
-  const auto entry = reinterpret_cast<TarvioAppEntry>(library.resolve(entryName.c_str()));
+  const auto entry = reinterpret_cast<TarvioAppStart>(library.resolve(entryName.c_str()));
+  const auto stop = reinterpret_cast<TarvioAppStop>(library.resolve(frame::kAppStopEntry));
   if (entry == nullptr) {
     return failed(
         QStringLiteral("%1 has no entry %2").arg(libraryPath, QString::fromStdString(entryName)));
@@ -82,20 +93,44 @@ int HostProgram::run() {
   });
   registerHostPlugins(registry);
 
-  std::vector<const char*> arguments;
-  arguments.reserve(project.entrypointArguments.size() + 1);
-  for (const std::string& argument : project.entrypointArguments) {
-    arguments.push_back(argument.c_str());
+  auto* desktop =
+      registry.get<frame::QuickDesktopWindow>(plugins::kWindowManagerRegistrarName);
+  if (desktop == nullptr) {
+    return failed(QStringLiteral("no window manager"));
   }
-  arguments.push_back(nullptr);
-  const int entryResult =
-      entry(&engine, &window, static_cast<int>(project.entrypointArguments.size()),
-            arguments.data(), &registry);
-  if (entryResult != 0) {
-    return failed(QStringLiteral("the entry of %1 gave %2%3")
-                      .arg(libraryPath)
-                      .arg(entryResult)
-                      .arg(qmlErrors.isEmpty() ? QString() : ": " + qmlErrors.join("; ")));
+  QStringList arguments;
+  for (const std::string& argument : project.entrypointArguments) {
+    arguments << QString::fromStdString(argument);
+  }
+  const frame::PlatformServices services{.invoke = {}, .plugins = &registry};
+  // The entry reports the end of its start through a plain C callback.
+  static StartResult* pending = nullptr;
+  StartResult result;
+  pending = &result;
+  entry(&engine, desktop, &arguments, &services, [](bool ok, const char* error) {
+    if (pending == nullptr) return;
+    pending->finished = true;
+    pending->ok = ok;
+    pending->error = QString::fromUtf8(error ? error : "");
+  });
+  QEventLoop starting;
+  QTimer poll;
+  poll.setInterval(5);
+  connect(&poll, &QTimer::timeout, &starting, [&] {
+    if (result.finished) starting.quit();
+  });
+  if (!result.finished) {
+    poll.start();
+    starting.exec();
+  }
+  pending = nullptr;
+  const auto stopEntry = qScopeGuard([stop] {
+    if (stop) stop();
+  });
+  if (!result.ok) {
+    return failed(QStringLiteral("the entry of %1 failed: %2%3")
+                      .arg(libraryPath, result.error.isEmpty() ? "no reason given" : result.error,
+                           qmlErrors.isEmpty() ? QString() : ": " + qmlErrors.join("; ")));
   }
   if (!qmlErrors.isEmpty()) {
     return failed(QStringLiteral("QML errors in the root scene: %1").arg(qmlErrors.join("; ")));
@@ -124,7 +159,9 @@ int HostProgram::run() {
       loop.quit();
     }
   });
-  window.show();
+  // The application asked to be shown when ready; a start that never asks is shown here.
+  if (!desktop->showRequested()) desktop->showWhenReady();
+  desktop->holdShow(false);
   loop.exec();
   return 0;
 }

@@ -156,7 +156,6 @@ TEST_F(HostProgramTest, HandsTheEntryTheArgumentsInUtf8) {
     EXPECT_EQ(result.exitCode, 0);
     const test::TestAppRecord seen = record(folder);
     EXPECT_EQ(seen.arguments, arguments);
-    EXPECT_TRUE(seen.argumentsEndWithNull);
   }
 }
 
@@ -188,6 +187,8 @@ TEST_F(HostProgramTest, TheApplicationShapesTheWindowThroughTheWindowManagerBefo
 }
 
 TEST_F(HostProgramTest, TheApplicationLibraryShowsDrawsAndClosesWithZero) {
+  // The program's own per-user data goes to a folder of the test.
+  qputenv("XDG_DATA_HOME", m_root.filePath("xdg-data").toUtf8());
   const RunResult result = run(QString(APP_PROGRAM_FOLDER));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(result.everVisible);

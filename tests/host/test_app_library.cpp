@@ -9,8 +9,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "frame/app_entry.h"
-#include "frame/desktop_window.h"
+#include <QStringList>
+
+#include "frame/app_library_entry.h"
 #include "host/test_app_record.h"
 #include "plugins/plugin_names.h"
 
@@ -35,15 +36,16 @@ testAppRecord() {
   return &gRecord;
 }
 
-extern "C" __attribute__((visibility("default"))) int tarvioAppMain(
-    QQmlEngine* engine, QQuickWindow* window, int argumentCount, const char* const* arguments,
-    const tarvio::frame::PluginServices* services) {
+extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
+    QQmlEngine* engine, tarvio::frame::DesktopWindow* window, const QStringList* arguments,
+    const tarvio::frame::PlatformServices* services, void (*done)(bool ok, const char* error)) {
   gRecord.entered = true;
-  gRecord.windowVisibleAtEntry = window->isVisible();
-  gRecord.arguments.assign(arguments, arguments + argumentCount);
-  gRecord.argumentsEndWithNull = arguments[argumentCount] == nullptr;
-  gRecord.services = services->names();
-  gRecord.windowTitleSeen = window->title().toStdString();
+  QQuickWindow* quick = window->quickWindow();
+  gRecord.windowVisibleAtEntry = quick->isVisible();
+  gRecord.arguments.clear();
+  for (const QString& argument : *arguments) gRecord.arguments.push_back(argument.toStdString());
+  gRecord.services = services->plugins ? services->plugins->names() : std::vector<std::string>{};
+  gRecord.windowTitleSeen = quick->title().toStdString();
   std::string scene = "plain";
   for (const std::string& argument : gRecord.arguments) {
     if (argument.starts_with("--scene=")) {
@@ -51,22 +53,25 @@ extern "C" __attribute__((visibility("default"))) int tarvioAppMain(
     }
   }
   if (scene == "fails") {
-    return 3;
+    done(false, "the test scene fails");
+    return;
   }
   if (scene == "empty") {
-    return 0;
+    done(true, "");
+    return;
   }
   if (scene == "shaped") {
     // The application's own look, through the window-manager service.
-    auto* desktop =
-        services->get<tarvio::frame::DesktopWindow>(tarvio::plugins::kWindowManagerRegistrarName);
-    if (desktop == nullptr) {
-      return 2;
+    auto* desktop = services->plugins->get<tarvio::frame::DesktopWindow>(
+        tarvio::plugins::kWindowManagerRegistrarName);
+    if (desktop != window) {
+      done(false, "the window manager's window is not the entry's");
+      return;
     }
     desktop->setTitle("Tarvio Pro");
     desktop->setMinimumSize({1024, 640});
     desktop->setSize({1280, 720});
-    desktop->setTitleBarStyle(tarvio::frame::TitleBarStyle::hidden);
+    desktop->setTitleBarHidden(true);
     desktop->center();
   }
   QQmlComponent component(engine);
@@ -76,11 +81,15 @@ extern "C" __attribute__((visibility("default"))) int tarvioAppMain(
   if (root == nullptr) {
     qWarning().noquote() << "test app:" << component.errorString();
     delete created;
-    return 1;
+    done(false, "no root");
+    return;
   }
-  root->setParent(window->contentItem());
-  root->setParentItem(window->contentItem());
+  root->setParent(quick->contentItem());
+  root->setParentItem(quick->contentItem());
   component.completeCreate();
-  gRecord.windowVisibleAfterRoot = window->isVisible();
-  return 0;
+  window->showWhenReady();
+  gRecord.windowVisibleAfterRoot = quick->isVisible();
+  done(true, "");
 }
+
+extern "C" __attribute__((visibility("default"))) void tarvioAppStop() {}

@@ -10,7 +10,6 @@ struct TestAppRecord {
   bool entered = false;
   bool windowVisibleAtEntry = true;
   bool windowVisibleAfterRoot = true;
-  bool argumentsEndWithNull = false;
   std::vector<std::string> arguments;
   std::vector<std::string> services;
   std::string windowTitleSeen;

@@ -22,6 +22,7 @@ void InMemorySecureStore::release() {
 QCoro::Task<void> InMemorySecureStore::gate() {
   ++m_calls;
   if (m_mode == Mode::fail) throw SecureStoreError("the keyring call failed");
+  if (m_mode == Mode::noKeyring) throw SecureStoreError(SecureStoreError::kNoKeyring);
   if (m_mode == Mode::hang) {
     auto wakeup = std::make_shared<Wakeup>();
     m_pending.push_back(wakeup);

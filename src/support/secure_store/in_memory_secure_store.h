@@ -13,7 +13,7 @@ namespace tarvio::support::secure_store {
 // a hanging call stays pending until release() or the store's end, and then fails.
 class InMemorySecureStore : public SecureStore {
  public:
-  enum class Mode { normal, hang, fail };
+  enum class Mode { normal, hang, fail, noKeyring };
 
   InMemorySecureStore() = default;
   ~InMemorySecureStore() override;

@@ -27,7 +27,7 @@ QCoro::Task<void> run(QKeychain::Job& job) {
 const char* failureText(QKeychain::Error error) {
   switch (error) {
     case QKeychain::NoBackendAvailable:
-      return "no keyring available";
+      return SecureStoreError::kNoKeyring;
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
       return "access denied";

@@ -12,8 +12,16 @@ namespace tarvio::support::secure_store {
 // is fixed per failure and never holds a key's value.
 class SecureStoreError : public std::runtime_error {
  public:
+  // The failure text when no keyring service runs (a desktop without one).
+  static constexpr const char* kNoKeyring = "no keyring available";
+
   explicit SecureStoreError(const std::string& message)
-      : std::runtime_error("SecureStoreError: " + message) {}
+      : std::runtime_error("SecureStoreError: " + message), m_noKeyring(message == kNoKeyring) {}
+
+  bool noKeyring() const { return m_noKeyring; }
+
+ private:
+  bool m_noKeyring;
 };
 
 // The platform's store of secret texts by key. UI thread only. Calls may take long (a keyring

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tarvio::catalogue {
+
+// The skip-intro windows of movies and episodes. A least form: syncing and reading come with the
+// operator content clients; the frame already shares one instance.
+class IntroCatalogRepository {
+ public:
+  IntroCatalogRepository() = default;
+  IntroCatalogRepository(const IntroCatalogRepository&) = delete;
+  IntroCatalogRepository& operator=(const IntroCatalogRepository&) = delete;
+};
+
+}  // namespace tarvio::catalogue

@@ -1,0 +1,127 @@
+import QtQuick
+import Tarvio.Frame
+
+// The sign-in step, keyboard only: Tab and the arrows move between the fields and the button,
+// Enter signs in from any of them. The error is panel-facing text: plain text only.
+FocusScope {
+    id: page
+    property LoginViewModel model: LoginViewModel {}
+
+    Component.onCompleted: serverField.input.forceActiveFocus()
+
+    component Field: Rectangle {
+        id: field
+        property alias input: editor
+        property string label
+        property bool secret: false
+        signal edited(string text)
+        width: column.width
+        height: 44
+        radius: 6
+        color: "#1c1c24"
+        border.width: editor.activeFocus ? 2 : 1
+        border.color: editor.activeFocus ? "#f5a623" : "#3a3a48"
+        TextInput {
+            id: editor
+            anchors.fill: parent
+            anchors.margins: 10
+            verticalAlignment: TextInput.AlignVCenter
+            color: "#ffffff"
+            font.pixelSize: 18
+            clip: true
+            enabled: !page.model.busy
+            echoMode: field.secret ? TextInput.Password : TextInput.Normal
+            onTextEdited: field.edited(text)
+            Keys.onReturnPressed: page.model.signIn()
+            Keys.onEnterPressed: page.model.signIn()
+        }
+        Text {
+            anchors.fill: editor
+            verticalAlignment: Text.AlignVCenter
+            text: field.label
+            textFormat: Text.PlainText
+            color: "#8a8a99"
+            font.pixelSize: 18
+            visible: editor.text.length === 0
+        }
+    }
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 64, 420)
+        spacing: 12
+
+        Text {
+            text: page.model.title
+            textFormat: Text.PlainText
+            font.pixelSize: 28
+            color: "#ffffff"
+        }
+        Field {
+            id: serverField
+            objectName: "server"
+            label: page.model.serverLabel
+            input.text: page.model.server
+            onEdited: text => page.model.server = text
+            input.KeyNavigation.down: userField.input
+            input.KeyNavigation.tab: userField.input
+        }
+        Field {
+            id: userField
+            objectName: "username"
+            label: page.model.usernameLabel
+            input.text: page.model.username
+            onEdited: text => page.model.username = text
+            input.KeyNavigation.up: serverField.input
+            input.KeyNavigation.down: passwordField.input
+            input.KeyNavigation.tab: passwordField.input
+        }
+        Field {
+            id: passwordField
+            objectName: "password"
+            label: page.model.passwordLabel
+            secret: true
+            input.text: page.model.password
+            onEdited: text => page.model.password = text
+            input.KeyNavigation.up: userField.input
+            input.KeyNavigation.down: signInButton
+            input.KeyNavigation.tab: signInButton
+        }
+        Rectangle {
+            id: signInButton
+            objectName: "signIn"
+            width: column.width
+            height: 44
+            radius: 6
+            activeFocusOnTab: true
+            color: activeFocus ? "#f5a623" : "#2e2e3a"
+            opacity: page.model.busy ? 0.6 : 1
+            KeyNavigation.up: passwordField.input
+            Keys.onReturnPressed: page.model.signIn()
+            Keys.onEnterPressed: page.model.signIn()
+            Keys.onSpacePressed: page.model.signIn()
+            Text {
+                anchors.centerIn: parent
+                text: page.model.busy ? page.model.busyLabel : page.model.signInLabel
+                textFormat: Text.PlainText
+                font.pixelSize: 18
+                color: signInButton.activeFocus ? "#000000" : "#ffffff"
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: page.model.signIn()
+            }
+        }
+        Text {
+            objectName: "error"
+            width: column.width
+            text: page.model.error
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            visible: text.length > 0
+            color: "#ff8a80"
+            font.pixelSize: 16
+        }
+    }
+}

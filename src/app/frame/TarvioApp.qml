@@ -1,0 +1,47 @@
+import QtQuick
+import Tarvio.Frame
+
+// The root of the window: the chrome, and in it the page of the router's current location.
+// Pages other than the sign-in step are named placeholders until their screens exist.
+Rectangle {
+    id: root
+    property TarvioApp app
+    color: root.app && root.app.themeId.indexOf("light") === 0 ? "#f4f4f8" : "#050508"
+    Behavior on color { ColorAnimation { duration: root.app ? root.app.themeAnimationMs : 200 } }
+
+    DesktopWindowChrome {
+        anchors.fill: parent
+        title: root.app ? root.app.title : ""
+
+        Loader {
+            anchors.fill: parent
+            focus: true
+            sourceComponent: root.app && root.app.routeName === "login" ? loginPage : placeholder
+        }
+    }
+
+    Component {
+        id: loginPage
+        LoginPage {}
+    }
+    Component {
+        id: placeholder
+        Item {
+            // On the error page Enter (or OK) leads home.
+            focus: true
+            Keys.onReturnPressed: if (root.app && root.app.routeError.length > 0) root.app.goHome()
+            Keys.onEnterPressed: if (root.app && root.app.routeError.length > 0) root.app.goHome()
+            PlatformShell {
+                anchors.fill: parent
+                visible: root.app && root.app.inShell
+            }
+            Text {
+                anchors.centerIn: parent
+                text: root.app ? (root.app.routeError.length > 0 ? root.app.routeError : root.app.routeName) : ""
+                textFormat: Text.PlainText
+                color: "#8a8a99"
+                font.pixelSize: 20
+            }
+        }
+    }
+}

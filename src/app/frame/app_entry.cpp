@@ -1,0 +1,87 @@
+#include "frame/app_entry.h"
+
+#include <clocale>
+#include <stdexcept>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "data/local/ota_rollback_dao.h"
+#include "frame/auth_providers.h"
+#include "frame/frame_scope.h"
+#include "frame/service_providers.h"
+
+namespace tarvio::frame {
+
+AppEntry::AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList arguments,
+                   FrameHooks hooks, std::vector<support::state::ProviderOverride> overrides,
+                   AppExit::Quit quit)
+    : m_engine(engine),
+      m_window(window),
+      m_arguments(std::move(arguments)),
+      m_hooks(std::move(hooks)),
+      m_quit(std::move(quit)),
+      m_container(std::make_unique<support::state::ProviderContainer>(std::move(overrides))) {}
+
+AppEntry::~AppEntry() {
+  delete m_root;
+  m_app.reset();
+  m_exit.reset();
+  if (FrameScope::container() == m_container.get()) FrameScope::setContainer(nullptr);
+}
+
+QCoro::Task<void> AppEntry::start() {
+  // libmpv and our number formatting need it; Qt resets it when the application starts.
+  std::setlocale(LC_NUMERIC, "C");
+  auto database = m_container->read(databaseHelperProvider);
+  co_await database->database();
+
+  m_window.setSize(kWindowSize);
+  m_window.setMinimumSize(kMinimumSize);
+  m_window.center();
+  m_window.setTitle(QString::fromUtf8(TarvioApp::kTitle));
+  m_window.setTitleBarHidden(true);
+
+  // libmpv is the one video engine, so the download notifications always start.
+  if (m_hooks.initializeDownloadNotifications) m_hooks.initializeDownloadNotifications();
+  if (m_hooks.onColdStart) {
+    auto counted = m_hooks.onColdStart();
+    co_await std::move(counted);
+  } else {
+    data::OtaRollbackDao rollback(*database);
+    co_await rollback.consumePendingCleanBoot();
+  }
+
+  FrameScope::setContainer(m_container.get());
+  m_exit = std::make_unique<AppExit>(m_window, database.get(), m_hooks.pushOnPause, m_quit);
+  m_window.setCloseRequestListener([this] { m_exit->exitApplication(); });
+  m_app = std::make_unique<TarvioApp>(*m_container, &m_window, m_hooks, &m_engine);
+  if (!loadRoot()) throw std::runtime_error("the root application did not load");
+  m_window.showWhenReady();
+  // The stored session is restored behind the splash page; its state moves the router on.
+  m_bootstrap.emplace(m_container->notifier(authProvider).bootstrap());
+}
+
+bool AppEntry::loadRoot() {
+  QQmlComponent component(&m_engine, QUrl(QString::fromUtf8(kRootQml)));
+  QObject* made =
+      component.createWithInitialProperties({{"app", QVariant::fromValue(m_app.get())}});
+  m_root = qobject_cast<QQuickItem*>(made);
+  if (!m_root) {
+    delete made;
+    qWarning().noquote() << "root application did not load:" << component.errorString();
+    return false;
+  }
+  QQuickItem* content = m_window.quickWindow()->contentItem();
+  m_root->setParentItem(content);  // not its QObject parent: the entry deletes it
+  m_root->setSize(content->size());
+  QObject::connect(content, &QQuickItem::widthChanged, m_root,
+                   [this, content] { m_root->setWidth(content->width()); });
+  QObject::connect(content, &QQuickItem::heightChanged, m_root,
+                   [this, content] { m_root->setHeight(content->height()); });
+  return true;
+}
+
+}  // namespace tarvio::frame

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QStringList>
+
+#include "frame/app_exit.h"
+#include "frame/desktop_window.h"
+#include "frame/frame_hooks.h"
+#include "frame/tarvio_app.h"
+#include "support/state/provider_container.h"
+
+class QQmlEngine;
+
+namespace tarvio::frame {
+
+// The program's start, in order: the C numeric locale, the database, the window options, the
+// download notifications, the cold-start count, then the root application in its container.
+// The window is shown once the root is in place. Lives as long as the window.
+class AppEntry {
+ public:
+  static constexpr QSize kWindowSize{1280, 720};
+  static constexpr QSize kMinimumSize{1024, 640};
+  static constexpr const char* kRootQml = "qrc:/Tarvio/Frame/TarvioApp.qml";
+
+  // quit leaves the event loop at the end of an exit (tests record it instead).
+  AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList arguments, FrameHooks hooks,
+           std::vector<support::state::ProviderOverride> overrides = {}, AppExit::Quit quit = {});
+  ~AppEntry();
+
+  // Failures before the root application (database, cold-start count) end the start.
+  QCoro::Task<void> start();
+
+  support::state::ProviderContainer& container() { return *m_container; }
+  TarvioApp* app() const { return m_app.get(); }
+  AppExit* appExit() const { return m_exit.get(); }
+  QQuickItem* root() const { return m_root; }
+  const QStringList& arguments() const { return m_arguments; }
+
+ private:
+  bool loadRoot();
+
+  QQmlEngine& m_engine;
+  DesktopWindow& m_window;
+  QStringList m_arguments;
+  FrameHooks m_hooks;
+  AppExit::Quit m_quit;
+  std::unique_ptr<support::state::ProviderContainer> m_container;
+  std::unique_ptr<TarvioApp> m_app;
+  std::unique_ptr<AppExit> m_exit;
+  QPointer<QQuickItem> m_root;
+  std::optional<QCoro::Task<void>> m_bootstrap;  // the session restore begun at start-up
+};
+
+}  // namespace tarvio::frame

@@ -1,0 +1,143 @@
+#include "frame/auth_notifier.h"
+
+#include <utility>
+
+#include "data/config/operator_settings.h"
+#include "data/errors/user_facing_error.h"
+#include "frame/login_texts.h"
+#include "panel/backend/iptv_backend_catalog.h"
+#include "support/secure_store/secure_store.h"
+
+namespace tarvio::frame {
+
+AuthNotifier::AuthNotifier(std::shared_ptr<panel::AuthRepository> repository,
+                           std::shared_ptr<panel::IptvRoutesCacheDao> routes)
+    : StateNotifier<AuthState>(AuthState{}),
+      m_repository(std::move(repository)),
+      m_routes(std::move(routes)) {}
+
+AuthNotifier::~AuthNotifier() = default;
+
+std::string AuthNotifier::errorText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const support::secure_store::SecureStoreError& e) {
+    if (e.noKeyring()) return LoginTexts::kNoKeyring;
+  } catch (...) {
+  }
+  return data::UserFacingError::message(error, "auth");
+}
+
+void AuthNotifier::publish(AuthStatus status, std::optional<panel::AccountSession> session,
+                           std::optional<std::string> error) {
+  setState(AuthState{status, std::move(session), std::move(error)});
+}
+
+QCoro::Task<void> AuthNotifier::bootstrap() {
+  const std::uint64_t operation = ++m_operation;
+  const std::weak_ptr<int> life = m_life;
+  auto repository = m_repository;
+  publish(AuthStatus::loading);
+  try {
+    auto local = co_await repository->restoreSessionLocal();
+    if (!current(life, operation)) co_return;
+    if (local) {
+      publish(AuthStatus::authenticated, std::move(local));
+      refreshSessionInBackground(operation);
+      co_return;
+    }
+    auto online = co_await repository->restoreSession();
+    if (!current(life, operation)) co_return;
+    if (online) {
+      publish(AuthStatus::authenticated, std::move(online));
+    } else {
+      publish(AuthStatus::unauthenticated);
+    }
+  } catch (...) {
+    if (!current(life, operation)) co_return;
+    publish(AuthStatus::unauthenticated, std::nullopt, errorText(std::current_exception()));
+  }
+}
+
+QCoro::Task<void> AuthNotifier::refreshSessionInBackground(std::uint64_t operation) {
+  const std::weak_ptr<int> life = m_life;
+  auto repository = m_repository;
+  std::optional<panel::AccountSession> session;
+  try {
+    session = co_await repository->restoreSession();
+  } catch (...) {
+    co_return;  // silent: the stored session stays in use
+  }
+  if (!session || !current(life, operation)) co_return;
+  publish(AuthStatus::authenticated, std::move(session));
+}
+
+QCoro::Task<void> AuthNotifier::refresh() {
+  if (!state().session) co_return;
+  const std::uint64_t operation = ++m_operation;
+  const std::weak_ptr<int> life = m_life;
+  auto repository = m_repository;
+  const panel::AccountSession old = *state().session;
+  publish(AuthStatus::loading, old);
+  try {
+    auto fresh = co_await repository->refreshCurrentSession();
+    if (!current(life, operation)) co_return;
+    publish(AuthStatus::authenticated, std::move(fresh));
+  } catch (...) {
+    if (!current(life, operation)) co_return;
+    publish(AuthStatus::authenticated, old, errorText(std::current_exception()));
+  }
+}
+
+QCoro::Task<void> AuthNotifier::logout() {
+  const std::uint64_t operation = ++m_operation;
+  const std::weak_ptr<int> life = m_life;
+  auto repository = m_repository;
+  co_await repository->logout();
+  if (!current(life, operation)) co_return;
+  publish(AuthStatus::unauthenticated);
+}
+
+QCoro::Task<std::vector<panel::IptvBackendEndpoint>> AuthNotifier::signInEndpoints() {
+  auto routes = m_routes;
+  std::vector<panel::IptvBackendEndpoint> cached;
+  try {
+    if (routes) cached = co_await routes->loadEnabledRoutes();
+  } catch (...) {
+    cached.clear();  // an unreadable cache: the configured backends instead
+  }
+  if (!cached.empty()) co_return cached;
+  co_return panel::IptvBackendCatalog::fromHosts(data::OperatorSettings::current().backendHosts);
+}
+
+QCoro::Task<bool> AuthNotifier::loginFromResolvedCredentials(LoginCredentials credentials) {
+  const std::uint64_t operation = ++m_operation;
+  const std::weak_ptr<int> life = m_life;
+  auto repository = m_repository;
+  publish(AuthStatus::unauthenticated, state().session);
+  try {
+    auto endpoints = credentials.endpoints;
+    if (endpoints.empty()) endpoints = co_await signInEndpoints();
+    if (!current(life, operation)) co_return false;
+    // The task is made before the co_await: GCC 12 mishandles temporaries that live across one.
+    auto attempt =
+        repository->login(credentials.serverUrl, credentials.username, credentials.password,
+                          std::move(endpoints), credentials.displayName);
+    auto session = co_await std::move(attempt);
+    if (!current(life, operation)) co_return false;
+    publish(AuthStatus::authenticated, std::move(session));
+    co_return true;
+  } catch (...) {
+    if (!current(life, operation)) co_return false;
+    publish(AuthStatus::unauthenticated, std::nullopt, errorText(std::current_exception()));
+    co_return false;
+  }
+}
+
+void AuthNotifier::abortBootstrap(std::string message) {
+  if (state().status == AuthStatus::authenticated) return;
+  ++m_operation;
+  publish(AuthStatus::unauthenticated, std::nullopt, std::move(message));
+}
+
+}  // namespace tarvio::frame

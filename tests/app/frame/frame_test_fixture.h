@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "app/panel/panel_test_util.h"
+#include "frame/auth_providers.h"
+#include "frame/service_providers.h"
+#include "support/coro/blocking_wait.h"
+#include "support/secure_store/in_memory_secure_store.h"
+#include "support/state/provider_container.h"
+#include "test_panel.h"
+
+namespace tarvio::frame::test {
+
+// A container over a temporary database, an in-memory keyring and the loopback panel, with the
+// panel tests' short client time-outs. Keep the fixture alive longer than the containers it made.
+class FrameFixture {
+ public:
+  FrameFixture() {
+    panel.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});
+    panel.start();
+  }
+  ~FrameFixture() {
+    store->release();
+    QCoreApplication::processEvents();
+  }
+
+  // The fixture's stand-ins, then `extra`.
+  std::vector<support::state::ProviderOverride> overrides(
+      std::vector<support::state::ProviderOverride> extra = {}) {
+    auto db = database;
+    auto keyring = store;
+    std::vector<support::state::ProviderOverride> all{
+        databaseHelperProvider.overrideWithValue(db),
+        secureStoreProvider.overrideWithValue(keyring),
+        secureCredentialStoreProvider.overrideWith([keyring, this](support::state::Ref&) {
+          return std::make_shared<data::SecureCredentialStore>(*keyring, readTimeout,
+                                                               std::chrono::milliseconds(300));
+        }),
+        xtreamApiProvider.overrideWith([](support::state::Ref& ref) {
+          auto ua = ref.watch(userAgentServiceProvider);
+          return std::shared_ptr<panel::XtreamApiClient>(
+              new panel::XtreamApiClient(ua.get(), panel::test::quickProfiles()),
+              [ua](panel::XtreamApiClient* p) { delete p; });
+        }),
+    };
+    for (auto& o : extra) all.push_back(std::move(o));
+    return all;
+  }
+  std::unique_ptr<support::state::ProviderContainer> makeContainer() {
+    return std::make_unique<support::state::ProviderContainer>(overrides());
+  }
+  LoginCredentials credentials(const std::string& password = panel::test::kPassword) const {
+    return {panel.baseUrl(), panel::test::kUser, password, std::nullopt, {}};
+  }
+
+  // Runs the event loop until the condition holds or the limit passes.
+  static bool waitFor(const std::function<bool()>& condition, int limitMs = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+      if (timer.elapsed() > limitMs) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+  }
+  static void spin(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+
+  QTemporaryDir dir;
+  std::shared_ptr<data::DatabaseHelper> database =
+      std::make_shared<data::DatabaseHelper>(dir.path());
+  std::shared_ptr<support::secure_store::InMemorySecureStore> store =
+      std::make_shared<support::secure_store::InMemorySecureStore>();
+  std::chrono::milliseconds readTimeout{8000};
+  test_panel::TestPanel panel;
+};
+
+}  // namespace tarvio::frame::test
