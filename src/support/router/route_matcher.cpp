@@ -70,7 +70,8 @@ struct Walk {
 std::string RouteMatcher::pathOf(const std::string& location) {
   std::string path = location.substr(0, location.find_first_of("?#"));
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path.empty()) path = "/";
+  // Built, not assigned: GCC 12 warns falsely (-Wrestrict) on assigning a literal here.
+  if (path.empty()) return std::string(1, '/');
   return path;
 }
 
