@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "catalogue/category_grouping.h"
 #include "catalogue/epg_lookup_keys.h"
 #include "catalogue/live_category_presentation.h"
 #include "catalogue/live_channel_group_service.h"
@@ -22,17 +23,6 @@ using data::LiveStream;
 using Generations = CatalogueFetchGenerations;
 
 namespace {
-
-data::CategoryItemLists<LiveStream> groupByCategory(const std::vector<LiveStream>& streams) {
-  data::CategoryItemLists<LiveStream> groups;
-  std::unordered_map<std::string, std::size_t> at;
-  for (const auto& stream : streams) {
-    const auto [it, added] = at.try_emplace(stream.categoryId, groups.size());
-    if (added) groups.emplace_back(stream.categoryId, std::vector<LiveStream>{});
-    groups[it->second].second.push_back(stream);
-  }
-  return groups;
-}
 
 LiveCategory virtualCategory(const char* id, const char* name, std::int64_t count) {
   LiveCategory category;
