@@ -26,19 +26,6 @@ using data::VodCategory;
 using data::VodStream;
 using Generations = CatalogueFetchGenerations;
 
-namespace {
-
-VodCategory virtualCategory(const char* id, const char* name, std::int64_t count) {
-  VodCategory category;
-  category.categoryId = id;
-  category.categoryName = name;
-  category.itemCount = count;
-  category.isVirtual = true;
-  return category;
-}
-
-}  // namespace
-
 VodRepository::VodRepository(std::int64_t accountId, panel::XtreamCredentials credentials,
                              data::PlaybackUrls urls, bool sortByName,
                              data::DatabaseHelper& database, panel::HttpClientProfiles profiles,
@@ -120,10 +107,10 @@ QCoro::Task<std::vector<VodCategory>> VodRepository::presentCategories(
   std::int64_t all = 0;
   for (const auto& [id, count] : counts) all += count;
   std::vector<VodCategory> out{
-      virtualCategory(kAllId, "ALL", all),
-      virtualCategory(kRecentlyAddedId, "🆕 Recent adăugate", recentlyAdded),
-      virtualCategory(kFavoritesId, "★ Favorite", favorites),
-      virtualCategory(kContinueId, "🕐 Continue Watching", progress)};
+      virtualPanelCategory<VodCategory>(kAllId, "ALL", all),
+      virtualPanelCategory<VodCategory>(kRecentlyAddedId, "🆕 Recent adăugate", recentlyAdded),
+      virtualPanelCategory<VodCategory>(kFavoritesId, "★ Favorite", favorites),
+      virtualPanelCategory<VodCategory>(kContinueId, "🕐 Continue Watching", progress)};
   std::move(panelCategories.begin(), panelCategories.end(), std::back_inserter(out));
   co_return out;
 }
@@ -165,16 +152,7 @@ QCoro::Task<std::vector<VodStream>> VodRepository::fetchAndCacheStreams(std::str
 QCoro::Task<std::vector<VodStream>> VodRepository::recentlyAddedSlice(std::optional<int> limit,
                                                                       int offset) {
   const auto newest = co_await getRecentlyAddedMovies(kRecentlyAddedLimit);
-  if (offset < 0 || static_cast<std::size_t>(offset) >= newest.size()) {
-    co_return std::vector<VodStream>{};
-  }
-  const auto begin = newest.begin() + offset;
-  const auto end =
-      limit ? newest.begin() + std::min<std::size_t>(
-                                   newest.size(), static_cast<std::size_t>(offset) +
-                                                      static_cast<std::size_t>(std::max(0, *limit)))
-            : newest.end();
-  co_return std::vector<VodStream>(begin, end);
+  co_return sliceOf(newest, limit, offset);
 }
 
 QCoro::Task<std::vector<VodStream>> VodRepository::getMoviesForCategory(
