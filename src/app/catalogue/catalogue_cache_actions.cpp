@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_cache_actions.h"
 
 #include "catalogue/catalogue_fetch_generations.h"
+#include "catalogue/catalogue_search_index.h"
 #include "catalogue/live_channel_group_service.h"
 #include "data/local/catalogue_cache_drop.h"
 
@@ -30,6 +31,7 @@ QCoro::Task<void> CatalogueCacheActions::dropAppCache(CatalogueReloadHost& host,
   }
   // Fetches begun before the drop must not write their answers back.
   CatalogueFetchGenerations::instance().dropped(*account);
+  CatalogueSearchIndex::instance().dropAccount(*account);
   groups.clear();
   host.clearPictureCaches();
   host.invalidateCatalogueProviders();

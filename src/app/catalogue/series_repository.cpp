@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "catalogue/catalogue_fetch_generations.h"
+#include "catalogue/catalogue_search_index.h"
 #include "catalogue/category_grouping.h"
 #include "catalogue/live_repository.h"
 #include "data/parental/adult_content_detector.h"
@@ -64,6 +65,7 @@ QCoro::Task<void> SeriesRepository::refreshAllCategoryCounts() {
   const auto series = co_await m_client.getSeries(m_credentials);
   if (Generations::instance().mayWrite(ticket)) {
     co_await m_cache.saveSeriesCounts(m_accountId, groupByCategory(series));
+    CatalogueSearchIndex::instance().drop(m_accountId, CatalogueKind::series);
   }
 }
 
@@ -141,6 +143,7 @@ QCoro::Task<std::vector<SeriesListItem>> SeriesRepository::fetchAndCacheSeries(
   auto series = co_await m_client.getSeries(m_credentials, categoryId);
   if (Generations::instance().mayWrite(ticket)) {
     co_await m_cache.saveSeries(m_accountId, categoryId, series);
+    CatalogueSearchIndex::instance().drop(m_accountId, CatalogueKind::series);
   }
   co_return series;
 }
@@ -240,7 +243,25 @@ QCoro::Task<std::vector<SeriesListItem>> SeriesRepository::searchSeriesItems(
     std::string text, std::optional<std::string> categoryId) {
   co_await ensureAllSeriesCached(false);
   if (categoryId == kAllId) categoryId.reset();
-  auto found = co_await m_cache.searchSeries(m_accountId, text, categoryId, order());
+  auto& index = CatalogueSearchIndex::instance();
+  const bool byName = m_sortByName;
+  if (!index.has(m_accountId, CatalogueKind::series, byName)) {
+    std::vector<CatalogueSearchIndex::Row> rows;
+    for (auto& item : co_await m_cache.getAllSeries(m_accountId, std::nullopt, order())) {
+      rows.push_back({item.seriesId, std::move(item.name), item.categoryName.value_or(""),
+                      std::move(item.categoryId)});
+    }
+    index.build(m_accountId, CatalogueKind::series, byName, std::move(rows));
+  }
+  const auto ids = index.search(m_accountId, CatalogueKind::series, byName, text, categoryId);
+  if (ids.empty()) co_return std::vector<SeriesListItem>{};
+  std::unordered_map<std::int64_t, SeriesListItem> byId;
+  for (auto& item : co_await m_cache.getSeriesByIds(m_accountId, ids))
+    byId.emplace(item.seriesId, std::move(item));
+  std::vector<SeriesListItem> found;
+  for (const auto id : ids) {
+    if (auto hit = byId.find(id); hit != byId.end()) found.push_back(std::move(hit->second));
+  }
   co_return co_await filterAdult(std::move(found));
 }
 

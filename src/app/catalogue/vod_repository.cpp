@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTimer>
 
 #include "catalogue/catalogue_fetch_generations.h"
+#include "catalogue/catalogue_search_index.h"
 #include "catalogue/category_grouping.h"
 #include "catalogue/live_repository.h"
 #include "data/parental/adult_content_detector.h"
@@ -68,6 +69,7 @@ QCoro::Task<void> VodRepository::refreshAllCategoryCounts() {
   const auto movies = co_await m_client.getVodStreams(m_credentials);
   if (Generations::instance().mayWrite(ticket)) {
     co_await m_cache.saveStreamCounts(m_accountId, groupByCategory(movies));
+    CatalogueSearchIndex::instance().drop(m_accountId, CatalogueKind::vod);
   }
 }
 
@@ -145,6 +147,7 @@ QCoro::Task<std::vector<VodStream>> VodRepository::fetchAndCacheStreams(std::str
   auto movies = co_await m_client.getVodStreams(m_credentials, categoryId);
   if (Generations::instance().mayWrite(ticket)) {
     co_await m_cache.saveStreams(m_accountId, categoryId, movies);
+    CatalogueSearchIndex::instance().drop(m_accountId, CatalogueKind::vod);
   }
   co_return movies;
 }
@@ -240,7 +243,25 @@ QCoro::Task<std::vector<VodStream>> VodRepository::searchMovies(
     std::string text, std::optional<std::string> categoryId) {
   co_await ensureAllMoviesCached(false);
   if (categoryId == kAllId) categoryId.reset();
-  auto found = co_await m_cache.searchStreams(m_accountId, text, categoryId, order());
+  auto& index = CatalogueSearchIndex::instance();
+  const bool byName = m_sortByName;
+  if (!index.has(m_accountId, CatalogueKind::vod, byName)) {
+    std::vector<CatalogueSearchIndex::Row> rows;
+    for (auto& item : co_await m_cache.getAllStreams(m_accountId, std::nullopt, 0, order())) {
+      rows.push_back({item.streamId, std::move(item.name), item.categoryName.value_or(""),
+                      std::move(item.categoryId)});
+    }
+    index.build(m_accountId, CatalogueKind::vod, byName, std::move(rows));
+  }
+  const auto ids = index.search(m_accountId, CatalogueKind::vod, byName, text, categoryId);
+  if (ids.empty()) co_return std::vector<VodStream>{};
+  std::unordered_map<std::int64_t, VodStream> byId;
+  for (auto& item : co_await m_cache.getStreamsByIds(m_accountId, ids))
+    byId.emplace(item.streamId, std::move(item));
+  std::vector<VodStream> found;
+  for (const auto id : ids) {
+    if (auto hit = byId.find(id); hit != byId.end()) found.push_back(std::move(hit->second));
+  }
   co_return co_await filterAdult(std::move(found));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue_search_index.h"
 #include "data/local/vod_cache_dao.h"
 #include "repository_fixture.h"
 
@@ -131,6 +132,46 @@ TEST_F(VodRepositoryTest, TopItemsPostersAndTitles) {
   EXPECT_EQ(filled[0].streamId, 1);
   EXPECT_EQ(filled[1].streamId, 2) << "the longer related name wins";
   EXPECT_EQ(VodRepository::normalizedTitle("  Ăla (2019) "), "ala");
+}
+
+std::vector<std::int64_t> movieIds(const std::vector<VodStream>& movies) {
+  std::vector<std::int64_t> out;
+  for (const auto& m : movies) out.push_back(m.streamId);
+  return out;
+}
+
+TEST_F(VodRepositoryTest, SearchAnswersAsTheCacheDoes) {
+  const auto check = [&](const char* when) {
+    for (const bool byName : {false, true}) {
+      auto repo = repository(byName);
+      const auto order = byName ? data::VodOrder::byName : data::VodOrder::byAdded;
+      for (const char* query : {"m", "movie 2", "MOVIE 201", "Twin", "ţwin", "nothing", "  "}) {
+        for (const std::optional<std::string>& category :
+             {std::optional<std::string>{}, std::optional<std::string>{"102"}}) {
+          EXPECT_EQ(movieIds(run(repo->searchMovies(query, category))),
+                    movieIds(run(cache.searchStreams(account, query, category, order))))
+              << when << " / " << query << " / " << byName << " / " << category.value_or("-");
+        }
+      }
+    }
+  };
+  auto repo = repository();
+  run(repo->refreshAllCategoryCounts());
+  check("after the whole fetch");
+  // Equal names and times: the order among them must agree too.
+  auto twin = R"([{"name":"Twin","stream_id":9001,"category_id":"102","added":"5"},)"
+              R"({"name":"twin","stream_id":9002,"category_id":"102","added":"5"},)"
+              R"({"name":"Twin","stream_id":9003,"category_id":"102","added":"5"}])";
+  panel.setFault("/player_api.php", test_panel::PanelFault::answer("application/json", twin),
+                 "get_vod_streams");
+  run(repo->getMoviesForCategory("102", std::nullopt, true));
+  check("after a category fetch");
+  run(repo->refreshAllCategoryCounts());
+  check("after a refresh");
+  panel.clearFaults();
+  CatalogueSearchIndex::instance().dropAccount(account);
+  run(repo->refreshAllCategoryCounts());
+  check("after a drop");
 }
 
 }  // namespace
