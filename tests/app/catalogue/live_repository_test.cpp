@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "data/local/live_cache_dao.h"
 #include "data/local/parental_settings_dao.h"
 #include "data/local/recent_channels_dao.h"
@@ -260,6 +263,31 @@ TEST_F(LiveRepositoryTest, FilterAndTopWatched) {
   const auto ranks = run(repo->getTopWatchedChannelRanksByEpg());
   EXPECT_EQ(ranks.at("same.ro"), 1);
   EXPECT_EQ(ranks.at("id:21"), 3);
+}
+
+TEST_F(LiveRepositoryTest, SavedAnswersCutACategoryFromTheWholeList) {
+  QTemporaryDir saved;
+  QFile file(saved.filePath("get_live_streams.json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  std::string whole = "[";
+  for (int i = 1; i <= 30; ++i) {
+    whole += (i > 1 ? "," : "") + std::string(R"({"num":)") + std::to_string(i) +
+             R"(,"name":"Saved )" + std::to_string(i) + R"(","stream_id":)" +
+             std::to_string(7000 + i) + R"(,"category_id":)" + (i <= 20 ? "1" : "\"2\"") + "}";
+  }
+  file.write(QByteArray::fromStdString(whole + "]"));
+  file.close();
+  panel.setSavedAnswers(std::make_shared<test_panel::SavedAnswers>(saved.path().toStdString()));
+
+  auto repo = repository();
+  const auto second = run(repo->getStreamsForCategory("2"));
+  ASSERT_EQ(second.size(), 10U);
+  const auto stored = run(cache.getStreams(account, "2"));
+  EXPECT_EQ(stored->front().num, 1);
+  EXPECT_EQ(stored->back().num, 10);
+  EXPECT_EQ(run(repo->getAllLiveStreams(true)).size(), 30U);
+  EXPECT_EQ(run(repo->getCategories()).size(), 6U)
+      << "actions without a saved answer are generated";
 }
 
 }  // namespace
