@@ -28,5 +28,7 @@ int xmltvCommand(const QStringList& args);
 int cacheLoadCommand(const QStringList& args);
 // Saved live answers through the live list rules (live_rows_command.cpp).
 int liveRowsCommand(const QStringList& args);
+// Cold and warm catalogue loads of a panel through the repositories (catalogue_command.cpp).
+int catalogueCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

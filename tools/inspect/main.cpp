@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
       {"xmltv", xmltvCommand},
       {"cache-load", cacheLoadCommand},
       {"live-rows", liveRowsCommand},
+      {"catalogue", catalogueCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

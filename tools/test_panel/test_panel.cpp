@@ -507,7 +507,22 @@ void TestPanel::servePlayerApi(const RecordedRequest& r, httplib::Response& res)
   if (!a) return sendText(res, 200, R"({"user_info":{"auth":0}})", "application/json");
   const auto action = r.queryValue("action");
   if (!action) return sendText(res, 200, loginAnswer(*a, username), "application/json");
+  std::shared_ptr<SavedAnswers> saved;
+  {
+    std::lock_guard lock(m_mutex);
+    saved = m_saved;
+  }
+  if (saved) {
+    if (auto body = saved->answer(*action, r.queryValue("category_id"))) {
+      return sendText(res, 200, *body, "application/json");
+    }
+  }
   sendText(res, 200, m_catalogue.answer(*action, queryMap(r)), "application/json");
+}
+
+void TestPanel::setSavedAnswers(std::shared_ptr<SavedAnswers> answers) {
+  std::lock_guard lock(m_mutex);
+  m_saved = std::move(answers);
 }
 
 void TestPanel::serveStream(const RecordedRequest& r, httplib::Response& res) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "saved_answers.h"
 #include "test_catalogue.h"
 #include "tls_identity.h"
 
@@ -118,6 +119,9 @@ class TestPanel {
   void setFault(const std::string& path, PanelFault fault,
                 std::optional<std::string> action = std::nullopt);
   void clearFaults();
+  // Serves the saved answers of a real panel in place of the generated catalogue's, for the
+  // actions that have one.
+  void setSavedAnswers(std::shared_ptr<SavedAnswers> answers);
   // Lets every hanging request go; they answer 503.
   void releaseHangs();
 
@@ -181,6 +185,7 @@ class TestPanel {
 
   mutable std::mutex m_mutex;
   std::vector<TestAccount> m_accounts;
+  std::shared_ptr<SavedAnswers> m_saved;
   std::vector<FaultRule> m_faults;
   std::map<std::string, Redirect> m_redirects;
   std::vector<Route> m_routes;

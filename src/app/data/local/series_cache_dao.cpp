@@ -21,11 +21,12 @@ const CatalogueTableNames kSeriesTables{
 std::string_view orderClause(SeriesOrder order) {
   switch (order) {
     case SeriesOrder::byLastModified:
-      return "last_modified DESC";
+      return "last_modified DESC, rowid";
     case SeriesOrder::byName:
       break;
   }
-  return "name COLLATE NOCASE ASC";
+  // rowid breaks ties, so every read of a list, and the search index, agree on one order.
+  return "name COLLATE NOCASE ASC, rowid";
 }
 
 }  // namespace

@@ -22,11 +22,12 @@ const CatalogueTableNames kVodTables{
 std::string_view orderClause(VodOrder order) {
   switch (order) {
     case VodOrder::byAdded:
-      return "added DESC";
+      return "added DESC, rowid";
     case VodOrder::byName:
       break;
   }
-  return "name COLLATE NOCASE ASC";
+  // rowid breaks ties, so every read of a list, and the search index, agree on one order.
+  return "name COLLATE NOCASE ASC, rowid";
 }
 
 // "info" → "genre" of a detail answer, trimmed; "" when the answer has another shape.

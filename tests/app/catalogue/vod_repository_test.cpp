@@ -1,0 +1,178 @@
+#include "catalogue/vod_repository.h"
+
+#include <chrono>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "catalogue/catalogue_search_index.h"
+#include "data/local/vod_cache_dao.h"
+#include "repository_fixture.h"
+
+namespace tarvio::catalogue::test {
+namespace {
+
+using data::VodStream;
+using namespace std::chrono_literals;
+
+class VodRepositoryTest : public RepositoryTest {
+ protected:
+  VodRepositoryTest() : RepositoryTest({.vodCategories = 3, .moviesPerCategory = 100}) {}
+
+  std::unique_ptr<VodRepository> repository(bool sortByName = false) {
+    const auto c = credentials();
+    return std::make_unique<VodRepository>(account, c,
+                                           data::PlaybackUrls(c.serverUrl, c.username, c.password),
+                                           sortByName, database, quickProfiles(), clock);
+  }
+
+  data::VodCacheDao cache{database, clock};
+};
+
+TEST_F(VodRepositoryTest, AnEmptyIndexIsFilledByOneWholeCatalogueFetch) {
+  auto repo = repository();
+  const auto first = run(repo->getMoviesPage(VodRepository::kAllId, std::nullopt));
+  EXPECT_EQ(sent("get_vod_streams", std::nullopt, true), 1);
+  EXPECT_EQ(sent("get_vod_streams"), 1);
+  EXPECT_EQ(first.movies.size(), 200U);
+  EXPECT_EQ(first.totalCount, 300);
+  EXPECT_TRUE(first.hasMore);
+  const auto second = run(repo->getMoviesPage(VodRepository::kAllId, std::nullopt, 200));
+  EXPECT_EQ(second.movies.size(), 100U);
+  EXPECT_FALSE(second.hasMore);
+  EXPECT_EQ(sent("get_vod_streams"), 1);
+
+  const auto recent = run(repo->getMoviesPage(VodRepository::kRecentlyAddedId, std::nullopt, 40));
+  EXPECT_EQ(recent.movies.size(), 10U);
+  const auto categories = run(repo->getCategories());
+  ASSERT_EQ(categories.size(), 7U);
+  EXPECT_EQ(categories[0].categoryName, "ALL");
+  EXPECT_EQ(categories[0].itemCount, 300);
+  EXPECT_EQ(categories[1].categoryName, "🆕 Recent adăugate");
+  EXPECT_EQ(categories[1].itemCount, 50);
+  EXPECT_EQ(categories[4].itemCount, 100);
+}
+
+TEST_F(VodRepositoryTest, AFailedCountRefreshLeavesTheIndex) {
+  auto repo = repository();
+  run(repo->refreshAllCategoryCounts());
+  panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500), "get_vod_streams");
+  EXPECT_THROW(run(repo->refreshAllCategoryCounts()), data::XtreamApiException);
+  EXPECT_EQ(run(cache.getIndexedStreamCount(account)), 300);
+}
+
+TEST_F(VodRepositoryTest, DetailsFallBackToStaleAndRefetchUnreadable) {
+  auto repo = repository();
+  const auto id = panel.catalogue().movies().front().streamId;
+  const auto fetched = run(repo->getVodInfo(id));
+  EXPECT_EQ(run(repo->getVodInfo(id)), fetched);
+  EXPECT_EQ(sent("get_vod_info"), 1);
+
+  clock.advance(86'400'001);
+  panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500), "get_vod_info");
+  EXPECT_EQ(run(repo->getVodInfo(id)), fetched) << "stale details when the panel fails";
+  EXPECT_THROW(run(repo->getVodInfo(id + 1)), data::XtreamApiException);
+
+  // Stored details that do not read are a miss, fetched again; the panel error passes.
+  run(cache.saveVodInfo(account, id, R"({"info":{"name":["not","text"]}})"));
+  EXPECT_THROW(run(repo->getVodInfo(id)), data::XtreamApiException);
+  panel.clearFaults();
+  panel.clearRequests();
+  EXPECT_EQ(run(repo->getVodInfo(id)), fetched);
+  EXPECT_EQ(sent("get_vod_info"), 1);
+}
+
+TEST_F(VodRepositoryTest, PrefetchRunsBatchesOfEightWithPauses) {
+  test_panel::TestPanel small({.vodCategories = 1, .moviesPerCategory = 17});
+  small.addAccount({.username = kUser, .password = kPassword});
+  small.start();
+  VodRepository repo(account, {small.baseUrl(), kUser, kPassword},
+                     data::PlaybackUrls(small.baseUrl(), kUser, kPassword), false, database,
+                     quickProfiles(), clock);
+  run(repo.refreshAllCategoryCounts());
+  small.clearRequests();
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(run(repo.prefetchMovieGenresForHomeBrowse(20)), 17);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 120ms);
+  EXPECT_EQ(small.requests("/player_api.php").size(), 17U);
+  EXPECT_LE(small.maxConcurrent("/player_api.php"), 8);
+  EXPECT_EQ(run(repo.prefetchMovieGenresForHomeBrowse(20)), 0) << "stored details are skipped";
+}
+
+TEST_F(VodRepositoryTest, TopItemsPostersAndTitles) {
+  VodStream withPoster;
+  withPoster.streamId = 1;
+  withPoster.name = "Film";
+  withPoster.streamIcon = "http://img.test/film.jpg";
+  withPoster.categoryId = "7";
+  VodStream longer = withPoster;
+  longer.streamId = 2;
+  longer.name = "Other Extended Edition";
+  VodStream shorter = withPoster;
+  shorter.streamId = 3;
+  shorter.name = "Other Ext";
+  run(cache.saveStreams(account, "7", {withPoster, longer, shorter}));
+  auto repo = repository();
+
+  const auto top = run(repo->resolveTopMovieItems({{.streamId = 1, .name = "x"},
+                                                   {.streamId = 99, .name = "Gone"},
+                                                   {.streamId = 99, .name = "Again"}}));
+  ASSERT_EQ(top.size(), 2U);
+  EXPECT_EQ(top[0].name, "Film");
+  EXPECT_EQ(top[1].name, "Gone");
+  EXPECT_EQ(top[1].containerExtension, "mp4");
+
+  VodStream bare;
+  bare.streamId = 50;
+  bare.name = "Film (2019)";
+  VodStream other;
+  other.streamId = 51;
+  other.name = "Other";
+  const auto filled = run(repo->enrichMoviesWithPosters({bare, other}));
+  EXPECT_EQ(filled[0].streamId, 1);
+  EXPECT_EQ(filled[1].streamId, 2) << "the longer related name wins";
+  EXPECT_EQ(VodRepository::normalizedTitle("  Ăla (2019) "), "ala");
+}
+
+std::vector<std::int64_t> movieIds(const std::vector<VodStream>& movies) {
+  std::vector<std::int64_t> out;
+  for (const auto& m : movies) out.push_back(m.streamId);
+  return out;
+}
+
+TEST_F(VodRepositoryTest, SearchAnswersAsTheCacheDoes) {
+  const auto check = [&](const char* when) {
+    for (const bool byName : {false, true}) {
+      auto repo = repository(byName);
+      const auto order = byName ? data::VodOrder::byName : data::VodOrder::byAdded;
+      for (const char* query : {"m", "movie 2", "MOVIE 201", "Twin", "ţwin", "nothing", "  "}) {
+        for (const std::optional<std::string>& category :
+             {std::optional<std::string>{}, std::optional<std::string>{"102"}}) {
+          EXPECT_EQ(movieIds(run(repo->searchMovies(query, category))),
+                    movieIds(run(cache.searchStreams(account, query, category, order))))
+              << when << " / " << query << " / " << byName << " / " << category.value_or("-");
+        }
+      }
+    }
+  };
+  auto repo = repository();
+  run(repo->refreshAllCategoryCounts());
+  check("after the whole fetch");
+  // Equal names and times: the order among them must agree too.
+  auto twin = R"([{"name":"Twin","stream_id":9001,"category_id":"102","added":"5"},)"
+              R"({"name":"twin","stream_id":9002,"category_id":"102","added":"5"},)"
+              R"({"name":"Twin","stream_id":9003,"category_id":"102","added":"5"}])";
+  panel.setFault("/player_api.php", test_panel::PanelFault::answer("application/json", twin),
+                 "get_vod_streams");
+  run(repo->getMoviesForCategory("102", std::nullopt, true));
+  check("after a category fetch");
+  run(repo->refreshAllCategoryCounts());
+  check("after a refresh");
+  panel.clearFaults();
+  CatalogueSearchIndex::instance().dropAccount(account);
+  run(repo->refreshAllCategoryCounts());
+  check("after a drop");
+}
+
+}  // namespace
+}  // namespace tarvio::catalogue::test
