@@ -77,11 +77,13 @@ QString TarvioApp::localeOf(data::AppUiLanguage language) {
 QString TarvioApp::themeId() const { return themeText(m_shown); }
 
 QString TarvioApp::lightThemeId() const {
-  return themeText(ThemeRules::pairOf(m_container.read(appPreferencesProvider).appTheme).light);
+  return themeText(
+      ThemeRules::pairOf(m_container.read(appPreferencesProvider).preferences.appTheme).light);
 }
 
 QString TarvioApp::darkThemeId() const {
-  return themeText(ThemeRules::pairOf(m_container.read(appPreferencesProvider).appTheme).dark);
+  return themeText(
+      ThemeRules::pairOf(m_container.read(appPreferencesProvider).preferences.appTheme).dark);
 }
 
 int TarvioApp::themeAnimationMs() const { return ThemeRules::kAnimationMs; }
@@ -99,7 +101,7 @@ void TarvioApp::goHome() { m_router->goHome(); }
 void TarvioApp::pop() { m_router->pop(); }
 
 void TarvioApp::applyPreferences() {
-  const auto prefs = m_container.read(appPreferencesProvider);
+  const auto prefs = m_container.read(appPreferencesProvider).preferences;
   const auto shown = ThemeRules::shown(prefs.appTheme, prefs.themeMode, platformIsDark());
   if (shown != m_shown || m_localeName.isEmpty()) {
     m_shown = shown;

@@ -70,11 +70,11 @@ class TarvioAppTest : public ::testing::Test, public FrameFixture {
   }
   void prefer(AppThemeId theme, AppThemeMode mode,
               data::AppUiLanguage language = data::AppUiLanguage::romanian) {
-    auto p = container->read(appPreferencesProvider);
+    auto p = container->read(appPreferencesProvider).preferences;
     p.appTheme = theme;
     p.themeMode = mode;
     p.uiLanguage = language;
-    container->notifier(appPreferencesProvider).set(p);
+    support::blockingWait(container->notifier(appPreferencesProvider).update(p));
   }
   bool homeOnce = true;
   std::unique_ptr<support::state::ProviderContainer> container;
