@@ -10,8 +10,8 @@
 #include <QFile>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/frame/sync_mark_recorder.h"
 #include "catalogue/live_channel_group_service.h"
-#include "data/local/synced_table_listener.h"
 #include "frame/app_preferences_provider.h"
 
 using namespace tarvio;
@@ -22,13 +22,7 @@ using support::blockingWait;
 
 namespace {
 
-class MarkRecorder : public data::SyncedTableListener {
- public:
-  MarkRecorder() { install(this); }
-  ~MarkRecorder() override { install(nullptr); }
-  void syncedTableChanged(std::string_view table) override { marks.emplace_back(table); }
-  std::vector<std::string> marks;
-};
+using MarkRecorder = frame::test::SyncMarkRecorder;
 
 class AppPreferencesNotifierTest : public ::testing::Test, public FrameFixture {
  protected:
