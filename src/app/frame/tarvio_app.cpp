@@ -11,6 +11,7 @@
 
 #include "data/options/stored_text.h"
 #include "frame/app_preferences_provider.h"
+#include "frame/device_info_providers.h"
 #include "frame/router_providers.h"
 #include "frame/startup_providers.h"
 #include "frame/theme_rules.h"
@@ -51,6 +52,8 @@ TarvioApp::TarvioApp(support::state::ProviderContainer& container, DesktopWindow
   m_preferences = container.listen(appPreferencesProvider,
                                    [this](const auto&, const auto&) { applyPreferences(); });
   applyPreferences();
+  m_device = container.listen(isAndroidTvDeviceProvider,
+                              [this](const auto&, const auto&) { emit deviceChanged(); });
   qApp->installEventFilter(this);
   if (m_window) {
     m_windowState = m_window->state();
@@ -95,6 +98,8 @@ QString TarvioApp::routeError() const { return QString::fromStdString(m_router->
 bool TarvioApp::inShell() const {
   return m_router->top().navigator == support::router::Navigator::shell;
 }
+
+bool TarvioApp::tvDevice() const { return deviceFlag(m_container.read(isAndroidTvDeviceProvider)); }
 
 void TarvioApp::goHome() { m_router->goHome(); }
 
