@@ -11,6 +11,7 @@
 #include "data/local/ota_rollback_dao.h"
 #include "frame/auth_providers.h"
 #include "frame/frame_scope.h"
+#include "frame/screen_wake_service.h"
 #include "frame/service_providers.h"
 
 namespace tarvio::frame {
@@ -35,6 +36,7 @@ AppEntry::~AppEntry() {
 QCoro::Task<void> AppEntry::start() {
   // libmpv and our number formatting need it; Qt resets it when the application starts.
   std::setlocale(LC_NUMERIC, "C");
+  ScreenWakeService::installIntoPlaybackGate();
   auto database = m_container->read(databaseHelperProvider);
   co_await database->database();
 

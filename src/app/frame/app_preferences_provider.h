@@ -1,12 +1,28 @@
 #pragma once
 
-#include "data/records/app_preferences.h"
+#include "data/local/app_preferences_dao.h"
+#include "data/options/focus_highlight.h"
+#include "data/options/metadata_language.h"
+#include "data/options/overlay_timeout.h"
+#include "frame/app_preferences_notifier.h"
+#include "frame/navigation_memory.h"
+#include "frame/service_providers.h"
+#include "support/state/provider.h"
 #include "support/state/state_notifier_provider.h"
+#include "ui/strings/app_strings.h"
 
 namespace tarvio::frame {
 
-// The application preferences the root application follows (theme, mode, UI language). A least
-// form: the defaults until the preferences notifier loads and saves them.
-extern const support::state::StateProvider<data::AppPreferences> appPreferencesProvider;
+extern const ServiceProvider<data::AppPreferencesDao> appPreferencesDaoProvider;
+// The device's preferences, loaded at creation and saved on every change.
+extern const support::state::StateNotifierProvider<AppPreferencesNotifier> appPreferencesProvider;
+
+extern const support::state::Provider<data::OverlayTimeout> overlayTimeoutProvider;
+extern const support::state::Provider<data::FocusHighlight> focusHighlightProvider;
+extern const support::state::Provider<NavigationMemory> navigationMemoryProvider;
+// Metadata is looked up in Romanian whatever the stored choice says.
+extern const support::state::Provider<data::MetadataLanguage> metadataLanguageProvider;
+// The interface texts in the chosen UI language.
+extern const support::state::Provider<ui::AppStrings> appStringsProvider;
 
 }  // namespace tarvio::frame

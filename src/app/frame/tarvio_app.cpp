@@ -11,6 +11,7 @@
 
 #include "data/options/stored_text.h"
 #include "frame/app_preferences_provider.h"
+#include "frame/device_info_providers.h"
 #include "frame/router_providers.h"
 #include "frame/startup_providers.h"
 #include "frame/theme_rules.h"
@@ -51,6 +52,8 @@ TarvioApp::TarvioApp(support::state::ProviderContainer& container, DesktopWindow
   m_preferences = container.listen(appPreferencesProvider,
                                    [this](const auto&, const auto&) { applyPreferences(); });
   applyPreferences();
+  m_device = container.listen(isAndroidTvDeviceProvider,
+                              [this](const auto&, const auto&) { emit deviceChanged(); });
   qApp->installEventFilter(this);
   if (m_window) {
     m_windowState = m_window->state();
@@ -77,11 +80,13 @@ QString TarvioApp::localeOf(data::AppUiLanguage language) {
 QString TarvioApp::themeId() const { return themeText(m_shown); }
 
 QString TarvioApp::lightThemeId() const {
-  return themeText(ThemeRules::pairOf(m_container.read(appPreferencesProvider).appTheme).light);
+  return themeText(
+      ThemeRules::pairOf(m_container.read(appPreferencesProvider).preferences.appTheme).light);
 }
 
 QString TarvioApp::darkThemeId() const {
-  return themeText(ThemeRules::pairOf(m_container.read(appPreferencesProvider).appTheme).dark);
+  return themeText(
+      ThemeRules::pairOf(m_container.read(appPreferencesProvider).preferences.appTheme).dark);
 }
 
 int TarvioApp::themeAnimationMs() const { return ThemeRules::kAnimationMs; }
@@ -94,12 +99,14 @@ bool TarvioApp::inShell() const {
   return m_router->top().navigator == support::router::Navigator::shell;
 }
 
+bool TarvioApp::tvDevice() const { return deviceFlag(m_container.read(isAndroidTvDeviceProvider)); }
+
 void TarvioApp::goHome() { m_router->goHome(); }
 
 void TarvioApp::pop() { m_router->pop(); }
 
 void TarvioApp::applyPreferences() {
-  const auto prefs = m_container.read(appPreferencesProvider);
+  const auto prefs = m_container.read(appPreferencesProvider).preferences;
   const auto shown = ThemeRules::shown(prefs.appTheme, prefs.themeMode, platformIsDark());
   if (shown != m_shown || m_localeName.isEmpty()) {
     m_shown = shown;

@@ -43,6 +43,8 @@ class TarvioApp : public QObject {
   Q_PROPERTY(QString location READ location NOTIFY routeChanged)
   Q_PROPERTY(QString routeError READ routeError NOTIFY routeChanged)
   Q_PROPERTY(bool inShell READ inShell NOTIFY routeChanged)
+  // The device counts as a TV once its diagnostics are in: a video layout's deviceKnown.
+  Q_PROPERTY(bool tvDevice READ tvDevice NOTIFY deviceChanged)
 
  public:
   static constexpr const char* kTitle = "Tarvio Pro";
@@ -62,6 +64,7 @@ class TarvioApp : public QObject {
   QString routeError() const;
   // The current page is one of the shell's (a player or the splash stand above it).
   bool inShell() const;
+  bool tvDevice() const;
   data::AppThemeId shownTheme() const { return m_shown; }
   std::shared_ptr<support::router::Router> router() const { return m_router; }
 
@@ -77,6 +80,7 @@ class TarvioApp : public QObject {
   void themeChanged();
   void localeChanged();
   void routeChanged();
+  void deviceChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +98,7 @@ class TarvioApp : public QObject {
   std::uint64_t m_routerListener = 0;
   support::state::Subscription m_preload;
   support::state::Subscription m_preferences;
+  support::state::Subscription m_device;
   data::AppThemeId m_shown = data::AppThemeId::darkPremium;
   DesktopWindow::State m_windowState = DesktopWindow::State::hidden;
   QString m_localeName;

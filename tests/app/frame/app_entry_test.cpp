@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "app/frame/frame_test_fixture.h"
+#include "data/local/app_preferences_dao.h"
 #include "data/local/app_settings_dao.h"
+#include "frame/app_preferences_provider.h"
 #include "frame/quick_desktop_window.h"
 #include "frame/router_providers.h"
 #include "support/coro/wakeup.h"
@@ -124,6 +126,17 @@ TEST_F(AppEntryTest, ExitWritesAPendingSaveAbandonsAHangingOneAndLeavesWithZero)
   EXPECT_EQ(quits.size(), 1u);
   release->notify();  // the abandoned save ends on its own
   FrameFixture::spin(20);
+}
+
+TEST_F(AppEntryTest, ExitWaitsForAPreferencesSaveStillRunning) {
+  std::vector<int> quits;
+  AppExit exit(desktop, database.get(), {}, [&](int code) { quits.push_back(code); });
+  auto container = makeContainer();
+  auto pending = container->notifier(appPreferencesProvider).setFastScroll(false);
+  blockingWait(exit.exitApplication());
+  EXPECT_EQ(quits, std::vector<int>{0});
+  EXPECT_FALSE(blockingWait(data::AppPreferencesDao(*database).getPreferences()).fastScrollEnabled);
+  blockingWait(std::move(pending));
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "app/frame/frame_test_fixture.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/aspect_ratio_mode_layout.h"
+#include "frame/device_info_providers.h"
 #include "frame/router_providers.h"
 #include "frame/theme_rules.h"
+#include "support/coro/wakeup.h"
 #include "support/router/router.h"
 
 using namespace tarvio;
@@ -70,15 +72,35 @@ class TarvioAppTest : public ::testing::Test, public FrameFixture {
   }
   void prefer(AppThemeId theme, AppThemeMode mode,
               data::AppUiLanguage language = data::AppUiLanguage::romanian) {
-    auto p = container->read(appPreferencesProvider);
+    auto p = container->read(appPreferencesProvider).preferences;
     p.appTheme = theme;
     p.themeMode = mode;
     p.uiLanguage = language;
-    container->notifier(appPreferencesProvider).set(p);
+    support::blockingWait(container->notifier(appPreferencesProvider).update(p));
   }
   bool homeOnce = true;
   std::unique_ptr<support::state::ProviderContainer> container;
 };
+
+TEST_F(TarvioAppTest, TheTvFlagFollowsTheDeviceDiagnostics) {
+  auto arrive = std::make_shared<support::Wakeup>();
+  support::state::ProviderContainer c(overrides({
+      homeOnceFlagProvider.overrideWithValue(&homeOnce),
+      deviceDiagnosticsProvider.overrideWith(
+          [arrive](support::state::Ref&) -> QCoro::Task<DeviceDiagnosticsInfo> {
+            auto wait = arrive;
+            co_await *wait;
+            co_return DeviceDiagnosticsInfo{.isTvDevice = true};
+          }),
+  }));
+  TarvioApp app(c, nullptr, {});
+  int changes = 0;
+  QObject::connect(&app, &TarvioApp::deviceChanged, [&] { ++changes; });
+  EXPECT_FALSE(app.tvDevice());
+  arrive->notify();
+  EXPECT_TRUE(waitFor([&] { return app.tvDevice(); }));
+  EXPECT_EQ(changes, 1);
+}
 
 TEST_F(TarvioAppTest, SystemModeFollowsThePlatformBrightness) {
   setPlatformDark(true);

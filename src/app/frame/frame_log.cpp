@@ -1,0 +1,3 @@
+#include "frame/frame_log.h"
+
+Q_LOGGING_CATEGORY(lcFrameSettings, "FrameSettings")

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include <QCoro/QCoroFwd>
+
+#include <QTimer>
+
+#include "playback/screen_wake.h"
+#include "support/state/change_notifier.h"
+
+namespace tarvio::frame {
+
+// Who wants the screen kept on: the active player, the wide shell. While either does, a 60 s
+// timer re-asserts the request. The platform requests themselves are empty here: a desktop
+// player keeps its own display on. UI thread only.
+class ScreenWakeService : public support::state::ChangeNotifier, public playback::ScreenWake {
+ public:
+  static constexpr std::chrono::seconds kReapplyInterval{60};
+
+  static ScreenWakeService& instance();
+  // Installs the process-wide service into the process-wide playback gate.
+  static void installIntoPlaybackGate();
+
+  ScreenWakeService();
+  ~ScreenWakeService() override;
+
+  QCoro::Task<void> setPlaybackAwake(bool awake) override;
+  QCoro::Task<void> setBrowseAwake(bool awake);
+  QCoro::Task<void> reapply();
+
+  bool playbackAwake() const { return m_playback; }
+  bool browseAwake() const { return m_browse; }
+  bool awake() const { return m_playback || m_browse; }
+  // How many re-apply timers were started, for checks.
+  int timerStarts() const { return m_timerStarts; }
+  bool timerRunning() const { return m_timer && m_timer->isActive(); }
+
+ private:
+  void apply();
+
+  bool m_playback = false;
+  bool m_browse = false;
+  std::unique_ptr<QTimer> m_timer;
+  int m_timerStarts = 0;
+};
+
+}  // namespace tarvio::frame
