@@ -16,13 +16,20 @@ Rectangle {
         Loader {
             anchors.fill: parent
             focus: true
-            sourceComponent: root.app && root.app.routeName === "login" ? loginPage : placeholder
+            sourceComponent: !root.app ? placeholder
+                           : root.app.routeName === "login" ? loginPage
+                           : root.app.routeName === "splash" ? splashPage : placeholder
         }
     }
 
     Component {
         id: loginPage
         LoginPage {}
+    }
+    // The shell's module stands above the frame: its pages load by address.
+    Component {
+        id: splashPage
+        Loader { source: "qrc:/Tarvio/Shell/SplashScreen.qml" }
     }
     Component {
         id: placeholder
