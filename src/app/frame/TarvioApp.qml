@@ -11,6 +11,7 @@ Rectangle {
 
     DesktopWindowChrome {
         anchors.fill: parent
+        app: root.app
         title: root.app ? root.app.title : ""
 
         Loader {
