@@ -34,13 +34,14 @@ Rectangle {
     }
     Component {
         id: placeholder
-        Item {
-            // On the error page Enter (or OK) leads home.
+        FocusScope {
+            // On the error page Enter (or OK) leads home; in the shell the keys go to its page.
             focus: true
             Keys.onReturnPressed: if (root.app && root.app.routeError.length > 0) root.app.goHome()
             Keys.onEnterPressed: if (root.app && root.app.routeError.length > 0) root.app.goHome()
             PlatformShell {
                 anchors.fill: parent
+                focus: true
                 visible: root.app && root.app.inShell
             }
             Text {
