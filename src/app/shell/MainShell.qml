@@ -32,7 +32,14 @@ FocusScope {
             right: parent.right; top: parent.top
             bottom: shell.model.wide ? parent.bottom : bottomTabs.top
         }
-        Keys.onPressed: (event) => { event.accepted = shell.model.wide && shell.model.contentKey(event.key, event.modifiers, false) }
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Settings && quick.model.buttonShown) {
+                quick.showMenu()
+                event.accepted = true
+                return
+            }
+            event.accepted = shell.model.wide && shell.model.contentKey(event.key, event.modifiers, false)
+        }
         Keys.onReleased: (event) => { event.accepted = shell.model.wide && shell.model.contentKey(event.key, event.modifiers, true) }
     }
 
@@ -213,5 +220,13 @@ FocusScope {
             color: "white"
             font.pixelSize: 14
         }
+    }
+
+    // The settings button and sheet of narrow windows.
+    SettingsQuickAccessLayer {
+        id: quick
+        anchors.fill: parent
+        path: shell.model.location.split("?")[0]
+        onClosed: content.forceActiveFocus()
     }
 }
