@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QVariantMap>
 
-#include "app/frame/frame_test_fixture.h"
+#include "app/shell/shell_test_fixture.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/quick_desktop_window.h"
 #include "frame/router_providers.h"
@@ -30,17 +30,10 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
-class DesktopWindowTitleBarTest : public ::testing::Test, public frame::test::FrameFixture {
+class DesktopWindowTitleBarTest : public ::testing::Test, public shell::test::ShellFixture {
  protected:
   DesktopWindowTitleBarTest() : container(makeContainer()), desktop(&window) {
     window.resize(1280, 720);
-  }
-  // Signed in with every start-up gate open, so the router reaches shell pages.
-  void enterShell() {
-    ASSERT_TRUE(support::blockingWait(
-        container->notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
-    frame::markContentCacheReady(*container);
-    frame::markSplashExitReady(*container);
   }
   void setLanguage(data::AppUiLanguage language) {
     auto prefs = container->read(frame::appPreferencesProvider);
@@ -60,7 +53,6 @@ class DesktopWindowTitleBarTest : public ::testing::Test, public frame::test::Fr
   }
 
   std::unique_ptr<support::state::ProviderContainer> container;
-  QQuickWindow window;
   frame::QuickDesktopWindow desktop;
 };
 
@@ -84,7 +76,7 @@ TEST_F(DesktopWindowTitleBarTest, ChipsByLanguage) {
 
 // A chip is active while the location begins with its path (detail pages too); a click goes.
 TEST_F(DesktopWindowTitleBarTest, TheChipOfTheLocationIsActiveAndAClickNavigates) {
-  enterShell();
+  ASSERT_TRUE(enterShell(*container));
   DesktopWindowTitleBarViewModel model(*container, &desktop);
   auto router = container->read(frame::appRouterProvider);
   struct Case {
@@ -115,21 +107,14 @@ TEST_F(DesktopWindowTitleBarTest, CloseRunsTheWindowsCloseRequest) {
 
 // The bar in its QML: a click on a chip navigates, a click on the close button asks to close.
 TEST_F(DesktopWindowTitleBarTest, TheBarsChipsAndCloseButtonAnswerClicks) {
-  enterShell();
+  ASSERT_TRUE(enterShell(*container));
   int asked = 0;
   desktop.setCloseRequestListener([&asked] { ++asked; });
   DesktopWindowTitleBarViewModel model(*container, &desktop);
-  auto engine = tarvio::test::makeQmlEngine();
-  tarvio::test::WarningCollector warnings;
-  warnings.watch(*engine);
-  QQmlComponent component(engine.get(), QUrl("qrc:/Tarvio/Shell/DesktopWindowTitleBar.qml"));
-  std::unique_ptr<QObject> made(
-      component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
-  ASSERT_TRUE(made) << component.errorString().toStdString();
-  auto* bar = qobject_cast<QQuickItem*>(made.get());
-  bar->setParentItem(window.contentItem());
-  bar->setWidth(window.width());
-  window.show();
+  auto* bar = showPage("qrc:/Tarvio/Shell/DesktopWindowTitleBar.qml",
+                       {{"model", QVariant::fromValue(&model)}}, 1280, 720);
+  ASSERT_NE(bar, nullptr) << loadError.toStdString();
+  bar->setHeight(36);
   ASSERT_TRUE(tarvio::test::waitForFrames(window, 2));
   EXPECT_EQ(bar->height(), 36);
 

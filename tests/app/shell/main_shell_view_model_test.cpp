@@ -7,7 +7,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include "app/frame/frame_test_fixture.h"
+#include "app/shell/shell_test_fixture.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/router_providers.h"
 #include "frame/startup_providers.h"
@@ -95,14 +95,11 @@ TEST(MainShellTabs, RememberedPaths) {
   }
 }
 
-class MainShellTest : public ::testing::Test, public frame::test::FrameFixture {
+class MainShellTest : public ::testing::Test, public shell::test::ShellFixture {
  protected:
   MainShellTest() : container(makeContainer()) {}
   void SetUp() override {
-    ASSERT_TRUE(support::blockingWait(
-        container->notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
-    frame::markContentCacheReady(*container);
-    frame::markSplashExitReady(*container);
+    ASSERT_TRUE(enterShell(*container));
     router = container->read(frame::appRouterProvider);
     router->go("/home");
   }
@@ -201,22 +198,10 @@ TEST_F(MainShellTest, TheReloadEntryKeepsThePageAndShowsItsSnackOnlyAfterSuccess
 // without wrapping, Space navigates and keeps the focus, Enter navigates and returns it.
 TEST_F(MainShellTest, TheRailDrivenByKeys) {
   MainShellViewModel model(*container);
-  auto engine = tarvio::test::makeQmlEngine();
-  tarvio::test::WarningCollector warnings;
-  warnings.watch(*engine);
-  QQuickWindow window;
-  window.resize(1280, 300);  // short, so the rail scrolls
-  QQmlComponent component(engine.get(), QUrl("qrc:/Tarvio/Shell/MainShell.qml"));
-  std::unique_ptr<QObject> made(
-      component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
-  ASSERT_TRUE(made) << component.errorString().toStdString();
-  auto* shell = qobject_cast<QQuickItem*>(made.get());
-  shell->setParentItem(window.contentItem());
-  shell->setSize(window.size());
-  shell->setFocus(true);
-  window.show();
-  window.requestActivate();
-  ASSERT_TRUE(waitFor([&] { return window.activeFocusItem() != nullptr; }));
+  // Short, so the rail scrolls.
+  auto* shell = showPage("qrc:/Tarvio/Shell/MainShell.qml",
+                         {{"model", QVariant::fromValue(&model)}}, 1280, 300);
+  ASSERT_NE(shell, nullptr) << loadError.toStdString();
   auto* rail = shell->findChild<QQuickItem*>("rail");
   auto* content = shell->findChild<QQuickItem*>("tvContent");
   ASSERT_NE(rail, nullptr);

@@ -8,7 +8,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include "app/frame/frame_test_fixture.h"
+#include "app/shell/shell_test_fixture.h"
 #include "frame/router_providers.h"
 #include "frame/startup_providers.h"
 #include "support/quick/qml_test_util.h"
@@ -51,7 +51,7 @@ TEST(SettingsQuickAccess, ThirteenEntriesOnNarrowWindowsTheMobileOneOnlyThere) {
   for (const auto& e : wide) EXPECT_NE(e.location, "/settings?section=mobile");
 }
 
-class SettingsQuickAccessTest : public ::testing::Test, public frame::test::FrameFixture {};
+class SettingsQuickAccessTest : public ::testing::Test, public shell::test::ShellFixture {};
 
 // QTest cannot type keys without a character (it asserts on them): the remote's Settings key.
 void pressSettings(QWindow& window) {
@@ -65,29 +65,13 @@ void pressSettings(QWindow& window) {
 // moves, OK closes it and goes; Back closes it and leaves the location.
 TEST_F(SettingsQuickAccessTest, TheSheetDrivenByKeys) {
   auto c = makeContainer();
-  ASSERT_TRUE(support::blockingWait(
-      c->notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
-  frame::markContentCacheReady(*c);
-  frame::markSplashExitReady(*c);
+  ASSERT_TRUE(enterShell(*c));
   auto router = c->read(frame::appRouterProvider);
   router->go("/home");
   SettingsQuickAccessViewModel model(*c);
-  auto engine = tarvio::test::makeQmlEngine();
-  tarvio::test::WarningCollector warnings;
-  warnings.watch(*engine);
-  QQuickWindow window;
-  window.resize(600, 800);
-  QQmlComponent component(engine.get(), QUrl("qrc:/Tarvio/Shell/SettingsQuickAccessLayer.qml"));
-  std::unique_ptr<QObject> made(component.createWithInitialProperties(
-      {{"model", QVariant::fromValue(&model)}, {"path", "/home"}}));
-  ASSERT_TRUE(made) << component.errorString().toStdString();
-  auto* layer = qobject_cast<QQuickItem*>(made.get());
-  layer->setParentItem(window.contentItem());
-  layer->setSize(window.size());
-  layer->setFocus(true);
-  window.show();
-  window.requestActivate();
-  ASSERT_TRUE(waitFor([&] { return window.activeFocusItem() != nullptr; }));
+  auto* layer = showPage("qrc:/Tarvio/Shell/SettingsQuickAccessLayer.qml",
+                         {{"model", QVariant::fromValue(&model)}, {"path", "/home"}}, 600, 800);
+  ASSERT_NE(layer, nullptr) << loadError.toStdString();
   ASSERT_TRUE(model.buttonShown());
 
   pressSettings(window);

@@ -5,7 +5,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include "app/frame/frame_test_fixture.h"
+#include "app/shell/shell_test_fixture.h"
 #include "frame/startup_providers.h"
 #include "shell/splash_view_model.h"
 #include "support/quick/qml_test_util.h"
@@ -15,7 +15,7 @@ using shell::SplashViewModel;
 
 namespace {
 
-class SplashScreenTest : public ::testing::Test, public frame::test::FrameFixture {};
+class SplashScreenTest : public ::testing::Test, public shell::test::ShellFixture {};
 
 // The splash takes no input: keys move no focus and start nothing, and it shows the stage.
 TEST_F(SplashScreenTest, KeysChangeNothingAndTheStatusShows) {
@@ -23,20 +23,9 @@ TEST_F(SplashScreenTest, KeysChangeNothingAndTheStatusShows) {
   bool booted = false;
   SplashViewModel model(
       *c, [&booted](support::state::ProviderContainer&, std::function<void()>) { booted = true; });
-  auto engine = tarvio::test::makeQmlEngine();
-  tarvio::test::WarningCollector warnings;
-  warnings.watch(*engine);
-  QQuickWindow window;
-  window.resize(1280, 720);
-  QQmlComponent component(engine.get(), QUrl("qrc:/Tarvio/Shell/SplashScreen.qml"));
-  std::unique_ptr<QObject> made(
-      component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
-  ASSERT_TRUE(made) << component.errorString().toStdString();
-  auto* page = qobject_cast<QQuickItem*>(made.get());
-  page->setParentItem(window.contentItem());
-  page->setSize(window.size());
-  window.show();
-  window.requestActivate();
+  auto* page = showPage("qrc:/Tarvio/Shell/SplashScreen.qml",
+                        {{"model", QVariant::fromValue(&model)}}, 1280, 720);
+  ASSERT_NE(page, nullptr) << loadError.toStdString();
   ASSERT_TRUE(waitFor([&] { return booted; }));  // started after the first frame
 
   QQuickItem* before = window.activeFocusItem();
