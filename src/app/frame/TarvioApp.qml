@@ -43,8 +43,16 @@ Rectangle {
                 anchors.fill: parent
                 focus: true
                 visible: root.app && root.app.inShell
+                // The shell's pages that exist, loaded by address.
+                Loader {
+                    id: shellPage
+                    anchors.fill: parent
+                    focus: true
+                    source: root.app && root.app.routeName === "search" ? "qrc:/Tarvio/Shell/GlobalSearchScreen.qml" : ""
+                }
             }
             Text {
+                visible: shellPage.status !== Loader.Ready
                 anchors.centerIn: parent
                 text: root.app ? (root.app.routeError.length > 0 ? root.app.routeError : root.app.routeName) : ""
                 textFormat: Text.PlainText
