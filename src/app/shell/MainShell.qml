@@ -222,6 +222,13 @@ FocusScope {
         }
     }
 
+    DesktopTvHelpBar {
+        objectName: "helpBar"
+        anchors { horizontalCenter: content.horizontalCenter; top: parent.top; topMargin: 6 }
+        width: Math.min(implicitWidth, content.width - 32)
+        onMenuClicked: shell.model.toggleDesktopSidebar()
+    }
+
     // The settings button and sheet of narrow windows.
     SettingsQuickAccessLayer {
         id: quick

@@ -11,6 +11,7 @@
 #include "frame/app_preferences_provider.h"
 #include "frame/router_providers.h"
 #include "frame/startup_providers.h"
+#include "shell/desktop_tv_help_bar_view_model.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 #include "ui/focus/tv_shell_back_registration.h"
@@ -236,6 +237,36 @@ TEST_F(MainShellTest, TheRailDrivenByKeys) {
   EXPECT_EQ(router->location(), "/home");
   QTest::keyClick(&window, Qt::Key_5);  // digits are not the shell's
   EXPECT_EQ(router->location(), "/home");
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopTvHelpBar, NineChipsInOrderAndTheVersionWithoutSpaces) {
+  const auto chips = shell::DesktopTvHelpBarViewModel::chips();
+  ASSERT_EQ(chips.size(), 9);
+  EXPECT_EQ(chips[0].toMap().value("key").toString(), "Esc");
+  EXPECT_EQ(chips[1].toMap().value("meaning").toString(), "Meniu");
+  EXPECT_EQ(chips[8].toMap().value("key").toString(), "Click toolbar");
+  EXPECT_EQ(shell::DesktopTvHelpBarViewModel::version().toStdString(), "v300.2.179+3257");
+}
+
+// The help bar's menu button slides the rail in and out.
+TEST_F(MainShellTest, TheHelpBarsMenuButtonTogglesTheRail) {
+  MainShellViewModel model(*container);
+  auto* shell = showPage("qrc:/Tarvio/Shell/MainShell.qml",
+                         {{"model", QVariant::fromValue(&model)}}, 1280, 720);
+  ASSERT_NE(shell, nullptr) << loadError.toStdString();
+  ASSERT_TRUE(tarvio::test::waitForFrames(window, 2));
+  auto* button = shell->findChild<QQuickItem*>("helpMenuButton");
+  ASSERT_NE(button, nullptr);
+  const QPoint at = button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
+  QTest::mouseClick(&window, Qt::LeftButton, {}, at);
+  EXPECT_TRUE(model.sidebarShown());
+  QTest::mouseClick(&window, Qt::LeftButton, {}, at);
+  EXPECT_FALSE(model.sidebarShown());
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
