@@ -262,10 +262,13 @@ TEST_F(MainShellTest, TheHelpBarsMenuButtonTogglesTheRail) {
   ASSERT_TRUE(tarvio::test::waitForFrames(window, 2));
   auto* button = shell->findChild<QQuickItem*>("helpMenuButton");
   ASSERT_NE(button, nullptr);
-  const QPoint at = button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
-  QTest::mouseClick(&window, Qt::LeftButton, {}, at);
+  auto centre = [button] {
+    return button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
+  };
+  QTest::mouseClick(&window, Qt::LeftButton, {}, centre());
   EXPECT_TRUE(model.sidebarShown());
-  QTest::mouseClick(&window, Qt::LeftButton, {}, at);
+  ASSERT_TRUE(tarvio::test::waitForFrames(window, 2));  // the page moved aside: so did the bar
+  QTest::mouseClick(&window, Qt::LeftButton, {}, centre());
   EXPECT_FALSE(model.sidebarShown());
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
