@@ -42,10 +42,14 @@ SplashViewModel::Boot SplashViewModel::leastBoot() {
       return true;
     };
     if (finish(c.read(frame::authProvider))) return;
-    *settled =
-        c.listen(frame::authProvider, [settled, finish](const auto&, const frame::AuthState& s) {
-          if (finish(s)) *settled = {};
-        });
+    // The listener ends once, and is dropped after its call (not inside it).
+    auto ended = std::make_shared<bool>(false);
+    *settled = c.listen(frame::authProvider,
+                        [settled, ended, finish](const auto&, const frame::AuthState& s) {
+                          if (*ended || !finish(s)) return;
+                          *ended = true;
+                          QTimer::singleShot(0, [settled] { *settled = {}; });
+                        });
   };
 }
 

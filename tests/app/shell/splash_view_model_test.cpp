@@ -213,3 +213,22 @@ TEST_F(SplashViewModelTest, TheLeastBootOfASignedInUserEndsWithTheGateOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session that settles signed out after the boot began ends the boot without opening the
+// content gate: the splash stays and the router sends the user to sign in.
+TEST_F(SplashViewModelTest, TheLeastBootOfASignedOutUserEndsWithTheGateShut) {
+  SplashViewModel model(*container, SplashViewModel::leastBoot());
+  model.start();
+  EXPECT_TRUE(model.booting());
+  container->notifier(frame::authProvider).abortBootstrap("no stored session");
+  EXPECT_FALSE(model.booting());
+  QCoreApplication::processEvents();  // the boot's listener goes after its call
+  at(10000, model);
+  EXPECT_FALSE(container->read(frame::contentCacheReadyProvider));
+  EXPECT_FALSE(model.exiting());
+  EXPECT_FALSE(gate());
+}
+
+}  // namespace
