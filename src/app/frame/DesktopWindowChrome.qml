@@ -1,26 +1,21 @@
 import QtQuick
+import Tarvio.Frame
 
-// The program's own title bar above every page. A placeholder until the shell draws it: a bar
-// of the right height with the title; the page fills the rest.
+// The program's own title bar above every page; the page fills the rest. The bar is the shell's,
+// loaded by address (its module stands above the frame).
 Item {
     id: chrome
+    property TarvioApp app
     property string title
     default property alias content: page.data
     readonly property int barHeight: 36
 
-    Rectangle {
+    Loader {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: chrome.barHeight
-        color: "#0b0b10"
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            x: 12
-            text: chrome.title
-            textFormat: Text.PlainText
-            color: "#c8c8d2"
-            font.pixelSize: 13
-        }
+        source: "qrc:/Tarvio/Shell/DesktopWindowTitleBar.qml"
+        onLoaded: bar.item.app = Qt.binding(() => chrome.app)
     }
     Item {
         id: page

@@ -11,12 +11,15 @@ Rectangle {
 
     DesktopWindowChrome {
         anchors.fill: parent
+        app: root.app
         title: root.app ? root.app.title : ""
 
         Loader {
             anchors.fill: parent
             focus: true
-            sourceComponent: root.app && root.app.routeName === "login" ? loginPage : placeholder
+            sourceComponent: !root.app ? placeholder
+                           : root.app.routeName === "login" ? loginPage
+                           : root.app.routeName === "splash" ? splashPage : placeholder
         }
     }
 
@@ -24,18 +27,32 @@ Rectangle {
         id: loginPage
         LoginPage {}
     }
+    // The shell's module stands above the frame: its pages load by address.
+    Component {
+        id: splashPage
+        Loader { source: "qrc:/Tarvio/Shell/SplashScreen.qml" }
+    }
     Component {
         id: placeholder
-        Item {
-            // On the error page Enter (or OK) leads home.
+        FocusScope {
+            // On the error page Enter (or OK) leads home; in the shell the keys go to its page.
             focus: true
             Keys.onReturnPressed: if (root.app && root.app.routeError.length > 0) root.app.goHome()
             Keys.onEnterPressed: if (root.app && root.app.routeError.length > 0) root.app.goHome()
             PlatformShell {
                 anchors.fill: parent
+                focus: true
                 visible: root.app && root.app.inShell
+                // The shell's pages that exist, loaded by address.
+                Loader {
+                    id: shellPage
+                    anchors.fill: parent
+                    focus: true
+                    source: root.app && root.app.routeName === "search" ? "qrc:/Tarvio/Shell/GlobalSearchScreen.qml" : ""
+                }
             }
             Text {
+                visible: shellPage.status !== Loader.Ready
                 anchors.centerIn: parent
                 text: root.app ? (root.app.routeError.length > 0 ? root.app.routeError : root.app.routeName) : ""
                 textFormat: Text.PlainText

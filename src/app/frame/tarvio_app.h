@@ -67,6 +67,7 @@ class TarvioApp : public QObject {
   bool tvDevice() const;
   data::AppThemeId shownTheme() const { return m_shown; }
   std::shared_ptr<support::router::Router> router() const { return m_router; }
+  DesktopWindow* window() const { return m_window; }
 
   Q_INVOKABLE void goHome();
   Q_INVOKABLE void pop();

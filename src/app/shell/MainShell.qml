@@ -1,0 +1,239 @@
+import QtQuick
+import Tarvio.Shell
+
+// The frame around every browse page: on wide windows the side rail over the page (slid in while
+// the user is in it, or shown beside pages that are not immersive), on narrow ones the bottom tabs.
+FocusScope {
+    id: shell
+    property MainShellViewModel model: MainShellViewModel {}
+    // Where the shell's page goes.
+    property alias contentArea: content
+    readonly property int entryHeight: 52
+
+    Binding { target: shell.model; property: "width"; value: shell.width }
+
+    Connections {
+        target: shell.model
+        function onRailFocusRequested(index) {
+            rail.currentIndex = Math.max(0, Math.min(index, rail.count - 1))
+            rail.forceActiveFocus()
+        }
+        function onContentFocusRequested() { content.forceActiveFocus() }
+        function onExitRequested() { if (shell.Window.window) shell.Window.window.close() }
+    }
+
+    FocusScope {
+        id: content
+        objectName: "tvContent"
+        focus: true
+        anchors {
+            left: parent.left
+            leftMargin: shell.model.wide && shell.model.sidebarShown && !railPanel.overPage ? shell.model.overlayWidth : 0
+            right: parent.right; top: parent.top
+            bottom: shell.model.wide ? parent.bottom : bottomTabs.top
+        }
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Settings && quick.model.buttonShown) {
+                quick.showMenu()
+                event.accepted = true
+                return
+            }
+            event.accepted = shell.model.wide && shell.model.contentKey(event.key, event.modifiers, false)
+        }
+        Keys.onReleased: (event) => { event.accepted = shell.model.wide && shell.model.contentKey(event.key, event.modifiers, true) }
+    }
+
+    // The rail overlay: slides in from the left edge.
+    Rectangle {
+        id: railPanel
+        objectName: "railPanel"
+        // On immersive pages the rail lies over the page; elsewhere the page moves aside.
+        readonly property bool overPage: /^\/(live|movies|series|sport)/.test(shell.model.location)
+        visible: shell.model.wide
+        width: shell.model.overlayWidth
+        height: parent.height
+        x: shell.model.sidebarShown ? 0 : -width
+        Behavior on x { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+        color: "#e60b0b14"
+        Rectangle { anchors.right: parent.right; width: 1; height: parent.height; color: Qt.rgba(1, 1, 1, 0.08) }
+
+        ListView {
+            id: rail
+            objectName: "rail"
+            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: exitEntry.top; topMargin: 8 }
+            clip: true
+            model: shell.model.tabs
+            keyNavigationEnabled: false
+            highlightFollowsCurrentItem: false
+            boundsBehavior: Flickable.StopAtBounds
+            onCurrentIndexChanged: {
+                const top = shell.entryHeight * currentIndex - 48
+                contentY = Math.max(0, Math.min(top, Math.max(0, contentHeight - height)))
+            }
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Up) {
+                    if (currentIndex > 0) currentIndex -= 1
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Down) {
+                    if (currentIndex < count - 1) currentIndex += 1
+                    else exitEntry.forceActiveFocus()
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                    const index = currentIndex
+                    shell.model.selectRail(index)
+                    if (!shell.model.tabs[index].action) shell.model.focusContent()
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Space) {
+                    shell.model.selectRail(currentIndex)
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Right) {
+                    shell.model.focusContent()
+                    event.accepted = true
+                } else {
+                    event.accepted = shell.model.contentKey(event.key, event.modifiers, false)
+                }
+            }
+            delegate: Item {
+                id: entry
+                required property var modelData
+                required property int index
+                objectName: "rail_" + index
+                width: rail.width
+                height: shell.entryHeight
+                readonly property bool focused: rail.activeFocus && rail.currentIndex === index
+                readonly property bool selected: shell.model.selectedIndex === index
+                readonly property color accent: modelData.accent.valid ? modelData.accent : "#5ec8ff"
+                Rectangle {
+                    visible: entry.modelData.dividerBefore
+                    anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12; topMargin: 0 }
+                    height: 1
+                    color: Qt.rgba(1, 1, 1, 0.12)
+                }
+                Rectangle {
+                    anchors { fill: parent; margins: 6 }
+                    radius: 12
+                    color: entry.focused ? Qt.rgba(entry.accent.r, entry.accent.g, entry.accent.b, 0.28)
+                                         : entry.selected ? Qt.rgba(entry.accent.r, entry.accent.g, entry.accent.b, 0.14) : "transparent"
+                    border.width: entry.focused ? 2 : 0
+                    border.color: entry.accent
+                    Rectangle {
+                        id: dot
+                        anchors { left: parent.left; leftMargin: shell.model.extended ? 12 : (parent.width - width) / 2; verticalCenter: parent.verticalCenter }
+                        width: 22; height: 22; radius: 11
+                        color: "transparent"
+                        border.width: 2
+                        border.color: entry.modelData.utility ? Qt.rgba(1, 1, 1, 0.45) : entry.accent
+                        Text {
+                            anchors.centerIn: parent
+                            text: entry.modelData.label.length > 0 ? entry.modelData.label.charAt(0) : ""
+                            color: "white"
+                            font.pixelSize: 11
+                            font.bold: true
+                        }
+                    }
+                    Text {
+                        visible: shell.model.extended
+                        anchors { left: dot.right; leftMargin: 10; right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                        text: entry.modelData.label
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: entry.modelData.utility && !entry.focused ? Qt.rgba(1, 1, 1, 0.65) : "white"
+                        font.pixelSize: 14
+                        font.weight: entry.selected ? Font.DemiBold : Font.Normal
+                    }
+                }
+            }
+        }
+
+        // The exit entry under the rail.
+        FocusScope {
+            id: exitEntry
+            objectName: "rail_exit"
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 8 }
+            height: shell.entryHeight
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Up) { rail.forceActiveFocus(); event.accepted = true }
+                else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) { shell.model.requestExit(); event.accepted = true }
+                else if (event.key === Qt.Key_Right) { shell.model.focusContent(); event.accepted = true }
+                else if (event.key === Qt.Key_Down) { event.accepted = true }
+                else event.accepted = shell.model.contentKey(event.key, event.modifiers, false)
+            }
+            Rectangle {
+                anchors { fill: parent; margins: 6 }
+                radius: 12
+                color: exitEntry.activeFocus ? Qt.rgba(0.9, 0.3, 0.3, 0.28) : "transparent"
+                border.width: exitEntry.activeFocus ? 2 : 0
+                border.color: "#e5484d"
+                Text {
+                    anchors.centerIn: parent
+                    width: parent.width - 12
+                    horizontalAlignment: Text.AlignHCenter
+                    text: shell.model.extended ? shell.model.exitTab.label : "\u23fb"
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Qt.rgba(1, 1, 1, 0.75)
+                    font.pixelSize: 13
+                }
+            }
+        }
+    }
+
+    // The bottom tabs of narrow windows.
+    Row {
+        id: bottomTabs
+        visible: !shell.model.wide
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: visible ? 56 : 0
+        Repeater {
+            model: shell.model.narrowTabs
+            Rectangle {
+                required property var modelData
+                required property int index
+                width: bottomTabs.width / 6
+                height: bottomTabs.height
+                color: shell.model.selectedIndex === index ? "#1d2033" : "#0b0b14"
+                Text {
+                    anchors.centerIn: parent
+                    text: parent.modelData.label
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 12
+                }
+                MouseArea { anchors.fill: parent; onClicked: shell.model.selectNarrow(parent.index) }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "snack"
+        visible: shell.model.snackText.length > 0
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 32 }
+        width: snackLabel.implicitWidth + 32
+        height: 40
+        radius: 8
+        color: "#2a2d40"
+        Text {
+            id: snackLabel
+            anchors.centerIn: parent
+            text: shell.model.snackText
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 14
+        }
+    }
+
+    DesktopTvHelpBar {
+        objectName: "helpBar"
+        anchors { horizontalCenter: content.horizontalCenter; top: parent.top; topMargin: 6 }
+        width: Math.min(implicitWidth, content.width - 32)
+        onMenuClicked: shell.model.toggleDesktopSidebar()
+    }
+
+    // The settings button and sheet of narrow windows.
+    SettingsQuickAccessLayer {
+        id: quick
+        anchors.fill: parent
+        path: shell.model.location.split("?")[0]
+        onClosed: content.forceActiveFocus()
+    }
+}

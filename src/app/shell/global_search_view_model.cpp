@@ -1,0 +1,129 @@
+#include "shell/global_search_view_model.h"
+
+#include <QVariantMap>
+
+#include "frame/app_preferences_provider.h"
+#include "frame/frame_scope.h"
+#include "frame/router_providers.h"
+#include "shell/global_search_providers.h"
+#include "support/router/router.h"
+#include "support/state/provider_container.h"
+#include "ui/strings/app_strings.h"
+
+namespace tarvio::shell {
+
+namespace {
+
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+GlobalSearchViewModel::GlobalSearchViewModel(QObject* parent)
+    : QObject(parent), m_container(frame::FrameScope::container()) {
+  attach();
+}
+
+GlobalSearchViewModel::GlobalSearchViewModel(support::state::ProviderContainer& container,
+                                             QObject* parent)
+    : QObject(parent), m_container(&container) {
+  attach();
+}
+
+GlobalSearchViewModel::~GlobalSearchViewModel() = default;
+
+void GlobalSearchViewModel::attach() {
+  if (!m_container) return;
+  m_router = m_container->read(frame::appRouterProvider);
+  m_results = m_container->listen(globalSearchProvider,
+                                  [this](const auto&, const auto&) { emit resultsChanged(); });
+  m_preferences = m_container->listen(frame::appPreferencesProvider,
+                                      [this](const auto&, const auto&) { emit resultsChanged(); });
+}
+
+void GlobalSearchViewModel::setText(const QString& text) {
+  if (text == m_text) return;
+  m_text = text;
+  emit textChanged();
+  if (m_container) m_container->notifier(globalSearchProvider).search(text.toStdString());
+}
+
+bool GlobalSearchViewModel::loading() const {
+  return m_container && m_container->read(globalSearchProvider).isLoading;
+}
+
+QString GlobalSearchViewModel::view() const {
+  if (!m_container) return QStringLiteral("hint");
+  const auto& r = m_container->read(globalSearchProvider);
+  if (QString::fromStdString(r.query).trimmed().isEmpty()) return QStringLiteral("hint");
+  if (r.live.empty() && r.movies.empty() && r.series.empty()) return QStringLiteral("empty");
+  return QStringLiteral("results");
+}
+
+QString GlobalSearchViewModel::message() const {
+  const ui::AppStrings s(m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
+                                     : data::AppUiLanguage::romanian);
+  return view() == QLatin1String("empty") ? s.noResults() : s.searchHint();
+}
+
+QString GlobalSearchViewModel::title() const {
+  return ui::AppStrings(m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
+                                    : data::AppUiLanguage::romanian)
+      .globalSearch();
+}
+
+QVariantList GlobalSearchViewModel::sections() const {
+  QVariantList out;
+  if (!m_container) return out;
+  const ui::AppStrings s(m_container->read(frame::appPreferencesProvider).preferences.uiLanguage);
+  const auto& r = m_container->read(globalSearchProvider);
+  if (!r.live.empty()) {
+    QVariantList rows;
+    for (std::size_t i = 0; i < r.live.size(); ++i) {
+      const auto& c = r.live[i];
+      // A channel without a number shows its place in the results.
+      const auto number = c.num >= 1 ? c.num : static_cast<std::int64_t>(i + 1);
+      rows.append(QVariantMap{{"title", fromStd(c.name)},
+                              {"subtitle", fromStd(c.categoryName.value_or(std::string()))},
+                              {"number", QString::number(number)}});
+    }
+    out.append(QVariantMap{{"kind", "live"}, {"title", s.liveResults()}, {"rows", rows}});
+  }
+  if (!r.movies.empty()) {
+    QVariantList rows;
+    for (const auto& m : r.movies) {
+      rows.append(QVariantMap{{"title", fromStd(m.name)},
+                              {"subtitle", fromStd(m.categoryName.value_or(std::string()))},
+                              {"number", QString()}});
+    }
+    out.append(QVariantMap{{"kind", "movies"}, {"title", s.movieResults()}, {"rows", rows}});
+  }
+  if (!r.series.empty()) {
+    QVariantList rows;
+    for (const auto& m : r.series) {
+      rows.append(QVariantMap{{"title", fromStd(m.name)},
+                              {"subtitle", fromStd(m.categoryName.value_or(m.genre))},
+                              {"number", QString()}});
+    }
+    out.append(QVariantMap{{"kind", "series"}, {"title", s.seriesResults()}, {"rows", rows}});
+  }
+  return out;
+}
+
+void GlobalSearchViewModel::open(const QString& kind, int index) {
+  if (!m_container || !m_router || index < 0) return;
+  const auto& r = m_container->read(globalSearchProvider);
+  const auto i = static_cast<std::size_t>(index);
+  if (kind == QLatin1String("movies") && i < r.movies.size()) {
+    m_router->push("/movies/" + std::to_string(r.movies[i].streamId), r.movies[i]);
+  } else if (kind == QLatin1String("series") && i < r.series.size()) {
+    m_router->push("/series/" + std::to_string(r.series[i].seriesId), r.series[i]);
+  }
+}
+
+bool GlobalSearchViewModel::back() {
+  if (!m_router || !m_router->canPop()) return false;
+  m_router->pop();
+  return true;
+}
+
+}  // namespace tarvio::shell

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "data/options/app_ui_language.h"
+#include "shell/tv_side_rail_tab.h"
+#include "support/state/subscription.h"
+
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+namespace tarvio::support::router {
+class Router;
+}
+
+namespace tarvio::shell {
+
+// The frame around every browse page: the destination tables, the layout for a width, the
+// selected entry for a location, rail selection, the shell's keys and its Back rule, and the
+// remembered shell tab.
+class MainShellViewModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(double width READ width WRITE setWidth NOTIFY layoutChanged)
+  Q_PROPERTY(bool wide READ wide NOTIFY layoutChanged)
+  Q_PROPERTY(bool extended READ extended NOTIFY layoutChanged)
+  Q_PROPERTY(int overlayWidth READ overlayWidth NOTIFY layoutChanged)
+  Q_PROPERTY(bool sidebarShown READ sidebarShown NOTIFY layoutChanged)
+  Q_PROPERTY(QVariantList tabs READ tabsModel NOTIFY tabsChanged)
+  Q_PROPERTY(QVariantList narrowTabs READ narrowTabsModel NOTIFY tabsChanged)
+  Q_PROPERTY(QVariantMap exitTab READ exitTabModel NOTIFY tabsChanged)
+  Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY locationChanged)
+  Q_PROPERTY(QString location READ location NOTIFY locationChanged)
+  Q_PROPERTY(QString snackText READ snackText NOTIFY snackChanged)
+
+ public:
+  static constexpr double kWideFrom = 720;
+  static constexpr double kLabelsFrom = 900;
+  static constexpr int kExtendedWidth = 184;
+  static constexpr int kCompactWidth = 80;
+  static constexpr int kSnackMs = 2000;
+
+  struct Layout {
+    bool wide;
+    bool extended;
+    int overlayWidth;
+  };
+
+  explicit MainShellViewModel(QObject* parent = nullptr);
+  MainShellViewModel(support::state::ProviderContainer& container, QObject* parent = nullptr);
+  ~MainShellViewModel() override;
+
+  // The 15-row rail table; the downloads row (and its divider) only with the offline feature.
+  static std::vector<TvSideRailTab> railTabs(data::AppUiLanguage language, bool offlineDownloads);
+  static std::vector<TvSideRailTab> narrowTabs(data::AppUiLanguage language);
+  static TvSideRailTab exitTab(data::AppUiLanguage language);
+  static Layout layoutFor(double width, bool immersive, bool sidebarShown, bool cinemaBackdrop);
+  static int indexFromLocation(const QString& location, const std::vector<TvSideRailTab>& tabs);
+  // The path the preferences keep as the last shell tab; empty for one never remembered.
+  static QString rememberedPath(const QString& path);
+
+  double width() const { return m_width; }
+  void setWidth(double width);
+  bool wide() const { return layout().wide; }
+  bool extended() const { return layout().extended; }
+  int overlayWidth() const { return layout().overlayWidth; }
+  bool sidebarShown() const { return m_sidebarShown; }
+  QVariantList tabsModel() const;
+  QVariantList narrowTabsModel() const;
+  QVariantMap exitTabModel() const;
+  int selectedIndex() const;
+  QString location() const;
+  QString snackText() const { return m_snackText; }
+  std::vector<TvSideRailTab> currentTabs() const;
+  // Until the device checks publish the offline feature flag.
+  void setOfflineDownloadsEnabled(bool enabled);
+  // Until the catalogue repositories offer the reload: what the reload entry runs.
+  void setReloadAllLists(std::function<void(std::function<void(bool)> done)> reload);
+
+  // A rail entry chosen (by index in the wide table); the reload entry only reloads.
+  Q_INVOKABLE void selectRail(int index);
+  Q_INVOKABLE void selectNarrow(int index);
+  Q_INVOKABLE void focusMainNavigation();
+  Q_INVOKABLE void focusContent();
+  Q_INVOKABLE void toggleDesktopSidebar();
+  // A key the page did not take; true when the shell handled it.
+  Q_INVOKABLE bool contentKey(int key, int modifiers, bool release = false);
+  Q_INVOKABLE void handleShellBack();
+  Q_INVOKABLE void requestExit() { emit exitRequested(); }
+
+ signals:
+  void layoutChanged();
+  void tabsChanged();
+  void locationChanged();
+  void snackChanged();
+  // The QML moves the focus: to the rail entry of the index, or into the page.
+  void railFocusRequested(int index);
+  void contentFocusRequested();
+  // Until the exit confirmation exists, the QML closes the window.
+  void exitRequested();
+
+ private:
+  void attach();
+  Layout layout() const;
+  data::AppUiLanguage language() const;
+  QString path() const;
+  void go(const QString& location);
+  void persist(const QString& path);
+  void setSidebar(bool shown);
+  void routeChanged();
+
+  support::state::ProviderContainer* m_container;
+  std::shared_ptr<support::router::Router> m_router;
+  std::uint64_t m_routerListener = 0;
+  support::state::Subscription m_preferences;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  std::shared_ptr<int> m_life = std::make_shared<int>(0);  // for saves nobody awaits
+  std::function<void(std::function<void(bool)>)> m_reload;
+  double m_width = 1280;
+  bool m_sidebarShown = false;
+  bool m_offline = false;
+  QString m_lastPath;
+  QString m_snackText;
+};
+
+}  // namespace tarvio::shell

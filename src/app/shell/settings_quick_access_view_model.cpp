@@ -1,0 +1,105 @@
+#include "shell/settings_quick_access_view_model.h"
+
+#include <QVariantMap>
+
+#include "frame/app_preferences_provider.h"
+#include "frame/frame_scope.h"
+#include "frame/router_providers.h"
+#include "support/router/router.h"
+#include "support/state/provider_container.h"
+#include "ui/strings/app_strings.h"
+
+namespace tarvio::shell {
+
+SettingsQuickAccessViewModel::SettingsQuickAccessViewModel(QObject* parent)
+    : QObject(parent), m_container(frame::FrameScope::container()) {
+  attach();
+}
+
+SettingsQuickAccessViewModel::SettingsQuickAccessViewModel(
+    support::state::ProviderContainer& container, QObject* parent)
+    : QObject(parent), m_container(&container) {
+  attach();
+}
+
+void SettingsQuickAccessViewModel::attach() {
+  if (!m_container) return;
+  m_router = m_container->read(frame::appRouterProvider);
+  m_preferences = m_container->listen(frame::appPreferencesProvider,
+                                      [this](const auto&, const auto&) { emit changed(); });
+}
+
+SettingsQuickAccessViewModel::~SettingsQuickAccessViewModel() = default;
+
+bool SettingsQuickAccessViewModel::visibleOnPath(const QString& path) {
+  return !(path == QLatin1String("/") || path.startsWith(QLatin1String("/player")) ||
+           path.startsWith(QLatin1String("/vod-player")));
+}
+
+std::vector<SettingsQuickAccessViewModel::Entry> SettingsQuickAccessViewModel::entriesFor(
+    data::AppUiLanguage language, double width) {
+  const ui::AppStrings s(language);
+  std::vector<Entry> entries{
+      {s.settings(), "settings", "/settings"},
+      {s.updates(), "system_update", "/settings?section=updates"},
+  };
+  if (width < kNarrowBelow)
+    entries.push_back({s.mobile(), "smartphone", "/settings?section=mobile"});
+  const std::vector<Entry> rest{
+      {s.sectionFormatImage(), "aspect_ratio", "/settings?section=aspect"},
+      {s.sectionPlayback(), "play_circle", "/settings?section=playback"},
+      {s.videoSection(), "high_quality", "/settings?section=video"},
+      {s.sectionLanguage(), "language", "/settings?section=language"},
+      {s.sectionAppearance(), "palette", "/settings?section=appearance"},
+      {s.sectionEpg(), "calendar_view_day", "/settings?section=epg"},
+      {s.parentalLock(), "lock", "/settings?section=parental"},
+      {s.sectionNetwork(), "wifi", "/settings?section=network"},
+      {s.diagnostics(), "memory", "/diagnostics"},
+      {s.dropCache(), "delete_sweep", "/settings?section=cache"},
+  };
+  entries.insert(entries.end(), rest.begin(), rest.end());
+  return entries;
+}
+
+void SettingsQuickAccessViewModel::setWidth(double width) {
+  if (width == m_width) return;
+  m_width = width;
+  emit changed();
+}
+
+void SettingsQuickAccessViewModel::setPath(const QString& path) {
+  if (path == m_path) return;
+  m_path = path;
+  emit changed();
+}
+
+data::AppUiLanguage SettingsQuickAccessViewModel::language() const {
+  return m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
+                     : data::AppUiLanguage::romanian;
+}
+
+QVariantList SettingsQuickAccessViewModel::entries() const {
+  QVariantList out;
+  for (const auto& e : entriesFor(language(), m_width)) {
+    out.append(QVariantMap{{"label", e.label}, {"icon", e.icon}, {"location", e.location}});
+  }
+  return out;
+}
+
+QString SettingsQuickAccessViewModel::title() const {
+  return ui::AppStrings(language()).quickSettingsTitle();
+}
+
+QString SettingsQuickAccessViewModel::subtitle() const {
+  return ui::AppStrings(language()).quickSettingsSubtitle();
+}
+
+QString SettingsQuickAccessViewModel::routeHeading() const {
+  return ui::AppStrings(language()).routeSelector();
+}
+
+void SettingsQuickAccessViewModel::go(const QString& location) {
+  if (m_router) m_router->go(location.toStdString());
+}
+
+}  // namespace tarvio::shell

@@ -1,0 +1,205 @@
+#include "shell/splash_view_model.h"
+
+#include <utility>
+
+#include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
+#include "frame/frame_scope.h"
+#include "frame/startup_providers.h"
+#include "shell/splash_texts.h"
+#include "support/state/provider_container.h"
+#include "support/time/clock.h"
+
+namespace tarvio::shell {
+
+using frame::AuthStatus;
+
+SplashViewModel::SplashViewModel(QObject* parent)
+    : QObject(parent), m_container(frame::FrameScope::container()), m_boot(leastBoot()) {
+  attach();
+}
+
+SplashViewModel::SplashViewModel(support::state::ProviderContainer& container, Boot boot,
+                                 QObject* parent)
+    : QObject(parent), m_container(&container), m_boot(std::move(boot)) {
+  attach();
+}
+
+// The gate stays unset when the page goes mid-exit: nothing after this runs.
+SplashViewModel::~SplashViewModel() { *m_alive = false; }
+
+SplashViewModel::Boot SplashViewModel::leastBoot() {
+  return [](support::state::ProviderContainer& c, std::function<void()> done) {
+    auto settled = std::make_shared<support::state::Subscription>();
+    auto finish = [&c, settled, done = std::move(done)](const frame::AuthState& s) {
+      if (s.status == AuthStatus::authenticated) {
+        frame::reportStartupMilestone(c, 5);
+        frame::markContentCacheReady(c);
+      } else if (s.status != AuthStatus::unauthenticated) {
+        return false;
+      }
+      done();
+      return true;
+    };
+    if (finish(c.read(frame::authProvider))) return;
+    // The listener ends once, and is dropped after its call (not inside it).
+    auto ended = std::make_shared<bool>(false);
+    *settled = c.listen(frame::authProvider,
+                        [settled, ended, finish](const auto&, const frame::AuthState& s) {
+                          if (*ended || !finish(s)) return;
+                          *ended = true;
+                          QTimer::singleShot(0, [settled] { *settled = {}; });
+                        });
+  };
+}
+
+void SplashViewModel::attach() {
+  m_ticker.setInterval(16);
+  connect(&m_ticker, &QTimer::timeout, this, &SplashViewModel::poll);
+  if (!m_container) return;
+  m_clock = m_container->read(frame::clockProvider);
+  m_shownAt = now();
+  m_progress =
+      m_container->listen(frame::startupProgressProvider, [this](const auto&, const auto&) {
+        maybeExit();
+        emit changed();
+      });
+  m_cache = m_container->listen(frame::contentCacheReadyProvider, [this](const auto&, bool ready) {
+    if (ready) maybeExit();
+    emit changed();
+  });
+  m_auth = m_container->listen(frame::authProvider,
+                               [this](const auto&, const auto&) { emit changed(); });
+  m_preferences = m_container->listen(frame::appPreferencesProvider,
+                                      [this](const auto&, const auto&) { emit changed(); });
+  m_ticker.start();
+}
+
+std::int64_t SplashViewModel::now() const { return m_clock ? m_clock->nowMs() : 0; }
+
+data::AppUiLanguage SplashViewModel::language() const {
+  return m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
+                     : data::AppUiLanguage::romanian;
+}
+
+QString SplashViewModel::tagline() const { return SplashTexts::tagline(language()); }
+
+QString SplashViewModel::statusLabel() const {
+  if (!m_container) return {};
+  const auto stage = m_container->read(frame::startupProgressProvider).stage;
+  const bool ready = m_container->read(frame::contentCacheReadyProvider);
+  if (!ready && m_statusSet) return SplashTexts::loadingContent(language());
+  return SplashTexts::stageLabel(language(), stage);
+}
+
+QString SplashViewModel::errorText() const {
+  if (!m_container) return {};
+  const auto& error = m_container->read(frame::authProvider).error;
+  return error ? QString::fromStdString(*error) : QString();
+}
+
+bool SplashViewModel::showProgress() const {
+  if (!m_container) return false;
+  const auto& auth = m_container->read(frame::authProvider);
+  return !auth.error && auth.status != AuthStatus::unauthenticated;
+}
+
+double SplashViewModel::progress() const {
+  return m_container ? m_container->read(frame::startupProgressProvider).progress : 0.0;
+}
+
+void SplashViewModel::start() {
+  if (!m_container || m_started) return;
+  m_started = true;
+  m_container->notifier(frame::startupProgressProvider).reset();
+  frame::resetSplashExitGate(*m_container);
+  m_statusSet = true;
+  m_booting = true;
+  m_watchdogAt = now() + kWatchdogMs;
+  emit changed();
+  std::weak_ptr<bool> alive = m_alive;
+  m_boot(*m_container, [this, alive] {
+    if (alive.lock()) bootReturned();
+  });
+}
+
+void SplashViewModel::bootReturned() {
+  m_watchdogAt.reset();
+  m_booting = false;
+  emit changed();
+  maybeExit();
+}
+
+void SplashViewModel::poll() {
+  if (!m_container) return;
+  const std::int64_t t = now();
+  m_uiSeconds = static_cast<double>(t - m_shownAt) / 1000.0;
+  emit ticked();
+  if (m_watchdogAt && t >= *m_watchdogAt) {
+    m_watchdogAt.reset();
+    const auto& auth = m_container->read(frame::authProvider);
+    if (m_booting && auth.status == AuthStatus::authenticated &&
+        !m_container->read(frame::contentCacheReadyProvider)) {
+      frame::markContentCacheReady(*m_container);
+      m_booting = false;
+      emit changed();
+    }
+  }
+  if (m_minShowAt && t >= *m_minShowAt) {
+    m_minShowAt.reset();
+    maybeExit();
+  }
+  if (m_fallbackAt && t >= *m_fallbackAt) {
+    m_fallbackAt.reset();
+    if (!m_exiting && !m_container->read(frame::splashExitReadyProvider) &&
+        m_container->read(frame::contentCacheReadyProvider) && progress() >= kExitAt) {
+      runExit();
+    }
+  }
+  while (m_exitStartedAt && m_exitStep < kExitSteps &&
+         t >= *m_exitStartedAt + m_exitStep * kExitStepMs) {
+    ++m_exitStep;
+    m_exitProgress = static_cast<double>(m_exitStep) / kExitSteps;
+    emit changed();
+  }
+  if (m_exitStartedAt && m_exitStep == kExitSteps &&
+      t >= *m_exitStartedAt + kExitSteps * kExitStepMs) {
+    m_exitStartedAt.reset();
+    frame::markSplashExitReady(*m_container);
+  }
+}
+
+void SplashViewModel::maybeExit() {
+  if (m_exiting || !m_container) return;
+  const bool ready = m_container->read(frame::contentCacheReadyProvider);
+  const double p = progress();
+  const std::int64_t t = now();
+  if (t - m_shownAt < kMinimumShowMs) {
+    m_minShowAt = m_shownAt + kMinimumShowMs;
+    return;
+  }
+  if (ready && p >= kExitAt) {
+    runExit();
+  } else if (ready && p >= kFallbackFrom) {
+    scheduleFallback();
+  }
+}
+
+void SplashViewModel::scheduleFallback() {
+  m_fallbackAt.reset();
+  if (m_exiting || m_container->read(frame::splashExitReadyProvider)) return;
+  m_fallbackAt = now() + kFallbackMs;
+}
+
+void SplashViewModel::runExit() {
+  if (m_exiting) return;
+  m_exiting = true;
+  m_fallbackAt.reset();
+  // Step n shows n/14 and then waits 28 ms; the gate opens after the 14th wait.
+  m_exitStartedAt = now();
+  m_exitStep = 1;
+  m_exitProgress = 1.0 / kExitSteps;
+  emit changed();
+}
+
+}  // namespace tarvio::shell

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include "data/options/app_ui_language.h"
+#include "support/state/subscription.h"
+
+namespace tarvio::support {
+class Clock;
+}
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+
+namespace tarvio::shell {
+
+// The page of "/": starts the boot, shows its progress and leaves once the content is ready, the
+// bar has (almost) reached its end and the page has shown for 4 s, after a 14-step exit that
+// opens the splash exit gate. Every deadline is read from the container's clock on each frame
+// tick (poll), so tests drive the page with a pinned clock.
+class SplashViewModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString title READ title CONSTANT)
+  Q_PROPERTY(QString tagline READ tagline NOTIFY changed)
+  Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(bool showProgress READ showProgress NOTIFY changed)
+  Q_PROPERTY(double progress READ progress NOTIFY changed)
+  Q_PROPERTY(double exitProgress READ exitProgress NOTIFY changed)
+  Q_PROPERTY(double uiSeconds READ uiSeconds NOTIFY ticked)
+
+ public:
+  static constexpr std::int64_t kMinimumShowMs = 4000;
+  static constexpr std::int64_t kWatchdogMs = 62000;
+  static constexpr std::int64_t kFallbackMs = 4000;
+  static constexpr int kExitSteps = 14;
+  static constexpr std::int64_t kExitStepMs = 28;
+  static constexpr double kExitAt = 0.99;
+  static constexpr double kFallbackFrom = 0.95;
+
+  // The boot: gets a function to call once it has returned (never, for one that hangs).
+  using Boot = std::function<void(support::state::ProviderContainer&, std::function<void()> done)>;
+
+  // Over the program's container (FrameScope) and the least boot.
+  explicit SplashViewModel(QObject* parent = nullptr);
+  SplashViewModel(support::state::ProviderContainer& container, Boot boot,
+                  QObject* parent = nullptr);
+  ~SplashViewModel() override;
+
+  // Until the start-up pipeline exists: waits for the session to settle and, signed in, opens
+  // the content gate.
+  static Boot leastBoot();
+
+  QString title() const { return QStringLiteral("TARVIO PRO"); }
+  QString tagline() const;
+  QString statusLabel() const;
+  QString errorText() const;
+  bool showProgress() const;
+  double progress() const;
+  double exitProgress() const { return m_exitProgress; }
+  double uiSeconds() const { return m_uiSeconds; }
+  bool booting() const { return m_booting; }
+  bool exiting() const { return m_exiting; }
+
+  // Runs the boot once (the page calls it after its first frame).
+  Q_INVOKABLE void start();
+  // One frame: the animation clock, the due timers and exit steps.
+  Q_INVOKABLE void poll();
+
+ signals:
+  void changed();
+  void ticked();
+
+ private:
+  void attach();
+  void bootReturned();
+  void maybeExit();
+  void scheduleFallback();
+  void runExit();
+  std::int64_t now() const;
+  data::AppUiLanguage language() const;
+
+  support::state::ProviderContainer* m_container;
+  Boot m_boot;
+  const support::Clock* m_clock = nullptr;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  std::int64_t m_shownAt = 0;
+  bool m_started = false;
+  bool m_booting = false;
+  bool m_statusSet = false;
+  bool m_exiting = false;
+  double m_exitProgress = 0;
+  double m_uiSeconds = 0;
+  int m_exitStep = 0;
+  std::optional<std::int64_t> m_watchdogAt;
+  std::optional<std::int64_t> m_minShowAt;
+  std::optional<std::int64_t> m_fallbackAt;
+  std::optional<std::int64_t> m_exitStartedAt;
+  QTimer m_ticker;
+  support::state::Subscription m_progress;
+  support::state::Subscription m_cache;
+  support::state::Subscription m_auth;
+  support::state::Subscription m_preferences;
+};
+
+}  // namespace tarvio::shell

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace tarvio::shell {
+
+// One destination of the side rail or the bottom tabs.
+struct TvSideRailTab {
+  QString path;  // empty for the reload action and the exit entry
+  QString label;
+  QString icon;
+  QColor accent;  // invalid: the palette's primary colour
+  bool utility = false;
+  bool action = false;
+  bool exit = false;
+  bool dividerBefore = false;
+};
+
+}  // namespace tarvio::shell

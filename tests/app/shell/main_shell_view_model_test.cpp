@@ -1,0 +1,278 @@
+#include "shell/main_shell_view_model.h"
+
+#include <gtest/gtest.h>
+
+#include "support/coro/blocking_wait.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "app/shell/shell_test_fixture.h"
+#include "frame/app_preferences_provider.h"
+#include "frame/router_providers.h"
+#include "frame/startup_providers.h"
+#include "shell/desktop_tv_help_bar_view_model.h"
+#include "support/quick/qml_test_util.h"
+#include "support/router/router.h"
+#include "ui/focus/tv_shell_back_registration.h"
+#include "ui/keys/player_back_guard.h"
+#include "ui/strings/app_strings.h"
+
+using namespace tarvio;
+using shell::MainShellViewModel;
+using shell::TvSideRailTab;
+
+namespace {
+
+constexpr auto kRo = data::AppUiLanguage::romanian;
+
+TEST(MainShellLayout, WidthsDecideRailAndLabels) {
+  struct Case {
+    double width;
+    bool immersive;
+    bool sidebar;
+    bool cinema;
+    bool wide;
+    bool extended;
+    int overlay;
+  };
+  const Case cases[] = {
+      {719, false, false, false, false, false, 81}, {720, false, false, false, true, false, 81},
+      {899, false, false, true, true, false, 80},   {900, false, false, true, true, true, 184},
+      {900, false, false, false, true, true, 185},  {1280, true, true, true, true, false, 80},
+      {1280, true, false, true, true, true, 184},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.width);
+    const auto l = MainShellViewModel::layoutFor(row.width, row.immersive, row.sidebar, row.cinema);
+    EXPECT_EQ(l.wide, row.wide);
+    EXPECT_EQ(l.extended, row.extended);
+    EXPECT_EQ(l.overlayWidth, row.overlay);
+  }
+}
+
+TEST(MainShellTabs, FourteenEntriesUntilTheOfflineFeatureThenFifteen) {
+  const auto without = MainShellViewModel::railTabs(kRo, false);
+  const auto with = MainShellViewModel::railTabs(kRo, true);
+  ASSERT_EQ(without.size(), 14u);
+  ASSERT_EQ(with.size(), 15u);
+  for (const auto& tab : without) EXPECT_FALSE(tab.dividerBefore);
+  EXPECT_EQ(with[7].path, "/offline-downloads");
+  EXPECT_TRUE(with[7].dividerBefore);
+  EXPECT_TRUE(with[13].action);
+  EXPECT_EQ(with[14].path, "/profile");
+  EXPECT_EQ(MainShellViewModel::narrowTabs(kRo).size(), 6u);
+  EXPECT_TRUE(MainShellViewModel::exitTab(kRo).exit);
+  EXPECT_EQ(with[1].accent, QColor(0xFF60A5FAu));
+  EXPECT_FALSE(with[8].accent.isValid());  // utility entries take the palette's colour
+}
+
+TEST(MainShellTabs, SelectedEntryOfALocation) {
+  const auto tabs = MainShellViewModel::railTabs(kRo, true);
+  struct Case {
+    const char* location;
+    int index;
+  };
+  const Case cases[] = {
+      {"/settings?section=updates", 12},
+      {"/settings", 10},
+      {"/settings?section=parental", 10},
+      {"/movies/12", 0},
+      {"/movies", 2},
+      {"/profile", 14},
+      {"/nowhere", 0},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(MainShellViewModel::indexFromLocation(row.location, tabs), row.index) << row.location;
+  }
+}
+
+TEST(MainShellTabs, RememberedPaths) {
+  for (const char* kept : {"/home", "/live", "/profile", "/search", "/settings"}) {
+    EXPECT_EQ(MainShellViewModel::rememberedPath(kept), kept);
+  }
+  for (const char* never : {"/radio", "/sport", "/diagnostics", "/movies/12"}) {
+    EXPECT_TRUE(MainShellViewModel::rememberedPath(never).isEmpty()) << never;
+  }
+}
+
+class MainShellTest : public ::testing::Test, public shell::test::ShellFixture {
+ protected:
+  MainShellTest() : container(makeContainer()) {}
+  void SetUp() override {
+    ASSERT_TRUE(enterShell(*container));
+    router = container->read(frame::appRouterProvider);
+    router->go("/home");
+  }
+  std::string lastShellPath() {
+    return container->read(frame::appPreferencesProvider).preferences.lastShellPath;
+  }
+  std::unique_ptr<support::state::ProviderContainer> container;
+  std::shared_ptr<support::router::Router> router;
+};
+
+TEST_F(MainShellTest, BackPopsADetailPageDespiteAHandlerAndTheGuardSwallowsIt) {
+  MainShellViewModel model(*container);
+  auto handler = std::make_shared<const ui::TvShellBackHandler>(
+      ui::TvShellBackHandler{[] { return true; }, [] { return false; }});
+  ui::TvShellBackRegistration registration(handler);
+  registration.afterFrame();
+  router->go("/movies");
+  router->push("/movies/12");
+  ASSERT_TRUE(router->canPop());
+  ui::PlayerBackGuard::suppressShellBack();
+  EXPECT_TRUE(model.contentKey(Qt::Key_Escape, 0));
+  EXPECT_EQ(router->location(), "/movies/12");  // inside the guard: nothing
+  ui::PlayerBackGuard::suppressShellBack(std::chrono::milliseconds(0));
+  ui::PlayerBackGuard::consumeShellBackSuppression();
+  EXPECT_TRUE(model.contentKey(Qt::Key_Escape, 0));
+  EXPECT_EQ(router->location(), "/movies");
+  // On a plain page the handler answers.
+  EXPECT_TRUE(model.contentKey(Qt::Key_Escape, 0));
+  EXPECT_EQ(router->location(), "/movies");
+}
+
+TEST_F(MainShellTest, BackWithoutAHandlerGoesHomeAndAtHomeAsksToExit) {
+  MainShellViewModel model(*container);
+  int exits = 0;
+  QObject::connect(&model, &MainShellViewModel::exitRequested, [&exits] { ++exits; });
+  router->go("/live");
+  model.handleShellBack();
+  EXPECT_EQ(router->location(), "/home");
+  model.handleShellBack();
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(MainShellTest, KeysOfThePage) {
+  MainShellViewModel model(*container);
+  EXPECT_TRUE(model.contentKey(Qt::Key_F, Qt::ControlModifier));
+  EXPECT_EQ(router->location(), "/search");
+  EXPECT_FALSE(model.contentKey(Qt::Key_F, 0));
+  EXPECT_TRUE(model.contentKey(Qt::Key_Home, 0));
+  EXPECT_EQ(router->location(), "/home");
+  EXPECT_FALSE(model.sidebarShown());
+  EXPECT_TRUE(model.contentKey(Qt::Key_F1, 0));
+  EXPECT_TRUE(model.sidebarShown());
+  EXPECT_TRUE(model.contentKey(Qt::Key_Menu, 0));
+  EXPECT_FALSE(model.sidebarShown());
+  for (int digit = Qt::Key_0; digit <= Qt::Key_9; ++digit) {
+    EXPECT_FALSE(model.contentKey(digit, Qt::KeypadModifier));
+  }
+  EXPECT_TRUE(model.contentKey(Qt::Key_Escape, 0, true));  // the release of Back is swallowed
+}
+
+TEST_F(MainShellTest, ChoosingAnEntryNavigatesAndRemembersItsPath) {
+  MainShellViewModel model(*container);
+  model.setWidth(1280);
+  model.focusMainNavigation();
+  EXPECT_TRUE(model.sidebarShown());
+  model.selectRail(13);  // account (no downloads row)
+  EXPECT_EQ(router->location(), "/profile");
+  EXPECT_EQ(lastShellPath(), "/profile");
+  EXPECT_FALSE(model.sidebarShown());
+  model.selectRail(5);  // radio: never remembered
+  EXPECT_EQ(router->location(), "/radio");
+  EXPECT_EQ(lastShellPath(), "/profile");
+  model.selectRail(11);  // updates
+  EXPECT_EQ(router->location(), "/settings?section=updates");
+  EXPECT_EQ(model.selectedIndex(), 11);
+  EXPECT_EQ(lastShellPath(), "/settings");
+}
+
+TEST_F(MainShellTest, TheReloadEntryKeepsThePageAndShowsItsSnackOnlyAfterSuccess) {
+  MainShellViewModel model(*container);
+  std::function<void(bool)> finish;
+  model.setReloadAllLists([&finish](std::function<void(bool)> done) { finish = std::move(done); });
+  router->go("/live");
+  model.selectRail(12);  // reload (no downloads row)
+  ASSERT_TRUE(finish);
+  EXPECT_EQ(router->location(), "/live");
+  EXPECT_TRUE(model.snackText().isEmpty());
+  finish(false);
+  EXPECT_TRUE(model.snackText().isEmpty());
+  model.selectRail(12);
+  finish(true);
+  EXPECT_EQ(model.snackText().toStdString(), ui::AppStrings(kRo).reloadLists().toStdString());
+}
+
+// Offscreen with keys: F1 slides the rail in with the focus on the current entry, arrows move
+// without wrapping, Space navigates and keeps the focus, Enter navigates and returns it.
+TEST_F(MainShellTest, TheRailDrivenByKeys) {
+  MainShellViewModel model(*container);
+  // Short, so the rail scrolls.
+  auto* shell = showPage("qrc:/Tarvio/Shell/MainShell.qml",
+                         {{"model", QVariant::fromValue(&model)}}, 1280, 300);
+  ASSERT_NE(shell, nullptr) << loadError.toStdString();
+  auto* rail = shell->findChild<QQuickItem*>("rail");
+  auto* content = shell->findChild<QQuickItem*>("tvContent");
+  ASSERT_NE(rail, nullptr);
+  ASSERT_NE(content, nullptr);
+  EXPECT_TRUE(content->hasActiveFocus());
+
+  QTest::keyClick(&window, Qt::Key_F1);
+  EXPECT_TRUE(model.sidebarShown());
+  EXPECT_TRUE(rail->hasActiveFocus());
+  EXPECT_EQ(rail->property("currentIndex").toInt(), 0);
+  QTest::keyClick(&window, Qt::Key_Up);  // no wrap
+  EXPECT_EQ(rail->property("currentIndex").toInt(), 0);
+  for (int i = 0; i < 10; ++i) QTest::keyClick(&window, Qt::Key_Down);
+  EXPECT_EQ(rail->property("currentIndex").toInt(), 10);
+  EXPECT_EQ(rail->property("contentY").toDouble(), 472);
+  QTest::keyClick(&window, Qt::Key_Up);
+  QTest::keyClick(&window, Qt::Key_Up);
+  QTest::keyClick(&window, Qt::Key_Up);  // 7: search
+  QTest::keyClick(&window, Qt::Key_Space);
+  EXPECT_EQ(router->location(), "/search");
+  EXPECT_TRUE(rail->hasActiveFocus());
+  QTest::keyClick(&window, Qt::Key_Up);
+  QTest::keyClick(&window, Qt::Key_Up);
+  QTest::keyClick(&window, Qt::Key_Up);
+  QTest::keyClick(&window, Qt::Key_Up);
+  QTest::keyClick(&window, Qt::Key_Up);  // 2: movies
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(router->location(), "/movies");
+  EXPECT_TRUE(content->hasActiveFocus());
+  EXPECT_FALSE(model.sidebarShown());        // immersive: the rail slides away
+  QTest::keyClick(&window, Qt::Key_Escape);  // no handler, nothing to pop: home
+  EXPECT_EQ(router->location(), "/home");
+  QTest::keyClick(&window, Qt::Key_5);  // digits are not the shell's
+  EXPECT_EQ(router->location(), "/home");
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopTvHelpBar, NineChipsInOrderAndTheVersionWithoutSpaces) {
+  const auto chips = shell::DesktopTvHelpBarViewModel::chips();
+  ASSERT_EQ(chips.size(), 9);
+  EXPECT_EQ(chips[0].toMap().value("key").toString(), "Esc");
+  EXPECT_EQ(chips[1].toMap().value("meaning").toString(), "Meniu");
+  EXPECT_EQ(chips[8].toMap().value("key").toString(), "Click toolbar");
+  EXPECT_EQ(shell::DesktopTvHelpBarViewModel::version().toStdString(), "v300.2.179+3257");
+}
+
+// The help bar's menu button slides the rail in and out.
+TEST_F(MainShellTest, TheHelpBarsMenuButtonTogglesTheRail) {
+  MainShellViewModel model(*container);
+  auto* shell = showPage("qrc:/Tarvio/Shell/MainShell.qml",
+                         {{"model", QVariant::fromValue(&model)}}, 1280, 720);
+  ASSERT_NE(shell, nullptr) << loadError.toStdString();
+  ASSERT_TRUE(tarvio::test::waitForFrames(window, 2));
+  auto* button = shell->findChild<QQuickItem*>("helpMenuButton");
+  ASSERT_NE(button, nullptr);
+  auto centre = [button] {
+    return button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
+  };
+  QTest::mouseClick(&window, Qt::LeftButton, {}, centre());
+  EXPECT_TRUE(model.sidebarShown());
+  ASSERT_TRUE(tarvio::test::waitForFrames(window, 2));  // the page moved aside: so did the bar
+  QTest::mouseClick(&window, Qt::LeftButton, {}, centre());
+  EXPECT_FALSE(model.sidebarShown());
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+}  // namespace

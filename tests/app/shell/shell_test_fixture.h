@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariantMap>
+
+#include "app/frame/frame_test_fixture.h"
+#include "frame/router_providers.h"
+#include "frame/startup_providers.h"
+#include "support/quick/qml_test_util.h"
+
+namespace tarvio::shell::test {
+
+// The frame fixture, a way into the shell's pages (signed in, every start-up gate open) and a
+// shown page of the shell's module.
+class ShellFixture : public frame::test::FrameFixture {
+ public:
+  // Signs in to the loopback panel and opens both start-up gates.
+  bool enterShell(support::state::ProviderContainer& c) {
+    if (!support::blockingWait(
+            c.notifier(frame::authProvider).loginFromResolvedCredentials(credentials()))) {
+      return false;
+    }
+    frame::markContentCacheReady(c);
+    frame::markSplashExitReady(c);
+    return true;
+  }
+
+  // Makes the page with its initial properties, fills the window with it and shows it with the
+  // focus in it. The engine's warnings are collected from before the page is made.
+  QQuickItem* showPage(const char* resource, const QVariantMap& properties, int width, int height) {
+    engine = tarvio::test::makeQmlEngine();
+    warnings.watch(*engine);
+    window.resize(width, height);
+    QQmlComponent component(engine.get(), QUrl(QString::fromUtf8(resource)));
+    page.reset(component.createWithInitialProperties(properties));
+    auto* item = qobject_cast<QQuickItem*>(page.get());
+    if (!item) {
+      loadError = component.errorString();
+      return nullptr;
+    }
+    item->setParentItem(window.contentItem());
+    item->setSize(window.size());
+    item->setFocus(true);
+    window.show();
+    window.requestActivate();
+    waitFor([this] { return window.activeFocusItem() != nullptr; });
+    return item;
+  }
+
+  tarvio::test::WarningCollector warnings;
+  std::unique_ptr<QQmlEngine> engine;
+  QQuickWindow window;
+  std::unique_ptr<QObject> page;
+  QString loadError;
+};
+
+}  // namespace tarvio::shell::test

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "app/shell/shell_test_fixture.h"
+#include "frame/startup_providers.h"
+#include "shell/splash_view_model.h"
+#include "support/quick/qml_test_util.h"
+
+using namespace tarvio;
+using shell::SplashViewModel;
+
+namespace {
+
+class SplashScreenTest : public ::testing::Test, public shell::test::ShellFixture {};
+
+// The splash takes no input: keys move no focus and start nothing, and it shows the stage.
+TEST_F(SplashScreenTest, KeysChangeNothingAndTheStatusShows) {
+  auto c = makeContainer();
+  bool booted = false;
+  SplashViewModel model(
+      *c, [&booted](support::state::ProviderContainer&, std::function<void()>) { booted = true; });
+  auto* page = showPage("qrc:/Tarvio/Shell/SplashScreen.qml",
+                        {{"model", QVariant::fromValue(&model)}}, 1280, 720);
+  ASSERT_NE(page, nullptr) << loadError.toStdString();
+  ASSERT_TRUE(waitFor([&] { return booted; }));  // started after the first frame
+
+  QQuickItem* before = window.activeFocusItem();
+  const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Return,
+                          Qt::Key_Escape, Qt::Key_Back,  Qt::Key_1,  Qt::Key_5,    Qt::Key_9};
+  for (Qt::Key key : keys) QTest::keyClick(&window, key);
+  EXPECT_EQ(window.activeFocusItem(), before);
+  EXPECT_FALSE(model.exiting());
+  EXPECT_FALSE(c->read(frame::splashExitReadyProvider));
+
+  auto* status = page->findChild<QQuickItem*>("splashStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->property("text").toString().toStdString(), "Se încarcă conținutul…");
+  EXPECT_TRUE(page->findChild<QQuickItem*>("splashProgress")->isVisible());
+  EXPECT_FALSE(page->findChild<QQuickItem*>("splashError")->isVisible());
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+}  // namespace
