@@ -1,0 +1,152 @@
+#include "ui/controls/tv_settings_enum_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/quick/qml_test_util.h"
+
+namespace tarvio::ui {
+namespace {
+
+TEST(TvSettingsEnumRules, StepsWrapAndMissingValueCountsAsFirst) {
+  const QVariantList abc{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+  struct Case {
+    QVariantList values;
+    QVariant value;
+    int step;
+    int index;
+  };
+  const Case cases[] = {
+      {abc, QStringLiteral("C"), 1, 0},  {abc, QStringLiteral("C"), -1, 1},
+      {abc, QStringLiteral("A"), -1, 2}, {abc, QStringLiteral("X"), 1, 1},
+      {abc, QStringLiteral("X"), -1, 2}, {{QStringLiteral("A")}, QStringLiteral("A"), 1, 0},
+      {{}, QStringLiteral("A"), 1, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TvSettingsEnumRules::steppedIndex(c.values, c.value, c.step), c.index)
+        << c.value.toString().toStdString() << " step " << c.step;
+  }
+  EXPECT_EQ(TvSettingsEnumRules::steppingSubtitle(QStringLiteral("Auto")),
+            QStringLiteral("Auto · OK sau → schimbă"));
+}
+
+constexpr char kScene[] = R"(
+import QtQuick 2.15
+import Tarvio.Ui 1.0
+TvTraversalRoot {
+  id: root
+  property var reports: []
+  function report(v) { reports = reports.concat([v]) }
+  Column {
+    TvSettingsEnumTile {
+      objectName: "abc"; title: "Mod"; values: ["A", "B", "C"]; value: "C"; autofocus: true
+      changeCallback: (v) => root.report(v)
+    }
+    TvSettingsEnumTile { objectName: "inert"; title: "Inert"; values: ["A", "B"]; value: "A" }
+    TvSettingsEnumTile {
+      objectName: "missing"; title: "<img src=\"http://127.0.0.1:9/x.png\">"
+      values: ["A", "B", "C"]; value: "X"
+      changeCallback: (v) => root.report("m" + v)
+    }
+    TvSettingsEnumTile {
+      objectName: "single"; title: "Single"; values: ["A"]; value: "A"
+      changeCallback: (v) => root.report("s" + v)
+    }
+  }
+}
+)";
+
+class TvSettingsEnumTileTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    m_window = test::makeBlackWindow(GetParam(), 600);
+    m_warnings.watch(*m_engine);
+    QQmlComponent component(m_engine.get());
+    component.setData(kScene, QUrl(QStringLiteral("qrc:/enum_tile_test.qml")));
+    m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(m_root) << component.errorString().toStdString();
+    m_root->setParentItem(m_window->contentItem());
+    m_root->setSize(QSizeF(GetParam(), 600));
+    ASSERT_TRUE(test::waitForFrames(*m_window, 2));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
+  }
+  void key(int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window.get(), &release);
+    QCoreApplication::processEvents();
+  }
+  QString reports() const { return m_root->property("reports").toStringList().join(u' '); }
+  QQuickItem* focusedTile() const {
+    for (QQuickItem* at = m_window->activeFocusItem(); at; at = at->parentItem()) {
+      if (!at->objectName().isEmpty() && at->parentItem() &&
+          at->parentItem()->parentItem() == m_root.get())
+        return at;
+    }
+    return nullptr;
+  }
+  QString focusedName() const {
+    QQuickItem* item = m_window->activeFocusItem();
+    return item ? item->objectName() : QString();
+  }
+
+  test::WarningCollector m_warnings;
+  std::unique_ptr<QQmlEngine> m_engine = test::makeQmlEngine();
+  std::unique_ptr<QQuickWindow> m_window;
+  std::unique_ptr<QQuickItem> m_root;
+};
+
+TEST_P(TvSettingsEnumTileTest, StepsOrPicksAndSkipsInertRows) {
+  ASSERT_TRUE(test::waitUntil([&] { return focusedTile() != nullptr; }, 3000))
+      << "focus on " << focusedName().toStdString();
+  EXPECT_EQ(focusedTile()->objectName(), QStringLiteral("abc"));
+  const bool wide = GetParam() >= 720;
+  if (wide) {
+    key(Qt::Key_Right);
+    key(Qt::Key_Left);
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports(), QStringLiteral("A B A"));
+    EXPECT_EQ(focusedTile()->objectName(), QStringLiteral("abc")) << "Left never leaves the row";
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedTile()->objectName(), QStringLiteral("missing")) << "the inert row skipped";
+    key(Qt::Key_Right);
+    key(Qt::Key_Left);
+    key(Qt::Key_Down);
+    key(Qt::Key_Right);
+    EXPECT_EQ(reports(), QStringLiteral("A B A mB mC sA"));
+  } else {
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusedName(), QStringLiteral("pickerEntry2")) << "the current value focused";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(reports(), QString()) << "closed without a choice";
+    EXPECT_EQ(focusedName(), QStringLiteral("choiceRow"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports(), QStringLiteral("C")) << "the current value is reported too";
+    key(Qt::Key_Return);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports(), QStringLiteral("C B"));
+    key(Qt::Key_Right);
+    EXPECT_EQ(reports(), QStringLiteral("C B")) << "a narrow row does not step";
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedTile()->objectName(), QStringLiteral("missing")) << "the inert row skipped";
+  }
+  QQuickItem* missing = m_root->findChild<QQuickItem*>(QStringLiteral("missing"));
+  for (QQuickItem* text : missing->findChildren<QQuickItem*>()) {
+    if (text->property("text").toString().contains(QStringLiteral("<img"))) {
+      EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TvSettingsEnumTileTest, ::testing::Values(1280, 600));
+
+}  // namespace
+}  // namespace tarvio::ui
