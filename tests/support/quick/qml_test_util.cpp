@@ -1,15 +1,17 @@
 #include "support/quick/qml_test_util.h"
 
+#include <atomic>
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QSGRendererInterface>
 #include <QThread>
-#include <atomic>
-#include <memory>
 
 namespace tarvio::test {
 
@@ -102,6 +104,19 @@ bool openGlWindows() {
   QQuickWindow probe;
   return probe.rendererInterface() &&
          probe.rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+}
+
+void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QCoreApplication::sendEvent(&window, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QCoreApplication::sendEvent(&window, &release);
+  QCoreApplication::processEvents();
+}
+
+QString activeFocusName(const QQuickWindow& window) {
+  const QQuickItem* item = window.activeFocusItem();
+  return item ? item->objectName() : QString();
 }
 
 }  // namespace tarvio::test

@@ -36,4 +36,9 @@ bool waitForFrames(QQuickWindow& window, int frames, int timeoutMs = 5000);
 // True when the windows of this run draw through OpenGL (the Xvfb runs).
 bool openGlWindows();
 
+// A key press and release sent to the window, then the posted events run.
+void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The objectName of the window's active focus item; empty without one.
+QString activeFocusName(const QQuickWindow& window);
+
 }  // namespace tarvio::test

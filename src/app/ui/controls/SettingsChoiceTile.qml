@@ -130,6 +130,15 @@ Item {
             playNavSound: false
             playSpatialSound: false
             onPressed: picker._choose(modelData)
+            // A plain list: Up and Down step through the entries and stop at the ends.
+            Keys.onUpPressed: (event) => {
+              if (index > 0) entries.itemAt(index - 1).forceActiveFocus()
+              event.accepted = true
+            }
+            Keys.onDownPressed: (event) => {
+              if (index + 1 < entries.count) entries.itemAt(index + 1).forceActiveFocus()
+              event.accepted = true
+            }
             Rectangle {
               anchors.fill: parent
               radius: 8

@@ -145,10 +145,7 @@ class ExitConfirmDialogTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
   }
-  QString focusedName() const {
-    QQuickItem* item = m_window->activeFocusItem();
-    return item ? item->objectName() : QString();
-  }
+  QString focusedName() const { return test::activeFocusName(*m_window); }
   // Starts the question, then presses the keys once the dialog has its focus.
   std::optional<ExitConfirmation::Answer> askWithKeys(const std::vector<int>& keys,
                                                       QStringList* focusTrail = nullptr) {
@@ -156,11 +153,7 @@ class ExitConfirmDialogTest : public ::testing::Test {
       EXPECT_TRUE(test::waitUntil([&] { return focusedName() == QStringLiteral("exitNo"); }, 3000))
           << "focus on " << focusedName().toStdString();
       for (int key : keys) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_window.get(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_window.get(), &release);
-        QCoreApplication::processEvents();
+        test::pressKey(*m_window, key);
         if (focusTrail) focusTrail->append(focusedName());
       }
     });

@@ -135,17 +135,7 @@ class PinEntryDialogTest : public ::testing::Test {
     ASSERT_TRUE(test::waitUntil([&] { return focusedName() == QStringLiteral("pinKey1"); }, 3000))
         << "focus on " << focusedName().toStdString();
   }
-  QString focusedName() const {
-    QQuickItem* item = m_window->activeFocusItem();
-    return item ? item->objectName() : QString();
-  }
-  void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QCoreApplication::sendEvent(m_window.get(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QCoreApplication::sendEvent(m_window.get(), &release);
-    QCoreApplication::processEvents();
-  }
+  QString focusedName() const { return test::activeFocusName(*m_window); }
   template <typename T>
   T* find(const char* name) const {
     return m_root->findChild<T*>(QString::fromLatin1(name));
@@ -166,39 +156,40 @@ TEST_F(PinEntryDialogTest, PadAndKeysConfirmAPin) {
   EXPECT_EQ(instruction->property("textFormat").toInt(), Qt::PlainText);
 
   // Pad: Right to "2", OK, Down to "5", OK; then digits typed on the keyboard.
-  key(Qt::Key_Right);
+  test::pressKey(*m_window, Qt::Key_Right);
   EXPECT_EQ(focusedName(), QStringLiteral("pinKey2"));
-  key(Qt::Key_Return);
-  key(Qt::Key_Down);
+  test::pressKey(*m_window, Qt::Key_Return);
+  test::pressKey(*m_window, Qt::Key_Down);
   EXPECT_EQ(focusedName(), QStringLiteral("pinKey5"));
-  key(Qt::Key_Return);
-  key(Qt::Key_5, Qt::KeypadModifier);
-  key(Qt::Key_5);
+  test::pressKey(*m_window, Qt::Key_Return);
+  test::pressKey(*m_window, Qt::Key_5, Qt::KeypadModifier);
+  test::pressKey(*m_window, Qt::Key_5);
   EXPECT_EQ(instruction->property("text").toString(), QStringLiteral("Confirmați PIN-ul"));
-  for (int k : {Qt::Key_2, Qt::Key_5, Qt::Key_5, Qt::Key_6}) key(k);
+  for (int k : {Qt::Key_2, Qt::Key_5, Qt::Key_5, Qt::Key_6}) test::pressKey(*m_window, k);
   EXPECT_EQ(find<QQuickItem>("pinError")->property("text").toString(),
             QStringLiteral("PIN-urile nu coincid"));
   EXPECT_EQ(m_root->property("result").toString(), QStringLiteral("open"));
   for (int k : {Qt::Key_2, Qt::Key_5, Qt::Key_5, Qt::Key_5, Qt::Key_2, Qt::Key_5, Qt::Key_5})
-    key(k);
+    test::pressKey(*m_window, k);
   EXPECT_EQ(m_root->property("result").toString(), QStringLiteral("open"));
-  key(Qt::Key_5);
+  test::pressKey(*m_window, Qt::Key_5);
   EXPECT_EQ(m_root->property("result").toString(), QStringLiteral("2555"));
   EXPECT_EQ(m_root->property("results").toInt(), 1);
 }
 
 TEST_F(PinEntryDialogTest, BackAndCloseKeyGiveNone) {
   open();
-  key(Qt::Key_3);
-  key(Qt::Key_Back);
+  test::pressKey(*m_window, Qt::Key_3);
+  test::pressKey(*m_window, Qt::Key_Back);
   EXPECT_EQ(m_root->property("result").toString(), QStringLiteral("none"));
   open();
   EXPECT_EQ(find<QQuickItem>("pinDots")->childItems().first()->property("filled").toBool(), false)
       << "opened again from empty";
   // "✕" is the last key of the pad: Down three times, Right twice, OK.
-  for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}) key(k);
+  for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+    test::pressKey(*m_window, k);
   EXPECT_EQ(focusedName(), QStringLiteral("pinKey✕"));
-  key(Qt::Key_Return);
+  test::pressKey(*m_window, Qt::Key_Return);
   EXPECT_EQ(m_root->property("results").toInt(), 2);
   EXPECT_EQ(m_root->property("result").toString(), QStringLiteral("none"));
 }

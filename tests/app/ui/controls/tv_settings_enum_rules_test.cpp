@@ -75,13 +75,6 @@ class TvSettingsEnumTileTest : public ::testing::TestWithParam<int> {
   void TearDown() override {
     EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
   }
-  void key(int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window.get(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window.get(), &release);
-    QCoreApplication::processEvents();
-  }
   QString reports() const { return m_root->property("reports").toStringList().join(u' '); }
   QQuickItem* focusedTile() const {
     for (QQuickItem* at = m_window->activeFocusItem(); at; at = at->parentItem()) {
@@ -91,10 +84,7 @@ class TvSettingsEnumTileTest : public ::testing::TestWithParam<int> {
     }
     return nullptr;
   }
-  QString focusedName() const {
-    QQuickItem* item = m_window->activeFocusItem();
-    return item ? item->objectName() : QString();
-  }
+  QString focusedName() const { return test::activeFocusName(*m_window); }
 
   test::WarningCollector m_warnings;
   std::unique_ptr<QQmlEngine> m_engine = test::makeQmlEngine();
@@ -108,34 +98,43 @@ TEST_P(TvSettingsEnumTileTest, StepsOrPicksAndSkipsInertRows) {
   EXPECT_EQ(focusedTile()->objectName(), QStringLiteral("abc"));
   const bool wide = GetParam() >= 720;
   if (wide) {
-    key(Qt::Key_Right);
-    key(Qt::Key_Left);
-    key(Qt::Key_Return);
+    test::pressKey(*m_window, Qt::Key_Right);
+    test::pressKey(*m_window, Qt::Key_Left);
+    test::pressKey(*m_window, Qt::Key_Return);
     EXPECT_EQ(reports(), QStringLiteral("A B A"));
     EXPECT_EQ(focusedTile()->objectName(), QStringLiteral("abc")) << "Left never leaves the row";
-    key(Qt::Key_Down);
+    test::pressKey(*m_window, Qt::Key_Down);
     EXPECT_EQ(focusedTile()->objectName(), QStringLiteral("missing")) << "the inert row skipped";
-    key(Qt::Key_Right);
-    key(Qt::Key_Left);
-    key(Qt::Key_Down);
-    key(Qt::Key_Right);
+    test::pressKey(*m_window, Qt::Key_Right);
+    test::pressKey(*m_window, Qt::Key_Left);
+    test::pressKey(*m_window, Qt::Key_Down);
+    test::pressKey(*m_window, Qt::Key_Right);
     EXPECT_EQ(reports(), QStringLiteral("A B A mB mC sA"));
   } else {
-    key(Qt::Key_Return);
-    EXPECT_EQ(focusedName(), QStringLiteral("pickerEntry2")) << "the current value focused";
-    key(Qt::Key_Escape);
+    // The picker opens on the current value.
+    const auto openPicker = [&] {
+      test::pressKey(*m_window, Qt::Key_Return);
+      EXPECT_TRUE(
+          test::waitUntil([&] { return focusedName() == QStringLiteral("pickerEntry2"); }, 2000))
+          << "focus on " << focusedName().toStdString();
+    };
+    openPicker();
+    test::pressKey(*m_window, Qt::Key_Up);
+    EXPECT_EQ(focusedName(), QStringLiteral("pickerEntry1")) << "first open";
+    test::pressKey(*m_window, Qt::Key_Escape);
     EXPECT_EQ(reports(), QString()) << "closed without a choice";
     EXPECT_EQ(focusedName(), QStringLiteral("choiceRow"));
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
+    openPicker();
+    test::pressKey(*m_window, Qt::Key_Return);
     EXPECT_EQ(reports(), QStringLiteral("C")) << "the current value is reported too";
-    key(Qt::Key_Return);
-    key(Qt::Key_Up);
-    key(Qt::Key_Return);
+    openPicker();
+    test::pressKey(*m_window, Qt::Key_Up);
+    EXPECT_EQ(focusedName(), QStringLiteral("pickerEntry1"));
+    test::pressKey(*m_window, Qt::Key_Return);
     EXPECT_EQ(reports(), QStringLiteral("C B"));
-    key(Qt::Key_Right);
+    test::pressKey(*m_window, Qt::Key_Right);
     EXPECT_EQ(reports(), QStringLiteral("C B")) << "a narrow row does not step";
-    key(Qt::Key_Down);
+    test::pressKey(*m_window, Qt::Key_Down);
     EXPECT_EQ(focusedTile()->objectName(), QStringLiteral("missing")) << "the inert row skipped";
   }
   QQuickItem* missing = m_root->findChild<QQuickItem*>(QStringLiteral("missing"));

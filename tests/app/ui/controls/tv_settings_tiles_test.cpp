@@ -49,17 +49,7 @@ class TvSettingsTilesTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
   }
-  void key(int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window.get(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window.get(), &release);
-    QCoreApplication::processEvents();
-  }
-  QString focusedName() const {
-    QQuickItem* item = m_window->activeFocusItem();
-    return item ? item->objectName() : QString();
-  }
+  QString focusedName() const { return test::activeFocusName(*m_window); }
   QString reports() const { return m_root->property("reports").toStringList().join(u' '); }
   QQuickItem* find(const char* name) const {
     return m_root->findChild<QQuickItem*>(QString::fromLatin1(name));
@@ -81,14 +71,14 @@ TEST_F(TvSettingsTilesTest, DownSkipsInertRowsAndOkActs) {
   EXPECT_TRUE(test::waitUntil([&] { return border->property("width").toReal() == 2.5; }, 2000))
       << "a loading button keeps its focus border";
   EXPECT_TRUE(loading->findChild<QQuickItem*>(QStringLiteral("primaryProgress"))->isVisible());
-  key(Qt::Key_Return);
+  test::pressKey(*m_window, Qt::Key_Return);
   EXPECT_EQ(reports(), QString()) << "a loading button ignores OK";
 
   const char* order[] = {"tvPrimary:Salvează", "switch", "radio", "navRow"};
   for (const char* expected : order) {
-    key(Qt::Key_Down);
+    test::pressKey(*m_window, Qt::Key_Down);
     EXPECT_EQ(focusedName(), QString::fromUtf8(expected));
-    key(Qt::Key_Return);
+    test::pressKey(*m_window, Qt::Key_Return);
   }
   EXPECT_EQ(reports(), QStringLiteral("save switchfalse radio2 nav"));
 
