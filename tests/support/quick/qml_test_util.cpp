@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QQmlComponent>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QSGRendererInterface>
@@ -105,6 +106,23 @@ bool openGlWindows() {
   return probe.rendererInterface() &&
          probe.rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
 }
+
+QmlScene::QmlScene(const char* qml, int width, int height)
+    : m_engine(makeQmlEngine()), m_window(makeBlackWindow(width, height)) {
+  m_warnings.watch(*m_engine);
+  QQmlComponent component(m_engine.get());
+  component.setData(qml, QUrl(QStringLiteral("qrc:/scene.qml")));
+  m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+  if (!m_root) {
+    m_error = component.errorString();
+    return;
+  }
+  m_root->setParentItem(m_window->contentItem());
+  m_root->setSize(QSizeF(width, height));
+  if (!waitForFrames(*m_window, 2)) m_error = QStringLiteral("no frame drawn");
+}
+
+QmlScene::~QmlScene() = default;
 
 void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers);

@@ -6,7 +6,6 @@
 #include <QCoro/QCoroTimer>
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -133,17 +132,15 @@ Item {
 class ExitConfirmDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_warnings.watch(*m_engine);
-    QQmlComponent component(m_engine.get());
-    component.setData(kScene, QUrl(QStringLiteral("qrc:/exit_dialog_test.qml")));
-    m_root.reset(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_TRUE(m_root) << component.errorString().toStdString();
-    m_root->setParentItem(m_window->contentItem());
-    ASSERT_TRUE(test::waitForFrames(*m_window, 1));
+    m_scene = std::make_unique<test::QmlScene>(kScene, 1280, 720);
+    ASSERT_TRUE(m_scene->root()) << m_scene->error().toStdString();
+    m_root = m_scene->root();
+    m_window = &m_scene->window();
     m_dialog = std::make_unique<QmlExitDialog>(m_root->property("dialog").value<QObject*>());
   }
+
   void TearDown() override {
-    EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(m_scene->warnings().isEmpty()) << m_scene->warnings().join(u'\n').toStdString();
   }
   QString focusedName() const { return test::activeFocusName(*m_window); }
   // Starts the question, then presses the keys once the dialog has its focus.
@@ -160,10 +157,9 @@ class ExitConfirmDialogTest : public ::testing::Test {
     return support::blockingWait(m_dialog->ask());
   }
 
-  test::WarningCollector m_warnings;
-  std::unique_ptr<QQmlEngine> m_engine = test::makeQmlEngine();
-  std::unique_ptr<QQuickWindow> m_window = test::makeBlackWindow(1280, 720);
-  std::unique_ptr<QQuickItem> m_root;
+  std::unique_ptr<test::QmlScene> m_scene;
+  QQuickItem* m_root = nullptr;
+  QQuickWindow* m_window = nullptr;
   std::unique_ptr<QmlExitDialog> m_dialog;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
 #include <QQuickWindow>
 
 #include "support/quick/qml_test_util.h"
@@ -118,16 +117,14 @@ Item {
 class PinEntryDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_warnings.watch(*m_engine);
-    QQmlComponent component(m_engine.get());
-    component.setData(kDialogScene, QUrl(QStringLiteral("qrc:/pin_dialog_test.qml")));
-    m_root.reset(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_TRUE(m_root) << component.errorString().toStdString();
-    m_root->setParentItem(m_window->contentItem());
-    ASSERT_TRUE(test::waitForFrames(*m_window, 1));
+    m_scene = std::make_unique<test::QmlScene>(kDialogScene, 1280, 720);
+    ASSERT_TRUE(m_scene->root()) << m_scene->error().toStdString();
+    m_root = m_scene->root();
+    m_window = &m_scene->window();
   }
+
   void TearDown() override {
-    EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(m_scene->warnings().isEmpty()) << m_scene->warnings().join(u'\n').toStdString();
   }
   void open() {
     QObject* dialog = m_root->property("dialog").value<QObject*>();
@@ -141,10 +138,9 @@ class PinEntryDialogTest : public ::testing::Test {
     return m_root->findChild<T*>(QString::fromLatin1(name));
   }
 
-  test::WarningCollector m_warnings;
-  std::unique_ptr<QQmlEngine> m_engine = test::makeQmlEngine();
-  std::unique_ptr<QQuickWindow> m_window = test::makeBlackWindow(1280, 720);
-  std::unique_ptr<QQuickItem> m_root;
+  std::unique_ptr<test::QmlScene> m_scene;
+  QQuickItem* m_root = nullptr;
+  QQuickWindow* m_window = nullptr;
 };
 
 TEST_F(PinEntryDialogTest, PadAndKeysConfirmAPin) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
 #include <QQuickWindow>
 
 #include "support/quick/qml_test_util.h"
@@ -34,24 +33,20 @@ TvTraversalRoot {
 class TvModalKeyShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_warnings.watch(*m_engine);
-    QQmlComponent component(m_engine.get());
-    component.setData(kScene, QUrl(QStringLiteral("qrc:/modal_shell_test.qml")));
-    m_root.reset(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_TRUE(m_root) << component.errorString().toStdString();
-    m_root->setParentItem(m_window->contentItem());
-    m_root->setSize(QSizeF(1280, 720));
-    ASSERT_TRUE(test::waitForFrames(*m_window, 2));
+    m_scene = std::make_unique<test::QmlScene>(kScene, 1280, 720);
+    ASSERT_TRUE(m_scene->root()) << m_scene->error().toStdString();
+    m_root = m_scene->root();
+    m_window = &m_scene->window();
   }
+
   void TearDown() override {
-    EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(m_scene->warnings().isEmpty()) << m_scene->warnings().join(u'\n').toStdString();
   }
   int closes() const { return m_root->property("closes").toInt(); }
 
-  test::WarningCollector m_warnings;
-  std::unique_ptr<QQmlEngine> m_engine = test::makeQmlEngine();
-  std::unique_ptr<QQuickWindow> m_window = test::makeBlackWindow(1280, 720);
-  std::unique_ptr<QQuickItem> m_root;
+  std::unique_ptr<test::QmlScene> m_scene;
+  QQuickItem* m_root = nullptr;
+  QQuickWindow* m_window = nullptr;
 };
 
 TEST_F(TvModalKeyShellTest, SwallowsLeftAndClosesOnBackAndRepeats) {
@@ -64,7 +59,7 @@ TEST_F(TvModalKeyShellTest, SwallowsLeftAndClosesOnBackAndRepeats) {
   test::pressKey(*m_window, Qt::Key_Escape);
   EXPECT_EQ(closes(), 1);
   QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier, QString(), true);
-  QCoreApplication::sendEvent(m_window.get(), &repeat);
+  QCoreApplication::sendEvent(m_window, &repeat);
   EXPECT_TRUE(repeat.isAccepted());
   EXPECT_EQ(closes(), 2) << "a held Back closes like a press";
   test::pressKey(*m_window, Qt::Key_Return);

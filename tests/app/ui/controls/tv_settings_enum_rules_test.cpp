@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -62,34 +61,29 @@ TvTraversalRoot {
 class TvSettingsEnumTileTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    m_window = test::makeBlackWindow(GetParam(), 600);
-    m_warnings.watch(*m_engine);
-    QQmlComponent component(m_engine.get());
-    component.setData(kScene, QUrl(QStringLiteral("qrc:/enum_tile_test.qml")));
-    m_root.reset(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_TRUE(m_root) << component.errorString().toStdString();
-    m_root->setParentItem(m_window->contentItem());
-    m_root->setSize(QSizeF(GetParam(), 600));
-    ASSERT_TRUE(test::waitForFrames(*m_window, 2));
+    m_scene = std::make_unique<test::QmlScene>(kScene, GetParam(), 600);
+    ASSERT_TRUE(m_scene->root()) << m_scene->error().toStdString();
+    m_root = m_scene->root();
+    m_window = &m_scene->window();
   }
+
   void TearDown() override {
-    EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(m_scene->warnings().isEmpty()) << m_scene->warnings().join(u'\n').toStdString();
   }
   QString reports() const { return m_root->property("reports").toStringList().join(u' '); }
   QQuickItem* focusedTile() const {
     for (QQuickItem* at = m_window->activeFocusItem(); at; at = at->parentItem()) {
       if (!at->objectName().isEmpty() && at->parentItem() &&
-          at->parentItem()->parentItem() == m_root.get())
+          at->parentItem()->parentItem() == m_root)
         return at;
     }
     return nullptr;
   }
   QString focusedName() const { return test::activeFocusName(*m_window); }
 
-  test::WarningCollector m_warnings;
-  std::unique_ptr<QQmlEngine> m_engine = test::makeQmlEngine();
-  std::unique_ptr<QQuickWindow> m_window;
-  std::unique_ptr<QQuickItem> m_root;
+  std::unique_ptr<test::QmlScene> m_scene;
+  QQuickItem* m_root = nullptr;
+  QQuickWindow* m_window = nullptr;
 };
 
 TEST_P(TvSettingsEnumTileTest, StepsOrPicksAndSkipsInertRows) {

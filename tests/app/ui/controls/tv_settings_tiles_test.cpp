@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -37,17 +36,14 @@ TvTraversalRoot {
 class TvSettingsTilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_warnings.watch(*m_engine);
-    QQmlComponent component(m_engine.get());
-    component.setData(kScene, QUrl(QStringLiteral("qrc:/tiles_test.qml")));
-    m_root.reset(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_TRUE(m_root) << component.errorString().toStdString();
-    m_root->setParentItem(m_window->contentItem());
-    m_root->setSize(QSizeF(1280, 720));
-    ASSERT_TRUE(test::waitForFrames(*m_window, 2));
+    m_scene = std::make_unique<test::QmlScene>(kScene, 1280, 720);
+    ASSERT_TRUE(m_scene->root()) << m_scene->error().toStdString();
+    m_root = m_scene->root();
+    m_window = &m_scene->window();
   }
+
   void TearDown() override {
-    EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(m_scene->warnings().isEmpty()) << m_scene->warnings().join(u'\n').toStdString();
   }
   QString focusedName() const { return test::activeFocusName(*m_window); }
   QString reports() const { return m_root->property("reports").toStringList().join(u' '); }
@@ -55,10 +51,9 @@ class TvSettingsTilesTest : public ::testing::Test {
     return m_root->findChild<QQuickItem*>(QString::fromLatin1(name));
   }
 
-  test::WarningCollector m_warnings;
-  std::unique_ptr<QQmlEngine> m_engine = test::makeQmlEngine();
-  std::unique_ptr<QQuickWindow> m_window = test::makeBlackWindow(1280, 720);
-  std::unique_ptr<QQuickItem> m_root;
+  std::unique_ptr<test::QmlScene> m_scene;
+  QQuickItem* m_root = nullptr;
+  QQuickWindow* m_window = nullptr;
 };
 
 TEST_F(TvSettingsTilesTest, DownSkipsInertRowsAndOkActs) {
