@@ -1,15 +1,18 @@
 #include "support/quick/qml_test_util.h"
 
+#include <atomic>
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QQmlComponent>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QSGRendererInterface>
 #include <QThread>
-#include <atomic>
-#include <memory>
 
 namespace tarvio::test {
 
@@ -102,6 +105,36 @@ bool openGlWindows() {
   QQuickWindow probe;
   return probe.rendererInterface() &&
          probe.rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+}
+
+QmlScene::QmlScene(const char* qml, int width, int height)
+    : m_engine(makeQmlEngine()), m_window(makeBlackWindow(width, height)) {
+  m_warnings.watch(*m_engine);
+  QQmlComponent component(m_engine.get());
+  component.setData(qml, QUrl(QStringLiteral("qrc:/scene.qml")));
+  m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+  if (!m_root) {
+    m_error = component.errorString();
+    return;
+  }
+  m_root->setParentItem(m_window->contentItem());
+  m_root->setSize(QSizeF(width, height));
+  if (!waitForFrames(*m_window, 2)) m_error = QStringLiteral("no frame drawn");
+}
+
+QmlScene::~QmlScene() = default;
+
+void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QCoreApplication::sendEvent(&window, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QCoreApplication::sendEvent(&window, &release);
+  QCoreApplication::processEvents();
+}
+
+QString activeFocusName(const QQuickWindow& window) {
+  const QQuickItem* item = window.activeFocusItem();
+  return item ? item->objectName() : QString();
 }
 
 }  // namespace tarvio::test

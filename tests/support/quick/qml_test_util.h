@@ -36,4 +36,32 @@ bool waitForFrames(QQuickWindow& window, int frames, int timeoutMs = 5000);
 // True when the windows of this run draw through OpenGL (the Xvfb runs).
 bool openGlWindows();
 
+// A QML scene (its root an Item) on its own shown window of the given size, laid out and drawn
+// once; every warning while it lives is collected.
+class QmlScene {
+ public:
+  QmlScene(const char* qml, int width, int height);
+  ~QmlScene();
+  QmlScene(const QmlScene&) = delete;
+  QmlScene& operator=(const QmlScene&) = delete;
+
+  // Null when the scene failed to load (see error()).
+  QQuickItem* root() const { return m_root.get(); }
+  QQuickWindow& window() const { return *m_window; }
+  QString error() const { return m_error; }
+  QStringList warnings() const { return m_warnings.messages(); }
+
+ private:
+  WarningCollector m_warnings;
+  std::unique_ptr<QQmlEngine> m_engine;
+  std::unique_ptr<QQuickWindow> m_window;
+  std::unique_ptr<QQuickItem> m_root;
+  QString m_error;
+};
+
+// A key press and release sent to the window, then the posted events run.
+void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The objectName of the window's active focus item; empty without one.
+QString activeFocusName(const QQuickWindow& window);
+
 }  // namespace tarvio::test

@@ -1,0 +1,125 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Tarvio.Ui 1.0
+
+// The exit question: finished({yes, dontAskAgain}) on an answer, finished(undefined) when the
+// dialog goes without one. The texts are read once, when it opens.
+Popup {
+  id: dialog
+  signal finished(var answer)
+  property bool _answered: false
+  property string _title
+  property string _question
+  property string _dontAsk
+  property string _no
+  property string _yes
+
+  parent: Overlay.overlay
+  x: parent ? (parent.width - width) / 2 : 0
+  y: parent ? (parent.height - height) / 2 : 0
+  width: 420
+  modal: true
+  focus: true
+  closePolicy: Popup.NoAutoClose
+  padding: 24
+  background: Rectangle { color: AppTheme.palette.surfaceCard; radius: 16 }
+
+  onAboutToShow: {
+    _answered = false
+    dontAskBox.checked = false
+    _title = AppStrings.exitApp
+    _question = AppStrings.exitConfirmQuestion
+    _dontAsk = AppStrings.dontAskAgain
+    _no = AppStrings.no
+    _yes = AppStrings.yes
+  }
+  // "No" first each time: OK by accident keeps the application open.
+  onOpened: noFocus.forceActiveFocus()
+  onClosed: if (!_answered) finished(undefined)
+
+  function _answer(yes) {
+    _answered = true
+    close()
+    finished({ yes: yes, dontAskAgain: dontAskBox.checked })
+  }
+
+  contentItem: TvTraversalRoot {
+    focus: true
+    implicitHeight: column.implicitHeight
+    Keys.onPressed: (event) => {
+      if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+        event.accepted = true
+        dialog.close()
+      }
+    }
+    Column {
+      id: column
+      width: parent.width
+      spacing: 12
+      Text {
+        objectName: "exitTitle"
+        text: dialog._title
+        textFormat: Text.PlainText
+        color: AppTheme.palette.textPrimary
+        font.pixelSize: 20; font.bold: true
+      }
+      Text {
+        width: parent.width
+        text: dialog._question
+        textFormat: Text.PlainText
+        color: AppTheme.palette.textPrimary
+        wrapMode: Text.Wrap
+      }
+      TvFocusable {
+        objectName: "exitDontAsk"
+        width: dontAskRow.implicitWidth; height: dontAskRow.implicitHeight
+        onPressed: dontAskBox.checked = !dontAskBox.checked
+        Row {
+          id: dontAskRow
+          spacing: 8
+          padding: 4
+          Rectangle {
+            id: dontAskBox
+            objectName: "exitDontAskBox"
+            property bool checked: false
+            width: 20; height: 20; radius: 3
+            anchors.verticalCenter: parent.verticalCenter
+            border.width: 2
+            border.color: checked ? AppTheme.palette.primaryRed : AppTheme.palette.textSecondary
+            color: checked ? AppTheme.palette.primaryRed : "transparent"
+            Text {
+              anchors.centerIn: parent
+              visible: dontAskBox.checked
+              text: "✓"
+              color: "white"
+              font.bold: true
+            }
+          }
+          Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: dialog._dontAsk
+            textFormat: Text.PlainText
+            color: AppTheme.palette.textPrimary
+          }
+        }
+      }
+      Row {
+        anchors.right: parent.right
+        spacing: 12
+        TvFocusable {
+          id: noFocus
+          objectName: "exitNo"
+          width: noButton.implicitWidth; height: noButton.implicitHeight
+          onPressed: dialog._answer(false)
+          Button { id: noButton; flat: true; focusPolicy: Qt.NoFocus; text: dialog._no; onClicked: dialog._answer(false) }
+        }
+        TvFocusable {
+          objectName: "exitYes"
+          width: yesButton.implicitWidth; height: yesButton.implicitHeight
+          onPressed: dialog._answer(true)
+          Button { id: yesButton; highlighted: true; focusPolicy: Qt.NoFocus; text: dialog._yes; onClicked: dialog._answer(true) }
+        }
+      }
+    }
+  }
+}

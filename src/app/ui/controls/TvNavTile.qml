@@ -1,0 +1,74 @@
+import QtQuick 2.15
+import Tarvio.Ui 1.0
+
+// A settings row that leads somewhere: icon, title, subtitle and a chevron; OK and clicks run
+// `tapCallback`. With `leftBoundary` Left hands the focus to the side rail.
+Item {
+  id: tile
+  property string title
+  property string subtitle
+  property string icon
+  property color iconColor: AppTheme.palette.textPrimary
+  property var tapCallback: null
+  property bool leftBoundary: false
+  property bool autofocus: false
+  readonly property Item focusItem: loader.item
+
+  implicitWidth: 480
+  implicitHeight: 64
+
+  function _tap() { if (enabled && typeof tapCallback === "function") tapCallback() }
+
+  component RowContent: Item {
+    anchors.fill: parent
+    Text {
+      id: iconText
+      anchors.left: parent.left; anchors.leftMargin: 16
+      anchors.verticalCenter: parent.verticalCenter
+      text: tile.icon
+      color: tile.iconColor
+      font.pixelSize: 20
+    }
+    SettingsRowText {
+      title: tile.title; subtitle: tile.subtitle
+      anchors.left: iconText.right
+      anchors.right: chevron.left
+    }
+    Text {
+      id: chevron
+      anchors.right: parent.right; anchors.rightMargin: 16
+      anchors.verticalCenter: parent.verticalCenter
+      text: "›"
+      font.pixelSize: 22
+      color: AppTheme.palette.textSecondary
+    }
+  }
+
+  Loader {
+    id: loader
+    anchors.fill: parent
+    sourceComponent: tile.leftBoundary ? boundaryRow : plainRow
+  }
+  Component {
+    id: plainRow
+    TvFocusable {
+      objectName: "navRow"
+      autofocus: tile.autofocus
+      enabled: tile.enabled
+      playNavSound: false; playSpatialSound: false
+      onPressed: tile._tap()
+      RowContent {}
+    }
+  }
+  Component {
+    id: boundaryRow
+    TvLeftBoundary {
+      objectName: "navRow"
+      autofocus: tile.autofocus
+      enabled: tile.enabled
+      playNavSound: false; playSpatialSound: false
+      onPressed: tile._tap()
+      RowContent {}
+    }
+  }
+}
