@@ -3,18 +3,20 @@
 // machine: a save under 1 s, a page under 5 ms, a search under 50 ms. Both saves are also shown
 // against a bare insert of the same rows (same columns, no keys or indexes, one transaction):
 // each save should stay within 1.5 times the bare insert.
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <QCoreApplication>
-#include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
 
 #include "data/local/database_helper.h"
 #include "data/local/vod_cache_dao.h"

@@ -33,7 +33,8 @@ void BM_UpgradeFromVersion1(benchmark::State& state) {
       // The first release's core tables are what the create path's core routine makes.
       tarvio::support::sqlite::Database db(dir.filePath("tarvio.db").toStdString());
       tarvio::data::SchemaLadder::onCreate(db);
-      for (const char* table : {"cache_live_categories", "cache_live_streams", "user_agent_settings"}) {
+      for (const char* table :
+           {"cache_live_categories", "cache_live_streams", "user_agent_settings"}) {
         db.exec(std::string("DROP TABLE ") + table);
       }
       db.exec("PRAGMA user_version = 1");

@@ -4,14 +4,15 @@
 // radio exclusion over the 20,000 and the presentation of 1,000 categories. Targets on the
 // development machine: consolidation under 100 ms (it runs on the UI loop as a list opens),
 // radio exclusion under 20 ms, presentation under 10 ms.
-#include <QCoreApplication>
-#include <QFile>
-#include <QLoggingCategory>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
 
 #include "catalogue/live_category_presentation.h"
 #include "catalogue/live_channel_group_service.h"

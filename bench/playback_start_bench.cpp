@@ -1,18 +1,19 @@
 // Time from open to first video frame of a live channel: the controller (factory, initialise,
 // play, first-frame wait) beside bare libmpv with the same options, on loopback live HLS and
 // live MPEG-TS joined mid-GOP. Prints medians; the controller should stay within 100 ms of bare.
-#include <mpv/client.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <mpv/client.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"

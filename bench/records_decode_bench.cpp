@@ -3,8 +3,6 @@
 // quirks panels send (numbers as text, null lists, empty strings). Prints seconds and MB/s for
 // the first decode (fresh parse buffers) and the best of several for the parse alone, the
 // decode of a text the parser must copy, and the decode of an answer body handed over whole.
-#include <QCoreApplication>
-#include <QLoggingCategory>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +10,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include "data/records/live_stream.h"
 #include "data/records/vod_stream.h"

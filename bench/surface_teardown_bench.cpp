@@ -3,6 +3,14 @@
 // takes, the longest gap of the UI event loop from the teardown until the engine has switched
 // video off (target: under 16 ms, one frame), and the resident memory after 10 and after 50
 // rounds. Needs OpenGL windows: without a display it runs itself under xvfb-run.
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -14,13 +22,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <vector>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"

@@ -8,6 +8,13 @@
 //
 // Targets on the reference machine: plain under 2 s, gzip under 3 s, peak memory under 600 MB;
 // the hostile guide under 200 MB peak.
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +22,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <chrono>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <stdexcept>
-#include <string>
 
 #include "panel/guide/xmltv_service.h"
 #include "support/coro/blocking_wait.h"

@@ -1,8 +1,6 @@
 #include "host/host_program.h"
 
 #include <QDir>
-#include <QScopeGuard>
-#include <QTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -12,13 +10,15 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include "frame/app_library_entry.h"
 #include "frame/quick_desktop_window.h"
-#include "plugins/plugin_names.h"
 #include "host/engine_project.h"
 #include "host/host_plugins.h"
 #include "host/plugin_registry.h"
+#include "plugins/plugin_names.h"
 
 namespace tarvio::host {
 
@@ -93,8 +93,7 @@ int HostProgram::run() {
   });
   registerHostPlugins(registry);
 
-  auto* desktop =
-      registry.get<frame::QuickDesktopWindow>(plugins::kWindowManagerRegistrarName);
+  auto* desktop = registry.get<frame::QuickDesktopWindow>(plugins::kWindowManagerRegistrarName);
   if (desktop == nullptr) {
     return failed(QStringLiteral("no window manager"));
   }

@@ -8,7 +8,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-
 #include <QStringList>
 
 #include "frame/app_library_entry.h"

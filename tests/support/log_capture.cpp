@@ -35,8 +35,7 @@ void LogCapture::clear() {
   m_text.clear();
 }
 
-void LogCapture::handle(QtMsgType type, const QMessageLogContext& context,
-                        const QString& message) {
+void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   LogCapture* self = current();
   const char* category = context.category ? context.category : "";
   if (self && (self->m_category.empty() || self->m_category == category)) {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
 #include <string>
 #include <vector>
+
+#include <QString>
+#include <QtGlobal>
 
 namespace tarvio::test {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <sys/resource.h>
-
 #include <cstdint>
+
+#include <sys/resource.h>
 
 // Global, so it reads the same beside every test namespace. The process's peak resident memory so
 // far, in bytes (Linux reports kilobytes).

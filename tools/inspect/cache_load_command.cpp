@@ -1,11 +1,12 @@
 // inspect cache-load DIR FILE [ACCOUNT_ID]: reads a saved get_vod_streams answer and stores it
 // as the whole movie cache of an account in DIR/tarvio.db (made when missing), grouped by each
 // movie's category, then prints what the cache holds as one JSON object.
-#include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
 #include <map>
 #include <string>
+
+#include <QElapsedTimer>
+#include <QFile>
 
 #include "command.h"
 #include "data/local/database_helper.h"

@@ -1,7 +1,8 @@
+#include <cstdio>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 
 #include "command.h"
 #include "data/local/database_helper.h"

@@ -1,7 +1,8 @@
 #include "input_file.h"
 
-#include <QFileInfo>
 #include <cstdio>
+
+#include <QFileInfo>
 
 namespace tarvio::inspect {
 

@@ -2,13 +2,14 @@
 // get_live_streams (and get_live_categories) answers taken through the live list rules: category
 // presentation, radio exclusion and family consolidation. Prints one JSON line per list row, then
 // the counts and the time the rules took.
-#include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <QElapsedTimer>
+#include <QFile>
 
 #include "catalogue/live_category_presentation.h"
 #include "catalogue/live_channel_group_service.h"

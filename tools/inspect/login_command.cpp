@@ -1,8 +1,9 @@
+#include <cstdio>
+#include <memory>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <memory>
 
 #include "command.h"
 #include "data/errors/user_facing_error.h"

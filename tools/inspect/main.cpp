@@ -1,9 +1,10 @@
-#include <QCoreApplication>
-#include <QLoggingCategory>
 #include <clocale>
 #include <cstdio>
 #include <functional>
 #include <map>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include "command.h"
 

@@ -1,10 +1,11 @@
 // inspect live-streams | live-categories | vod-streams | vod-info | series | series-info |
 // short-epg FILE: reads a saved panel answer with the product's own readers and prints every
 // field of every record as one JSON line each, then {"count":N}.
-#include <QFile>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <QFile>
 
 #include "command.h"
 #include "data/records/epg_response.h"

@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <new>
+
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
@@ -5,8 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
-#include <new>
 
 #include "command.h"
 #include "panel/guide/xmltv_service.h"

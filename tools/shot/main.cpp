@@ -7,6 +7,10 @@
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
 // "wrote PNG WxH centre #rrggbb". Exit 0 ok, 2 bad input, 1 other failure.
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -17,9 +21,6 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QThread>
-#include <clocale>
-#include <cstdio>
-#include <memory>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"

@@ -1,14 +1,14 @@
 #include "connect_blackhole.h"
 
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <stdexcept>
-#include <thread>
 
 namespace tarvio::test_panel {
 

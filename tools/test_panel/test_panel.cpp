@@ -1,5 +1,9 @@
 #include "test_panel.h"
 
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,9 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <algorithm>
-#include <cctype>
-#include <stdexcept>
 
 namespace tarvio::test_panel {
 

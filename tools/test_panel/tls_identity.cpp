@@ -1,5 +1,7 @@
 #include "tls_identity.h"
 
+#include <stdexcept>
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -7,7 +9,6 @@
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <stdexcept>
 
 namespace tarvio::test_panel {
 

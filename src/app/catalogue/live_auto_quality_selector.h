@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "catalogue/live_channel_group.h"
 #include "catalogue/live_quality_tier.h"

@@ -1,9 +1,10 @@
 #include "catalogue/live_category_presentation.h"
 
-#include <QRegularExpression>
-#include <QString>
 #include <array>
 #include <utility>
+
+#include <QRegularExpression>
+#include <QString>
 
 #include "catalogue/live_category_overrides.h"
 #include "catalogue/live_channel_group_service.h"

@@ -1,11 +1,12 @@
 #include "catalogue/live_channel_group_service.h"
 
-#include <QRegularExpression>
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <unordered_set>
+
+#include <QRegularExpression>
+#include <QString>
 
 #include "catalogue/functional_tv_archive.h"
 #include "catalogue/live_auto_quality_selector.h"

@@ -1,8 +1,9 @@
 #include "catalogue/live_channel_tables.h"
 
-#include <QLoggingCategory>
 #include <algorithm>
 #include <array>
+
+#include <QLoggingCategory>
 
 #include "catalogue/live_rules_log.h"
 

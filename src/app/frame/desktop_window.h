@@ -19,7 +19,6 @@ class DesktopWindow : public PluginService {
  public:
   enum class State { normal, minimized, maximized, fullScreen, hidden };
 
-
   virtual QQuickWindow* quickWindow() = 0;
   virtual void setSize(QSize size) = 0;
   virtual void setMinimumSize(QSize size) = 0;

@@ -1,9 +1,10 @@
 #include "panel/auth_repository.h"
 
-#include <QString>
 #include <algorithm>
 #include <exception>
 #include <functional>
+
+#include <QString>
 
 #include "data/data_log.h"
 #include "support/coro/with_timeout.h"

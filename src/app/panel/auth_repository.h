@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -8,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/account_dao.h"
 #include "data/local/secure_credential_store.h"

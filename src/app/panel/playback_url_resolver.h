@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "panel/http_client_factory.h"
 #include "panel/user_agent_service.h"

@@ -1,8 +1,9 @@
 #include "panel/user_agent_service.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QString>
-#include <algorithm>
 
 #include "data/app_version.h"
 #include "panel/panel_log.h"

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/app_settings_dao.h"
 #include "data/options/user_agent_mode.h"

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QUrl>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include <QUrl>
 
 #include "data/errors/xtream_api_exception.h"
 #include "data/records/epg_response.h"

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
-#include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -10,6 +7,11 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+#include <QStringList>
 
 #include "playback/app_video_value.h"
 

@@ -1,15 +1,17 @@
 #include "playback/desktop_live_recovery_binding.h"
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
 #include <exception>
 #include <utility>
+
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_player.h"
 #include "playback/playback_log.h"
-#include "support/log/redact.h"
 #include "playback/stream_watchdog_telemetry.h"
+#include "support/log/redact.h"
 
 namespace tarvio::playback {
 

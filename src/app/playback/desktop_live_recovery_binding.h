@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QCoro/QCoroFwd>
-#include <QMetaObject>
-#include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <QCoro/QCoroFwd>
+
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
 
 #include "support/time/clock.h"
 

@@ -1,7 +1,8 @@
 #include "playback/global_playback_gate.h"
 
-#include <QCoro/QCoroTask>
 #include <utility>
+
+#include <QCoro/QCoroTask>
 
 #include "playback/playback_connection_registry.h"
 #include "playback/playback_log.h"

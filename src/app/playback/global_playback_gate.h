@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QCoro/QCoroFwd>
-#include <QObject>
-#include <QString>
 #include <functional>
 #include <optional>
+
+#include <QCoro/QCoroFwd>
+
+#include <QObject>
+#include <QString>
 
 #include "playback/active_player_kind.h"
 #include "playback/screen_wake.h"

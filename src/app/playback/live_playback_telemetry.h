@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
-#include <optional>
 
 namespace tarvio::playback {
 

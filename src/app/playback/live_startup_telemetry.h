@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDateTime>
-#include <QString>
 #include <cstdint>
 #include <deque>
 #include <optional>
+
+#include <QDateTime>
+#include <QString>
 
 namespace tarvio::playback {
 

@@ -1,9 +1,10 @@
 #include "playback/mpv_app_video_controller.h"
 
-#include <QDir>
-#include <QUrl>
 #include <stdexcept>
 #include <utility>
+
+#include <QDir>
+#include <QUrl>
 
 #include "playback/playback_connection_registry.h"
 #include "playback/playback_log.h"

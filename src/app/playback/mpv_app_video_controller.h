@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QMetaObject>
 #include <memory>
 #include <vector>
+
+#include <QMetaObject>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"

@@ -1,13 +1,15 @@
 #include "playback/mpv_player.h"
 
-#include <QCoreApplication>
-#include <QCoro/QCoroTask>
-#include <QPointer>
-#include <QVariantList>
-#include <QVariantMap>
 #include <coroutine>
 #include <cstring>
 #include <utility>
+
+#include <QCoro/QCoroTask>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include "playback/playback_log.h"
 #include "playback/player_errors.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <mpv/client.h>
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -10,8 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <mpv/client.h>
+
 // Only the forward declarations: moc cannot parse <coroutine>.
 #include <QCoro/QCoroFwd>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>

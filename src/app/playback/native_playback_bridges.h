@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "playback/app_video_controller.h"
+#include <QCoro/QCoroTask>
+
+#include <QString>
+
 #include "data/options/playback_options.h"
+#include "playback/app_video_controller.h"
 
 namespace tarvio::playback {
 
@@ -53,6 +55,7 @@ class VideoPlaybackNative {
 
 // Hands the session's buffer profile to the native pipeline before a player is built. Changes no
 // libmpv setting: libmpv's cache settings apply unchanged.
-QCoro::Task<void> configurePlaybackBufferForSession(data::BufferProfile profile, bool isLive = false);
+QCoro::Task<void> configurePlaybackBufferForSession(data::BufferProfile profile,
+                                                    bool isLive = false);
 
 }  // namespace tarvio::playback

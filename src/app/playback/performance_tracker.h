@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <map>
 #include <optional>
+
+#include <QString>
 
 #include "support/time/clock.h"
 

@@ -1,7 +1,8 @@
 #include "playback/playback_audio.h"
 
-#include <QCoro/QCoroTimer>
 #include <array>
+
+#include <QCoro/QCoroTimer>
 
 #include "playback/app_video_controller.h"
 

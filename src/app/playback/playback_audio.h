@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <functional>
 #include <memory>
+
+#include <QCoro/QCoroTask>
 
 namespace tarvio::playback {
 

@@ -1,9 +1,10 @@
 #include "playback/playback_connection_registry.h"
 
-#include <QCoro/QCoroTimer>
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include <QCoro/QCoroTimer>
 
 #include "playback/app_video_controller.h"
 #include "playback/playback_log.h"

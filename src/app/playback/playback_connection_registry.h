@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <memory>
+
+#include <QCoro/QCoroTask>
 
 namespace tarvio::playback {
 

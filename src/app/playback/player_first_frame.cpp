@@ -1,6 +1,7 @@
 #include "playback/player_first_frame.h"
 
 #include <QCoro/QCoroTimer>
+
 #include <QElapsedTimer>
 #include <QTimer>
 

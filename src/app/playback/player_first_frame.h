@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+
+#include <QCoro/QCoroTask>
 
 namespace tarvio::playback {
 

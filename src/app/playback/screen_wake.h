@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QCoro/QCoroFwd>
 #include <vector>
+
+#include <QCoro/QCoroFwd>
 
 namespace tarvio::playback {
 

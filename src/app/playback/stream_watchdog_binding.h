@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "playback/desktop_live_recovery_binding.h"
 #include "data/options/playback_options.h"
+#include "playback/desktop_live_recovery_binding.h"
 #include "support/time/clock.h"
 
 namespace tarvio::playback {

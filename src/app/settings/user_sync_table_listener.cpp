@@ -4,9 +4,7 @@
 
 namespace tarvio::settings {
 
-void UserSyncTableListener::syncedTableChanged(std::string_view table) {
-  userSyncMarkDirty(table);
-}
+void UserSyncTableListener::syncedTableChanged(std::string_view table) { userSyncMarkDirty(table); }
 
 void UserSyncTableListener::installProcessWide() {
   static UserSyncTableListener listener;

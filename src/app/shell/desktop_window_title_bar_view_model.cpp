@@ -57,8 +57,9 @@ QString DesktopWindowTitleBarViewModel::title() const {
 }
 
 QVariantList DesktopWindowTitleBarViewModel::chips() const {
-  const auto language = m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
-                                    : data::AppUiLanguage::romanian;
+  const auto language =
+      m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
+                  : data::AppUiLanguage::romanian;
   const ui::AppStrings s(language);
   const std::string location = m_router ? m_router->location() : std::string();
   struct Chip {

@@ -60,14 +60,16 @@ QString GlobalSearchViewModel::view() const {
 }
 
 QString GlobalSearchViewModel::message() const {
-  const ui::AppStrings s(m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
-                                     : data::AppUiLanguage::romanian);
+  const ui::AppStrings s(
+      m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
+                  : data::AppUiLanguage::romanian);
   return view() == QLatin1String("empty") ? s.noResults() : s.searchHint();
 }
 
 QString GlobalSearchViewModel::title() const {
-  return ui::AppStrings(m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
-                                    : data::AppUiLanguage::romanian)
+  return ui::AppStrings(
+             m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
+                         : data::AppUiLanguage::romanian)
       .globalSearch();
 }
 

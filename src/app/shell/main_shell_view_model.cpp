@@ -5,8 +5,8 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
-#include "frame/background_load.h"
 #include "frame/app_preferences_provider.h"
+#include "frame/background_load.h"
 #include "frame/frame_scope.h"
 #include "frame/router_providers.h"
 #include "shell/home_nav_card_kind.h"
@@ -81,12 +81,12 @@ void MainShellViewModel::attach() {
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
   m_routerListener = m_router->addListener([this] { routeChanged(); });
-  m_preferences = m_container->listen(frame::appPreferencesProvider,
-                                      [this](const auto& previous, const auto& next) {
-                                        if (!previous || previous->preferences.uiLanguage != next.preferences.uiLanguage) {
-                                          emit tabsChanged();
-                                        }
-                                      });
+  m_preferences = m_container->listen(
+      frame::appPreferencesProvider, [this](const auto& previous, const auto& next) {
+        if (!previous || previous->preferences.uiLanguage != next.preferences.uiLanguage) {
+          emit tabsChanged();
+        }
+      });
   m_lastPath = path();
   persist(m_lastPath);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <coroutine>
 #include <utility>
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 namespace tarvio::support {
 

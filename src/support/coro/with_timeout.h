@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QTimer>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -9,6 +7,10 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+
+#include <QCoro/QCoroTask>
+
+#include <QTimer>
 
 #include "support/coro/wakeup.h"
 #include "support/errors/timeout_error.h"

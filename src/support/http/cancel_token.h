@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+
+#include <QString>
 
 namespace tarvio::support::http {
 

@@ -1,8 +1,8 @@
 #include "support/http/content_decoder.h"
 
-#include <zlib.h>
-
 #include <stdexcept>
+
+#include <zlib.h>
 
 namespace tarvio::support::http {
 

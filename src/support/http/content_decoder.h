@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include <cstdint>
 #include <memory>
+
+#include <QByteArray>
 
 struct z_stream_s;
 

@@ -1,7 +1,8 @@
 #include "support/http/http_body_stream.h"
 
-#include <QNetworkReply>
 #include <utility>
+
+#include <QNetworkReply>
 
 #include "support/http/error_pipeline.h"
 #include "support/http/request_run.h"

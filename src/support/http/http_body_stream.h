@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QByteArray>
-#include <QCoro/QCoroTask>
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include <QByteArray>
+#include <QString>
 
 namespace tarvio::support::http {
 

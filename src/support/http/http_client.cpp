@@ -1,9 +1,10 @@
 #include "support/http/http_client.h"
 
+#include <utility>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <utility>
 
 #include "support/http/error_pipeline.h"
 #include "support/http/http_body_stream.h"

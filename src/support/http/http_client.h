@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "support/http/http_error.h"
 #include "support/http/http_headers.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <exception>
 #include <optional>
 #include <string>
+
+#include <QString>
 
 #include "support/http/http_request.h"
 #include "support/http/http_response.h"

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <QByteArray>
+#include <QList>
 
 namespace tarvio::support::http {
 

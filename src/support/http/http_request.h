@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QByteArray>
-#include <QUrl>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <QByteArray>
+#include <QUrl>
 
 #include "support/http/cancel_token.h"
 #include "support/http/http_headers.h"

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
-#include <memory>
-#include <optional>
 
 #include "support/http/http_headers.h"
 

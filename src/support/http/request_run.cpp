@@ -1,7 +1,8 @@
 #include "support/http/request_run.h"
 
-#include <QNetworkReply>
 #include <utility>
+
+#include <QNetworkReply>
 
 #include "support/errors/socket_error.h"
 #include "support/errors/tls_error.h"

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 #include "support/coro/wakeup.h"
 #include "support/http/content_decoder.h"

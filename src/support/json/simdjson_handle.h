@@ -2,12 +2,12 @@
 
 // Private to the support_json library: the bridge between Value and simdjson's DOM handles.
 
-#include <simdjson.h>
-
 #include <bit>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
+
+#include <simdjson.h>
 
 #include "support/json/value.h"
 

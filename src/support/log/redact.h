@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QString>
+#include <QStringList>
 
 namespace tarvio::support::log {
 

@@ -1,9 +1,9 @@
 #include "support/secure_store/keychain_secure_store.h"
 
-#include <qt6keychain/keychain.h>
-
 #include <memory>
 #include <utility>
+
+#include <qt6keychain/keychain.h>
 
 #include "support/coro/wakeup.h"
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
 
 namespace tarvio::support::secure_store {
 

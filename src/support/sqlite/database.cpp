@@ -10,9 +10,12 @@ namespace {
 
 int flagsFor(OpenMode mode) {
   switch (mode) {
-    case OpenMode::readOnly: return SQLITE_OPEN_READONLY;
-    case OpenMode::readWrite: return SQLITE_OPEN_READWRITE;
-    case OpenMode::readWriteCreate: break;
+    case OpenMode::readOnly:
+      return SQLITE_OPEN_READONLY;
+    case OpenMode::readWrite:
+      return SQLITE_OPEN_READWRITE;
+    case OpenMode::readWriteCreate:
+      break;
   }
   return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
 }
@@ -20,7 +23,8 @@ int flagsFor(OpenMode mode) {
 }  // namespace
 
 Database::Database(const std::string& path, OpenMode mode) : m_path(path) {
-  const int rc = sqlite3_open_v2(path.c_str(), &m_db, flagsFor(mode) | SQLITE_OPEN_FULLMUTEX, nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &m_db, flagsFor(mode) | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     SqliteError error = SqliteError::fromHandle(m_db, rc, "open failed (" + path + ")");
     sqlite3_close_v2(m_db);

@@ -19,7 +19,8 @@ enum class OpenMode { readWriteCreate, readWrite, readOnly };
 // A connection is used by one thread at a time.
 class Database {
  public:
-  // Opens (or with readWriteCreate, creates) the file; ":memory:" opens a private in-memory database.
+  // Opens (or with readWriteCreate, creates) the file; ":memory:" opens a private in-memory
+  // database.
   explicit Database(const std::string& path, OpenMode mode = OpenMode::readWriteCreate);
   ~Database();
   Database(const Database&) = delete;

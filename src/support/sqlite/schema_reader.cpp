@@ -34,20 +34,23 @@ std::vector<TableShape> SchemaReader::read(Database& db) {
                                   "AND name NOT LIKE 'sqlite_%' ORDER BY name")) {
     TableShape table;
     table.name = std::get<std::string>(row["name"]);
-    auto info = db.prepare("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)");
+    auto info =
+        db.prepare("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)");
     info.bind(1, table.name);
     while (info.step()) {
       table.columns.push_back({info.columnText(0), info.columnText(1), info.columnInt(2) != 0,
                                info.columnOptionalText(3), static_cast<int>(info.columnInt(4))});
     }
-    auto indexes = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
-                              "AND tbl_name = ? AND sql IS NOT NULL ORDER BY name");
+    auto indexes = db.prepare(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+        "AND tbl_name = ? AND sql IS NOT NULL ORDER BY name");
     indexes.bind(1, table.name);
     while (indexes.step()) {
       IndexShape index;
       index.name = indexes.columnText(0);
       const std::string sql = indexes.columnText(1);
-      index.unique = sql.find("UNIQUE") != std::string::npos && sql.find("UNIQUE") < sql.find(" ON ");
+      index.unique =
+          sql.find("UNIQUE") != std::string::npos && sql.find("UNIQUE") < sql.find(" ON ");
       index.columns = indexColumnsFromSql(sql);
       table.indexes.push_back(std::move(index));
     }

@@ -5,7 +5,9 @@
 namespace tarvio::support::sqlite {
 
 SqliteError::SqliteError(const std::string& message, int code, int extendedCode)
-    : std::runtime_error(message), m_code(code), m_extendedCode(extendedCode ? extendedCode : code) {}
+    : std::runtime_error(message),
+      m_code(code),
+      m_extendedCode(extendedCode ? extendedCode : code) {}
 
 SqliteError SqliteError::fromHandle(sqlite3* handle, int code, const std::string& context) {
   std::string message = context;

@@ -12,11 +12,16 @@ const Value kNull{};
 
 const char* typeName(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "INTEGER";
-    case SQLITE_FLOAT: return "REAL";
-    case SQLITE_TEXT: return "TEXT";
-    case SQLITE_BLOB: return "BLOB";
-    default: return "NULL";
+    case SQLITE_INTEGER:
+      return "INTEGER";
+    case SQLITE_FLOAT:
+      return "REAL";
+    case SQLITE_TEXT:
+      return "TEXT";
+    case SQLITE_BLOB:
+      return "BLOB";
+    default:
+      return "NULL";
   }
 }
 
@@ -86,8 +91,9 @@ Statement& Statement::bind(int index, double value) {
 }
 
 Statement& Statement::bind(int index, std::string_view value) {
-  check(sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
-        "bind text");
+  check(
+      sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
+      "bind text");
   return *this;
 }
 
@@ -99,8 +105,9 @@ Statement& Statement::bind(int index, BorrowedText value) {
 }
 
 Statement& Statement::bind(int index, const Blob& value) {
-  check(sqlite3_bind_blob64(m_stmt, index, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT),
-        "bind blob");
+  check(
+      sqlite3_bind_blob64(m_stmt, index, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT),
+      "bind blob");
   return *this;
 }
 
@@ -214,11 +221,16 @@ std::optional<std::string> Statement::columnOptionalText(int column) const {
 Value Statement::columnValue(int column) const {
   requireRow();
   switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER: return columnInt(column);
-    case SQLITE_FLOAT: return columnDouble(column);
-    case SQLITE_TEXT: return columnText(column);
-    case SQLITE_BLOB: return columnBlob(column);
-    default: return std::monostate{};
+    case SQLITE_INTEGER:
+      return columnInt(column);
+    case SQLITE_FLOAT:
+      return columnDouble(column);
+    case SQLITE_TEXT:
+      return columnText(column);
+    case SQLITE_BLOB:
+      return columnBlob(column);
+    default:
+      return std::monostate{};
   }
 }
 

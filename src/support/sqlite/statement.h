@@ -53,10 +53,14 @@ class Statement {
   Statement& bind(int index, std::nullptr_t);
   Statement& bind(int index, std::int64_t value);
   Statement& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
-  Statement& bind(int index, bool value) { return bind(index, static_cast<std::int64_t>(value ? 1 : 0)); }
+  Statement& bind(int index, bool value) {
+    return bind(index, static_cast<std::int64_t>(value ? 1 : 0));
+  }
   Statement& bind(int index, double value);
   Statement& bind(int index, std::string_view value);
-  Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
+  Statement& bind(int index, const std::string& value) {
+    return bind(index, std::string_view(value));
+  }
   Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
   Statement& bind(int index, BorrowedText value);
   Statement& bind(int index, const Blob& value);
@@ -102,7 +106,7 @@ class Statement {
   void requireRow() const;
   [[noreturn]] void typeMismatch(int column, const char* wanted) const;
 
-  sqlite3* m_db = nullptr;        // borrowed from the Database
+  sqlite3* m_db = nullptr;  // borrowed from the Database
   sqlite3_stmt* m_stmt = nullptr;
   bool m_hasRow = false;
 };

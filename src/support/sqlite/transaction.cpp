@@ -4,9 +4,15 @@ namespace tarvio::support::sqlite {
 
 Transaction::Transaction(Database& db, TransactionKind kind) : m_db(db) {
   switch (kind) {
-    case TransactionKind::deferred: m_db.exec("BEGIN DEFERRED"); break;
-    case TransactionKind::immediate: m_db.exec("BEGIN IMMEDIATE"); break;
-    case TransactionKind::exclusive: m_db.exec("BEGIN EXCLUSIVE"); break;
+    case TransactionKind::deferred:
+      m_db.exec("BEGIN DEFERRED");
+      break;
+    case TransactionKind::immediate:
+      m_db.exec("BEGIN IMMEDIATE");
+      break;
+    case TransactionKind::exclusive:
+      m_db.exec("BEGIN EXCLUSIVE");
+      break;
   }
 }
 

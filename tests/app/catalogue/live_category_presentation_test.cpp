@@ -1,8 +1,8 @@
 #include "catalogue/live_category_presentation.h"
 
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "catalogue/live_category_overrides.h"
 #include "catalogue/live_separator_detector.h"

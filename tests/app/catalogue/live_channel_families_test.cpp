@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/catalogue/live_rules_fixture.h"
-#include "support/log_capture.h"
 #include "catalogue/catalogue_epg_channel_lookup.h"
 #include "catalogue/epg_lookup_keys.h"
 #include "catalogue/live_channel_tables.h"
+#include "support/log_capture.h"
 
 namespace tarvio::catalogue::test {
 

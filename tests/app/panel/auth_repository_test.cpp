@@ -4,21 +4,21 @@
 
 #include <QElapsedTimer>
 
-#include "support/log_capture.h"
 #include "app/panel/panel_test_util.h"
 #include "data/local/account_dao.h"
 #include "data/local/secure_credential_store.h"
 #include "support/coro/blocking_wait.h"
 #include "support/http/url_format_error.h"
+#include "support/log_capture.h"
 #include "support/secure_store/in_memory_secure_store.h"
 
 using namespace tarvio;
 using namespace tarvio::panel;
 using namespace std::chrono_literals;
-using support::blockingWait;
-using support::secure_store::InMemorySecureStore;
 using panel::test::kPassword;
 using panel::test::kUser;
+using support::blockingWait;
+using support::secure_store::InMemorySecureStore;
 using test_panel::PanelFault;
 using test_panel::TestPanel;
 

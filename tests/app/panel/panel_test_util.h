@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QTemporaryDir>
 #include <chrono>
 #include <memory>
 #include <string>
+
+#include <QTemporaryDir>
 
 #include "data/local/app_settings_dao.h"
 #include "data/local/database_helper.h"

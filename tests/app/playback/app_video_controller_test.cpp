@@ -1,11 +1,12 @@
 #include "playback/app_video_controller.h"
 
+#include <map>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include <QPointer>
 #include <QVariantMap>
-#include <map>
-#include <stdexcept>
 
 #include "playback/mpv_player.h"
 #include "playback/playback_connection_registry.h"

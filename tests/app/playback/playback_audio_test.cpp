@@ -1,9 +1,9 @@
 #include "playback/playback_audio.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "playback/app_video_controller.h"
 #include "support/coro/blocking_wait.h"

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <QElapsedTimer>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 
 #include "playback/app_video_controller.h"
 #include "playback/global_playback_gate.h"

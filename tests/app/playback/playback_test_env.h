@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include "playback/app_video_controller.h"
 #include "test_panel/media/media_library.h"

@@ -1,9 +1,9 @@
 #include "settings/user_sync_table_listener.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "settings/user_sync_mark_recorder.h"
 

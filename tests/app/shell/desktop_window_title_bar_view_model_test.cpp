@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/coro/blocking_wait.h"
-
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -15,6 +13,7 @@
 #include "frame/quick_desktop_window.h"
 #include "frame/router_providers.h"
 #include "frame/startup_providers.h"
+#include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 
@@ -38,7 +37,8 @@ class DesktopWindowTitleBarTest : public ::testing::Test, public shell::test::Sh
     window.resize(1280, 720);
   }
   void setLanguage(data::AppUiLanguage language) {
-    support::blockingWait(container->notifier(frame::appPreferencesProvider).setUiLanguage(language));
+    support::blockingWait(
+        container->notifier(frame::appPreferencesProvider).setUiLanguage(language));
   }
   static QStringList labels(const QVariantList& chips) {
     QStringList out;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/coro/blocking_wait.h"
-
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -14,6 +12,7 @@
 #include "frame/router_providers.h"
 #include "frame/startup_providers.h"
 #include "shell/desktop_tv_help_bar_view_model.h"
+#include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 #include "ui/focus/tv_shell_back_registration.h"

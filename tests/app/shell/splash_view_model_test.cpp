@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/coro/blocking_wait.h"
-
 #include "app/frame/frame_test_fixture.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/startup_providers.h"
+#include "support/coro/blocking_wait.h"
 #include "support/time/clock.h"
 
 using namespace tarvio;
@@ -192,7 +191,8 @@ TEST_F(SplashViewModelTest, StageLabelsInTheUiLanguage) {
   };
   SplashViewModel model(*container, heldBoot());
   for (const auto& row : cases) {
-    support::blockingWait(container->notifier(frame::appPreferencesProvider).setUiLanguage(row.language));
+    support::blockingWait(
+        container->notifier(frame::appPreferencesProvider).setUiLanguage(row.language));
     bar().pin(0, row.stage);
     EXPECT_EQ(model.statusLabel().toStdString(), row.label);
   }

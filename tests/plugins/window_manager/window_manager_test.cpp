@@ -54,11 +54,17 @@ TEST(WindowManagerPlugin, EachOperationReachesTheHostWindow) {
     std::function<void(const QQuickWindow&, const frame::DesktopWindow&)> check;
   };
   const std::vector<Case> cases = {
-      {"size", [](frame::DesktopWindow& w) { w.setSize({1280, 720}); },
+      {"size",
+       [](frame::DesktopWindow& w) {
+         w.setSize({1280, 720});
+       },
        [](const QQuickWindow& q, const frame::DesktopWindow&) {
          EXPECT_EQ(q.size(), QSize(1280, 720));
        }},
-      {"minimum size", [](frame::DesktopWindow& w) { w.setMinimumSize({1024, 640}); },
+      {"minimum size",
+       [](frame::DesktopWindow& w) {
+         w.setMinimumSize({1024, 640});
+       },
        [](const QQuickWindow& q, const frame::DesktopWindow&) {
          EXPECT_EQ(q.minimumSize(), QSize(1024, 640));
        }},
@@ -78,7 +84,8 @@ TEST(WindowManagerPlugin, EachOperationReachesTheHostWindow) {
        },
        [](const QQuickWindow& q, const frame::DesktopWindow&) {
          const QRect available = q.screen()->availableGeometry();
-         EXPECT_LE((q.frameGeometry().center() - available.center()).manhattanLength(), 2);  // rounding of odd sizes
+         EXPECT_LE((q.frameGeometry().center() - available.center()).manhattanLength(),
+                   2);  // rounding of odd sizes
        }},
       {"minimise",
        [](frame::DesktopWindow& w) {

@@ -1,12 +1,13 @@
 #include "support/coro/with_timeout.h"
 
+#include <chrono>
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <chrono>
-#include <functional>
-#include <memory>
 
 #include "support/coro/blocking_wait.h"
 #include "support/coro/wakeup.h"

@@ -1,11 +1,12 @@
 #include "support/http/http_client.h"
 
+#include <chrono>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <chrono>
-#include <memory>
 
 #include "connect_blackhole.h"
 #include "support/coro/blocking_wait.h"

@@ -1,8 +1,8 @@
 #include "support/log/redact.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 using tarvio::support::log::redact;
 

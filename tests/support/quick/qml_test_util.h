@@ -1,11 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QStringList>
-#include <functional>
-#include <memory>
 
 namespace tarvio::test {
 

@@ -1,11 +1,13 @@
+#include <clocale>
+#include <string_view>
+
 #include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <clocale>
-#include <string_view>
 
 // The test main of binaries that show Qt Quick: a QGuiApplication whose windows render through
 // OpenGL, as the program's do.

@@ -1,11 +1,12 @@
 #include "guide_panel.h"
 
+#include <regex>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <regex>
 
 namespace tarvio::test_panel {
 

@@ -1,11 +1,12 @@
 #include "xmltv_fixture.h"
 
-#include <zlib.h>
-
-#include <QDateTime>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+
+#include <zlib.h>
+
+#include <QDateTime>
 
 namespace tarvio::test_panel {
 

@@ -1,12 +1,13 @@
 #include "test_panel/media/media_library.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
 
 namespace tarvio::test_panel {
 

@@ -1,7 +1,5 @@
 #include "test_panel/media/media_server.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -13,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <httplib.h>
 
 namespace tarvio::test_panel {
 

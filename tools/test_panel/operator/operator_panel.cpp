@@ -1,10 +1,11 @@
 #include "operator_panel.h"
 
+#include <string_view>
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <string_view>
 
 namespace tarvio::test_panel {
 

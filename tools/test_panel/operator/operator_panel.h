@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QJsonObject>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <QJsonObject>
 
 #include "test_panel.h"
 

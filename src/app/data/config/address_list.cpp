@@ -1,8 +1,9 @@
 #include "data/config/address_list.h"
 
+#include <algorithm>
+
 #include <QString>
 #include <QUrl>
-#include <algorithm>
 
 namespace tarvio::data {
 

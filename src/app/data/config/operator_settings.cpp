@@ -1,11 +1,12 @@
 #include "data/config/operator_settings.h"
 
+#include <optional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
-#include <optional>
 
 #include "data/config/address_list.h"
 #include "data/operator_log.h"

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <QString>
 
 #include "support/json/value.h"
 

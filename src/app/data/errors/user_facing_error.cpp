@@ -1,9 +1,10 @@
 #include "data/errors/user_facing_error.h"
 
+#include <optional>
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 #include "data/config/operator_settings.h"
 #include "data/errors/app_update_exception.h"

@@ -1,8 +1,8 @@
 #include "data/local/catalogue_cache_tables.h"
 
-#include <sqlite3.h>
-
 #include <variant>
+
+#include <sqlite3.h>
 
 #include "data/local/cache_lifetime.h"
 #include "data/local/category_counts.h"

@@ -1,8 +1,9 @@
 #include "data/local/channel_zap_history_dao.h"
 
-#include <QString>
 #include <algorithm>
 #include <map>
+
+#include <QString>
 
 #include "data/local/history_rows.h"
 #include "support/sqlite/transaction.h"

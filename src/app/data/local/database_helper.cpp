@@ -1,15 +1,17 @@
 #include "data/local/database_helper.h"
 
-#include <sqlite3.h>
-
-#include <QCoreApplication>
-#include <QCoro/QCoroFuture>
-#include <QDir>
-#include <QStandardPaths>
-#include <QtConcurrent>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include <sqlite3.h>
+
+#include <QCoro/QCoroFuture>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtConcurrent>
 
 #include "data/data_log.h"
 #include "data/local/sqlite_journal_config.h"

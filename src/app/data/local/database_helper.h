@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QFuture>
-#include <QString>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <QCoro/QCoroTask>
+
+#include <QFuture>
+#include <QString>
 
 #include "data/local/database_init_info.h"
 #include "data/local/schema_ladder.h"

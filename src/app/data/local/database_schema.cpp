@@ -28,8 +28,9 @@ std::string DatabaseSchema::favoritesTableSql(const std::string& tableName, bool
 }
 
 void DatabaseSchema::createFavoritesIndex(Database& db) {
-  db.exec("CREATE INDEX IF NOT EXISTS idx_favorites_account "
-          "ON favorites(account_id, content_type, sort_order)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_favorites_account "
+      "ON favorites(account_id, content_type, sort_order)");
 }
 
 void DatabaseSchema::createCoreTables(Database& db) {
@@ -91,8 +92,11 @@ void DatabaseSchema::createCoreTables(Database& db) {
     updated_at INTEGER NOT NULL DEFAULT )" NOW_MS R"(
   ))");
   db.exec("CREATE INDEX idx_favorites_account ON favorites(account_id, content_type, sort_order)");
-  db.exec("CREATE INDEX idx_continue_account_updated ON continue_watching(account_id, updated_at DESC)");
-  db.exec("CREATE INDEX idx_recent_account_watched ON recent_channels(account_id, watched_at DESC)");
+  db.exec(
+      "CREATE INDEX idx_continue_account_updated ON continue_watching(account_id, updated_at "
+      "DESC)");
+  db.exec(
+      "CREATE INDEX idx_recent_account_watched ON recent_channels(account_id, watched_at DESC)");
 }
 
 void DatabaseSchema::createCacheTables(Database& db) {
@@ -110,8 +114,9 @@ void DatabaseSchema::createCacheTables(Database& db) {
     fetched_at INTEGER NOT NULL,
     PRIMARY KEY (account_id, category_id)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_cache_streams_account "
-          "ON cache_live_streams(account_id, category_id)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_cache_streams_account "
+      "ON cache_live_streams(account_id, category_id)");
 }
 
 void DatabaseSchema::createUserAgentSettingsTable(Database& db) {
@@ -133,7 +138,8 @@ void DatabaseSchema::createEpgCacheTable(Database& db) {
     fetched_at INTEGER NOT NULL,
     PRIMARY KEY (account_id, stream_id)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_cache_epg_account ON cache_epg_short(account_id, stream_id)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_cache_epg_account ON cache_epg_short(account_id, stream_id)");
 }
 
 void DatabaseSchema::createNormalizedVodItemTables(Database& db) {
@@ -162,10 +168,15 @@ void DatabaseSchema::createNormalizedVodItemTables(Database& db) {
     category_name TEXT,
     PRIMARY KEY (account_id, stream_id)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_cache_vod_items_cat ON cache_vod_items(account_id, category_id)");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_cache_vod_items_added ON cache_vod_items(account_id, added DESC)");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_cache_vod_items_name "
-          "ON cache_vod_items(account_id, name COLLATE NOCASE)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_cache_vod_items_cat ON cache_vod_items(account_id, "
+      "category_id)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_cache_vod_items_added ON cache_vod_items(account_id, added "
+      "DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_cache_vod_items_name "
+      "ON cache_vod_items(account_id, name COLLATE NOCASE)");
 }
 
 void DatabaseSchema::createNormalizedSeriesItemTables(Database& db) {
@@ -199,12 +210,15 @@ void DatabaseSchema::createNormalizedSeriesItemTables(Database& db) {
     category_name TEXT,
     PRIMARY KEY (account_id, series_id)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_cache_series_items_cat "
-          "ON cache_series_items(account_id, category_id)");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_cache_series_items_mod "
-          "ON cache_series_items(account_id, last_modified DESC)");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_cache_series_items_name "
-          "ON cache_series_items(account_id, name COLLATE NOCASE)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_cache_series_items_cat "
+      "ON cache_series_items(account_id, category_id)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_cache_series_items_mod "
+      "ON cache_series_items(account_id, last_modified DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_cache_series_items_name "
+      "ON cache_series_items(account_id, name COLLATE NOCASE)");
 }
 
 void DatabaseSchema::createVodCacheTables(Database& db) {
@@ -269,7 +283,9 @@ void DatabaseSchema::createTvExperienceTables(Database& db) {
     category_id TEXT,
     zap_at INTEGER NOT NULL
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_zap_history_account ON channel_zap_history(account_id, zap_at DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_zap_history_account ON channel_zap_history(account_id, "
+      "zap_at DESC)");
 }
 
 void DatabaseSchema::createRecentContentTable(Database& db) {
@@ -286,8 +302,9 @@ void DatabaseSchema::createRecentContentTable(Database& db) {
     episode_number INTEGER,
     watched_at INTEGER NOT NULL
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_recent_content_account "
-          "ON recent_content(account_id, content_type, watched_at DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_recent_content_account "
+      "ON recent_content(account_id, content_type, watched_at DESC)");
 }
 
 void DatabaseSchema::createAppUpdateSettingsTable(Database& db) {
@@ -301,8 +318,9 @@ void DatabaseSchema::createAppUpdateSettingsTable(Database& db) {
     snoozed_update_version TEXT,
     updated_at INTEGER NOT NULL DEFAULT )" NOW_MS R"(
   ))");
-  db.exec("INSERT OR IGNORE INTO app_update_settings (id, auto_check, update_channel) "
-          "VALUES (1, 1, 'stable')");
+  db.exec(
+      "INSERT OR IGNORE INTO app_update_settings (id, auto_check, update_channel) "
+      "VALUES (1, 1, 'stable')");
 }
 
 void DatabaseSchema::createOtaRollbackTables(Database& db) {
@@ -315,13 +333,17 @@ void DatabaseSchema::createOtaRollbackTables(Database& db) {
     apk_path TEXT NOT NULL,
     sha256 TEXT NOT NULL
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_ota_history_installed ON ota_install_history(installed_at DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_ota_history_installed ON ota_install_history(installed_at "
+      "DESC)");
   db.exec(R"(CREATE TABLE IF NOT EXISTS ota_recovery_meta (
     id INTEGER PRIMARY KEY CHECK (id = 1),
     crash_streak INTEGER NOT NULL DEFAULT 0,
     pending_clean_boot INTEGER NOT NULL DEFAULT 0
   ))");
-  db.exec("INSERT OR IGNORE INTO ota_recovery_meta (id, crash_streak, pending_clean_boot) VALUES (1, 0, 0)");
+  db.exec(
+      "INSERT OR IGNORE INTO ota_recovery_meta (id, crash_streak, pending_clean_boot) VALUES (1, "
+      "0, 0)");
 }
 
 void DatabaseSchema::createAppPreferencesTable(Database& db) {
@@ -358,8 +380,10 @@ void DatabaseSchema::createAppPreferencesTable(Database& db) {
     live_epg_details_transparency INTEGER NOT NULL DEFAULT 70,
     updated_at INTEGER NOT NULL DEFAULT )" NOW_MS R"(
   ))");
-  db.exec("INSERT OR IGNORE INTO app_preferences (id, ui_language, metadata_language, confirm_exit_enabled) "
-          "VALUES (1, 'ro', 'ro', 1)");
+  db.exec(
+      "INSERT OR IGNORE INTO app_preferences (id, ui_language, metadata_language, "
+      "confirm_exit_enabled) "
+      "VALUES (1, 'ro', 'ro', 1)");
 }
 
 void DatabaseSchema::createMetadataCacheTable(Database& db) {
@@ -394,7 +418,9 @@ void DatabaseSchema::createEpgHybridTables(Database& db) {
     fetched_at INTEGER NOT NULL,
     PRIMARY KEY (account_id, channel_key)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_epg_xmltv_account ON cache_epg_xmltv(account_id, channel_key)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_epg_xmltv_account ON cache_epg_xmltv(account_id, "
+      "channel_key)");
 }
 
 void DatabaseSchema::createRecentRadioTable(Database& db) {
@@ -408,7 +434,9 @@ void DatabaseSchema::createRecentRadioTable(Database& db) {
     listened_at INTEGER NOT NULL,
     UNIQUE (account_id, stream_id)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_recent_radio_account ON recent_radio(account_id, listened_at DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_recent_radio_account ON recent_radio(account_id, listened_at "
+      "DESC)");
 }
 
 void DatabaseSchema::createIptvBackendStateTable(Database& db) {
@@ -437,8 +465,9 @@ void DatabaseSchema::createBackendDeviceTelemetryTable(Database& db) {
     device_type TEXT,
     recorded_at INTEGER NOT NULL
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_backend_device_telemetry "
-          "ON backend_device_telemetry(account_id, backend_id, metric_type, recorded_at DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_backend_device_telemetry "
+      "ON backend_device_telemetry(account_id, backend_id, metric_type, recorded_at DESC)");
 }
 
 void DatabaseSchema::createIptvRoutesCacheTables(Database& db) {
@@ -471,13 +500,15 @@ void DatabaseSchema::createIntroCatalogTables(Database& db) {
     synced_at INTEGER NOT NULL,
     PRIMARY KEY (tmdb_id, season, episode_num)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_intro_tmdb_season ON cache_intro_markers(tmdb_id, season)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_intro_tmdb_season ON cache_intro_markers(tmdb_id, season)");
   db.exec(R"(CREATE TABLE IF NOT EXISTS intro_catalog_meta (
     id INTEGER PRIMARY KEY CHECK (id = 1),
     catalog_version INTEGER NOT NULL DEFAULT 0,
     synced_at INTEGER NOT NULL DEFAULT 0
   ))");
-  db.exec("INSERT OR IGNORE INTO intro_catalog_meta (id, catalog_version, synced_at) VALUES (1, 0, 0)");
+  db.exec(
+      "INSERT OR IGNORE INTO intro_catalog_meta (id, catalog_version, synced_at) VALUES (1, 0, 0)");
 }
 
 void DatabaseSchema::createTmdbTrailerKeysTable(Database& db) {
@@ -520,8 +551,9 @@ void DatabaseSchema::createRadioBrowserLibraryTable(Database& db) {
     updated_at INTEGER NOT NULL,
     PRIMARY KEY (account_id, stationuuid, kind)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_radio_browser_library_account "
-          "ON radio_browser_library(account_id, kind, updated_at DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_radio_browser_library_account "
+      "ON radio_browser_library(account_id, kind, updated_at DESC)");
 }
 
 void DatabaseSchema::createRadioBrowserIcyTable(Database& db) {
@@ -540,8 +572,9 @@ void DatabaseSchema::createRadioBrowserIcyTable(Database& db) {
     updated_at INTEGER NOT NULL,
     PRIMARY KEY (account_id, stationuuid)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_radio_browser_icy_account "
-          "ON radio_browser_icy(account_id, updated_at DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_radio_browser_icy_account "
+      "ON radio_browser_icy(account_id, updated_at DESC)");
 }
 
 void DatabaseSchema::createRadioBrowserCatalogCacheTable(Database& db) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/records/epg_entry.h"

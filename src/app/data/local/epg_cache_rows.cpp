@@ -1,7 +1,8 @@
 #include "data/local/epg_cache_rows.h"
 
-#include <QString>
 #include <variant>
+
+#include <QString>
 
 #include "data/epg_log.h"
 #include "data/records/epg_response.h"

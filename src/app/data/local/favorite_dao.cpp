@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "data/local/synced_table_listener.h"
 #include "data/records/live_stream.h"
 #include "data/records/series_list_item.h"
 #include "data/records/vod_stream.h"
-#include "data/local/synced_table_listener.h"
 
 namespace tarvio::data {
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/category_item_lists.h"
 #include "data/local/database_helper.h"

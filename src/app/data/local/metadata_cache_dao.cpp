@@ -24,8 +24,8 @@ QCoro::Task<void> MetadataCacheDao::save(std::int64_t accountId, std::int64_t co
   db->execute(
       "INSERT OR REPLACE INTO metadata_cache (account_id, content_type, content_id, language, "
       "plot, genre, source, used_fallback, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      accountId, toStored(contentType), contentId, toStored(language),
-      entry.plot, entry.genre, entry.source, entry.usedFallback ? 1 : 0, m_clock.nowMs());
+      accountId, toStored(contentType), contentId, toStored(language), entry.plot, entry.genre,
+      entry.source, entry.usedFallback ? 1 : 0, m_clock.nowMs());
 }
 
 QCoro::Task<std::optional<MetadataCacheEntry>> MetadataCacheDao::get(
@@ -35,8 +35,7 @@ QCoro::Task<std::optional<MetadataCacheEntry>> MetadataCacheDao::get(
   auto select = db->prepare(
       "SELECT plot, genre, source, used_fallback FROM metadata_cache WHERE account_id = ? AND "
       "content_type = ? AND content_id = ? AND language = ? LIMIT 1");
-  select.bindAll(accountId, toStored(contentType), contentId,
-                 toStored(language));
+  select.bindAll(accountId, toStored(contentType), contentId, toStored(language));
   if (!select.step()) co_return std::nullopt;
   SkippedCacheRows skipped(kTable, accountId);
   try {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/local/metadata_cache_entry.h"

@@ -1,8 +1,9 @@
 #include "data/local/metadata_enrichment_dao.h"
 
+#include <algorithm>
+
 #include <QString>
 #include <QStringList>
-#include <algorithm>
 
 namespace tarvio::data {
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/records/genre_enrichment_signals.h"

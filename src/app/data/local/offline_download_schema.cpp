@@ -29,12 +29,15 @@ void OfflineDownloadSchema::createTables(support::sqlite::Database& db) {
     updated_at INTEGER NOT NULL,
     UNIQUE (account_id, content_type, content_id)
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_offline_items_account_status "
-          "ON offline_download_items(account_id, status, updated_at DESC)");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_offline_items_account_type "
-          "ON offline_download_items(account_id, content_type, updated_at DESC)");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_offline_items_series "
-          "ON offline_download_items(account_id, series_id, season_number, episode_number)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_offline_items_account_status "
+      "ON offline_download_items(account_id, status, updated_at DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_offline_items_account_type "
+      "ON offline_download_items(account_id, content_type, updated_at DESC)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_offline_items_series "
+      "ON offline_download_items(account_id, series_id, season_number, episode_number)");
   db.exec(R"(CREATE TABLE IF NOT EXISTS offline_download_files (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     download_item_id INTEGER NOT NULL UNIQUE REFERENCES offline_download_items(id) ON DELETE CASCADE,
@@ -47,8 +50,9 @@ void OfflineDownloadSchema::createTables(support::sqlite::Database& db) {
     created_at INTEGER NOT NULL,
     updated_at INTEGER NOT NULL
   ))");
-  db.exec("CREATE INDEX IF NOT EXISTS idx_offline_files_account "
-          "ON offline_download_files(account_id, download_item_id)");
+  db.exec(
+      "CREATE INDEX IF NOT EXISTS idx_offline_files_account "
+      "ON offline_download_files(account_id, download_item_id)");
   db.exec(R"(CREATE TABLE IF NOT EXISTS offline_download_settings (
     account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
     wifi_only INTEGER NOT NULL DEFAULT 1,

@@ -1,8 +1,9 @@
 #include "data/local/ota_rollback_dao.h"
 
+#include <utility>
+
 #include <QFileInfo>
 #include <QString>
-#include <utility>
 
 #include "support/sqlite/transaction.h"
 

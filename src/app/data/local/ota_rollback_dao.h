@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/records/ota_install_record.h"

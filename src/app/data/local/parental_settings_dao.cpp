@@ -22,8 +22,7 @@ ParentalConfig ParentalSettingsDao::readConfig(Database& db, std::int64_t accoun
 void ParentalSettingsDao::writeConfig(Database& db, std::int64_t accountId,
                                       const ParentalConfig& config) {
   insertOrReplaceRow(db, "parental_settings", config.toRow(accountId, m_clock));
-  ParentalDiagnostics::configUpdated(toStored(config.adultMode),
-                                     pinTimeoutName(config.pinTimeout));
+  ParentalDiagnostics::configUpdated(toStored(config.adultMode), pinTimeoutName(config.pinTimeout));
 }
 
 void ParentalSettingsDao::storePin(Database& db, std::int64_t accountId, const std::string& pin) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <string>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/records/parental_config.h"

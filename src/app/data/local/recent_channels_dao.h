@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/records/live_stream.h"

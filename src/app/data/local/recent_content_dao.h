@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/records/recent_series_entry.h"

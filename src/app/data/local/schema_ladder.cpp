@@ -20,7 +20,8 @@ void add(Database& db, const char* table, const char* column, const char* defini
 }
 
 // Two additions whose failure the ladder has always tolerated.
-void addIgnoringErrors(Database& db, const char* table, const char* column, const char* definition) {
+void addIgnoringErrors(Database& db, const char* table, const char* column,
+                       const char* definition) {
   try {
     add(db, table, column, definition);
   } catch (const support::sqlite::SqliteError&) {
@@ -122,33 +123,72 @@ void SchemaLadder::migrateFavoritesRadio(Database& db) {
 
 void SchemaLadder::runStep(Database& db, int step) {
   switch (step) {
-    case 2: DatabaseSchema::createCacheTables(db); break;
-    case 3: DatabaseSchema::createUserAgentSettingsTable(db); break;
-    case 4: DatabaseSchema::createEpgCacheTable(db); break;
+    case 2:
+      DatabaseSchema::createCacheTables(db);
+      break;
+    case 3:
+      DatabaseSchema::createUserAgentSettingsTable(db);
+      break;
+    case 4:
+      DatabaseSchema::createEpgCacheTable(db);
+      break;
     case 5:
       add(db, "user_agent_settings", "alphabetical_sort", "INTEGER NOT NULL DEFAULT 0");
       DatabaseSchema::createVodCacheTables(db);
       break;
-    case 6: DatabaseSchema::createSeriesCacheTables(db); break;
-    case 7: migrateParentalV7(db); break;
-    case 8: DatabaseSchema::createTvExperienceTables(db); break;
-    case 9: DatabaseSchema::createRecentContentTable(db); break;
-    case 10: break;
-    case 11: DatabaseSchema::createAppUpdateSettingsTable(db); break;
-    case 12: migrateV12(db); break;
-    case 13: migrateV13(db); break;
-    case 14: DatabaseSchema::createEpgHybridTables(db); break;
-    case 15: add(db, "app_preferences", "overlay_timeout", "TEXT NOT NULL DEFAULT '5'"); break;
-    case 16: migrateV16(db); break;
-    case 17: add(db, "cache_live_streams", "catchup_count", "INTEGER NOT NULL DEFAULT 0"); break;
-    case 18: migrateV18(db); break;
-    case 19: add(db, "app_preferences", "ui_language", "TEXT NOT NULL DEFAULT 'ro'"); break;
-    case 20: migrateV20(db); break;
-    case 21: DatabaseSchema::createOtaRollbackTables(db); break;
-    case 22: add(db, "app_preferences", "last_shell_path", "TEXT NOT NULL DEFAULT '/home'"); break;
+    case 6:
+      DatabaseSchema::createSeriesCacheTables(db);
+      break;
+    case 7:
+      migrateParentalV7(db);
+      break;
+    case 8:
+      DatabaseSchema::createTvExperienceTables(db);
+      break;
+    case 9:
+      DatabaseSchema::createRecentContentTable(db);
+      break;
+    case 10:
+      break;
+    case 11:
+      DatabaseSchema::createAppUpdateSettingsTable(db);
+      break;
+    case 12:
+      migrateV12(db);
+      break;
+    case 13:
+      migrateV13(db);
+      break;
+    case 14:
+      DatabaseSchema::createEpgHybridTables(db);
+      break;
+    case 15:
+      add(db, "app_preferences", "overlay_timeout", "TEXT NOT NULL DEFAULT '5'");
+      break;
+    case 16:
+      migrateV16(db);
+      break;
+    case 17:
+      add(db, "cache_live_streams", "catchup_count", "INTEGER NOT NULL DEFAULT 0");
+      break;
+    case 18:
+      migrateV18(db);
+      break;
+    case 19:
+      add(db, "app_preferences", "ui_language", "TEXT NOT NULL DEFAULT 'ro'");
+      break;
+    case 20:
+      migrateV20(db);
+      break;
+    case 21:
+      DatabaseSchema::createOtaRollbackTables(db);
+      break;
+    case 22:
+      add(db, "app_preferences", "last_shell_path", "TEXT NOT NULL DEFAULT '/home'");
+      break;
     case 23:
-      for (const char* column : {"last_vod_grid_scroll", "last_series_grid_scroll",
-                                 "last_live_category_scroll"}) {
+      for (const char* column :
+           {"last_vod_grid_scroll", "last_series_grid_scroll", "last_live_category_scroll"}) {
         add(db, "app_preferences", column, "REAL NOT NULL DEFAULT 0");
       }
       break;
@@ -157,7 +197,9 @@ void SchemaLadder::runStep(Database& db, int step) {
       add(db, "tv_experience_settings", "recovery_timeout_sec", "INTEGER NOT NULL DEFAULT 10");
       add(db, "tv_experience_settings", "recovery_mode", "TEXT NOT NULL DEFAULT 'normal'");
       break;
-    case 25: add(db, "app_preferences", "theme_mode", "TEXT NOT NULL DEFAULT 'dark'"); break;
+    case 25:
+      add(db, "app_preferences", "theme_mode", "TEXT NOT NULL DEFAULT 'dark'");
+      break;
     case 26:
       for (const char* column : {"hdr_mode", "dolby_vision_mode", "display_refresh_match"}) {
         add(db, "tv_experience_settings", column, "TEXT NOT NULL DEFAULT 'auto'");
@@ -165,49 +207,83 @@ void SchemaLadder::runStep(Database& db, int step) {
       break;
     case 27:
     case 28:
-    case 29: break;
+    case 29:
+      break;
     case 30:
       DatabaseSchema::createIptvBackendStateTable(db);
       add(db, "app_preferences", "adaptive_backend_enabled", "INTEGER NOT NULL DEFAULT 1");
       break;
-    case 31: DatabaseSchema::createBackendDeviceTelemetryTable(db); break;
-    case 32:
-      db.exec("UPDATE app_preferences SET adaptive_backend_enabled = 1 WHERE adaptive_backend_enabled = 0");
+    case 31:
+      DatabaseSchema::createBackendDeviceTelemetryTable(db);
       break;
-    case 33: DatabaseSchema::createIptvRoutesCacheTables(db); break;
-    case 34: db.exec("DELETE FROM metadata_cache WHERE source = 'tvmaze'"); break;
-    case 35: migrateV35(db); break;
-    case 36: DatabaseHelper::repairSchemaIntegrity(db); break;
-    case 37: addIgnoringErrors(db, "app_update_settings", "snoozed_update_version", "TEXT"); break;
+    case 32:
+      db.exec(
+          "UPDATE app_preferences SET adaptive_backend_enabled = 1 WHERE adaptive_backend_enabled "
+          "= 0");
+      break;
+    case 33:
+      DatabaseSchema::createIptvRoutesCacheTables(db);
+      break;
+    case 34:
+      db.exec("DELETE FROM metadata_cache WHERE source = 'tvmaze'");
+      break;
+    case 35:
+      migrateV35(db);
+      break;
+    case 36:
+      DatabaseHelper::repairSchemaIntegrity(db);
+      break;
+    case 37:
+      addIgnoringErrors(db, "app_update_settings", "snoozed_update_version", "TEXT");
+      break;
     case 38:
       add(db, "tv_experience_settings", "series_browse_layout", "TEXT NOT NULL DEFAULT 'studio'");
       break;
     case 39:
-      add(db, "tv_experience_settings", "cosmic_hero_idle_dock_enabled", "INTEGER NOT NULL DEFAULT 1");
+      add(db, "tv_experience_settings", "cosmic_hero_idle_dock_enabled",
+          "INTEGER NOT NULL DEFAULT 1");
       add(db, "tv_experience_settings", "cosmic_hero_idle_dock_sec", "INTEGER NOT NULL DEFAULT 10");
       break;
     case 40:
-      add(db, "tv_experience_settings", "vod_category_browse_layout", "TEXT NOT NULL DEFAULT 'grid'");
+      add(db, "tv_experience_settings", "vod_category_browse_layout",
+          "TEXT NOT NULL DEFAULT 'grid'");
       break;
     case 41:
-      add(db, "app_preferences", "player_quick_list_ok_mode", "TEXT NOT NULL DEFAULT 'direct_fullscreen'");
+      add(db, "app_preferences", "player_quick_list_ok_mode",
+          "TEXT NOT NULL DEFAULT 'direct_fullscreen'");
       add(db, "app_preferences", "mobile_vod_browse_layout", "TEXT NOT NULL DEFAULT 'grid'");
       break;
-    case 42: OfflineDownloadSchema::createTables(db); break;
+    case 42:
+      OfflineDownloadSchema::createTables(db);
+      break;
     case 43:
       add(db, "offline_download_settings", "max_queue_items", "INTEGER NOT NULL DEFAULT 10");
       break;
-    case 44: DatabaseSchema::createTmdbTrailerKeysTable(db); break;
-    case 45: DatabaseSchema::createMetadataEnrichmentTable(db); break;
-    case 46:
-      db.exec("UPDATE app_preferences SET player_quick_list_ok_mode = 'direct_fullscreen' "
-              "WHERE player_quick_list_ok_mode = 'preview_then_fullscreen'");
+    case 44:
+      DatabaseSchema::createTmdbTrailerKeysTable(db);
       break;
-    case 47: add(db, "app_preferences", "live_list_mode", "TEXT NOT NULL DEFAULT 'compact'"); break;
-    case 48: DatabaseSchema::createRadioBrowserLibraryTable(db); break;
-    case 49: DatabaseSchema::createRadioBrowserIcyTable(db); break;
-    case 50: DatabaseSchema::createRadioBrowserCatalogCacheTable(db); break;
-    default: throw std::out_of_range("no schema step " + std::to_string(step));
+    case 45:
+      DatabaseSchema::createMetadataEnrichmentTable(db);
+      break;
+    case 46:
+      db.exec(
+          "UPDATE app_preferences SET player_quick_list_ok_mode = 'direct_fullscreen' "
+          "WHERE player_quick_list_ok_mode = 'preview_then_fullscreen'");
+      break;
+    case 47:
+      add(db, "app_preferences", "live_list_mode", "TEXT NOT NULL DEFAULT 'compact'");
+      break;
+    case 48:
+      DatabaseSchema::createRadioBrowserLibraryTable(db);
+      break;
+    case 49:
+      DatabaseSchema::createRadioBrowserIcyTable(db);
+      break;
+    case 50:
+      DatabaseSchema::createRadioBrowserCatalogCacheTable(db);
+      break;
+    default:
+      throw std::out_of_range("no schema step " + std::to_string(step));
   }
 }
 
@@ -235,7 +311,8 @@ void SchemaLadder::onCreate(Database& db, const StepHook& hook) {
   }
 }
 
-void SchemaLadder::onUpgrade(Database& db, int oldVersion, int /*newVersion*/, const StepHook& hook) {
+void SchemaLadder::onUpgrade(Database& db, int oldVersion, int /*newVersion*/,
+                             const StepHook& hook) {
   for (int step = 2; step <= kVersion; ++step) {
     if (oldVersion < step) {
       if (hook) hook(step);

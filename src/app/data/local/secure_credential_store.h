@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
 #include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
 
 #include "support/secure_store/secure_store.h"
 

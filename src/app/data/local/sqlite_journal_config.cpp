@@ -37,7 +37,8 @@ std::optional<std::string> tryJournalMode(support::sqlite::Database& db,
     qCInfo(lcSqlite).noquote() << "PRAGMA journal_mode=" + q(mode) + " → " + q(*answer);
     return answer;
   } catch (const std::exception& e) {
-    qCWarning(lcSqlite).noquote() << "PRAGMA journal_mode=" + q(mode) + " failed: " + QString(e.what());
+    qCWarning(lcSqlite).noquote() << "PRAGMA journal_mode=" + q(mode) +
+                                         " failed: " + QString(e.what());
     return std::nullopt;
   }
 }

@@ -15,8 +15,8 @@ class SqliteJournalConfig {
  public:
   // Runs one statement as a query: the first column of the first row as text, none when the
   // answer has no row or a NULL. Throws on an SQLite error.
-  using QueryRunner = std::function<std::optional<std::string>(support::sqlite::Database&,
-                                                               const std::string& sql)>;
+  using QueryRunner =
+      std::function<std::optional<std::string>(support::sqlite::Database&, const std::string& sql)>;
 
   static DatabaseInitInfo configure(support::sqlite::Database& db);
   // The same with the statements run through `runQuery`, so a refusing platform can be simulated.

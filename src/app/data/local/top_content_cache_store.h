@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
 #include <cstdint>
 #include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
 
 #include "data/records/top_content_response.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "data/records/tv_experience_settings.h"

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/catalogue_cache_tables.h"
 #include "data/local/category_item_lists.h"

@@ -6,7 +6,8 @@ namespace tarvio::data {
 
 // How parental control treats adult content: not offered at all, or offered behind the PIN.
 enum class AdultContentMode { hide, pin };
-inline constexpr AdultContentMode kAdultContentModes[] = {AdultContentMode::hide, AdultContentMode::pin};
+inline constexpr AdultContentMode kAdultContentModes[] = {AdultContentMode::hide,
+                                                          AdultContentMode::pin};
 
 template <>
 struct StoredTexts<AdultContentMode> {

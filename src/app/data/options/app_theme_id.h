@@ -6,7 +6,9 @@ namespace tarvio::data {
 
 // The six colour themes, in the order the theme picker lists them.
 enum class AppThemeId { darkPremium, darkBlue, darkPurple, lightPremium, lightBlue, amoledBlack };
-inline constexpr AppThemeId kAppThemeIds[] = {AppThemeId::darkPremium, AppThemeId::darkBlue, AppThemeId::darkPurple, AppThemeId::lightPremium, AppThemeId::lightBlue, AppThemeId::amoledBlack};
+inline constexpr AppThemeId kAppThemeIds[] = {AppThemeId::darkPremium, AppThemeId::darkBlue,
+                                              AppThemeId::darkPurple,  AppThemeId::lightPremium,
+                                              AppThemeId::lightBlue,   AppThemeId::amoledBlack};
 
 template <>
 struct StoredTexts<AppThemeId> {

@@ -6,7 +6,8 @@ namespace tarvio::data {
 
 // Light, dark, or the brightness the system asks for.
 enum class AppThemeMode { light, dark, system };
-inline constexpr AppThemeMode kAppThemeModes[] = {AppThemeMode::light, AppThemeMode::dark, AppThemeMode::system};
+inline constexpr AppThemeMode kAppThemeModes[] = {AppThemeMode::light, AppThemeMode::dark,
+                                                  AppThemeMode::system};
 
 template <>
 struct StoredTexts<AppThemeMode> {

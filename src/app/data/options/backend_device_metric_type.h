@@ -6,7 +6,13 @@ namespace tarvio::data {
 
 // The playback start times measured per backend. Reading has no fallback: an unknown key is
 // none.
-enum class BackendDeviceMetricType { liveStartup, channelZap, vodStartup, seriesStartup, radioStartup };
+enum class BackendDeviceMetricType {
+  liveStartup,
+  channelZap,
+  vodStartup,
+  seriesStartup,
+  radioStartup
+};
 
 template <>
 struct StoredTexts<BackendDeviceMetricType> {

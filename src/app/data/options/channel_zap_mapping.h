@@ -7,7 +7,8 @@ namespace tarvio::data {
 // Direction of the channel up and down keys in the player. Any text but "standard" reads as
 // inverted.
 enum class ChannelZapMapping { standard, inverted };
-inline constexpr ChannelZapMapping kChannelZapMappings[] = {ChannelZapMapping::standard, ChannelZapMapping::inverted};
+inline constexpr ChannelZapMapping kChannelZapMappings[] = {ChannelZapMapping::standard,
+                                                            ChannelZapMapping::inverted};
 
 template <>
 struct StoredTexts<ChannelZapMapping> {

@@ -6,7 +6,8 @@ namespace tarvio::data {
 
 // The video decoder choice.
 enum class DecoderMode { automatic, hardware, software };
-inline constexpr DecoderMode kDecoderModes[] = {DecoderMode::automatic, DecoderMode::hardware, DecoderMode::software};
+inline constexpr DecoderMode kDecoderModes[] = {DecoderMode::automatic, DecoderMode::hardware,
+                                                DecoderMode::software};
 
 template <>
 struct StoredTexts<DecoderMode> {

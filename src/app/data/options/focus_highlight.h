@@ -6,7 +6,8 @@ namespace tarvio::data {
 
 // Strength of the focus ring.
 enum class FocusHighlight { normal, strong, extraStrong };
-inline constexpr FocusHighlight kFocusHighlights[] = {FocusHighlight::normal, FocusHighlight::strong, FocusHighlight::extraStrong};
+inline constexpr FocusHighlight kFocusHighlights[] = {
+    FocusHighlight::normal, FocusHighlight::strong, FocusHighlight::extraStrong};
 
 template <>
 struct StoredTexts<FocusHighlight> {

@@ -6,7 +6,8 @@ namespace tarvio::data {
 
 // Which long press in the live player jumps back to the previous channel.
 enum class LastChannelTrigger { longOk, longBack };
-inline constexpr LastChannelTrigger kLastChannelTriggers[] = {LastChannelTrigger::longOk, LastChannelTrigger::longBack};
+inline constexpr LastChannelTrigger kLastChannelTriggers[] = {LastChannelTrigger::longOk,
+                                                              LastChannelTrigger::longBack};
 
 template <>
 struct StoredTexts<LastChannelTrigger> {

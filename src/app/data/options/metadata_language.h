@@ -6,7 +6,8 @@ namespace tarvio::data {
 
 // Language wanted for film and series details.
 enum class MetadataLanguage { romanian, english, automatic };
-inline constexpr MetadataLanguage kMetadataLanguages[] = {MetadataLanguage::romanian, MetadataLanguage::english, MetadataLanguage::automatic};
+inline constexpr MetadataLanguage kMetadataLanguages[] = {
+    MetadataLanguage::romanian, MetadataLanguage::english, MetadataLanguage::automatic};
 
 template <>
 struct StoredTexts<MetadataLanguage> {

@@ -6,7 +6,8 @@ namespace tarvio::data {
 
 // The video surface choice.
 enum class RendererMode { automatic, surfaceView, textureView };
-inline constexpr RendererMode kRendererModes[] = {RendererMode::automatic, RendererMode::surfaceView, RendererMode::textureView};
+inline constexpr RendererMode kRendererModes[] = {
+    RendererMode::automatic, RendererMode::surfaceView, RendererMode::textureView};
 
 template <>
 struct StoredTexts<RendererMode> {

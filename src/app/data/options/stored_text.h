@@ -29,7 +29,9 @@ template <typename E>
 struct StoredTexts;
 
 template <typename E>
-concept HasStoredFallback = requires { StoredTexts<E>::fallback; };
+concept HasStoredFallback = requires {
+  StoredTexts<E>::fallback;
+};
 
 namespace detail {
 
@@ -83,8 +85,7 @@ std::optional<E> parseStored(std::optional<std::string_view> text) {
 
 // The member a stored text reads as; the enum's fallback for any other text or none. Never fails.
 template <typename E>
-  requires HasStoredFallback<E>
-E fromStored(std::optional<std::string_view> text) {
+requires HasStoredFallback<E> E fromStored(std::optional<std::string_view> text) {
   return parseStored<E>(text).value_or(StoredTexts<E>::fallback);
 }
 

@@ -11,10 +11,8 @@ template <>
 struct StoredTexts<UserAgentMode> {
   using E = UserAgentMode;
   static constexpr std::array written{
-      StoredEntry<E>{E::automatic, "auto"},
-      StoredEntry<E>{E::tivimate, "tivimate"},
-      StoredEntry<E>{E::exoPlayer, "exoPlayer"},
-      StoredEntry<E>{E::vlc, "vlc"},
+      StoredEntry<E>{E::automatic, "auto"},      StoredEntry<E>{E::tivimate, "tivimate"},
+      StoredEntry<E>{E::exoPlayer, "exoPlayer"}, StoredEntry<E>{E::vlc, "vlc"},
       StoredEntry<E>{E::custom, "custom"},
   };
   static constexpr std::array<StoredEntry<E>, 0> alsoRead{};

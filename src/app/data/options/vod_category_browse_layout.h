@@ -6,7 +6,8 @@ namespace tarvio::data {
 
 // Layout of a movie category's list.
 enum class VodCategoryBrowseLayout { grid, list };
-inline constexpr VodCategoryBrowseLayout kVodCategoryBrowseLayouts[] = {VodCategoryBrowseLayout::grid, VodCategoryBrowseLayout::list};
+inline constexpr VodCategoryBrowseLayout kVodCategoryBrowseLayouts[] = {
+    VodCategoryBrowseLayout::grid, VodCategoryBrowseLayout::list};
 
 template <>
 struct StoredTexts<VodCategoryBrowseLayout> {

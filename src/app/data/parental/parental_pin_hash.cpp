@@ -1,13 +1,14 @@
 #include "data/parental/parental_pin_hash.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
-#include <QRandomGenerator>
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QString>
 
 namespace tarvio::data {
 

@@ -58,7 +58,8 @@ AppPreferences AppPreferences::fromRow(const Row& row) {
           rowInt(row, "live_epg_details_transparency").value_or(70),
       .playerQuickListOkMode =
           option("player_quick_list_ok_mode", data::fromStored<data::PlayerQuickListOkMode>),
-      .mobileVodBrowseLayout = named("mobile_vod_browse_layout", fromStored<VodCategoryBrowseLayout>),
+      .mobileVodBrowseLayout =
+          named("mobile_vod_browse_layout", fromStored<VodCategoryBrowseLayout>),
       .liveListMode = named("live_list_mode", fromStored<LiveListMode>),
   };
 }

@@ -4,17 +4,17 @@
 #include <optional>
 #include <string>
 
-#include "data/options/live_list_mode.h"
-#include "data/options/metadata_language.h"
-#include "data/options/vod_category_browse_layout.h"
-#include "data/options/playback_options.h"
-#include "support/sqlite/statement.h"
-#include "support/time/clock.h"
 #include "data/options/app_theme_id.h"
 #include "data/options/app_theme_mode.h"
 #include "data/options/app_ui_language.h"
 #include "data/options/focus_highlight.h"
+#include "data/options/live_list_mode.h"
+#include "data/options/metadata_language.h"
 #include "data/options/overlay_timeout.h"
+#include "data/options/playback_options.h"
+#include "data/options/vod_category_browse_layout.h"
+#include "support/sqlite/statement.h"
+#include "support/time/clock.h"
 
 namespace tarvio::data {
 
@@ -48,8 +48,7 @@ struct AppPreferences {
   bool adaptiveBackendEnabled = true;
   std::int64_t liveEpgBarTransparencyPercent = 75;      // 0..100, stored unclamped
   std::int64_t liveEpgDetailsTransparencyPercent = 70;  // 0..100, stored unclamped
-  data::PlayerQuickListOkMode playerQuickListOkMode =
-      data::PlayerQuickListOkMode::directFullscreen;
+  data::PlayerQuickListOkMode playerQuickListOkMode = data::PlayerQuickListOkMode::directFullscreen;
   VodCategoryBrowseLayout mobileVodBrowseLayout = VodCategoryBrowseLayout::grid;
   LiveListMode liveListMode = LiveListMode::compact;
 

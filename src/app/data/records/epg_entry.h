@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDateTime>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <QDateTime>
 
 #include "data/records/live_stream.h"
 #include "support/json/value.h"

@@ -1,7 +1,8 @@
 #include "data/records/package_fields.h"
 
-#include <QByteArrayView>
 #include <algorithm>
+
+#include <QByteArrayView>
 
 #include "data/config/address_list.h"
 #include "data/operator_log.h"

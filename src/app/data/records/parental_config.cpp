@@ -33,13 +33,13 @@ ParentalConfig ParentalConfig::fromRow(const Row& row) {
 
 Row ParentalConfig::toRow(std::int64_t accountId, const support::Clock& clock) const {
   const bool hide = adultMode == AdultContentMode::hide;
-  return Row({"account_id", "enabled", "pin_hash", "pin_salt", "adult_content_mode",
-              "pin_timeout_minutes", "hide_adult_live", "hide_adult_vod", "hide_adult_series",
-              "require_pin_for_adult", "require_pin_for_settings", "updated_at"},
-             {accountId, flag(enabled), optionalText(pinHash), optionalText(pinSalt),
-              std::string(toStored(adultMode)),
-              std::int64_t{pinTimeoutMinutes(pinTimeout)}, flag(hide), flag(hide), flag(hide),
-              flag(!hide), flag(requirePinForSettings), clock.nowMs()});
+  return Row(
+      {"account_id", "enabled", "pin_hash", "pin_salt", "adult_content_mode", "pin_timeout_minutes",
+       "hide_adult_live", "hide_adult_vod", "hide_adult_series", "require_pin_for_adult",
+       "require_pin_for_settings", "updated_at"},
+      {accountId, flag(enabled), optionalText(pinHash), optionalText(pinSalt),
+       std::string(toStored(adultMode)), std::int64_t{pinTimeoutMinutes(pinTimeout)}, flag(hide),
+       flag(hide), flag(hide), flag(!hide), flag(requirePinForSettings), clock.nowMs()});
 }
 
 ParentalConfig ParentalConfig::copyWith(Changes changes) const {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QLoggingCategory>
 #include <cstddef>
 #include <string_view>
+
+#include <QLoggingCategory>
 
 #include "data/records/records_log.h"
 

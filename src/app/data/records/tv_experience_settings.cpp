@@ -28,7 +28,7 @@ data::StreamRecoveryTimeout readRecoveryTimeout(const Row& row) {
   const bool fits = seconds && *seconds >= std::numeric_limits<int>::min() &&
                     *seconds <= std::numeric_limits<int>::max();
   return data::recoveryTimeoutFromSeconds(fits ? std::optional<int>(static_cast<int>(*seconds))
-                                                   : std::nullopt);
+                                               : std::nullopt);
 }
 
 }  // namespace

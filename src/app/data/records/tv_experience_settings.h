@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "data/options/channel_zap_mapping.h"
 #include "data/options/decoder_mode.h"
 #include "data/options/last_channel_trigger.h"
+#include "data/options/playback_options.h"
 #include "data/options/renderer_mode.h"
 #include "data/options/series_browse_layout.h"
 #include "data/options/vod_category_browse_layout.h"
-#include "data/options/playback_options.h"
 #include "support/sqlite/statement.h"
 #include "support/time/clock.h"
-#include "data/options/channel_zap_mapping.h"
 
 namespace tarvio::data {
 
@@ -34,8 +34,7 @@ struct TvExperienceSettings {
   data::StreamRecoveryMode recoveryMode = data::StreamRecoveryMode::normal;
   data::HdrPlaybackMode hdrMode = data::HdrPlaybackMode::automatic;
   data::DolbyVisionMode dolbyVisionMode = data::DolbyVisionMode::automatic;
-  data::DisplayRefreshMatchMode displayRefreshMatch =
-      data::DisplayRefreshMatchMode::automatic;
+  data::DisplayRefreshMatchMode displayRefreshMatch = data::DisplayRefreshMatchMode::automatic;
   SeriesBrowseLayout seriesBrowseLayout = SeriesBrowseLayout::studio;
   VodCategoryBrowseLayout vodCategoryBrowseLayout = VodCategoryBrowseLayout::grid;
   bool cosmicHeroIdleDockEnabled = true;

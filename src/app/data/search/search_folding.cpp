@@ -1,8 +1,9 @@
 #include "data/search/search_folding.h"
 
+#include <cstdint>
+
 #include <QChar>
 #include <QString>
-#include <cstdint>
 
 namespace tarvio::data {
 

@@ -1,17 +1,18 @@
 #include "panel/backend/backend_device_telemetry.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include <QDateTime>
 
 #include "panel/backend/backend_log.h"
 #include "support/log/redact.h"
 
 namespace tarvio::panel {
 
-using panel::BackendDeviceMetricRow;
 using data::BackendDeviceMetricType;
+using panel::BackendDeviceMetricRow;
 
 namespace {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QLoggingCategory>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,13 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "panel/backend/store/backend_device_telemetry_dao.h"
+#include <QCoro/QCoroTask>
+
+#include <QLoggingCategory>
+
 #include "data/local/database_helper.h"
 #include "panel/backend/backend_score_model.h"
 #include "panel/backend/backend_telemetry_stats.h"
 #include "panel/backend/combined_backend_scoring.h"
 #include "panel/backend/device_performance_scoring.h"
 #include "panel/backend/iptv_performance_catalog.h"
+#include "panel/backend/store/backend_device_telemetry_dao.h"
 #include "support/time/clock.h"
 
 namespace tarvio::panel {

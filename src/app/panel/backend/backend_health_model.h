@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDateTime>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include <QDateTime>
 
 #include "panel/backend/iptv_backend_endpoint.h"
 

@@ -1,11 +1,12 @@
 #include "panel/backend/backend_prober.h"
 
-#include <QElapsedTimer>
-#include <QTcpSocket>
-#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <utility>
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include "panel/backend/backend_log.h"
 #include "panel/xtream_api_client.h"

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
 
 #include "panel/backend/backend_health_model.h"
 #include "panel/backend/host_name_resolver.h"

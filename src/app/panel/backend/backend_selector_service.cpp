@@ -1,8 +1,9 @@
 #include "panel/backend/backend_selector_service.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <utility>
+
+#include <QPointer>
 
 #include "panel/backend/backend_log.h"
 #include "support/log/redact.h"
@@ -237,7 +238,7 @@ QCoro::Task<void> BackendSelectorService::persist() {
   auto dao = m_stateDao;
   // A named row: this compiler destroys a braced temporary inside co_await twice.
   panel::IptvBackendStateRow row{*m_accountId,      m_endpoints, m_activeBackendId, m_selectionMode,
-                                m_manualBackendId, m_scores,    m_stability,       m_lastProbeAt};
+                                 m_manualBackendId, m_scores,    m_stability,       m_lastProbeAt};
   co_await dao->upsert(std::move(row));
 }
 
@@ -265,7 +266,8 @@ std::vector<std::string> BackendSelectorService::failoverCandidatesOrdered() con
 }
 
 QCoro::Task<bool> BackendSelectorService::failoverOnPlaybackError(std::string reason) {
-  if (!m_enabled || m_selectionMode != data::BackendSelectionMode::automatic || m_endpoints.size() < 2)
+  if (!m_enabled || m_selectionMode != data::BackendSelectionMode::automatic ||
+      m_endpoints.size() < 2)
     co_return false;
   const auto candidates = failoverCandidatesOrdered();
   const auto target = std::find_if(candidates.begin(), candidates.end(),

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QDateTime>
-#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,15 +7,20 @@
 #include <string>
 #include <vector>
 
+#include <QCoro/QCoroTask>
+
+#include <QDateTime>
+#include <QObject>
+
 #include "data/local/database_helper.h"
-#include "panel/backend/store/iptv_backend_state_dao.h"
+#include "data/options/backend_selection_mode.h"
 #include "panel/backend/backend_health_model.h"
 #include "panel/backend/backend_prober.h"
 #include "panel/backend/backend_score_model.h"
 #include "panel/backend/backend_scoring_engine.h"
-#include "data/options/backend_selection_mode.h"
 #include "panel/backend/iptv_backend_catalog.h"
 #include "panel/backend/iptv_backend_endpoint.h"
+#include "panel/backend/store/iptv_backend_state_dao.h"
 #include "support/time/clock.h"
 
 namespace tarvio::panel {
@@ -118,7 +120,7 @@ class BackendSelectorService : public QObject {
   bool hasEndpoint(const std::string& id) const;
 
   std::shared_ptr<panel::IptvBackendStateDao> m_stateDao;  // shared with writes in flight
-  std::shared_ptr<BackendProber> m_prober;                // shared with probe runs in flight
+  std::shared_ptr<BackendProber> m_prober;                 // shared with probe runs in flight
   BackendScoringEngine m_engine;
   PlaybackActiveSource m_playbackActive;
   std::vector<IptvBackendEndpoint> m_catalogue;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QHostAddress>
-#include <QObject>
-#include <QString>
 #include <functional>
 #include <map>
 #include <vector>
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
 
 namespace tarvio::panel {
 

@@ -1,8 +1,9 @@
 #include "panel/backend/iptv_backend_endpoint.h"
 
-#include <QString>
 #include <algorithm>
 #include <set>
+
+#include <QString>
 
 #include "data/config/operator_settings.h"
 #include "support/json/document.h"

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QUrl>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QUrl>
 
 #include "support/json/value.h"
 #include "support/json/writer.h"

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <vector>
 
-#include "panel/backend/store/iptv_routes_cache_dao.h"
+#include <QCoro/QCoroTask>
+
 #include "panel/backend/iptv_backend_endpoint.h"
+#include "panel/backend/store/iptv_routes_cache_dao.h"
 
 namespace tarvio::panel {
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "panel/backend/store/iptv_routes_cache_dao.h"

@@ -1,11 +1,13 @@
 #include "panel/guide/epg_repository.h"
 
-#include <QCoro/QCoroFuture>
-#include <QPromise>
-#include <QString>
 #include <algorithm>
 #include <exception>
 #include <utility>
+
+#include <QCoro/QCoroFuture>
+
+#include <QPromise>
+#include <QString>
 
 #include "data/epg_log.h"
 #include "data/records/epg_now_next_resolver.h"

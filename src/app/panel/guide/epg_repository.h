@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QFuture>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include <QFuture>
 
 #include "data/local/database_helper.h"
 #include "data/local/epg_cache_dao.h"

@@ -1,9 +1,5 @@
 #include "panel/guide/xmltv_parser.h"
 
-#include <libxml/parser.h>
-#include <libxml/xmlerror.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -12,6 +8,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 
 #include "panel/guide/xmltv_date.h"
 #include "panel/guide/xmltv_load_error.h"

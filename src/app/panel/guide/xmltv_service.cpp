@@ -1,13 +1,15 @@
 #include "panel/guide/xmltv_service.h"
 
+#include <exception>
+#include <utility>
+
 #include <QCoro/QCoroFuture>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
-#include <exception>
-#include <utility>
 
 #include "support/http/http_body_stream.h"
 

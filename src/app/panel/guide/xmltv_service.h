@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QString>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -9,6 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
 
 #include "panel/guide/xmltv_listings.h"
 #include "panel/guide/xmltv_load_error.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <optional>
 #include <string>
+
+#include <QCoro/QCoroTask>
 
 namespace tarvio::panel {
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <optional>
 #include <string>
+
+#include <QCoro/QCoroTask>
 
 #include "panel/operator/device_id_source.h"
 #include "panel/operator/device_secure_store.h"

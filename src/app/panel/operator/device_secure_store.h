@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QDateTime>
-#include <QString>
 #include <optional>
 #include <string>
+
+#include <QCoro/QCoroTask>
+
+#include <QDateTime>
+#include <QString>
 
 #include "support/secure_store/secure_store.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/config/operator_settings.h"
 #include "data/config/panel_api_config.h"

@@ -1,8 +1,10 @@
 #include "panel/operator/panel_sync_api_client.h"
 
-#include <QCoro/QCoroTimer>
-#include <QUrl>
 #include <stdexcept>
+
+#include <QCoro/QCoroTimer>
+
+#include <QUrl>
 
 #include "panel/operator/operator_panel_log.h"
 #include "panel/operator/panel_sync_api_exception.h"

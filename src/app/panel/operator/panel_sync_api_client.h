@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -9,6 +7,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include <QByteArray>
 
 #include "panel/operator/iptv_routes_api_payload.h"
 #include "panel/operator/panel_json_answer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
-
 #include <memory>
+
+#include <QtQml/qqmlregistration.h>
 
 #include "playback/app_video_controller.h"
 #include "playback/surfaces/mpv_surface_player.h"

@@ -40,7 +40,8 @@ QRectF aspectRatioModeBox(data::AspectRatioMode mode, const QRectF& area) {
 
 bool shouldUseTvVideoLayout(bool isTvDevice, double width) { return isTvDevice || width >= 720; }
 
-QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize, data::AspectRatioMode mode) {
+QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize,
+                              data::AspectRatioMode mode) {
   return playerKey + QLatin1Char('/') + QString::number(pictureSize.width()) + QLatin1Char('x') +
          QString::number(pictureSize.height()) + QLatin1Char('/') +
          QString::fromUtf8(toStored(mode).data(), static_cast<qsizetype>(toStored(mode).size()));

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
-
 #include <QObject>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "data/options/playback_options.h"
 #include "playback/surfaces/video_fit.h"
@@ -27,7 +26,8 @@ bool shouldUseTvVideoLayout(bool isTvDevice, double width);
 
 // The identity of the surface an aspect-ratio layout builds: player, picture size ("1280x720")
 // and mode name. A new key means a new surface.
-QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize, data::AspectRatioMode mode);
+QString aspectRatioSurfaceKey(const QString& playerKey, QSizeF pictureSize,
+                              data::AspectRatioMode mode);
 
 // The layout rules for QML; modes are given as their stored texts.
 class AspectRatioLayout : public QObject {

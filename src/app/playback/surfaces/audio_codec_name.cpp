@@ -1,7 +1,8 @@
 #include "playback/surfaces/audio_codec_name.h"
 
-#include <QRegularExpression>
 #include <initializer_list>
+
+#include <QRegularExpression>
 
 namespace tarvio::playback {
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <mpv/client.h>
 
 #include <QPointer>
 #include <QQuickFramebufferObject>
 #include <QSize>
 #include <QSizeF>
-#include <memory>
 
 namespace tarvio::playback {
 

@@ -1,8 +1,9 @@
 #include "playback/surfaces/mpv_surface_player.h"
 
-#include <QCoro/QCoroTask>
 #include <exception>
 #include <utility>
+
+#include <QCoro/QCoroTask>
 
 #include "playback/surfaces/surfaces_log.h"
 

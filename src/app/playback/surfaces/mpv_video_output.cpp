@@ -1,13 +1,14 @@
 #include "playback/surfaces/mpv_video_output.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include <mpv/render_gl.h>
 
 #include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QTimer>
-#include <algorithm>
-#include <map>
-#include <utility>
 
 #include "playback/surfaces/mpv_render_item.h"
 #include "playback/surfaces/surface_player.h"

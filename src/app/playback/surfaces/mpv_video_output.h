@@ -1,14 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
+#include <set>
+
 #include <mpv/client.h>
 #include <mpv/render.h>
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <memory>
-#include <mutex>
-#include <set>
 
 class QOpenGLContext;
 

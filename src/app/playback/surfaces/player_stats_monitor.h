@@ -1,12 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
+
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <chrono>
-#include <memory>
 
 #include "playback/surfaces/player_stats_snapshot.h"
 #include "playback/surfaces/player_stats_source.h"

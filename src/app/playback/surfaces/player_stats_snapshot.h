@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
 #include <cstdint>
 #include <optional>
+
+#include <QObject>
+#include <QString>
 
 namespace tarvio::playback {
 

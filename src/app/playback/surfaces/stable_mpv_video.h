@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
-
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include "playback/surfaces/video_surface_item.h"
 

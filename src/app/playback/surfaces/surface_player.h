@@ -1,10 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <mpv/client.h>
 
 #include <QObject>
-#include <functional>
-#include <memory>
 
 #include "playback/surfaces/surface_configuration.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <optional>
 
 namespace tarvio::playback {
 

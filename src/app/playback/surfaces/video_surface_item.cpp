@@ -1,9 +1,10 @@
 #include "playback/surfaces/video_surface_item.h"
 
+#include <utility>
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRectangleNode>
-#include <utility>
 
 #include "playback/surfaces/mpv_render_item.h"
 #include "playback/surfaces/mpv_video_output.h"

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
-
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QSize>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "playback/surfaces/surface_configuration.h"
 #include "playback/surfaces/video_fit.h"

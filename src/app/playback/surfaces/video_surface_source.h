@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
-
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "playback/surfaces/surface_player.h"
 

@@ -1,12 +1,12 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <string>
-#include <vector>
 
 #include "app/data/local/temp_store.h"
-#include "support/log_capture.h"
 #include "app/data/records/record_test_util.h"
 #include "data/app_version.h"
 #include "data/config/cinema_shell_config.h"
@@ -14,6 +14,7 @@
 #include "data/config/operator_settings.h"
 #include "data/config/panel_api_config.h"
 #include "data/config/update_config.h"
+#include "support/log_capture.h"
 
 using namespace tarvio::data;
 using tarvio::data::test::readAs;

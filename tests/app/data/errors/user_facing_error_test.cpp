@@ -1,9 +1,9 @@
 #include "data/errors/user_facing_error.h"
 
-#include <gtest/gtest.h>
-
 #include <exception>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "data/errors/app_update_exception.h"
 #include "data/errors/offline_download_incomplete_exception.h"

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "data/local/database_helper.h"
 #include "support/coro/blocking_wait.h"

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "data/local/database_helper.h"
 #include "data/local/synced_table_listener.h"

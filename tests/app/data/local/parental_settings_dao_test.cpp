@@ -1,17 +1,17 @@
 #include "data/local/parental_settings_dao.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 
-#include "library_test_util.h"
+#include <gtest/gtest.h>
+
 #include "data/parental/parental_pin_hash.h"
+#include "library_test_util.h"
 #include "support/log_capture.h"
 #include "support/sqlite/sqlite_error.h"
 
 using namespace tarvio::data;
-using tarvio::data::test::LibraryDbTest;
 using tarvio::data::ParentalPinHash;
+using tarvio::data::test::LibraryDbTest;
 using tarvio::support::sqlite::Row;
 using tarvio::support::sqlite::Value;
 using tarvio::test::LogCapture;

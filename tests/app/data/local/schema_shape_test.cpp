@@ -1,7 +1,8 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <set>
 
 #include "app/data/local/schema_test_util.h"
 #include "data/local/database_helper.h"

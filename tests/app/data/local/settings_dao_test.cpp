@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <variant>
+
+#include <gtest/gtest.h>
 
 #include "data/local/app_preferences_dao.h"
 #include "data/local/tv_settings_dao.h"
@@ -258,9 +258,9 @@ TEST_F(TvSettingsTest, StoredValuesReadWithTheirFallbacksAndAreWrittenBackCanoni
 TEST_F(TvSettingsTest, ARowMadeWithColumnDefaultsReadsTheFitAspect) {
   db->execute("INSERT INTO tv_experience_settings (account_id) VALUES (?)", account);
   TvSettingsDao dao(*helper, clock);
-  EXPECT_EQ(wait(dao.getSettings(account)),
-            kDefaultTvExperienceSettings.copyWith(
-                {.aspectRatioMode = data::AspectRatioMode::fitWidth}));
+  EXPECT_EQ(
+      wait(dao.getSettings(account)),
+      kDefaultTvExperienceSettings.copyWith({.aspectRatioMode = data::AspectRatioMode::fitWidth}));
 }
 
 TEST_F(TvSettingsTest, AWrongKindOfValueFailsTheRead) {

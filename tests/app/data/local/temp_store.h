@@ -1,12 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "data/local/database_helper.h"
 #include "support/coro/blocking_wait.h"

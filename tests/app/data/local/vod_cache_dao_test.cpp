@@ -1,8 +1,8 @@
 #include "data/local/vod_cache_dao.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "app/data/local/catalogue_cache_fixture.h"
 #include "data/local/cache_lifetime.h"

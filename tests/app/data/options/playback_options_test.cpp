@@ -1,9 +1,9 @@
 #include "data/options/playback_options.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace tarvio::data {
 namespace {

@@ -1,23 +1,23 @@
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "data/options/adult_content_mode.h"
-#include "data/options/decoder_mode.h"
-#include "data/options/last_channel_trigger.h"
-#include "data/options/pin_timeout.h"
-#include "data/options/renderer_mode.h"
-#include "data/options/playback_options.h"
 #include "data/options/app_theme_id.h"
 #include "data/options/app_theme_mode.h"
 #include "data/options/app_ui_language.h"
 #include "data/options/channel_zap_mapping.h"
+#include "data/options/decoder_mode.h"
 #include "data/options/focus_highlight.h"
+#include "data/options/last_channel_trigger.h"
 #include "data/options/overlay_timeout.h"
+#include "data/options/pin_timeout.h"
+#include "data/options/playback_options.h"
+#include "data/options/renderer_mode.h"
 
 using namespace tarvio;
 using namespace tarvio::data;
@@ -169,8 +169,7 @@ TEST(StoredOptions, TextsAndFallbacksOfEveryEnum) {
 }
 
 TEST(StoredOptions, DataEnumsReadBackFromWhatTheyWrite) {
-  for (auto m : kLastChannelTriggers)
-    EXPECT_EQ(fromStored<LastChannelTrigger>(toStored(m)), m);
+  for (auto m : kLastChannelTriggers) EXPECT_EQ(fromStored<LastChannelTrigger>(toStored(m)), m);
   for (auto m : kDecoderModes) EXPECT_EQ(fromStored<DecoderMode>(toStored(m)), m);
   for (auto m : kRendererModes) EXPECT_EQ(fromStored<RendererMode>(toStored(m)), m);
   for (auto m : kAdultContentModes) EXPECT_EQ(fromStored<AdultContentMode>(toStored(m)), m);

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "data/options/app_theme_id.h"
 #include "data/options/app_theme_mode.h"
@@ -28,8 +28,7 @@ TEST(UiOptions, EveryMemberReadsBackFromItsStoredText) {
   for (auto m : kAppThemeIds) EXPECT_EQ(fromStored<AppThemeId>(toStored(m)), m);
   for (auto m : kAppThemeModes) EXPECT_EQ(fromStored<AppThemeMode>(toStored(m)), m);
   for (auto m : kAppUiLanguages) EXPECT_EQ(fromStored<AppUiLanguage>(toStored(m)), m);
-  for (auto m : kChannelZapMappings)
-    EXPECT_EQ(fromStored<ChannelZapMapping>(toStored(m)), m);
+  for (auto m : kChannelZapMappings) EXPECT_EQ(fromStored<ChannelZapMapping>(toStored(m)), m);
   for (auto m : kFocusHighlights) EXPECT_EQ(fromStored<FocusHighlight>(toStored(m)), m);
   for (auto m : kOverlayTimeouts) EXPECT_EQ(fromStored<OverlayTimeout>(toStored(m)), m);
 }

@@ -1,11 +1,12 @@
 #include "data/parental/parental_pin_hash.h"
 
-#include <gtest/gtest.h>
-
-#include <QByteArray>
 #include <cctype>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
 
 using tarvio::data::ParentalPinHash;
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "data/records/epg_entry.h"
 #include "data/records/epg_now_next_resolver.h"

@@ -1,17 +1,18 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <string>
 
-#include "support/log_capture.h"
-#include "data/records/live_category.h"
 #include "data/options/live_list_mode.h"
+#include "data/records/live_category.h"
 #include "data/records/live_stream.h"
 #include "data/records/series_list_item.h"
 #include "data/records/vod_stream.h"
 #include "record_test_util.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
+#include "support/log_capture.h"
 
 using namespace tarvio::data;
 using tarvio::data::test::readAs;

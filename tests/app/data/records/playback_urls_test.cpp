@@ -1,8 +1,8 @@
 #include "data/records/playback_urls.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "data/records/playback_attempt_diagnostics.h"
 

@@ -1,14 +1,15 @@
 #include "data/records/series_info_parser.h"
 
-#include <gtest/gtest.h>
-
-#include <QStringList>
 #include <string>
 #include <vector>
 
-#include "support/log_capture.h"
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
 #include "support/json/document.h"
 #include "support/json/json_error.h"
+#include "support/log_capture.h"
 
 using namespace tarvio::data;
 using tarvio::support::json::Document;

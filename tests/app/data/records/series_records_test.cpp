@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "data/options/series_browse_layout.h"
 #include "data/records/series_category.h"

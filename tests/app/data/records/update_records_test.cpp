@@ -1,7 +1,8 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <string>
 
 #include "app/data/records/record_test_util.h"
 #include "data/records/app_update_manifest.h"

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "data/records/vod_category.h"
+#include <gtest/gtest.h>
+
 #include "data/options/vod_category_browse_layout.h"
+#include "data/records/vod_category.h"
 #include "data/records/vod_info_response.h"
 #include "data/records/vod_stream.h"
 #include "record_test_util.h"

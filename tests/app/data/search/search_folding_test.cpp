@@ -1,9 +1,10 @@
 #include "data/search/search_folding.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <cstdint>
 
 #include "data/records/home_genre_browse_data.h"
 #include "data/search/name_sort.h"

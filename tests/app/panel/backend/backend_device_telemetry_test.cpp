@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "support/log_capture.h"
 #include "support/coro/blocking_wait.h"
+#include "support/log_capture.h"
 
 using namespace tarvio;
 using namespace tarvio::panel;

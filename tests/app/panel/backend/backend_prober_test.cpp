@@ -4,10 +4,10 @@
 
 #include <QUrlQuery>
 
-#include "support/log_capture.h"
 #include "backend_test_util.h"
 #include "connect_blackhole.h"
 #include "support/coro/blocking_wait.h"
+#include "support/log_capture.h"
 
 using namespace std::chrono_literals;
 using namespace tarvio;

@@ -3,9 +3,9 @@
 #include <QByteArray>
 
 #include "data/config/operator_settings.h"
+#include "data/options/backend_selection_mode.h"
 #include "panel/backend/backend_health_model.h"
 #include "panel/backend/backend_score_model.h"
-#include "data/options/backend_selection_mode.h"
 #include "panel/backend/iptv_backend_endpoint.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
@@ -157,9 +157,12 @@ TEST(BackendScoreModel, KeepsEveryNumberThroughItsTextForm) {
 }
 
 TEST(BackendSelectionMode, OnlyManualIsManual) {
-  EXPECT_EQ(data::fromStored<data::BackendSelectionMode>("manual"), data::BackendSelectionMode::manual);
-  EXPECT_EQ(data::fromStored<data::BackendSelectionMode>("Manual"), data::BackendSelectionMode::automatic);
-  EXPECT_EQ(data::fromStored<data::BackendSelectionMode>(std::nullopt), data::BackendSelectionMode::automatic);
+  EXPECT_EQ(data::fromStored<data::BackendSelectionMode>("manual"),
+            data::BackendSelectionMode::manual);
+  EXPECT_EQ(data::fromStored<data::BackendSelectionMode>("Manual"),
+            data::BackendSelectionMode::automatic);
+  EXPECT_EQ(data::fromStored<data::BackendSelectionMode>(std::nullopt),
+            data::BackendSelectionMode::automatic);
   EXPECT_EQ(data::toStored(data::BackendSelectionMode::automatic), "auto");
 }
 

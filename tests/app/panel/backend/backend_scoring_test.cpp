@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "panel/backend/backend_scoring_engine.h"
 #include "panel/backend/combined_backend_scoring.h"

@@ -6,10 +6,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "support/log_capture.h"
 #include "backend_test_util.h"
 #include "playback/global_playback_gate.h"
 #include "support/coro/blocking_wait.h"
+#include "support/log_capture.h"
 
 using namespace std::chrono_literals;
 using namespace tarvio;
@@ -81,7 +81,8 @@ class BackendSelectorServiceTest : public ::testing::Test {
   playback::GlobalPlaybackGate gate;
   std::shared_ptr<BackendProber> prober = std::make_shared<BackendProber>(
       std::make_unique<ScriptedResolver>(), BackendProbeLimits{300ms, 300ms, 1500ms}, clock);
-  BackendSelectorService selector{[this] { return gate.activeKind() != ActivePlayerKind::none; }, helper, prober, {}, clock};
+  BackendSelectorService selector{
+      [this] { return gate.activeKind() != ActivePlayerKind::none; }, helper, prober, {}, clock};
 };
 
 TEST_F(BackendSelectorServiceTest, AHealthyPrimaryIsPreferredOverAFasterBackend) {
@@ -219,8 +220,11 @@ TEST_F(BackendSelectorServiceTest, AutomaticChoiceFollowsTheRankingWithStickines
     resolver->script("slow.test", {.delay = 2s});
     auto slowPrimaryProber = std::make_shared<BackendProber>(
         std::move(resolver), BackendProbeLimits{300ms, 300ms, 1500ms}, clock);
-    BackendSelectorService service{
-        [this] { return gate.activeKind() != ActivePlayerKind::none; }, helper, slowPrimaryProber, {}, clock};
+    BackendSelectorService service{[this] { return gate.activeKind() != ActivePlayerKind::none; },
+                                   helper,
+                                   slowPrimaryProber,
+                                   {},
+                                   clock};
     saveRow({IptvBackendEndpoint::primary(timedOutPrimary), b2.endpoint("b2"), b3.endpoint("b3")},
             "b3");
     blockingWait(

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QTimer>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QTimer>
 
 #include "panel/backend/backend_prober.h"
 #include "panel/backend/host_name_resolver.h"

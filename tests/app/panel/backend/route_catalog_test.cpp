@@ -4,9 +4,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "support/log_capture.h"
 #include "data/config/operator_settings.h"
-#include "panel/backend/store/iptv_routes_cache_dao.h"
 #include "data/local/account_dao.h"
 #include "data/local/secure_credential_store.h"
 #include "operator_panel.h"
@@ -18,7 +16,9 @@
 #include "panel/backend/iptv_route_catalog_resolver.h"
 #include "panel/backend/iptv_route_catalog_sync.h"
 #include "panel/backend/route_selector_ui.h"
+#include "panel/backend/store/iptv_routes_cache_dao.h"
 #include "support/coro/blocking_wait.h"
+#include "support/log_capture.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/sqlite/sqlite_error.h"
 

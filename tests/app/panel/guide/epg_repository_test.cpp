@@ -1,11 +1,12 @@
 #include "panel/guide/epg_repository.h"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <chrono>
 
 #include "catalogue/catalogue_epg_channel_lookup.h"
 #include "catalogue/live_channel_group_service.h"
@@ -321,8 +322,7 @@ TEST(EpgChannelLookup, KeysAndFamiliesComeInTheirOrder) {
   auto& families = catalogue::LiveChannelGroupService::instance();
   families.clear();
   families.consolidateForDisplay({channel(1, "", "Pro TV HD"), channel(2, "", "Pro TV FHD"),
-                                  channel(3, "", "Pro TV SD"),
-                                  channel(4, "", "Pro TV HD backup")});
+                                  channel(3, "", "Pro TV SD"), channel(4, "", "Pro TV HD backup")});
   EXPECT_EQ(lookup.epgLookupStreamIds(channel(3)), (std::vector<std::int64_t>{3, 2, 1, 4}));
   EXPECT_EQ(lookup.epgLookupStreamIds(channel(9)), (std::vector<std::int64_t>{9}));
   families.clear();

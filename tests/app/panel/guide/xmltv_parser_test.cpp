@@ -1,12 +1,12 @@
 // The test executable runs with TZ=Europe/Bucharest (UTC+2 in winter, UTC+3 in summer).
 #include "panel/guide/xmltv_parser.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "panel/guide/xmltv_date.h"
 #include "panel/guide/xmltv_load_error.h"

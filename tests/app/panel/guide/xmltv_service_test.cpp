@@ -1,13 +1,14 @@
 #include "panel/guide/xmltv_service.h"
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <chrono>
-#include <fstream>
-#include <thread>
 
 #include "guide_panel.h"
 #include "support/coro/blocking_wait.h"

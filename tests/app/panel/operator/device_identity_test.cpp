@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "panel/operator/device_identity_service.h"
 #include "panel/operator/device_secure_store.h"

@@ -1,9 +1,9 @@
 #include "panel/operator/panel_content_api_client.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "operator_test_util.h"
 #include "support/coro/blocking_wait.h"

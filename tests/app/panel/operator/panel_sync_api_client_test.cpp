@@ -1,14 +1,15 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <chrono>
 
-#include "support/log_capture.h"
 #include "connect_blackhole.h"
 #include "operator_test_util.h"
 #include "panel/operator/panel_sync_api_exception.h"
 #include "support/coro/blocking_wait.h"
 #include "support/http/http_error.h"
+#include "support/log_capture.h"
 
 using namespace tarvio;
 using namespace tarvio::panel;

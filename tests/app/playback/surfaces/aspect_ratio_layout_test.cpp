@@ -29,7 +29,10 @@ TEST(AspectRatioLayout, PictureRectInEveryMode) {
       {data::AspectRatioMode::stretch, kArea, kArea, kArea},
       {data::AspectRatioMode::fillScreen, kArea, kArea, {0, -120, 1280, 960}},
       {data::AspectRatioMode::ratio16x9, kArea, kArea, {160, 0, 960, 720}},
-      {data::AspectRatioMode::ratio4x3, {160, 0, 960, 720}, {160, 90, 960, 540}, {160, 0, 960, 720}},
+      {data::AspectRatioMode::ratio4x3,
+       {160, 0, 960, 720},
+       {160, 90, 960, 540},
+       {160, 0, 960, 720}},
       {data::AspectRatioMode::zoom, kArea, kArea, {0, -120, 1280, 960}},
   };
   for (const auto& c : cases) {
@@ -61,7 +64,8 @@ TEST(AspectRatioLayout, TvLayoutAndSurfaceKey) {
   EXPECT_TRUE(shouldUseTvVideoLayout(true, 320));
   EXPECT_TRUE(shouldUseTvVideoLayout(false, 720));
   EXPECT_FALSE(shouldUseTvVideoLayout(false, 719.5));
-  EXPECT_EQ(aspectRatioSurfaceKey("7", {1920, 1080}, data::AspectRatioMode::zoom), "7/1920x1080/zoom");
+  EXPECT_EQ(aspectRatioSurfaceKey("7", {1920, 1080}, data::AspectRatioMode::zoom),
+            "7/1920x1080/zoom");
   EXPECT_NE(aspectRatioSurfaceKey("7", {1920, 1080}, data::AspectRatioMode::zoom),
             aspectRatioSurfaceKey("7", {1280, 720}, data::AspectRatioMode::zoom));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDateTime>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include <QDateTime>
 
 #include "data/options/backend_device_metric_type.h"
 

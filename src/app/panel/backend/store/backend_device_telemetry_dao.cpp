@@ -6,7 +6,8 @@
 
 namespace tarvio::panel {
 
-BackendDeviceTelemetryDao::BackendDeviceTelemetryDao(data::DatabaseHelper& helper) : m_helper(helper) {}
+BackendDeviceTelemetryDao::BackendDeviceTelemetryDao(data::DatabaseHelper& helper)
+    : m_helper(helper) {}
 
 QCoro::Task<void> BackendDeviceTelemetryDao::insert(BackendDeviceMetricRow row) {
   auto db = co_await m_helper.database();

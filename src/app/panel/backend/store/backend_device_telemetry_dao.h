@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "panel/backend/store/backend_device_metric_row.h"
@@ -15,7 +16,8 @@ class BackendDeviceTelemetryDao {
  public:
   static constexpr int kSamplesPerMetric = 100;
 
-  explicit BackendDeviceTelemetryDao(data::DatabaseHelper& helper = data::DatabaseHelper::instance());
+  explicit BackendDeviceTelemetryDao(
+      data::DatabaseHelper& helper = data::DatabaseHelper::instance());
 
   // Writes the sample, then drops the oldest samples of its account, backend and metric beyond
   // the newest 100 (of equal times, the one written first goes first). One transaction.

@@ -99,9 +99,8 @@ QCoro::Task<void> IptvBackendStateDao::upsert(IptvBackendStateRow row) {
       "selection_mode, manual_backend_id, scores_json, stability_json, last_probe_at, updated_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
       row.accountId, IptvBackendEndpoint::encodeList(row.endpoints), row.activeBackendId,
-      std::string(data::toStored(row.selectionMode)), row.manualBackendId,
-      encodeScores(row.scores), BackendScoringEngine::encodeStability(row.stability), lastProbeAt,
-      m_clock.nowMs());
+      std::string(data::toStored(row.selectionMode)), row.manualBackendId, encodeScores(row.scores),
+      BackendScoringEngine::encodeStability(row.stability), lastProbeAt, m_clock.nowMs());
 }
 
 QCoro::Task<void> IptvBackendStateDao::deleteForAccount(std::int64_t accountId) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <optional>
+
+#include <QCoro/QCoroTask>
 
 #include "data/local/database_helper.h"
 #include "panel/backend/store/iptv_backend_state_row.h"

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QDateTime>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QDateTime>
+
+#include "data/options/backend_selection_mode.h"
 #include "panel/backend/backend_score_model.h"
 #include "panel/backend/backend_scoring_engine.h"
-#include "data/options/backend_selection_mode.h"
 #include "panel/backend/iptv_backend_endpoint.h"
 
 namespace tarvio::panel {

@@ -4,7 +4,6 @@
 
 namespace tarvio::panel {
 
-
 IptvRoutesCacheDao::IptvRoutesCacheDao(data::DatabaseHelper& helper, const support::Clock& clock)
     : m_helper(helper), m_clock(clock) {}
 

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QCoro/QCoroTask>
+
 #include "data/local/database_helper.h"
-#include "panel/backend/store/iptv_routes_cache_meta.h"
 #include "panel/backend/iptv_backend_endpoint.h"
+#include "panel/backend/store/iptv_routes_cache_meta.h"
 #include "support/time/clock.h"
 
 namespace tarvio::panel {

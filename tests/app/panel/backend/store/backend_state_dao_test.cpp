@@ -2,19 +2,19 @@
 
 #include <QTemporaryDir>
 
-#include "panel/backend/store/backend_device_telemetry_dao.h"
 #include "data/local/database_helper.h"
+#include "panel/backend/store/backend_device_telemetry_dao.h"
 #include "panel/backend/store/iptv_backend_state_dao.h"
 #include "support/coro/blocking_wait.h"
 #include "support/sqlite/sqlite_error.h"
 
 using namespace tarvio;
-using panel::BackendDeviceMetricRow;
 using data::BackendDeviceMetricType;
-using panel::IptvBackendStateRow;
+using panel::BackendDeviceMetricRow;
 using panel::BackendHealthModel;
 using panel::BackendScoreModel;
 using panel::IptvBackendEndpoint;
+using panel::IptvBackendStateRow;
 using support::blockingWait;
 
 namespace {
