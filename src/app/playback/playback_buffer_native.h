@@ -13,12 +13,12 @@ class PlaybackBufferNative {
  public:
   static PlaybackBufferNative& instance();
 
-  // The profile for the next player; drops the cached specification so it is worked out again.
+  // The profile for the next player; drops the cached buffer settings so they are worked out again.
   void setPendingProfile(data::BufferProfile profile);
   std::optional<data::BufferProfile> pendingProfile() const { return m_pending; }
-  // The profile the cached specification was worked out for; none once dropped.
+  // The profile the cached buffer settings were worked out for; none once dropped.
   std::optional<data::BufferProfile> cachedSpecProfile() const { return m_cachedFor; }
-  // Works the specification out for the pending profile (the native step: no effect here).
+  // Works the buffer settings out for the pending profile (the native step: no effect here).
   void applyNative();
 
  private:
