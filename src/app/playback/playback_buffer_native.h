@@ -7,7 +7,7 @@
 namespace tarvio::playback {
 
 // The buffer profile the next player opens with. The native pipeline it serves does not exist
-// on this platform, so nothing reads the cached buffer settings beyond keeping it consistent.
+// on this platform, so nothing reads the cached buffer settings beyond keeping them consistent.
 // UI thread only.
 class PlaybackBufferNative {
  public:
