@@ -11,7 +11,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include "frame/app_library_entry.h"
 #include "frame/quick_desktop_window.h"
@@ -25,6 +24,7 @@ namespace tarvio::host {
 namespace {
 
 struct StartResult {
+  QEventLoop* loop = nullptr;  // quit when the entry reports
   bool finished = false;
   bool ok = false;
   QString error;
@@ -104,24 +104,18 @@ int HostProgram::run() {
   const frame::PlatformServices services{.invoke = {}, .plugins = &registry};
   // The entry reports the end of its start through a plain C callback.
   static StartResult* pending = nullptr;
+  QEventLoop starting;
   StartResult result;
+  result.loop = &starting;
   pending = &result;
   entry(&engine, desktop, &arguments, &services, [](bool ok, const char* error) {
     if (pending == nullptr) return;
     pending->finished = true;
     pending->ok = ok;
     pending->error = QString::fromUtf8(error ? error : "");
+    pending->loop->quit();
   });
-  QEventLoop starting;
-  QTimer poll;
-  poll.setInterval(5);
-  connect(&poll, &QTimer::timeout, &starting, [&] {
-    if (result.finished) starting.quit();
-  });
-  if (!result.finished) {
-    poll.start();
-    starting.exec();
-  }
+  if (!result.finished) starting.exec();
   pending = nullptr;
   const auto stopEntry = qScopeGuard([stop] {
     if (stop) stop();
