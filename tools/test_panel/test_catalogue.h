@@ -19,6 +19,19 @@ struct CatalogueSize {
   int seasonsPerSeries = 2;
   int episodesPerSeason = 3;
   int epgEntriesPerChannel = 6;  // 30-minute programmes, the second one on air at generation time
+
+  // One of everything: for stand-ins of other services, which serve no catalogue.
+  static constexpr CatalogueSize tiny() {
+    return {.liveCategories = 1,
+            .channelsPerCategory = 1,
+            .vodCategories = 1,
+            .moviesPerCategory = 1,
+            .seriesCategories = 1,
+            .seriesPerCategory = 1,
+            .seasonsPerSeries = 1,
+            .episodesPerSeason = 1,
+            .epgEntriesPerChannel = 1};
+  }
 };
 
 struct CatalogueCategory {

@@ -44,15 +44,7 @@ QJsonObject bodyObject(const httplib::Request& req) {
 
 OperatorPanel::OperatorPanel(std::string appKey, int addresses) : m_appKey(std::move(appKey)) {
   for (int i = 0; i < addresses; ++i) {
-    m_addresses.push_back(std::make_unique<TestPanel>(CatalogueSize{.liveCategories = 1,
-                                                                    .channelsPerCategory = 1,
-                                                                    .vodCategories = 1,
-                                                                    .moviesPerCategory = 1,
-                                                                    .seriesCategories = 1,
-                                                                    .seriesPerCategory = 1,
-                                                                    .seasonsPerSeries = 1,
-                                                                    .episodesPerSeason = 1,
-                                                                    .epgEntriesPerChannel = 1}));
+    m_addresses.push_back(std::make_unique<TestPanel>(CatalogueSize::tiny()));
     install(*m_addresses.back());
   }
 }

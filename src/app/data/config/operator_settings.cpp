@@ -198,10 +198,17 @@ OperatorSettings OperatorSettings::fromJson(const Value& o) {
       .liveEpgIds = LiveEpgIds::fromJson(o["live_epg_ids"]),
       .operatorDomains = nameList(o, "operator_domains"),
       .excludedBackendHosts = nameList(o, "excluded_backend_hosts"),
+      .tvmazeBaseUrl = o["tvmaze_base_url"].isAbsent() ? std::string(kPublicTvmazeBaseUrl)
+                                                       : address(o, "tvmaze_base_url"),
+      .tmdbApiKey = plainText(o, "tmdb_api_key"),
   };
   if (!s.appKey.empty() && !isUsableKey(s.appKey)) {
     logDropped("app_key", "not printable ASCII without blanks");
     s.appKey.clear();
+  }
+  if (!s.tmdbApiKey.empty() && !isUsableKey(s.tmdbApiKey)) {
+    logDropped("tmdb_api_key", "not printable ASCII without blanks");
+    s.tmdbApiKey.clear();
   }
   return s;
 }

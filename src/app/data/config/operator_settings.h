@@ -60,12 +60,17 @@ struct LiveEpgIds {
 //     "live_epg_ids": {…}                               see LiveEpgIds
 //     "operator_domains": ["example"],                  host names under them never reach the
 //                                                       screen; none listed: nothing is removed
-//     "excluded_backend_hosts": ["old.example"]         host names never used as backends
+//     "excluded_backend_hosts": ["old.example"],        host names never used as backends
+//     "tvmaze_base_url": "https://api.tvmaze.com",      TV show plots; absent: the public API,
+//                                                       "": no TV show lookups
+//     "tmdb_api_key": ""                                movie database key (a secret, like
+//                                                       app_key); empty by default
 //   }
 struct OperatorSettings {
   static constexpr const char* kFileName = "operator_settings.json";
   // Names another settings file; tests and trials point it at their own.
   static constexpr const char* kPathVariable = "TARVIO_OPERATOR_SETTINGS";
+  static constexpr const char* kPublicTvmazeBaseUrl = "https://api.tvmaze.com";
 
   std::vector<std::string> panelApiHosts{};
   std::string panelApiExtraHost{};
@@ -81,8 +86,10 @@ struct OperatorSettings {
   std::string liveCategoryIconHost{};
   std::string liveLogoImageHost{};
   LiveEpgIds liveEpgIds{};
-  std::vector<std::string> operatorDomains{};       // lower case
-  std::vector<std::string> excludedBackendHosts{};  // lower case
+  std::vector<std::string> operatorDomains{};        // lower case
+  std::vector<std::string> excludedBackendHosts{};   // lower case
+  std::string tvmazeBaseUrl = kPublicTvmazeBaseUrl;  // empty: no TV show lookups
+  std::string tmdbApiKey{};                          // a secret: never logged
 
   // Reads the settings object. Never fails: a value of the wrong kind, an address that is not
   // http or https, or an application key that cannot stand in a header is dropped and logged

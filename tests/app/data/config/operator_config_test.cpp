@@ -14,6 +14,7 @@
 #include "data/config/operator_settings.h"
 #include "data/config/panel_api_config.h"
 #include "data/config/update_config.h"
+#include "support/json/document.h"
 #include "support/log_capture.h"
 
 using namespace tarvio::data;
@@ -111,6 +112,25 @@ TEST(OperatorSettings, TheApplicationKeyIsNeverLogged) {
   EXPECT_EQ(OperatorSettings::loadFile(dir.filePath("absent.json")), OperatorSettings{});
   EXPECT_FALSE(log.text().contains("quiet"));
   EXPECT_TRUE(log.text().contains("app_key"));  // the setting is named, its value never
+}
+
+TEST(OperatorSettings, TheShowDatabaseIsPublicUnlessNamedAndTheMovieKeyIsASecret) {
+  const auto read = [](const char* json) {
+    const auto doc = tarvio::support::json::Document::parse(json);
+    return OperatorSettings::fromJson(doc.root());
+  };
+  EXPECT_EQ(read("{}").tvmazeBaseUrl, "https://api.tvmaze.com");
+  EXPECT_EQ(read("{}").tmdbApiKey, "");
+  EXPECT_EQ(read(R"({"tvmaze_base_url": ""})").tvmazeBaseUrl, "");
+  EXPECT_EQ(read(R"({"tvmaze_base_url": "http://127.0.0.1:9"})").tvmazeBaseUrl,
+            "http://127.0.0.1:9");
+  EXPECT_EQ(read(R"({"tmdb_api_key": "a1b2c3"})").tmdbApiKey, "a1b2c3");
+
+  tarvio::test::LogCapture log;
+  EXPECT_EQ(read(R"({"tvmaze_base_url": "file:///etc/passwd"})").tvmazeBaseUrl, "");
+  EXPECT_EQ(read(R"({"tmdb_api_key": "quiet river"})").tmdbApiKey, "");
+  EXPECT_FALSE(log.text().contains("quiet"));
+  EXPECT_TRUE(log.text().contains("tmdb_api_key"));
 }
 
 TEST(OperatorSettings, TheEnvironmentNamesAnotherFile) {
