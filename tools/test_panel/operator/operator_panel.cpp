@@ -75,6 +75,11 @@ void OperatorPanel::install(TestPanel& panel) {
   panel.addRoute("POST", kPullPath, route(&OperatorPanel::pull));
   panel.addRoute("GET", kRoutesPath, route(&OperatorPanel::routes));
   panel.addRoute("GET", kUpstreamPath, route(&OperatorPanel::upstream));
+  panel.addRoute("GET", kTopContentPath, route(&OperatorPanel::topContent));
+  panel.addRoute("GET", kTrailerKeysPath, route(&OperatorPanel::trailerKey));
+  panel.addRoute(
+      "GET", kIntroCatalogPath,
+      [this](const httplib::Request& req, httplib::Response& res) { introCatalog(req, res); });
 }
 
 bool OperatorPanel::keyAccepted(const httplib::Request& req, httplib::Response& res) const {
@@ -171,6 +176,51 @@ void OperatorPanel::upstream(const httplib::Request& req, httplib::Response& res
     return;
   }
   sendJson(res, 200, concat(R"({"success":true,"data":{"upstream_urls":)", it->second, "}}"));
+}
+
+void OperatorPanel::setTopContent(std::string dataJson) {
+  std::lock_guard lock(m_mutex);
+  m_topContent = std::move(dataJson);
+}
+
+void OperatorPanel::setTrailerKey(std::string tmdbId, bool isTv, std::string keyJson) {
+  std::lock_guard lock(m_mutex);
+  m_trailerKeys[{std::move(tmdbId), isTv}] = std::move(keyJson);
+}
+
+void OperatorPanel::setIntroCatalog(std::string body) {
+  std::lock_guard lock(m_mutex);
+  m_introCatalog = std::move(body);
+}
+
+void OperatorPanel::topContent(const httplib::Request&, httplib::Response& res) {
+  std::lock_guard lock(m_mutex);
+  if (!m_topContent) {
+    sendJson(res, 200, R"({"success":false,"message":"No data"})");
+    return;
+  }
+  sendJson(res, 200, concat(R"({"success":true,"data":)", *m_topContent, "}"));
+}
+
+void OperatorPanel::trailerKey(const httplib::Request& req, httplib::Response& res) {
+  std::lock_guard lock(m_mutex);
+  const auto it =
+      m_trailerKeys.find({req.get_param_value("tmdb_id"), req.get_param_value("is_tv") == "1"});
+  if (it == m_trailerKeys.end()) {
+    sendJson(res, 200, R"({"success":false,"message":"Unknown title"})");
+    return;
+  }
+  sendJson(res, 200, concat(R"({"success":true,"data":{"youtube_key":)", it->second, "}}"));
+}
+
+void OperatorPanel::introCatalog(const httplib::Request&, httplib::Response& res) {
+  std::lock_guard lock(m_mutex);
+  if (!m_introCatalog) {
+    res.status = 404;
+    res.set_content("not found", "text/plain");
+    return;
+  }
+  sendJson(res, 200, *m_introCatalog);
 }
 
 PanelFault OperatorPanel::json(int status, std::string body, int times) {

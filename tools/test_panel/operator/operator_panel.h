@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@ namespace tarvio::test_panel {
 // state), so that tests can watch fail-over from one address to the next:
 // - POST /v1/user_sync_push.php and /v1/user_sync_pull.php: user-data sync per device;
 // - GET /v1/iptv_routes.php: the route catalogue with a weak entity tag W/"<version>" and 304;
-// - GET /api/v1/stream_upstream.php?stream_id=N: upstream addresses per stream.
-// Every request must carry the application key as X-App-Key; one without it is refused with
+// - GET /api/v1/stream_upstream.php?stream_id=N: upstream addresses per stream;
+// - GET /api/v1/top_content.php: the top movies, series and channels;
+// - GET /api/v1/tmdb_trailer_keys.php?tmdb_id=N&is_tv=0|1: a trailer key per title;
+// - GET /downloads/skip_intro_catalog.json: the skip-intro catalogue, a plain file (no key).
+// Every API request must carry the application key as X-App-Key; one without it is refused with
 // 401 {"success":false,"message":"Invalid app key","code":"invalid_app_key"}. Faults are set
 // per address through address(i).setFault(path, …) (see the helpers below).
 class OperatorPanel {
@@ -27,6 +31,9 @@ class OperatorPanel {
   static constexpr const char* kPullPath = "/v1/user_sync_pull.php";
   static constexpr const char* kRoutesPath = "/v1/iptv_routes.php";
   static constexpr const char* kUpstreamPath = "/api/v1/stream_upstream.php";
+  static constexpr const char* kTopContentPath = "/api/v1/top_content.php";
+  static constexpr const char* kTrailerKeysPath = "/api/v1/tmdb_trailer_keys.php";
+  static constexpr const char* kIntroCatalogPath = "/downloads/skip_intro_catalog.json";
 
   OperatorPanel(std::string appKey, int addresses = 1);
   ~OperatorPanel();
@@ -43,6 +50,12 @@ class OperatorPanel {
   void setRoutes(std::int64_t version, std::string updatedAt, std::string routesJson);
   // The upstream addresses of one stream (a JSON array); other streams get "success" false.
   void setUpstreamUrls(std::int64_t streamId, std::string urlsJson);
+  // The "data" object of the top-content answer (JSON); none set gives "success" false.
+  void setTopContent(std::string dataJson);
+  // The "youtube_key" value (JSON) of one title; others get "success" false.
+  void setTrailerKey(std::string tmdbId, bool isTv, std::string keyJson);
+  // The body of the skip-intro catalogue file; none set gives 404.
+  void setIntroCatalog(std::string body);
   // The device token that sync accepts; others get 401 with "success" false.
   void setDeviceToken(std::string token);
   std::int64_t serverRev() const;
@@ -69,6 +82,9 @@ class OperatorPanel {
   void pull(const httplib::Request& req, httplib::Response& res);
   void routes(const httplib::Request& req, httplib::Response& res);
   void upstream(const httplib::Request& req, httplib::Response& res);
+  void topContent(const httplib::Request& req, httplib::Response& res);
+  void trailerKey(const httplib::Request& req, httplib::Response& res);
+  void introCatalog(const httplib::Request& req, httplib::Response& res);
 
   std::string m_appKey;
   std::vector<std::unique_ptr<TestPanel>> m_addresses;
@@ -81,6 +97,9 @@ class OperatorPanel {
   std::string m_routesUpdatedAt;
   std::string m_routesJson = "[]";
   std::map<std::int64_t, std::string> m_upstream;
+  std::optional<std::string> m_topContent;
+  std::map<std::pair<std::string, bool>, std::string> m_trailerKeys;
+  std::optional<std::string> m_introCatalog;
 };
 
 }  // namespace tarvio::test_panel
