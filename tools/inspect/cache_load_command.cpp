@@ -1,6 +1,7 @@
-// inspect cache-load DIR FILE [ACCOUNT_ID]: reads a saved get_vod_streams answer and stores it
-// as the whole movie cache of an account in DIR/tarvio.db (made when missing), grouped by each
-// movie's category, then prints what the cache holds as one JSON object.
+// inspect cache-load DIR FILE [ACCOUNT_ID]: reads a saved get_vod_streams or get_series answer
+// (told apart by the first item's "series_id") and stores it as the whole movie or series cache
+// of an account in DIR/tarvio.db (made when missing), grouped by each item's category, then
+// prints what the cache holds as one JSON object.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "command.h"
 #include "data/local/database_helper.h"
+#include "data/local/series_cache_dao.h"
 #include "data/local/vod_cache_dao.h"
+#include "data/records/series_list_item.h"
 #include "data/records/vod_stream.h"
 #include "input_file.h"
 #include "support/coro/blocking_wait.h"
@@ -42,6 +45,52 @@ std::optional<std::int64_t> chooseAccount(Database& db, const std::optional<std:
   return db.lastInsertRowId();
 }
 
+// Categories in the order the answer first names them.
+template <class Item>
+data::CategoryItemLists<Item> byCategory(std::vector<Item> items) {
+  data::CategoryItemLists<Item> lists;
+  std::map<std::string, std::size_t> slot;
+  for (auto& item : items) {
+    const auto [it, added] = slot.emplace(item.categoryId, lists.size());
+    if (added) lists.emplace_back(item.categoryId, std::vector<Item>{});
+    lists[it->second].second.push_back(std::move(item));
+  }
+  return lists;
+}
+
+bool isSeriesAnswer(const support::json::Value& list) {
+  if (!list.isArray()) return false;
+  for (const auto item : list.elements()) {
+    if (item.isObject()) return !item["series_id"].isMissing();
+  }
+  return false;
+}
+
+// Stores the lists with `save` and prints the counts under the kind's names.
+template <class Dao, class Item, class Save, class Indexed, class Listed>
+void storeAndReport(const data::DatabaseHelper& helper, std::int64_t account, Dao& dao,
+                    std::vector<Item> items, const char* kind, Save save, Indexed indexed,
+                    Listed listed) {
+  const std::size_t read = items.size();
+  auto lists = byCategory(std::move(items));
+  QElapsedTimer timer;
+  timer.start();
+  blockingWait(save(dao, account, lists));
+  const auto saveMs = timer.elapsed();
+  const std::string k(kind);
+  support::json::Writer w;
+  w.beginObject()
+      .field("path", helper.path().toStdString())
+      .field("account_id", account)
+      .field(k + "_read", read)
+      .field("categories", lists.size())
+      .field("indexed_" + k, blockingWait(indexed(dao, account)))
+      .field("listed_" + k, blockingWait(listed(dao, account)))
+      .field("save_ms", static_cast<std::int64_t>(saveMs))
+      .endObject();
+  std::printf("%s\n", w.text().c_str());
+}
+
 }  // namespace
 
 int cacheLoadCommand(const QStringList& args) {
@@ -58,9 +107,16 @@ int cacheLoadCommand(const QStringList& args) {
   QFile file;
   if (!openInputFile(args[1], file)) return kExitBadInput;
   std::vector<data::VodStream> movies;
+  std::vector<data::SeriesListItem> series;
+  bool isSeries = false;
   try {
     const auto doc = support::json::Document::parse(file.readAll().toStdString());
-    movies = data::vodStreamListFromJson(doc.root());
+    isSeries = isSeriesAnswer(doc.root());
+    if (isSeries) {
+      series = data::seriesListFromJson(doc.root());
+    } else {
+      movies = data::vodStreamListFromJson(doc.root());
+    }
   } catch (const support::json::JsonError& e) {
     std::fprintf(stderr, "inspect: %s: %s\n", qPrintable(args[1]), e.what());
     return kExitBadInput;
@@ -75,31 +131,21 @@ int cacheLoadCommand(const QStringList& args) {
                    qPrintable(helper.path()));
       return kExitBadInput;
     }
-    // Categories in the order the answer first names them.
-    data::CategoryItemLists<data::VodStream> lists;
-    std::map<std::string, std::size_t> slot;
-    for (auto& movie : movies) {
-      const auto [it, added] = slot.emplace(movie.categoryId, lists.size());
-      if (added) lists.emplace_back(movie.categoryId, std::vector<data::VodStream>{});
-      lists[it->second].second.push_back(std::move(movie));
+    if (isSeries) {
+      data::SeriesCacheDao dao(helper);
+      storeAndReport(
+          helper, *account, dao, std::move(series), "series",
+          [](auto& d, std::int64_t a, const auto& lists) { return d.saveSeriesCounts(a, lists); },
+          [](auto& d, std::int64_t a) { return d.getIndexedSeriesCount(a); },
+          [](auto& d, std::int64_t a) { return d.getSeriesCount(a); });
+    } else {
+      data::VodCacheDao dao(helper);
+      storeAndReport(
+          helper, *account, dao, std::move(movies), "movies",
+          [](auto& d, std::int64_t a, const auto& lists) { return d.saveStreamCounts(a, lists); },
+          [](auto& d, std::int64_t a) { return d.getIndexedStreamCount(a); },
+          [](auto& d, std::int64_t a) { return d.getStreamCount(a); });
     }
-    data::VodCacheDao dao(helper);
-    QElapsedTimer timer;
-    timer.start();
-    blockingWait(dao.saveStreamCounts(*account, lists));
-    const auto saveMs = timer.elapsed();
-
-    support::json::Writer w;
-    w.beginObject()
-        .field("path", helper.path().toStdString())
-        .field("account_id", *account)
-        .field("movies_read", movies.size())
-        .field("categories", lists.size())
-        .field("indexed_movies", blockingWait(dao.getIndexedStreamCount(*account)))
-        .field("listed_movies", blockingWait(dao.getStreamCount(*account)))
-        .field("save_ms", static_cast<std::int64_t>(saveMs))
-        .endObject();
-    std::printf("%s\n", w.text().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "inspect: cache-load into %s failed: %s\n", qPrintable(helper.path()),
                  e.what());

@@ -23,9 +23,12 @@ int seriesCategoriesCommand(const QStringList& args);
 int seriesInfoCommand(const QStringList& args);
 int shortEpgCommand(const QStringList& args);
 int xmltvCommand(const QStringList& args);
-// A saved get_vod_streams answer stored into the movie cache of a database
+// A saved get_vod_streams or get_series answer stored into the movie or series cache of a
+// database
 // (cache_load_command.cpp).
 int cacheLoadCommand(const QStringList& args);
+// The home genre rows of a database's catalogue cache (genre_rows_command.cpp).
+int genreRowsCommand(const QStringList& args);
 // Saved live answers through the live list rules (live_rows_command.cpp).
 int liveRowsCommand(const QStringList& args);
 // Cold and warm catalogue loads of a panel through the repositories (catalogue_command.cpp).

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
       {"short-epg", shortEpgCommand},
       {"xmltv", xmltvCommand},
       {"cache-load", cacheLoadCommand},
+      {"genre-rows", genreRowsCommand},
       {"live-rows", liveRowsCommand},
       {"catalogue", catalogueCommand},
   };
