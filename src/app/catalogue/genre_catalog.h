@@ -8,7 +8,8 @@
 namespace tarvio::catalogue {
 
 // The fixed catalogue of canonical genres: ids, Romanian labels and the synonyms that panels
-// write (in several languages). Pure rules over constant tables; UI thread or any thread.
+// write (in several languages). Rules over constant tables; UI thread only (matchId remembers
+// its answers).
 class GenreCatalog {
  public:
   // The ids in the order the home rows show them; it also decides a title's primary genre.

@@ -171,7 +171,7 @@ TEST_F(HomeGenreBrowseRepositoryTest, TitlesFindTheirRowsFromEveryGenreSource) {
   const std::int64_t old = kNowSec - 400 * kDay;
   saveMovies({
       movie(1, "Symphony Live at the Arena", old),
-      movie(2, "Unplugged Evening", old),
+      movie(2, "Orchestra Live at the Arena", old),
       movie(3, "Night Fright", old - 10),
       movie(4, "Laugh Out", old - 20),
       movie(5, "Film (DE)", old - 30),
@@ -184,7 +184,8 @@ TEST_F(HomeGenreBrowseRepositoryTest, TitlesFindTheirRowsFromEveryGenreSource) {
       movie(12, "Rated C", old, "7,3"),
   });
   saveSeries({show(100, "Sunday Drama", "Drama"), show(101, "Junior Chef Academy", "Family"),
-              show(102, "Island Life", "Reality, Family")});
+              show(102, "Island Life", "Reality, Family"), show(103, "Seoul Nights", "")});
+  enrichment("series", 103, " kr ,");  // signals alone are enough for a row
   metadataGenre("vod", 1, "Music");
   metadataGenre("vod", 3, "Comedy");                  // any source, Romanian
   metadataGenre("vod", 3, "Horror", "tvmaze", "en");  // trusted wins
@@ -207,6 +208,7 @@ TEST_F(HomeGenreBrowseRepositoryTest, TitlesFindTheirRowsFromEveryGenreSource) {
   // Three copies of one title: the Romanian one only.
   EXPECT_EQ(names(*row(data, "Aventură")), std::vector<std::string>{"Ocean Story - RO"});
   EXPECT_EQ(names(*row(data, "Familie")), std::vector<std::string>{"Island Life"});
+  EXPECT_EQ(names(*row(data, "K-Drama")), std::vector<std::string>{"Seoul Nights"});
   // Best rated, highest first; 7.25 sorts under 7250.
   ASSERT_TRUE(row(data, "⭐ Cele mai bine cotate (IMDb)"));
   EXPECT_EQ(names(*row(data, "⭐ Cele mai bine cotate (IMDb)")),
@@ -214,7 +216,45 @@ TEST_F(HomeGenreBrowseRepositoryTest, TitlesFindTheirRowsFromEveryGenreSource) {
   // One awarded title is not a row.
   EXPECT_FALSE(row(data, "🏆 Premiate"));
   ASSERT_TRUE(data.recommendations);
-  EXPECT_EQ(data.recommendations->items.size(), 10u);
+  EXPECT_EQ(data.recommendations->items.size(), 11u);
+}
+
+TEST(HomeGenrePrimaryGenre, SignalsThenNamesThenTheGenreTextDecide) {
+  struct Case {
+    const char* genre;
+    const char* name;
+    std::optional<data::GenreEnrichmentSignals> enrichment;
+    std::optional<std::string> id;
+  };
+  const auto countries = [](std::vector<std::string> c) {
+    return data::GenreEnrichmentSignals{.originCountries = std::move(c)};
+  };
+  const auto keywords = [](std::vector<std::string> k) {
+    return data::GenreEnrichmentSignals{.keywords = std::move(k)};
+  };
+  const data::GenreEnrichmentSignals miniseries{.isMiniseries = true};
+  const std::vector<Case> cases{
+      {"Drama", "Film", keywords({"dystopia"}), "apocalyptic"},
+      {"Romance", "Film", countries({"KR"}), "kdrama"},
+      {"Comedy", "Film", countries({"KR"}), "comedy"},
+      {"", "Film", miniseries, "miniseries"},
+      {"Drama", "Film", miniseries, "miniseries"},
+      {"Action", "Film", miniseries, "action"},
+      {"Music", "Film", keywords({"Live Performance"}), "concert"},
+      {"Music", "Live at Wembley", std::nullopt, "concert"},
+      {"", "Unplugged Tour", std::nullopt, "concert"},
+      {"Comedy", "Live at the Apollo", std::nullopt, "comedy"},
+      {"Sci-Fi", "After the Apocalypse", std::nullopt, "apocalyptic"},
+      {"Action", "Post-Apocalyptic Run", std::nullopt, "apocalyptic"},
+      {"Sci-Fi", "Dune", std::nullopt, "sf"},
+      {"", "End of the World", std::nullopt, "apocalyptic"},
+      {"", "Nothing", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.genre) + " / " + c.name);
+    EXPECT_EQ(HomeGenreBrowseRepository::_resolvePrimaryGenreId(c.genre, c.name, c.enrichment),
+              c.id);
+  }
 }
 
 TEST_F(HomeGenreBrowseRepositoryTest, OneCuratedRowPerTitleAndRowsStopAtTheirCaps) {
