@@ -33,8 +33,27 @@ std::optional<double> positiveNumber(std::string_view text) {
   return std::nullopt;
 }
 
-int currentYear(const support::Clock& clock) {
-  return QDateTime::fromMSecsSinceEpoch(clock.nowMs()).date().year();
+// The local calendar year of "now" and where it starts and ends (epoch seconds). A home load
+// asks for it thousands of times within a few milliseconds, and a local-time conversion is
+// slow, so the last one is kept while "now" stays the same.
+struct YearSpan {
+  int year = 0;
+  std::int64_t startSec = 0;
+  std::int64_t endSec = 0;
+};
+
+const YearSpan& currentYear(const support::Clock& clock) {
+  static std::int64_t cachedAt = -1;
+  static YearSpan span;
+  const std::int64_t now = clock.nowMs();
+  if (now != cachedAt) {
+    const int year = QDateTime::fromMSecsSinceEpoch(now).date().year();
+    span = YearSpan{.year = year,
+                    .startSec = QDate(year, 1, 1).startOfDay().toSecsSinceEpoch(),
+                    .endSec = QDate(year + 1, 1, 1).startOfDay().toSecsSinceEpoch()};
+    cachedAt = now;
+  }
+  return span;
 }
 
 bool notRealityOrTalk(std::string_view genre) {
@@ -47,22 +66,22 @@ bool isTrueStory(std::string_view genre) {
 }
 
 // What the curated rules read of a movie or a series.
+// Rating and release year are worked out only for the rows that ask for them.
 struct TitleFacts {
   std::int64_t time = 0;  // added (movie) or last modified (series), epoch seconds
-  double rating = 0;
-  double topRating = 0;  // the least rating of the best-rated row
+  double topRating = 0;   // the least rating of the best-rated row
 };
 
-template <class ReleasedIn>
+template <class Rating, class ReleasedIn>
 bool curatedMatch(std::string_view id, const TitleFacts& title, std::string_view genre,
                   const std::optional<data::GenreEnrichmentSignals>& enrichment,
-                  const support::Clock& clock, ReleasedIn releasedIn) {
+                  const support::Clock& clock, Rating rating, ReleasedIn releasedIn) {
   if (id == "popular_week") {
     return title.time >= clock.nowMs() / 1000 - HomeCuratedCatalog::kPopularWindowSecs;
   }
-  if (id == "imdb_top") return title.rating >= title.topRating;
+  if (id == "imdb_top") return rating() >= title.topRating;
   if (id == "released_this_year") return releasedIn(currentYear(clock));
-  if (id == "awarded") return notRealityOrTalk(genre) && title.rating >= 7.5;
+  if (id == "awarded") return notRealityOrTalk(genre) && rating() >= 7.5;
   if (id == "true_stories") return isTrueStory(genre);
   if (id == "european") return enrichment && enrichment->isEuropean();
   return false;
@@ -119,22 +138,23 @@ bool HomeCuratedCatalog::movieMatches(std::string_view curatedId, const data::Vo
                                       std::string_view genre,
                                       const std::optional<data::GenreEnrichmentSignals>& enrichment,
                                       const support::Clock& clock) {
-  const TitleFacts facts{.time = movie.added,
-                         .rating = _parseRating(movie.rating, movie.rating5based),
-                         .topRating = 7.0};
-  return curatedMatch(curatedId, facts, genre, enrichment, clock, [&](int year) {
-    return _yearInName(movie.name) == year || _addedYear(movie.added) == year;
+  const TitleFacts facts{.time = movie.added, .topRating = 7.0};
+  const auto rating = [&] { return _parseRating(movie.rating, movie.rating5based); };
+  return curatedMatch(curatedId, facts, genre, enrichment, clock, rating, [&](const YearSpan& y) {
+    // The same test as _addedYear(added) == year, without a local-time conversion per title.
+    const bool addedThisYear =
+        movie.added >= 1 && movie.added >= y.startSec && movie.added < y.endSec;
+    return addedThisYear || _yearInName(movie.name) == y.year;
   });
 }
 
 bool HomeCuratedCatalog::seriesMatches(
     std::string_view curatedId, const data::SeriesListItem& series, std::string_view genre,
     const std::optional<data::GenreEnrichmentSignals>& enrichment, const support::Clock& clock) {
-  const TitleFacts facts{.time = series.lastModified,
-                         .rating = _parseRating(series.rating, series.rating5based),
-                         .topRating = 7.5};
-  return curatedMatch(curatedId, facts, genre, enrichment, clock, [&](int year) {
-    return _yearInName(series.name) == year || _yearInName(series.releaseDate) == year;
+  const TitleFacts facts{.time = series.lastModified, .topRating = 7.5};
+  const auto rating = [&] { return _parseRating(series.rating, series.rating5based); };
+  return curatedMatch(curatedId, facts, genre, enrichment, clock, rating, [&](const YearSpan& y) {
+    return _yearInName(series.name) == y.year || _yearInName(series.releaseDate) == y.year;
   });
 }
 
