@@ -68,9 +68,10 @@ template <class Traits>
 QCoro::Task<void> CatalogueItemRepository<Traits>::refreshAllCategoryCounts() {
   const auto ticket = Generations::instance().begin(m_accountId, Traits::kKind,
                                                     Generations::ListKind::wholeCatalogue);
-  const auto items = co_await Traits::fetchItems(m_client, m_credentials, std::nullopt);
+  auto items = co_await Traits::fetchItems(m_client, m_credentials, std::nullopt);
   if (Generations::instance().mayWrite(ticket)) {
-    co_await Traits::saveWhole(m_cache, m_accountId, groupByCategory(items));
+    auto lists = groupByCategory(std::move(items));
+    co_await Traits::saveWhole(m_cache, m_accountId, std::move(lists));
     CatalogueSearchIndex::instance().drop(m_accountId, Traits::kKind);
   }
 }

@@ -51,7 +51,8 @@ QCoro::Task<VodPageResult> VodRepository::getMoviesPage(std::string categoryId,
                                                         int offset) {
   VodPageResult result;
   result.movies = co_await getMoviesForCategory(categoryId, categoryName, false, kPageSize, offset);
-  result.totalCount = co_await countMoviesForCategory(categoryId);
+  // The page just made sure the index is whole: counting needs no second check.
+  result.totalCount = co_await countMoviesForCategoryCached(categoryId);
   result.hasMore = offset + static_cast<std::int64_t>(result.movies.size()) < result.totalCount;
   co_return result;
 }
