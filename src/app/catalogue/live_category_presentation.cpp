@@ -120,6 +120,7 @@ std::optional<std::string_view> countryWord(const QString& s) {
 // The icon word of a bracket code ("[RO] Sport"), or none.
 std::optional<std::string_view> bracketWord(const QString& s) {
   static const Re kBracket(QStringLiteral("^\\[([^\\]]+)\\]\\s*(.*)$"));
+  if (!s.startsWith(u'[')) return std::nullopt;
   const auto m = kBracket.match(s);
   if (!m.hasMatch()) return std::nullopt;
   QString code = m.captured(1).trimmed().toUpper();
