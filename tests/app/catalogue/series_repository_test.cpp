@@ -103,19 +103,18 @@ std::vector<std::int64_t> seriesIds(const std::vector<data::SeriesListItem>& ite
 
 TEST_F(SeriesRepositoryTest, SearchAnswersAsTheCacheDoes) {
   const std::string category = panel.catalogue().series().back().categoryId;
+  const SearchIds viaRepository = [&](bool byName, const std::string& query,
+                                      const std::optional<std::string>& in) {
+    return seriesIds(run(repository(byName)->searchSeriesItems(query, in)));
+  };
+  const SearchIds viaCache = [&](bool byName, const std::string& query,
+                                 const std::optional<std::string>& in) {
+    const auto order = byName ? data::SeriesOrder::byName : data::SeriesOrder::byLastModified;
+    return seriesIds(run(cache.searchSeries(account, query, in, order)));
+  };
   const auto check = [&](const char* when) {
-    for (const bool byName : {false, true}) {
-      auto repo = repository(byName);
-      const auto order = byName ? data::SeriesOrder::byName : data::SeriesOrder::byLastModified;
-      for (const char* query : {"s", "series 3001", "SERIES 2", "Twin", "nothing", " "}) {
-        for (const auto& in :
-             {std::optional<std::string>{}, std::optional<std::string>{category}}) {
-          EXPECT_EQ(seriesIds(run(repo->searchSeriesItems(query, in))),
-                    seriesIds(run(cache.searchSeries(account, query, in, order))))
-              << when << " / " << query << " / " << byName << " / " << in.value_or("-");
-        }
-      }
-    }
+    expectSameSearches(when, {"s", "series 3001", "SERIES 2", "Twin", "nothing", " "}, category,
+                       viaRepository, viaCache);
   };
   auto repo = repository();
   run(repo->refreshAllCategoryCounts());
