@@ -3,7 +3,9 @@
 // load (categories and the first list of each kind on an empty cache) beside the bare path
 // (client fetch, cache save, page read) in the same run; a warm load with new repositories on
 // the filled cache; all channels from 200 stored lists; movie search through the in-memory
-// index beside the cache's own search. Targets: cold within bare + 15 % (movies <= 2.5 s,
+// index beside the cache's own search; the live cold load and its bare path also as medians of
+// 31, as a few milliseconds vary much on a loaded machine. Each bare path makes its own client,
+// as each repository does. Targets: cold within bare + 15 % (movies <= 2.5 s,
 // series <= 0.8 s, live <= 0.3 s); warm <= 50 ms a kind, all channels <= 200 ms; a search
 // <= 10 ms, with the same answers as the cache's.
 #include <algorithm>
@@ -43,7 +45,7 @@ using support::blockingWait;
 
 constexpr int kRuns = 5;
 
-// Whole-catalogue answers of the loopback panel take seconds to generate.
+// The first whole-catalogue answer of the loopback panel takes seconds to make.
 panel::HttpClientProfiles patientProfiles() {
   using namespace std::chrono_literals;
   panel::HttpClientProfiles p;
@@ -104,28 +106,41 @@ int main(int argc, char** argv) {
   std::printf("channels %d, movies %d, series %d; load average before: %s\n", 200 * (100 / divisor),
               500 * (200 / divisor), 200 * (100 / divisor), loadAverage().c_str());
 
+  // The live load is a few milliseconds: beside the medians of 5 it is also measured many times
+  // over, so that a loaded machine does not decide the comparison.
+  constexpr int kLiveRuns = 31;
+  const auto bareLive = [&](Fresh& f) {
+    panel::XtreamApiClient client(nullptr, patientProfiles());
+    data::LiveCacheDao live(f.database);
+    blockingWait(live.saveCategories(f.account, blockingWait(client.getLiveCategories(c))));
+    blockingWait(live.saveStreams(f.account, "1", blockingWait(client.getLiveStreams(c, "1"))));
+    blockingWait(live.getStreams(f.account, "1"));
+  };
+  const auto repositoryLive = [&](Fresh& f, catalogue::LiveChannelGroupService& groups) {
+    catalogue::LiveRepository repo(f.account, c, urls, false, f.database, nullptr,
+                                   patientProfiles(), support::Clock::system(), &groups);
+    blockingWait(repo.getCategories());
+    blockingWait(repo.getStreamsForCategory("1", std::string("Live 1")));
+  };
+
   std::map<std::string, std::vector<double>> t;
   bool searchEqual = true;
   std::size_t indexBytes = 0;
   for (int run = 0; run < kRuns; ++run) {
-    {  // bare paths
+    {  // bare paths; each makes its own client, as each repository does
       Fresh f(c.serverUrl);
-      panel::XtreamApiClient client(nullptr, patientProfiles());
-      data::LiveCacheDao live(f.database);
       data::VodCacheDao vod(f.database);
       data::SeriesCacheDao series(f.database);
-      t["bare live"].push_back(ms([&] {
-        blockingWait(live.saveCategories(f.account, blockingWait(client.getLiveCategories(c))));
-        blockingWait(live.saveStreams(f.account, "1", blockingWait(client.getLiveStreams(c, "1"))));
-        blockingWait(live.getStreams(f.account, "1"));
-      }));
+      t["bare live"].push_back(ms([&] { bareLive(f); }));
       t["bare movies"].push_back(ms([&] {
+        panel::XtreamApiClient client(nullptr, patientProfiles());
         blockingWait(vod.saveCategories(f.account, blockingWait(client.getVodCategories(c))));
         blockingWait(vod.saveStreamCounts(
             f.account, catalogue::groupByCategory(blockingWait(client.getVodStreams(c)))));
         blockingWait(vod.getAllStreams(f.account, 200, 0, data::VodOrder::byAdded));
       }));
       t["bare series"].push_back(ms([&] {
+        panel::XtreamApiClient client(nullptr, patientProfiles());
         blockingWait(series.saveCategories(f.account, blockingWait(client.getSeriesCategories(c))));
         blockingWait(series.saveSeriesCounts(
             f.account, catalogue::groupByCategory(blockingWait(client.getSeries(c)))));
@@ -134,12 +149,7 @@ int main(int argc, char** argv) {
     }
     Fresh f(c.serverUrl);
     catalogue::LiveChannelGroupService groups;
-    const auto liveLoad = [&] {
-      catalogue::LiveRepository repo(f.account, c, urls, false, f.database, nullptr,
-                                     patientProfiles(), support::Clock::system(), &groups);
-      blockingWait(repo.getCategories());
-      blockingWait(repo.getStreamsForCategory("1", std::string("Live 1")));
-    };
+    const auto liveLoad = [&] { repositoryLive(f, groups); };
     const auto vodLoad = [&] {
       catalogue::VodRepository repo(f.account, c, urls, false, f.database, patientProfiles());
       blockingWait(repo.getCategories());
@@ -202,6 +212,13 @@ int main(int argc, char** argv) {
       }));
       searchEqual = searchEqual && viaIndex == viaCache;
     }
+  }
+  for (int run = 0; run < kLiveRuns; ++run) {
+    Fresh bare(c.serverUrl);
+    t["bare live, 31 runs"].push_back(ms([&] { bareLive(bare); }));
+    Fresh cold(c.serverUrl);
+    catalogue::LiveChannelGroupService groups;
+    t["cold live, 31 runs"].push_back(ms([&] { repositoryLive(cold, groups); }));
   }
   for (const auto& [name, values] : t)
     std::printf("%-28s median %9.2f ms\n", name.c_str(), median(values));

@@ -1,12 +1,21 @@
 // inspect catalogue URL USER PASS DIR: loads the live, movie and series catalogues of a panel
 // the way the screens first ask for them (categories, then the first list of each kind), once
 // on the cache in DIR/tarvio.db as it is (cold when new) and once more with new repositories on
-// the cache the first load left (warm), and prints the counts and times of each.
+// the cache the first load left (warm), and prints the counts and times of each. When the panel
+// is the loopback test panel, each line also gives the player API requests per action that the
+// load sent, read from the panel's own request log.
+#include <chrono>
 #include <cstdio>
 #include <exception>
+#include <map>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 
 #include "catalogue/live_repository.h"
 #include "catalogue/series_repository.h"
@@ -15,12 +24,15 @@
 #include "data/local/database_helper.h"
 #include "panel/xtream_credentials.h"
 #include "support/coro/blocking_wait.h"
+#include "support/http/http_client.h"
 
 namespace tarvio::inspect {
 
 namespace {
 
 using support::blockingWait;
+
+using RequestCounts = std::map<std::string, int>;
 
 struct Load {
   std::size_t categories = 0;
@@ -29,10 +41,66 @@ struct Load {
   qint64 ms = 0;
 };
 
-void print(const char* pass, const char* kind, const Load& load) {
-  std::printf("%s %-6s categories=%zu first_list=%zu total=%lld ms=%lld\n", pass, kind,
+// The loopback panel's request counts per action (TestPanel::kRequestCountsPath); none from any
+// other panel.
+class PanelRequestLog {
+ public:
+  explicit PanelRequestLog(const std::string& serverUrl)
+      : m_url(QUrl(QString::fromStdString(serverUrl + "/test_panel/requests"))),
+        m_client(quickOptions()) {}
+
+  std::optional<RequestCounts> read() {
+    if (m_absent) return std::nullopt;
+    try {
+      const auto response = blockingWait(m_client.get(m_url));
+      const auto document = QJsonDocument::fromJson(response.body);
+      if (response.declaresJson() && document.isObject()) {
+        RequestCounts counts;
+        const auto object = document.object();
+        for (auto it = object.begin(); it != object.end(); ++it)
+          counts[it.key().toStdString()] = it.value().toInt();
+        return counts;
+      }
+    } catch (const std::exception&) {
+      // Not the loopback panel (or it is gone): the loads are not counted.
+    }
+    m_absent = true;
+    return std::nullopt;
+  }
+
+ private:
+  static support::http::HttpClientOptions quickOptions() {
+    support::http::HttpClientOptions options;
+    options.connectTimeout = std::chrono::seconds(5);
+    options.receiveTimeout = std::chrono::seconds(5);
+    return options;
+  }
+
+  QUrl m_url;
+  support::http::HttpClient m_client;
+  bool m_absent = false;
+};
+
+void print(const char* pass, const char* kind, const Load& load,
+           const std::optional<RequestCounts>& before, const std::optional<RequestCounts>& after) {
+  std::printf("%s %-6s categories=%zu first_list=%zu total=%lld ms=%lld", pass, kind,
               load.categories, load.items, static_cast<long long>(load.total),
               static_cast<long long>(load.ms));
+  if (!before || !after) {
+    std::printf(" requests=uncounted\n");
+    return;
+  }
+  int sent = 0;
+  std::string perAction;
+  for (const auto& [action, count] : *after) {
+    const auto earlier = before->find(action);
+    const int delta = count - (earlier == before->end() ? 0 : earlier->second);
+    if (delta <= 0) continue;
+    sent += delta;
+    perAction +=
+        " " + (action.empty() ? std::string("sign_in") : action) + "=" + std::to_string(delta);
+  }
+  std::printf(" requests=%d%s\n", sent, perAction.c_str());
 }
 
 }  // namespace
@@ -47,16 +115,29 @@ int catalogueCommand(const QStringList& args) {
   data::DatabaseHelper database(args[3]);
   try {
     auto db = blockingWait(database.database());
+    // A second run on the same folder loads into the account the first one made.
     db->execute(
         "INSERT INTO accounts (server_url, username, password, display_name) "
-        "VALUES (?, ?, '', 'inspect catalogue')",
+        "VALUES (?, ?, '', 'inspect catalogue') ON CONFLICT (server_url, username) DO NOTHING",
         credentials.serverUrl, credentials.username);
-    const auto account = db->lastInsertRowId();
+    const auto id = db->queryValue("SELECT id FROM accounts WHERE server_url = ? AND username = ?",
+                                   credentials.serverUrl, credentials.username);
+    const auto account = std::get<std::int64_t>(id.value());
     const data::PlaybackUrls urls(credentials.serverUrl, credentials.username,
                                   credentials.password);
+    PanelRequestLog log(credentials.serverUrl);
     for (const char* pass : {"cold", "warm"}) {
       QElapsedTimer timer;
       Load live;
+      auto counted = log.read();
+      // Times leave out the reads of the request log.
+      const auto finish = [&](const char* pass, const char* kind, Load& load) {
+        load.ms = timer.elapsed();
+        auto now = log.read();
+        print(pass, kind, load, counted, now);
+        counted = std::move(now);
+        timer.restart();
+      };
       timer.start();
       {
         catalogue::LiveRepository repo(account, credentials, urls, false, database);
@@ -71,8 +152,7 @@ int catalogueCommand(const QStringList& args) {
           break;
         }
       }
-      live.ms = timer.restart();
-      print(pass, "live", live);
+      finish(pass, "live", live);
 
       Load vod;
       {
@@ -83,8 +163,7 @@ int catalogueCommand(const QStringList& args) {
         vod.items = page.movies.size();
         vod.total = page.totalCount;
       }
-      vod.ms = timer.restart();
-      print(pass, "movies", vod);
+      finish(pass, "movies", vod);
 
       Load series;
       {
@@ -96,8 +175,7 @@ int catalogueCommand(const QStringList& args) {
         series.total =
             blockingWait(repo.countSeriesForCategory(catalogue::SeriesRepository::kAllId));
       }
-      series.ms = timer.restart();
-      print(pass, "series", series);
+      finish(pass, "series", series);
     }
   } catch (const std::exception& error) {
     // Panel errors carry no credentials; the text is the client's own.

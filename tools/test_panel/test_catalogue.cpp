@@ -110,6 +110,10 @@ std::vector<CatalogueProgramme> TestCatalogue::programmes(int streamId) const {
 std::string TestCatalogue::answer(const std::string& action,
                                   const std::multimap<std::string, std::string>& params) const {
   const std::string* category = param(params, "category_id");
+  if (!category &&
+      (action == "get_live_streams" || action == "get_vod_streams" || action == "get_series")) {
+    return wholeList(action);
+  }
   if (action == "get_live_categories") return compact(categoriesJson(m_liveCategories));
   if (action == "get_live_streams") return liveStreams(category);
   if (action == "get_vod_categories") return compact(categoriesJson(m_vodCategories));
@@ -122,6 +126,17 @@ std::string TestCatalogue::answer(const std::string& action,
     return epg(intParam(params, "stream_id", 0), intParam(params, "limit", 4), false);
   if (action == "get_simple_data_table") return epg(intParam(params, "stream_id", 0), -1, true);
   return "[]";
+}
+
+std::string TestCatalogue::wholeList(const std::string& action) const {
+  std::lock_guard lock(m_wholeListsMutex);
+  auto& list = m_wholeLists[action];
+  if (list.empty()) {
+    list = action == "get_live_streams"  ? liveStreams(nullptr)
+           : action == "get_vod_streams" ? vodStreams(nullptr)
+                                         : seriesList(nullptr);
+  }
+  return list;
 }
 
 std::string TestCatalogue::liveStreams(const std::string* categoryId) const {

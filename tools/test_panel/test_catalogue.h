@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,8 @@ struct CatalogueProgramme {
 };
 
 // A generated panel catalogue and the player API answers it gives. Built once on the test's
-// thread; read-only afterwards, so the server threads may share it.
+// thread; read-only afterwards (but for its kept whole-catalogue lists, which a mutex guards),
+// so the server threads may share it.
 class TestCatalogue {
  public:
   // nowSec places the guide: the second programme of every channel is on air then.
@@ -100,6 +102,9 @@ class TestCatalogue {
                      const std::multimap<std::string, std::string>& params) const;
 
  private:
+  // The list of a whole-catalogue action, made on its first request and kept: at catalogue
+  // size making one takes far longer than sending it.
+  std::string wholeList(const std::string& action) const;
   std::string liveStreams(const std::string* categoryId) const;
   std::string vodStreams(const std::string* categoryId) const;
   std::string seriesList(const std::string* categoryId) const;
@@ -115,6 +120,8 @@ class TestCatalogue {
   std::vector<CatalogueMovie> m_movies;
   std::vector<CatalogueCategory> m_seriesCategories;
   std::vector<CatalogueSeries> m_series;
+  mutable std::mutex m_wholeListsMutex;
+  mutable std::map<std::string, std::string> m_wholeLists;
 };
 
 }  // namespace tarvio::test_panel

@@ -257,6 +257,15 @@ std::vector<RecordedRequest> TestPanel::requests(const std::string& path) const 
   return out;
 }
 
+std::map<std::string, int> TestPanel::requestsPerAction() const {
+  std::lock_guard lock(m_mutex);
+  std::map<std::string, int> counts;
+  for (const auto& r : m_requests) {
+    if (r.path == "/player_api.php") ++counts[r.queryValue("action").value_or("")];
+  }
+  return counts;
+}
+
 void TestPanel::clearRequests() {
   std::lock_guard lock(m_mutex);
   m_requests.clear();
@@ -317,6 +326,13 @@ bool TestPanel::waitOrStop(std::optional<std::chrono::milliseconds> delay) {
 }
 
 void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
+  if (req.method == "GET" && req.path == kRequestCountsPath) {
+    QJsonObject counts;
+    for (const auto& [action, count] : requestsPerAction())
+      counts.insert(QString::fromStdString(action), count);
+    return sendText(res, 200, QJsonDocument(counts).toJson(QJsonDocument::Compact).toStdString(),
+                    "application/json");
+  }
   RecordedRequest r = record(req);
   {
     std::lock_guard lock(m_mutex);

@@ -137,7 +137,13 @@ class TestPanel {
 
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(const std::string& path) const;
+  // Player API requests per action ("" for the sign-in, which has none) since the last
+  // clearRequests.
+  std::map<std::string, int> requestsPerAction() const;
   void clearRequests();
+  // GET of this path answers requestsPerAction() as a JSON object, for a tool in another
+  // process; it is neither recorded nor counted itself.
+  static constexpr const char* kRequestCountsPath = "/test_panel/requests";
   // The most requests to the path that were in flight at the same time.
   int maxConcurrent(const std::string& path) const;
 

@@ -14,8 +14,14 @@ bool CatalogueSearchIndex::has(std::int64_t accountId, CatalogueKind kind, bool 
   return m_lists.count(Key{accountId, kind, byName}) > 0;
 }
 
-void CatalogueSearchIndex::build(std::int64_t accountId, CatalogueKind kind, bool byName,
-                                 std::vector<Row> rows) {
+std::uint64_t CatalogueSearchIndex::epoch(std::int64_t accountId, CatalogueKind kind) const {
+  const auto it = m_epochs.find({accountId, kind});
+  return it == m_epochs.end() ? 0 : it->second;
+}
+
+bool CatalogueSearchIndex::build(std::int64_t accountId, CatalogueKind kind, bool byName,
+                                 std::uint64_t readEpoch, std::vector<Row> rows) {
+  if (epoch(accountId, kind) != readEpoch) return false;
   std::string folded;
   for (auto& row : rows) {
     data::foldForSearch(row.name, folded);
@@ -24,6 +30,7 @@ void CatalogueSearchIndex::build(std::int64_t accountId, CatalogueKind kind, boo
     row.categoryName = folded;
   }
   m_lists[Key{accountId, kind, byName}] = std::move(rows);
+  return true;
 }
 
 std::vector<std::int64_t> CatalogueSearchIndex::search(
@@ -47,6 +54,7 @@ std::vector<std::int64_t> CatalogueSearchIndex::search(
 void CatalogueSearchIndex::drop(std::int64_t accountId, CatalogueKind kind) {
   m_lists.erase(Key{accountId, kind, false});
   m_lists.erase(Key{accountId, kind, true});
+  ++m_epochs[{accountId, kind}];
 }
 
 void CatalogueSearchIndex::dropAccount(std::int64_t accountId) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue_fetch_generations.h"
@@ -15,7 +16,9 @@ namespace tarvio::catalogue {
 // and list order, so a search walks memory instead of folding every row in SQLite. It answers
 // what the caches' own search answers: the first kCap items, in list order, whose folded name or
 // else folded category name holds the folded query. A list is dropped on every write of its
-// index (and on a cache drop) and built again by the next search. Process-wide; UI thread only.
+// index (and on a cache drop) and built again by the next search. Each drop also moves the
+// kind's epoch on, and a build from rows read before that refuses to store them: a build racing
+// a write never leaves rows older than the write. Process-wide; UI thread only.
 class CatalogueSearchIndex {
  public:
   static constexpr std::size_t kCap = 80;
@@ -30,8 +33,12 @@ class CatalogueSearchIndex {
   static CatalogueSearchIndex& instance();
 
   bool has(std::int64_t accountId, CatalogueKind kind, bool byName) const;
-  // Rows in list order; the texts are folded here.
-  void build(std::int64_t accountId, CatalogueKind kind, bool byName, std::vector<Row> rows);
+  // Moves on with every drop of the account's kind; taken before the rows of a build are read.
+  std::uint64_t epoch(std::int64_t accountId, CatalogueKind kind) const;
+  // Rows in list order, read at `readEpoch`; the texts are folded here. Stores nothing and
+  // returns false when the kind was dropped since.
+  bool build(std::int64_t accountId, CatalogueKind kind, bool byName, std::uint64_t readEpoch,
+             std::vector<Row> rows);
   // The ids of the matches, in list order; none for a blank query.
   std::vector<std::int64_t> search(std::int64_t accountId, CatalogueKind kind, bool byName,
                                    std::string_view query,
@@ -44,6 +51,7 @@ class CatalogueSearchIndex {
  private:
   using Key = std::tuple<std::int64_t, CatalogueKind, bool>;
   std::map<Key, std::vector<Row>> m_lists;
+  std::map<std::pair<std::int64_t, CatalogueKind>, std::uint64_t> m_epochs;
 };
 
 }  // namespace tarvio::catalogue

@@ -13,14 +13,15 @@
 namespace tarvio::catalogue {
 
 // A whole-catalogue answer grouped by each item's category id, in order of first appearance.
+// Given the answer to keep, the items are moved into the groups instead of copied.
 template <class Item>
-data::CategoryItemLists<Item> groupByCategory(const std::vector<Item>& items) {
+data::CategoryItemLists<Item> groupByCategory(std::vector<Item> items) {
   data::CategoryItemLists<Item> groups;
   std::unordered_map<std::string, std::size_t> at;
-  for (const auto& item : items) {
+  for (auto& item : items) {
     const auto [it, added] = at.try_emplace(item.categoryId, groups.size());
     if (added) groups.emplace_back(item.categoryId, std::vector<Item>{});
-    groups[it->second].second.push_back(item);
+    groups[it->second].second.push_back(std::move(item));
   }
   return groups;
 }

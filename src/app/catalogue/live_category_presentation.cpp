@@ -120,6 +120,7 @@ std::optional<std::string_view> countryWord(const QString& s) {
 // The icon word of a bracket code ("[RO] Sport"), or none.
 std::optional<std::string_view> bracketWord(const QString& s) {
   static const Re kBracket(QStringLiteral("^\\[([^\\]]+)\\]\\s*(.*)$"));
+  if (!s.startsWith(u'[')) return std::nullopt;
   const auto m = kBracket.match(s);
   if (!m.hasMatch()) return std::nullopt;
   QString code = m.captured(1).trimmed().toUpper();
@@ -128,6 +129,15 @@ std::optional<std::string_view> bracketWord(const QString& s) {
 }
 
 std::string text(const QString& s) { return s.toStdString(); }
+
+// Cheap tests a name must pass before the patterns that need them are run.
+bool hasHyphen(const QString& s) { return s.contains(u'-'); }
+bool startsWithSport(const QString& s) {
+  return s.startsWith(QLatin1String("sport"), Qt::CaseInsensitive);
+}
+bool mentionsAdult(const QString& s) {
+  return s.contains(QLatin1String("adult"), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -164,18 +174,23 @@ std::optional<std::string> parseLiveCategoryDisplayName(std::string_view raw) {
   // "ex-yu" is also a country word, which would keep it in lower case.
   if (s.toLower() == QLatin1String("ex-yu")) return "EX-YU";
   if (countryWord(s) || bracketWord(s)) return text(s);
-  if (s.contains(kRomania)) return text(s);
-  if (const auto m = kRo.match(s); m.hasMatch()) return text(m.captured(1).trimmed());
-  for (const auto& p : prefixPatterns()) {
-    const auto m = p.pattern.match(s);
-    if (!m.hasMatch()) continue;
-    return p.keepsFullName ? text(s) : text(s.mid(m.capturedEnd()).trimmed());
+  // Every prefix pattern holds a hyphen: most names skip them all without a match.
+  if (hasHyphen(s)) {
+    if (s.contains(kRomania)) return text(s);
+    if (const auto m = kRo.match(s); m.hasMatch()) return text(m.captured(1).trimmed());
+    for (const auto& p : prefixPatterns()) {
+      const auto m = p.pattern.match(s);
+      if (!m.hasMatch()) continue;
+      return p.keepsFullName ? text(s) : text(s.mid(m.capturedEnd()).trimmed());
+    }
+    if (const auto m = kExYu.match(s); m.hasMatch()) return text(m.captured(1).trimmed());
   }
-  if (const auto m = kExYu.match(s); m.hasMatch()) return text(m.captured(1).trimmed());
-  if (const auto m = kSport.match(s); m.hasMatch()) {
-    return "Sport " + text(m.captured(1).trimmed());
+  if (startsWithSport(s)) {
+    if (const auto m = kSport.match(s); m.hasMatch()) {
+      return "Sport " + text(m.captured(1).trimmed());
+    }
   }
-  if (s.contains(kAdult)) return text(s);
+  if (mentionsAdult(s) && s.contains(kAdult)) return text(s);
   return std::nullopt;
 }
 
@@ -187,7 +202,7 @@ std::optional<std::string> parseLiveCategoryIconUrl(std::string_view raw,
   if (s.isEmpty()) return std::nullopt;
   std::optional<std::string_view> word = countryWord(s);
   if (!word) word = bracketWord(s);
-  if (!word) {
+  if (!word && hasHyphen(s)) {
     for (const auto& p : prefixPatterns()) {
       if (p.pattern.match(s).hasMatch()) {
         word = p.word;
@@ -196,8 +211,8 @@ std::optional<std::string> parseLiveCategoryIconUrl(std::string_view raw,
     }
   }
   if (!word && s.startsWith(QLatin1String("EX-YU"), Qt::CaseInsensitive)) word = "ex-yu";
-  if (!word && s.contains(kSport)) word = "sport";
-  if (!word && s.contains(kAdult)) word = "adult";
+  if (!word && startsWithSport(s) && s.contains(kSport)) word = "sport";
+  if (!word && mentionsAdult(s) && s.contains(kAdult)) word = "adult";
   if (!word) return std::nullopt;
   return liveCategoryIconForWord(*word, iconHost);
 }

@@ -7,12 +7,9 @@
 
 #include <QCoro/QCoroTask>
 
-#include "data/local/continue_watching_dao.h"
+#include "catalogue/catalogue_item_repository.h"
+#include "catalogue/series_list_traits.h"
 #include "data/local/database_helper.h"
-#include "data/local/favorite_series_dao.h"
-#include "data/local/parental_settings_dao.h"
-#include "data/local/recent_content_dao.h"
-#include "data/local/series_cache_dao.h"
 #include "data/records/episode_continue_entry.h"
 #include "data/records/recent_series_entry.h"
 #include "data/records/series_category.h"
@@ -32,12 +29,13 @@ namespace tarvio::catalogue {
 // UI thread only.
 class SeriesRepository {
  public:
-  static constexpr const char* kAllId = "__series_all__";
-  static constexpr const char* kRecentlyAddedId = "__series_recently_added__";
-  static constexpr const char* kFavoritesId = "__series_favorites__";
-  static constexpr const char* kContinueId = "__series_continue__";
-  static constexpr int kPageSize = 200;
-  static constexpr int kRecentlyAddedLimit = 50;
+  static constexpr const char* kAllId = SeriesListTraits::kAllId;
+  static constexpr const char* kRecentlyAddedId = SeriesListTraits::kRecentlyAddedId;
+  static constexpr const char* kFavoritesId = SeriesListTraits::kFavoritesId;
+  static constexpr const char* kContinueId = SeriesListTraits::kContinueId;
+  static constexpr int kPageSize = CatalogueItemRepository<SeriesListTraits>::kPageSize;
+  static constexpr int kRecentlyAddedLimit =
+      CatalogueItemRepository<SeriesListTraits>::kRecentlyAddedLimit;
 
   SeriesRepository(std::int64_t accountId, panel::XtreamCredentials credentials, bool sortByName,
                    data::DatabaseHelper& database, panel::HttpClientProfiles profiles = {},
@@ -86,31 +84,11 @@ class SeriesRepository {
   static data::SeriesListItem continueItem(const data::EpisodeContinueEntry& entry);
 
  private:
-  data::SeriesOrder order() const;
-  QCoro::Task<void> ensureAllSeriesCached(bool forceRefresh);
-  QCoro::Task<std::vector<data::SeriesListItem>> fetchAndCacheSeries(std::string categoryId);
-  QCoro::Task<bool> hideAdult();
-  QCoro::Task<std::vector<data::SeriesListItem>> filterAdult(
-      std::vector<data::SeriesListItem> series);
-  QCoro::Task<std::vector<data::SeriesCategory>> presentCategories(
-      std::vector<data::SeriesCategory> panelCategories);
-  QCoro::Task<std::int64_t> countRecentlyAddedCached();
-  QCoro::Task<std::vector<data::SeriesListItem>> recentlyAddedSlice(std::optional<int> limit,
-                                                                    int offset);
   QCoro::Task<std::optional<data::SeriesInfoResponse>> storedInfo(std::int64_t seriesId,
                                                                   bool allowStale,
                                                                   bool* episodesUnplaced);
-  std::vector<data::SeriesListItem> sorted(std::vector<data::SeriesListItem> series) const;
 
-  std::int64_t m_accountId;
-  panel::XtreamCredentials m_credentials;
-  bool m_sortByName;
-  panel::XtreamApiClient m_client;
-  data::SeriesCacheDao m_cache;
-  data::FavoriteSeriesDao m_favorites;
-  data::ContinueWatchingDao m_progress;
-  data::ParentalSettingsDao m_parental;
-  data::RecentContentDao m_recent;
+  CatalogueItemRepository<SeriesListTraits> m_lists;
 };
 
 }  // namespace tarvio::catalogue

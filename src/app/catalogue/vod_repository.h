@@ -8,13 +8,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include "catalogue/catalogue_item_repository.h"
+#include "catalogue/vod_list_traits.h"
 #include "catalogue/vod_page_result.h"
-#include "data/local/continue_watching_dao.h"
 #include "data/local/database_helper.h"
-#include "data/local/favorite_vod_dao.h"
-#include "data/local/parental_settings_dao.h"
-#include "data/local/recent_content_dao.h"
-#include "data/local/vod_cache_dao.h"
 #include "data/records/continue_watching_entry.h"
 #include "data/records/playback_urls.h"
 #include "data/records/top_content_item.h"
@@ -30,15 +27,17 @@ namespace tarvio::catalogue {
 
 // Cache-first access to one account's movies: categories led by four virtual ones, pages of the
 // movie index, counts, search, details, and the account's movie library. Whole-catalogue lists
-// run as queries of the index, which one whole-catalogue fetch fills. UI thread only.
+// run as queries of the index, which one whole-catalogue fetch fills. The list rules are the
+// ones series share (CatalogueItemRepository). UI thread only.
 class VodRepository {
  public:
-  static constexpr const char* kAllId = "__vod_all__";
-  static constexpr const char* kRecentlyAddedId = "__vod_recently_added__";
-  static constexpr const char* kFavoritesId = "__vod_favorites__";
-  static constexpr const char* kContinueId = "__vod_continue__";
-  static constexpr int kPageSize = 200;
-  static constexpr int kRecentlyAddedLimit = 50;
+  static constexpr const char* kAllId = VodListTraits::kAllId;
+  static constexpr const char* kRecentlyAddedId = VodListTraits::kRecentlyAddedId;
+  static constexpr const char* kFavoritesId = VodListTraits::kFavoritesId;
+  static constexpr const char* kContinueId = VodListTraits::kContinueId;
+  static constexpr int kPageSize = CatalogueItemRepository<VodListTraits>::kPageSize;
+  static constexpr int kRecentlyAddedLimit =
+      CatalogueItemRepository<VodListTraits>::kRecentlyAddedLimit;
   static constexpr int kRecommendedLimit = 12;
   static constexpr int kPrefetchBatch = 8;
   static constexpr std::chrono::milliseconds kPrefetchPause{60};
@@ -97,31 +96,12 @@ class VodRepository {
   static std::string normalizedTitle(std::string_view title);
 
  private:
-  data::VodOrder order() const;
-  QCoro::Task<void> ensureAllMoviesCached(bool forceRefresh);
-  QCoro::Task<std::vector<data::VodStream>> fetchAndCacheStreams(std::string categoryId);
-  QCoro::Task<bool> hideAdult();
-  QCoro::Task<std::vector<data::VodStream>> filterAdult(std::vector<data::VodStream> movies);
-  QCoro::Task<std::vector<data::VodCategory>> presentCategories(
-      std::vector<data::VodCategory> panelCategories);
-  QCoro::Task<std::int64_t> countRecentlyAddedCached();
-  QCoro::Task<std::vector<data::VodStream>> recentlyAddedSlice(std::optional<int> limit,
-                                                               int offset);
   QCoro::Task<std::optional<data::VodInfoResponse>> storedDetails(std::int64_t streamId,
                                                                   bool allowStale);
   QCoro::Task<bool> fetchAndStoreDetails(std::int64_t streamId);
-  std::vector<data::VodStream> sorted(std::vector<data::VodStream> movies) const;
 
-  std::int64_t m_accountId;
-  panel::XtreamCredentials m_credentials;
   data::PlaybackUrls m_urls;
-  bool m_sortByName;
-  panel::XtreamApiClient m_client;
-  data::VodCacheDao m_cache;
-  data::FavoriteVodDao m_favorites;
-  data::ContinueWatchingDao m_progress;
-  data::ParentalSettingsDao m_parental;
-  data::RecentContentDao m_recent;
+  CatalogueItemRepository<VodListTraits> m_lists;
 };
 
 }  // namespace tarvio::catalogue

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -99,6 +100,25 @@ class RepositoryTest : public ::testing::Test {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (panel.requests().size() < count && std::chrono::steady_clock::now() < until) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+  }
+
+  // The ids one search gives, in order: (sort by name, query, category or none) → ids.
+  using SearchIds = std::function<std::vector<std::int64_t>(bool, const std::string&,
+                                                            const std::optional<std::string>&)>;
+  // Every query of the table over the whole catalogue and over `category`, in both list orders:
+  // the repository's search answers what the cache's own does.
+  static void expectSameSearches(const std::string& when, const std::vector<std::string>& queries,
+                                 const std::string& category, const SearchIds& viaRepository,
+                                 const SearchIds& viaCache) {
+    for (const bool byName : {false, true}) {
+      for (const auto& query : queries) {
+        for (const auto& in :
+             {std::optional<std::string>{}, std::optional<std::string>{category}}) {
+          EXPECT_EQ(viaRepository(byName, query, in), viaCache(byName, query, in))
+              << when << " / " << query << " / " << byName << " / " << in.value_or("-");
+        }
+      }
     }
   }
 

@@ -1,9 +1,13 @@
 #include "catalogue/series_repository.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue_search_index.h"
 #include "data/local/series_cache_dao.h"
 #include "data/records/series_info_parser.h"
 #include "repository_fixture.h"
@@ -15,8 +19,8 @@ class SeriesRepositoryTest : public RepositoryTest {
  protected:
   SeriesRepositoryTest() : RepositoryTest({.seriesCategories = 2, .seriesPerCategory = 150}) {}
 
-  std::unique_ptr<SeriesRepository> repository() {
-    return std::make_unique<SeriesRepository>(account, credentials(), false, database,
+  std::unique_ptr<SeriesRepository> repository(bool sortByName = false) {
+    return std::make_unique<SeriesRepository>(account, credentials(), sortByName, database,
                                               quickProfiles(), clock);
   }
 
@@ -89,6 +93,43 @@ TEST_F(SeriesRepositoryTest, StoredDetailsAreRefetchedWhenUnplaceableOrUnreadabl
   run(cache.saveSeriesInfo(account, id, R"({"info":{"name":"Old"},"episodes":[]})"));
   clock.advance(86'400'001);
   EXPECT_EQ(run(repo->getSeriesInfo(id)).info.name, "Old");
+}
+
+std::vector<std::int64_t> seriesIds(const std::vector<data::SeriesListItem>& items) {
+  std::vector<std::int64_t> out;
+  for (const auto& item : items) out.push_back(item.seriesId);
+  return out;
+}
+
+TEST_F(SeriesRepositoryTest, SearchAnswersAsTheCacheDoes) {
+  const std::string category = panel.catalogue().series().back().categoryId;
+  const SearchIds viaRepository = [&](bool byName, const std::string& query,
+                                      const std::optional<std::string>& in) {
+    return seriesIds(run(repository(byName)->searchSeriesItems(query, in)));
+  };
+  const SearchIds viaCache = [&](bool byName, const std::string& query,
+                                 const std::optional<std::string>& in) {
+    const auto order = byName ? data::SeriesOrder::byName : data::SeriesOrder::byLastModified;
+    return seriesIds(run(cache.searchSeries(account, query, in, order)));
+  };
+  const auto check = [&](const char* when) {
+    expectSameSearches(when, {"s", "series 3001", "SERIES 2", "Twin", "nothing", " "}, category,
+                       viaRepository, viaCache);
+  };
+  auto repo = repository();
+  run(repo->refreshAllCategoryCounts());
+  check("after the whole fetch");
+  const std::string twins = R"([{"name":"Twin","series_id":39001,"category_id":")" + category +
+                            R"(","last_modified":"5"},{"name":"twin","series_id":39002,)" +
+                            R"("category_id":")" + category + R"(","last_modified":"5"}])";
+  panel.setFault("/player_api.php", test_panel::PanelFault::answer("application/json", twins),
+                 "get_series");
+  run(repo->getSeriesForCategory(category, std::nullopt, true));
+  check("after a category fetch");
+  panel.clearFaults();
+  CatalogueSearchIndex::instance().dropAccount(account);
+  run(repo->refreshAllCategoryCounts());
+  check("after a drop and a refresh");
 }
 
 }  // namespace

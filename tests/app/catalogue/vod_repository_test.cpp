@@ -141,19 +141,18 @@ std::vector<std::int64_t> movieIds(const std::vector<VodStream>& movies) {
 }
 
 TEST_F(VodRepositoryTest, SearchAnswersAsTheCacheDoes) {
+  const SearchIds viaRepository = [&](bool byName, const std::string& query,
+                                      const std::optional<std::string>& category) {
+    return movieIds(run(repository(byName)->searchMovies(query, category)));
+  };
+  const SearchIds viaCache = [&](bool byName, const std::string& query,
+                                 const std::optional<std::string>& category) {
+    const auto order = byName ? data::VodOrder::byName : data::VodOrder::byAdded;
+    return movieIds(run(cache.searchStreams(account, query, category, order)));
+  };
   const auto check = [&](const char* when) {
-    for (const bool byName : {false, true}) {
-      auto repo = repository(byName);
-      const auto order = byName ? data::VodOrder::byName : data::VodOrder::byAdded;
-      for (const char* query : {"m", "movie 2", "MOVIE 201", "Twin", "ţwin", "nothing", "  "}) {
-        for (const std::optional<std::string>& category :
-             {std::optional<std::string>{}, std::optional<std::string>{"102"}}) {
-          EXPECT_EQ(movieIds(run(repo->searchMovies(query, category))),
-                    movieIds(run(cache.searchStreams(account, query, category, order))))
-              << when << " / " << query << " / " << byName << " / " << category.value_or("-");
-        }
-      }
-    }
+    expectSameSearches(when, {"m", "movie 2", "MOVIE 201", "Twin", "ţwin", "nothing", "  "}, "102",
+                       viaRepository, viaCache);
   };
   auto repo = repository();
   run(repo->refreshAllCategoryCounts());
