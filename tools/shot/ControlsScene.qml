@@ -40,8 +40,9 @@ TvTraversalRoot {
   Component { id: navTile
     TvNavTile { title: "Despre"; subtitle: "Versiune și licențe"; icon: "ℹ"; tapCallback: () => {}; autofocus: true } }
   Component { id: switchTile
-    Column { TvFocusable { autofocus: true; width: 1; height: 1 }
-      TvSwitchTile { width: parent.width; title: "Derulare rapidă"; value: true; changeCallback: (v) => {} } } }
+    Column { width: parent.width
+      TvSwitchTile { width: parent.width; title: "Derulare rapidă"; value: true; changeCallback: (v) => {}; autofocus: true }
+      TvSwitchTile { width: parent.width; title: "Gesturi touch"; value: false; changeCallback: (v) => {} } } }
   Component { id: radioTile
     Column { width: parent.width
       TvRadioTile { width: parent.width; title: "Română"; value: 1; groupValue: 1; changeCallback: (v) => {}; autofocus: true }
