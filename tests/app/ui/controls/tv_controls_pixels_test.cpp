@@ -39,7 +39,11 @@ class ControlsPixelsTest : public ::testing::Test {
   }
   void TearDown() override {
     m_root.reset();
-    EXPECT_TRUE(m_warnings.messages().isEmpty()) << m_warnings.messages().join(u'\n').toStdString();
+    QStringList unexpected;
+    for (const QString& warning : m_warnings.messages()) {
+      if (!warning.contains(QStringLiteral("none.png"))) unexpected << warning;  // the missing one
+    }
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(u'\n').toStdString();
   }
   QQuickItem* root() const { return qobject_cast<QQuickItem*>(m_root.get()); }
   QQuickItem* find(const char* name) const {
@@ -193,6 +197,32 @@ Column {
   EXPECT_TRUE(near(centre("on"), QColor::fromRgba(kPrimaryRed), 12))
       << centre("on").name().toStdString();
   EXPECT_EQ(centre("off").rgb(), QColor(Qt::black).rgb()) << centre("off").name().toStdString();
+}
+
+TEST_F(ControlsPixelsTest, RailIconDrawsItsPictureOrTheFallback) {
+  show(R"(
+import QtQuick 2.15
+import Tarvio.Ui 1.0
+Row {
+  AppPaletteScope.themeId: "dark_premium"
+  x: 40; y: 40; spacing: 40
+  TvRailPhotoIcon { objectName: "flag"; size: 48; asset: "qrc:/assets/flags/ro.png" }
+  TvRailPhotoIcon { objectName: "missing"; size: 48; asset: "qrc:/assets/none.png"; fallbackIcon: "■"
+                    fallbackColor: "#00ff00" }
+}
+)",
+       240, 160);
+  const QImage image = grab("rail_icons.png", 200);
+  QQuickItem* flag = find("flag");
+  // The flag's middle band, fitted into the square.
+  const QColor middle = image.pixelColor(at(flag, QPointF(24, 24)));
+  EXPECT_GT(middle.red(), 200) << middle.name().toStdString();
+  EXPECT_GT(middle.green(), 160) << middle.name().toStdString();
+  EXPECT_LT(middle.blue(), 80) << middle.name().toStdString();
+  QQuickItem* missing = find("missing");
+  const QColor fallback = image.pixelColor(at(missing, QPointF(24, 24)));
+  EXPECT_GT(fallback.green(), 200) << "the fallback glyph: " << fallback.name().toStdString();
+  EXPECT_LT(fallback.red(), 60);
 }
 
 }  // namespace
