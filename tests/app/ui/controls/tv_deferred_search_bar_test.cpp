@@ -266,6 +266,63 @@ TEST_P(TvDeferredSearchBarTest, ReloadRunsOnceAtATimeAndAFailureLeavesItUsable) 
 
 INSTANTIATE_TEST_SUITE_P(Widths, TvDeferredSearchBarTest, ::testing::Values(1280, 600));
 
+constexpr char kGivenNodes[] = R"(
+import QtQuick 2.15
+import Tarvio.Ui 1.0
+TvTraversalRoot {
+  property alias launchNode: launchNode
+  property alias reloadNode: reloadNode
+  property alias bar: searchBar
+  AppPaletteScope.themeId: "dark_blue"
+  TvFocusNode { id: launchNode; label: "screenLaunch" }
+  TvFocusNode { id: reloadNode; label: "screenReload" }
+  TvTextController { id: ctl; text: "  ab " }
+  TvDeferredSearchBar {
+    id: searchBar
+    width: 400
+    insets: ({ left: 10, top: 8, right: 10, bottom: 8 })
+    controller: ctl
+    hintText: "Căutare"
+    compact: true
+    skipTraversal: true
+    launchFocusNode: launchNode
+    reloadFocusNode: reloadNode
+    reload: () => {}
+  }
+}
+)";
+
+TEST(TvDeferredSearchBarNodes, TheScreensNodesReachTheLauncherAndTheReloadButton) {
+  test::QmlScene scene(kGivenNodes, 600, 400);
+  ASSERT_TRUE(scene.root()) << scene.error().toStdString();
+  QObject* launchNode = scene.root()->property("launchNode").value<QObject*>();
+  QObject* reloadNode = scene.root()->property("reloadNode").value<QObject*>();
+  auto* bar = scene.root()->property("bar").value<QQuickItem*>();
+  QObject* state = bar->property("barState").value<QObject*>();
+  EXPECT_EQ(state->property("launchFocus").value<QObject*>(), launchNode);
+  EXPECT_EQ(state->property("reloadFocus").value<QObject*>(), reloadNode);
+  EXPECT_EQ(bar->implicitHeight(), 36 + 16) << "the insets stay around the compact bar";
+
+  test::pressKey(scene.window(), Qt::Key_Down);
+  EXPECT_EQ(test::activeFocusName(scene.window()), QString())
+      << "skipped by traversal: only the screen's request focuses the launcher";
+  QMetaObject::invokeMethod(launchNode, "requestFocus");
+  ASSERT_TRUE(test::waitUntil([&] { return launchNode->property("hasFocus").toBool(); }, 3000));
+  auto* label = bar->findChild<QQuickItem*>(QStringLiteral("searchChipLabel"));
+  EXPECT_EQ(label->property("text").toString(), QStringLiteral("ab"));
+  const QColor valueColour = label->property("color").value<QColor>();
+  QObject* controller = state->property("controller").value<QObject*>();
+  controller->setProperty("text", QStringLiteral("  "));
+  EXPECT_EQ(label->property("text").toString(), QStringLiteral("Căutare"));
+  EXPECT_NE(label->property("color").value<QColor>(), valueColour) << "the hint's own colour";
+
+  test::pressKey(scene.window(), Qt::Key_Right);
+  EXPECT_TRUE(reloadNode->property("hasFocus").toBool());
+  test::pressKey(scene.window(), Qt::Key_Up);
+  EXPECT_TRUE(launchNode->property("hasFocus").toBool());
+  EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join(u'\n').toStdString();
+}
+
 TEST(TvDeferredSearchBarLabel, TrimmedTextElseTheHintWithItsTail) {
   struct Case {
     const char* text;
