@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "support/quick/qml_test_util.h"
 #include "ui/controls/tv_deferred_text_field_state.h"
@@ -166,6 +167,15 @@ TEST_P(TvDeferredTextFieldTest, SubmitRunsOnceTheFieldIsBackAtRest) {
   EXPECT_TRUE(test::waitUntil([&] { return focused() == QStringLiteral("tvTextShell"); }, 3000));
   test::pressKey(*m_window, Qt::Key_Down);
   EXPECT_EQ(focused(), QStringLiteral("below")) << "the field does not trap the focus";
+}
+
+TEST_P(TvDeferredTextFieldTest, AClickOnTheRestingFieldOpensTheEditor) {
+  auto* shell = m_root->findChild<QQuickItem*>(QStringLiteral("tvTextShell"));
+  const QPointF centre = shell->mapToScene(QPointF(shell->width() / 2, shell->height() / 2));
+  QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+  EXPECT_TRUE(editing());
+  EXPECT_TRUE(test::waitUntil([&] { return focused() == QStringLiteral("tvTextField"); }, 3000));
+  EXPECT_TRUE(test::waitUntil([&] { return m_keyboardRequests == 1; }, 3000));
 }
 
 TEST_P(TvDeferredTextFieldTest, AFieldRemovedAfterOkRequestsNothing) {
