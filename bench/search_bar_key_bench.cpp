@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("%-44s median %8.4f ms  worst %8.4f ms  (target <= 1.0 ms)\n",
+  std::printf("%-44s median %8.4f ms  worst %8.4f ms  (target: median <= 1.0 ms)\n",
               "search bar key to changed(text), 1,000 keys", ms[ms.size() / 2], ms.back());
   return 0;
 }
