@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 
 #include "data/options/stored_text.h"
+#include "frame/app_exit_question.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/device_info_providers.h"
 #include "frame/router_providers.h"
@@ -78,6 +79,14 @@ QString TarvioApp::localeOf(data::AppUiLanguage language) {
 }
 
 QString TarvioApp::themeId() const { return themeText(m_shown); }
+
+void TarvioApp::requestAppExit(QQuickItem* context) {
+  // Runs on its own: the question's task outlives this call.
+  auto question = std::make_shared<AppExitQuestion>(m_container, nullptr);
+  [](std::shared_ptr<AppExitQuestion> kept, QQuickItem* item) -> QCoro::Task<void> {
+    co_await kept->requestAppExit(item);
+  }(question, context);
+}
 
 QString TarvioApp::lightThemeId() const {
   return themeText(

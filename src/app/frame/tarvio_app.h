@@ -5,6 +5,7 @@
 #include <QCoro/QCoroFwd>
 
 #include <QObject>
+#include <QQuickItem>
 #include <QString>
 #include <QTranslator>
 #include <QtQml/qqmlregistration.h>
@@ -71,6 +72,9 @@ class TarvioApp : public QObject {
 
   Q_INVOKABLE void goHome();
   Q_INVOKABLE void pop();
+  // The exit actions of the screens: the exit question on the window of `context`, then on yes
+  // the frame's exit.
+  Q_INVOKABLE void requestAppExit(QQuickItem* context);
 
   // Whether the platform asks for dark colours now (the application palette's window colour).
   static bool platformIsDark();

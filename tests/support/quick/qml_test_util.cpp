@@ -132,6 +132,17 @@ void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers) {
   QCoreApplication::processEvents();
 }
 
+void typeText(QQuickWindow& window, const QString& text) {
+  for (const QChar c : text) {
+    const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(&window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(&window, &release);
+  }
+  QCoreApplication::processEvents();
+}
+
 QString activeFocusName(const QQuickWindow& window) {
   const QQuickItem* item = window.activeFocusItem();
   return item ? item->objectName() : QString();

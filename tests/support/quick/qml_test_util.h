@@ -62,6 +62,8 @@ class QmlScene {
 
 // A key press and release sent to the window, then the posted events run.
 void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Each character as a key press and release carrying its text, as a keyboard types it.
+void typeText(QQuickWindow& window, const QString& text);
 // The objectName of the window's active focus item; empty without one.
 QString activeFocusName(const QQuickWindow& window);
 

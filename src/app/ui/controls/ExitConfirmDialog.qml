@@ -109,15 +109,40 @@ Popup {
         TvFocusable {
           id: noFocus
           objectName: "exitNo"
-          width: noButton.implicitWidth; height: noButton.implicitHeight
+          width: noLabel.implicitWidth + 32; height: 40
+          subtleRing: true; subtleRadius: 8
           onPressed: dialog._answer(false)
-          Button { id: noButton; flat: true; focusPolicy: Qt.NoFocus; text: dialog._no; onClicked: dialog._answer(false) }
+          // The text button.
+          Text {
+            id: noLabel
+            anchors.centerIn: parent
+            text: dialog._no
+            textFormat: Text.PlainText
+            color: AppTheme.palette.textPrimary
+            font.pixelSize: 15; font.weight: Font.DemiBold
+          }
+          MouseArea { anchors.fill: parent; onClicked: dialog._answer(false) }
         }
         TvFocusable {
           objectName: "exitYes"
-          width: yesButton.implicitWidth; height: yesButton.implicitHeight
+          width: yesLabel.implicitWidth + 40; height: 40
+          subtleRing: true; subtleRadius: 8
           onPressed: dialog._answer(true)
-          Button { id: yesButton; highlighted: true; focusPolicy: Qt.NoFocus; text: dialog._yes; onClicked: dialog._answer(true) }
+          // The filled button.
+          Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: AppTheme.palette.primaryRed
+            Text {
+              id: yesLabel
+              anchors.centerIn: parent
+              text: dialog._yes
+              textFormat: Text.PlainText
+              color: "white"
+              font.pixelSize: 15; font.weight: Font.DemiBold
+            }
+          }
+          MouseArea { anchors.fill: parent; onClicked: dialog._answer(true) }
         }
       }
     }

@@ -4,6 +4,8 @@
 #include <QCoro/QCoroTask>
 
 #include <QJSValue>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace tarvio::ui {
 
@@ -15,8 +17,13 @@ void QmlExitDialog::onFinished(const QVariant& answer) { emit answered(answer); 
 
 QCoro::Task<std::optional<ExitConfirmation::Answer>> QmlExitDialog::ask() {
   if (!m_popup) co_return std::nullopt;
+  // The focus goes back where it was once the question is gone, so the remote is not stranded.
+  auto* placed = m_popup->property("parent").value<QQuickItem*>();
+  QPointer<QQuickItem> previous =
+      placed && placed->window() ? placed->window()->activeFocusItem() : nullptr;
   QMetaObject::invokeMethod(m_popup, "open");
   const QVariant reply = co_await qCoro(this, &QmlExitDialog::answered);
+  if (previous && previous->isVisible()) previous->forceActiveFocus(Qt::PopupFocusReason);
   QVariant value = reply;
   if (value.canConvert<QJSValue>()) value = value.value<QJSValue>().toVariant();
   const QVariantMap map = value.toMap();

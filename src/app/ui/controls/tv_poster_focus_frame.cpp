@@ -1,6 +1,7 @@
 #include "ui/controls/tv_poster_focus_frame.h"
 
 #include <QPainter>
+#include <QQmlEngine>
 
 #include "ui/focus/tv_focus_ring_painter.h"
 #include "ui/theme/app_palette_scope.h"
@@ -47,8 +48,7 @@ void TvPosterFocusFrame::setGlowColor(const QColor& colour) {
 
 TvFocusRingPainter TvPosterFocusFrame::ring() const {
   if (!m_ringColor.isValid()) {
-    const bool cosmic = AppPaletteScope::isCosmicAround(const_cast<TvPosterFocusFrame*>(this));
-    return m_grid ? TvFocusRingPainter::gridFor(cosmic) : TvFocusRingPainter::listFor(cosmic);
+    return m_grid ? TvFocusRingPainter::gridFor(m_cosmic) : TvFocusRingPainter::listFor(m_cosmic);
   }
   QColor glow = m_glowColor;
   if (!glow.isValid()) {
@@ -56,6 +56,29 @@ TvFocusRingPainter TvPosterFocusFrame::ring() const {
     glow.setAlphaF(kGlowAlpha);
   }
   return TvFocusRingPainter(m_grid ? kGridRadius : kListRadius, m_ringColor, glow);
+}
+
+void TvPosterFocusFrame::componentComplete() {
+  QQuickPaintedItem::componentComplete();
+  followScope();
+}
+
+void TvPosterFocusFrame::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickPaintedItem::itemChange(change, value);
+  if (change == ItemParentHasChanged && isComponentComplete()) followScope();
+}
+
+void TvPosterFocusFrame::followScope() {
+  auto* scope =
+      qobject_cast<AppPaletteScope*>(qmlAttachedPropertiesObject<AppPaletteScope>(this, true));
+  if (!m_followsScope) {
+    m_followsScope = true;
+    connect(scope, &AppPaletteScope::appPaletteChanged, this, &TvPosterFocusFrame::followScope);
+  }
+  const bool cosmic = scope->isCosmicScaffold();
+  if (cosmic == m_cosmic) return;
+  m_cosmic = cosmic;
+  changed();
 }
 
 QColor TvPosterFocusFrame::paintedColor() const { return ring().color(); }

@@ -38,17 +38,25 @@ class TvPosterFocusFrame : public QQuickPaintedItem {
 
   void paint(QPainter* painter) override;
 
+ protected:
+  void componentComplete() override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+
  signals:
   void ringChanged();
 
  private:
   TvFocusRingPainter ring() const;
   void changed();
+  // The cosmic look is read here, on the item's thread: paint() may run on the render thread.
+  void followScope();
 
   bool m_focused = false;
   bool m_grid = true;
   QColor m_ringColor;
   QColor m_glowColor;
+  bool m_cosmic = false;
+  bool m_followsScope = false;
 };
 
 }  // namespace tarvio::ui

@@ -21,6 +21,8 @@ class TvFocusNode : public QObject {
 
  public:
   explicit TvFocusNode(QObject* parent = nullptr) : QObject(parent) {}
+  // A control's own node, named for debugging ("searchField").
+  TvFocusNode(const QString& label, QObject* parent) : QObject(parent), m_label(label) {}
 
   QQuickItem* item() const { return m_item; }
   void setItem(QQuickItem* item);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+class QQuickItem;
+
+namespace tarvio::ui {
+
+// Runs a step once the item's window has drawn its next frame, and only while the item still
+// exists and is in a window and the context object still exists; a removed item skips it.
+class TvNextFrame {
+ public:
+  static void after(QQuickItem* item, QObject* context, std::function<void()> step);
+};
+
+}  // namespace tarvio::ui
