@@ -73,6 +73,12 @@ struct MediaServer::Impl {
   mutable std::mutex mutex;  // guards log and files
   std::vector<RecordedRequest> log;
   std::map<std::string, std::shared_ptr<const std::string>> files;
+  StreamConnectionLog connections;
+  VodRoutes vodRoutes{[this]() -> std::shared_ptr<const std::string> {
+                        if (!media.has(MediaAsset::vod)) return nullptr;
+                        return fileData(media.file(MediaAsset::vod));
+                      },
+                      connections};
 
   Impl(const MediaLibrary& m, MediaServerOptions o) : media(m), options(o) {}
 
@@ -194,6 +200,7 @@ struct MediaServer::Impl {
       const int status = req.has_param("status") ? std::stoi(req.get_param_value("status")) : 302;
       res.set_redirect(req.get_param_value("to"), status);
     });
+    vodRoutes.install(server);
   }
 };
 
@@ -227,6 +234,12 @@ std::vector<RecordedRequest> MediaServer::requests() const {
   std::lock_guard lock(m->mutex);
   return m->log;
 }
+
+void MediaServer::setVodRoutes(VodRouteOptions options) {
+  m->vodRoutes.setOptions(std::move(options));
+}
+
+const StreamConnectionLog& MediaServer::connections() const { return m->connections; }
 
 std::vector<RecordedRequest> MediaServer::requestsTo(std::string_view path) const {
   std::vector<RecordedRequest> matching;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "test_panel/media/media_library.h"
+#include "test_panel/media/stream_connection_log.h"
+#include "test_panel/media/vod_routes.h"
 
 namespace tarvio::test_panel {
 
@@ -62,6 +64,11 @@ class MediaServer {
 
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requestsTo(std::string_view path) const;
+
+  // Movies and episodes at the panel's address forms (see VodRoutes); base url("") as server.
+  void setVodRoutes(VodRouteOptions options);
+  // Stream connections from their first byte until they end.
+  const StreamConnectionLog& connections() const;
 
  private:
   struct Impl;
