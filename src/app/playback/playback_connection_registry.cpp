@@ -1,6 +1,7 @@
 #include "playback/playback_connection_registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "playback/app_video_controller.h"
 #include "playback/playback_log.h"
+#include "support/time/clock.h"
 
 namespace tarvio::playback {
 
@@ -65,7 +67,16 @@ QCoro::Task<void> PlaybackConnectionRegistry::releaseAll() {
   qCInfo(lcPlaybackRegistry).noquote()
       << QStringLiteral("releaseAll: disposing %1 player(s)").arg(released.size());
   for (const auto& controller : released) co_await hardRelease(controller);
-  co_await QCoro::sleepFor(kReleasePause);
+  // The pause keeps the next open from overlapping the old connection; it ends as soon as every
+  // released engine has closed its stream.
+  const auto allClosed = [&released] {
+    return std::all_of(released.begin(), released.end(),
+                       [](const auto& c) { return c->hasClosedStream(); });
+  };
+  const std::int64_t deadline = support::Clock::steady().nowMs() + kReleasePause.count();
+  while (!allClosed() && support::Clock::steady().nowMs() < deadline) {
+    co_await QCoro::sleepFor(kClosePoll);
+  }
 }
 
 QCoro::Task<void> PlaybackConnectionRegistry::releaseExcept(

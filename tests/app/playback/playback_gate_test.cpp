@@ -42,11 +42,10 @@ TEST(PlaybackConnectionRegistry, ANewPlayerReleasesTheOthers) {
   EXPECT_EQ(PlaybackConnectionRegistry::trackedCount(), 1);
 
   LogCapture log("PlaybackRegistry");
-  QElapsedTimer opening;
-  opening.start();
   auto second = openNetwork(url, true);
-  EXPECT_GE(opening.elapsed(), PlaybackConnectionRegistry::kReleasePause.count());
   EXPECT_TRUE(first->isDisposed());
+  // The pause after the release ended only once the old engine had closed its stream.
+  EXPECT_TRUE(first->hasClosedStream());
   EXPECT_FALSE(second->isDisposed());
   EXPECT_EQ(PlaybackConnectionRegistry::trackedCount(), 1);
   EXPECT_EQ(log.lines(), std::vector<QString>{"releaseAll: disposing 1 player(s)"});
