@@ -54,7 +54,8 @@ void VodRoutes::install(httplib::Server& server) {
     res.set_redirect("http://" + req.get_header_value("Host") + path, options().redirectStatus);
   };
 
-  server.Get(R"(/(movie|series)/[^/]+/[^/]+/((\d+)\.\w+))",
+  // The server decodes the path first, so a password may hold "/": any segments between.
+  server.Get(R"(/(movie|series)/.+/((\d+)\.\w+))",
              [this, serveFile, redirect](const httplib::Request& req, httplib::Response& res) {
                const auto current = options();
                const std::int64_t id = std::stoll(req.matches[3]);
