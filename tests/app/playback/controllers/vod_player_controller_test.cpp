@@ -15,9 +15,9 @@
 #include "fake_player.h"
 #include "fake_timeline.h"
 #include "launched.h"
-#include "playback/controllers/player_sheet_context.h"
 #include "playback/controllers/vod_playback_handoff.h"
 #include "playback/global_playback_gate.h"
+#include "playback/player_sheet_context.h"
 #include "support/coro/blocking_wait.h"
 
 namespace tarvio::playback {
