@@ -1,6 +1,6 @@
 // shot: shows a QML file or a built-in scene in a window and saves a PNG after the first frames.
 //
-//   shot [--scene test|video] [--video FILE] [--mode MODE] [--settle MS] [--size WxH]
+//   shot [--scene test|video|audio-tracks] [--video FILE] [--mode MODE] [--settle MS] [--size WxH]
 //        [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //
@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
-  parser.addOption({"scene", "built-in scene: test (default) or video", "name", "test"});
+  parser.addOption(
+      {"scene", "built-in scene: test (default), video or audio-tracks", "name", "test"});
   parser.addOption({"video", "local media file the video scene plays", "file"});
   parser.addOption({"mode", "aspect-ratio mode of the video scene", "mode", "auto"});
   parser.addOption({"size", "window size", "WxH", "1280x720"});
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
   if (!framesOk || frames < 1) return fail(2, "--frames wants a positive number");
   if (!parser.isSet("out")) return fail(2, "--out PNG is required");
   const QString scene = parser.value("scene");
-  if (scene != QLatin1String("test") && scene != QLatin1String("video")) {
+  if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
+      scene != QLatin1String("audio-tracks")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
               : QUrl::fromLocalFile(QFileInfo(given).absoluteFilePath());
   } else if (scene == QLatin1String("video")) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/VideoScene.qml"));
+  } else if (scene == QLatin1String("audio-tracks")) {
+    url = QUrl(QStringLiteral("qrc:/tools/shot/AudioTracksScene.qml"));
   }
 
   // A review tool plays silently.

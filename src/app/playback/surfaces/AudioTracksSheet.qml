@@ -56,10 +56,12 @@ FocusScope {
     Rectangle {
         id: panel
         objectName: "audioTracksPanel"
+        // Rounded at the top only: the bottom corners sit below the edge.
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: -radius
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width, 720)
-        height: column.implicitHeight + 48
+        height: column.implicitHeight + 48 + radius
         radius: 20
         color: "#1c1f26"
 
