@@ -245,5 +245,29 @@ TEST_F(VodPlaybackTest, MoviesAndEpisodesOpenTheirOwnAddressForms) {
   }
 }
 
+TEST_F(VodPlaybackTest, AStopWhileThePlayerIsStillOpeningLeavesNothingBehind) {
+  testing::FakeTimeline timeline;
+  testing::FakePlayers players(timeline);
+  players.openDelay = [](const QString&) { return 2s; };
+  VodPlayerController controller(title(6, "movie", "mp4"),
+                                 services(timeline.runtime(players.factory())));
+  auto start = testing::launch(controller.initialize());
+  ASSERT_TRUE(testing::waitUntil([&] { return gate.activeKind() == ActivePlayerKind::vod; }));
+  auto stop = testing::launch(controller.stopImmediately());
+  timeline.advance(0ms);
+  ASSERT_TRUE(stop->done);
+  EXPECT_EQ(gate.activeKind(), ActivePlayerKind::none);
+  // A later start of another kind holds the gate when the late player arrives.
+  blockingWait(gate.claim(ActivePlayerKind::live, QStringLiteral("TS"), std::nullopt));
+  timeline.advance(2s);
+  ASSERT_TRUE(start->done);
+  ASSERT_EQ(players.opened.size(), 1u);
+  EXPECT_TRUE(players.opened[0]->isDisposed());
+  EXPECT_FALSE(controller.player());
+  EXPECT_EQ(gate.activeKind(), ActivePlayerKind::live);
+  EXPECT_FALSE(controller.error());
+  timeline.settle();
+}
+
 }  // namespace
 }  // namespace tarvio::playback

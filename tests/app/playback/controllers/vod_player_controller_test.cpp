@@ -377,6 +377,22 @@ TEST(VodPlayerController, ARestartResumesWhereThePlayerHadGotAndKeepsTheLocalFil
   EXPECT_EQ(f.gate.activeKind(), ActivePlayerKind::vod);
 }
 
+TEST(VodPlayerController, AFailedRestartShowsTheMessageAndFreesTheGate) {
+  VodFixture f;
+  auto controller = f.started();
+  f.script.errorText = QStringLiteral("HTTP 500");
+  auto restart = launch(controller->playerRestart());
+  f.timeline.advance(200ms);
+  ASSERT_TRUE(restart->done);
+  restart->rethrow();
+  EXPECT_EQ(controller->error(), kUnplayable);
+  EXPECT_FALSE(controller->player());
+  EXPECT_FALSE(controller->loading());
+  EXPECT_EQ(f.players.alive(), 0);
+  EXPECT_EQ(f.gate.activeKind(), ActivePlayerKind::none);
+  EXPECT_TRUE(f.failoverReasons.empty());
+}
+
 TEST(VodPlayerController, ARestartBeforeAnyStartRunsTheStart) {
   VodFixture f;
   auto controller = f.make(f.title());
