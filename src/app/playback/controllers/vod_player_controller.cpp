@@ -148,8 +148,9 @@ QCoro::Task<void> startPlayer(std::shared_ptr<State> s, std::shared_ptr<AppVideo
                               std::uint64_t generation, milliseconds resumeAt) {
   co_await player->initialize();
   s->check(generation);
+  const std::string timeoutMessage = kStartTimeoutMessage;
   const auto outcome = co_await PlayerStartWait::untilOpened(
-      s->services.runtime, player, s->services.startTimeout, kStartTimeoutMessage);
+      s->services.runtime, player, s->services.startTimeout, timeoutMessage);
   s->check(generation);
   const auto value = player->value();
   if (outcome != MediaOpenOutcome::opened || value.hasError) {
@@ -296,9 +297,11 @@ QCoro::Task<void> initializeOnce(std::shared_ptr<State> s, std::uint64_t generat
   s->playAddress = address;
   s->playIsLocal = local;
 
-  const QString gateAddress = local ? QStringLiteral("file://") + path : address;
-  co_await s->gate.claim(ActivePlayerKind::vod, QString::fromStdString(formatLabel), gateAddress,
-                         QString::fromStdString(s->userAgent), QString::fromUtf8(kDecoderLabel));
+  const std::optional<QString> gateLabel = QString::fromStdString(formatLabel);
+  const std::optional<QString> gateAddress = local ? QStringLiteral("file://") + path : address;
+  const std::optional<QString> gateUa = QString::fromStdString(s->userAgent);
+  const std::optional<QString> decoder = QString::fromUtf8(kDecoderLabel);
+  co_await s->gate.claim(ActivePlayerKind::vod, gateLabel, gateAddress, gateUa, decoder);
   if (s->generation != generation) {
     // A stop ran while the claim was on its way: give back what the stop had freed.
     if (s->stopped) co_await s->gate.release(ActivePlayerKind::vod);
@@ -391,7 +394,8 @@ QCoro::Task<void> initializeAll(std::shared_ptr<State> s) {
     bool switched = false;
     try {
       auto failover = s->title.failover;
-      switched = co_await failover(QString::fromUtf8(VodPlayerController::kFailoverReason));
+      const QString reason = QString::fromUtf8(VodPlayerController::kFailoverReason);
+      switched = co_await failover(reason);
     } catch (...) {
       qCWarning(lcVod).noquote() << "[VOD] failover failed: " +
                                         s->redacted(describe(std::current_exception()));
@@ -429,10 +433,13 @@ QCoro::Task<void> restart(std::shared_ptr<State> s) {
   std::shared_ptr<AppVideoController> player;
   std::exception_ptr failure;
   try {
-    const QString gateAddress = local ? QStringLiteral("file://") + address : address;
-    const auto label = QString::fromStdString(upper(s->title.stream.containerExtension));
-    co_await s->gate.claim(ActivePlayerKind::vod, label, gateAddress,
-                           QString::fromStdString(s->userAgent), QString::fromUtf8(kDecoderLabel));
+    const std::optional<QString> gateLabel =
+        QString::fromStdString(upper(s->title.stream.containerExtension));
+    const std::optional<QString> gateAddress =
+        local ? QStringLiteral("file://") + address : address;
+    const std::optional<QString> gateUa = QString::fromStdString(s->userAgent);
+    const std::optional<QString> decoder = QString::fromUtf8(kDecoderLabel);
+    co_await s->gate.claim(ActivePlayerKind::vod, gateLabel, gateAddress, gateUa, decoder);
     s->check(generation);
     player = co_await openPlayer(s, local, address);
     s->check(generation);
