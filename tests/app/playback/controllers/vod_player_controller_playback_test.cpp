@@ -1,5 +1,6 @@
 // VodPlayerController over the real address resolver and the loopback media server: libmpv
 // players, and scripted players where only the addresses matter.
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include "app/playback/playback_test_env.h"
+#include "catalogue/vod_repository.h"
 #include "data/local/app_settings_dao.h"
 #include "data/local/database_helper.h"
 #include "fake_player.h"
@@ -266,6 +268,43 @@ TEST_F(VodPlaybackTest, AStopWhileThePlayerIsStillOpeningLeavesNothingBehind) {
   EXPECT_FALSE(controller.player());
   EXPECT_EQ(gate.activeKind(), ActivePlayerKind::live);
   EXPECT_FALSE(controller.error());
+  timeline.settle();
+}
+
+TEST_F(VodPlaybackTest, AMovieWithoutAProgressCallbackSavesThroughTheRepository) {
+  catalogue::VodRepository repository(account, {server.url(""), kUser, kPassword},
+                                      data::PlaybackUrls(server.url(""), kUser, kPassword), false,
+                                      database);
+  const QString file = dir.filePath("movie.mp4");
+  std::ofstream(file.toStdString()) << "media";
+  testing::FakeTimeline timeline;
+  testing::FakePlayers players(timeline);
+  players.script = [](const QString&) {
+    testing::FakePlayerScript script;
+    script.durationMs = 3'000'000;
+    return script;
+  };
+  auto t = title(88, "movie", "mp4");
+  t.progress = {};
+  t.localFilePath = file;
+  t.knownDurationSecs = 5400;
+  t.stream.name = "Film";
+  auto s = services(timeline.runtime(players.factory()));
+  s.repository = &repository;
+  VodPlayerController controller(std::move(t), std::move(s));
+  auto start = testing::launch(controller.initialize());
+  timeline.advance(200ms);
+  ASSERT_TRUE(start->done);
+  timeline.advance(15s);
+  std::optional<data::ContinueWatchingEntry> stored;
+  ASSERT_TRUE(testing::waitUntil([&] {
+    stored = blockingWait(repository.getContinueProgress(88));
+    return stored.has_value();
+  }));
+  EXPECT_EQ(stored->positionSecs, 15);
+  EXPECT_EQ(stored->durationSecs, 5400);
+  EXPECT_EQ(controller.lastSavedPositionSecs(), 15);
+  controller.dispose();
   timeline.settle();
 }
 
