@@ -247,6 +247,29 @@ TEST_F(VodPlaybackTest, MoviesAndEpisodesOpenTheirOwnAddressForms) {
   }
 }
 
+TEST_F(VodPlaybackTest, ABlankOrMissingLocalFileFallsBackToTheNetworkAddress) {
+  const QString paths[] = {QStringLiteral("   "), dir.filePath("gone.mp4"), dir.path()};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    testing::FakeTimeline timeline;
+    testing::FakePlayers players(timeline);
+    auto t = title(9, "movie", "mp4");
+    t.localFilePath = path;
+    VodPlayerController controller(std::move(t), services(timeline.runtime(players.factory())));
+    auto start = testing::launch(controller.initialize());
+    ASSERT_TRUE(testing::waitUntil([&] { return !players.opened.empty(); }));
+    timeline.advance(200ms);
+    ASSERT_TRUE(start->done);
+    EXPECT_EQ(players.opened.back()->uri,
+              QString::fromStdString(server.url("/movie/") + kUser) + "/" +
+                  QString::fromStdString(data::PlaybackUrls::encodeCredential(kPassword)) +
+                  "/9.mp4");
+    EXPECT_EQ(controller.diagnostics()->kind, "vod");
+    controller.dispose();
+    timeline.settle();
+  }
+}
+
 TEST_F(VodPlaybackTest, AStopWhileThePlayerIsStillOpeningLeavesNothingBehind) {
   testing::FakeTimeline timeline;
   testing::FakePlayers players(timeline);
