@@ -18,6 +18,7 @@
 #include "panel/user_agent_service.h"
 #include "playback/app_video_controller.h"
 #include "playback/controllers/controller_log.h"
+#include "playback/controllers/controller_steps.h"
 #include "playback/controllers/player_start_wait.h"
 #include "playback/mpv_player.h"
 #include "playback/performance_tracker.h"
@@ -39,25 +40,8 @@ constexpr Duration kNoLengthCeiling{7200000};
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-std::string errorText(const std::exception_ptr& error) {
-  if (!error) return "Playback failed";
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Eroare necunoscută a playerului";
-  }
-}
-
-// Runs a step nobody waits for; its failure is dropped (the steps log their own).
-QCoro::Task<void> detachedStep(QCoro::Task<void> step) {
-  try {
-    co_await std::move(step);
-  } catch (...) {
-  }
-}
-void detach(QCoro::Task<void> step) { detachedStep(std::move(step)); }
+std::string errorText(const std::exception_ptr& error) { return controllerErrorText(error); }
+void detach(QCoro::Task<void> step) { runDetached(std::move(step)); }
 
 QCoro::Task<void> disposeControllerInstance(std::shared_ptr<AppVideoController> player) {
   if (player) co_await PlaybackConnectionRegistry::quietDispose(std::move(player));
