@@ -876,12 +876,13 @@ QCoro::Task<void> LivePlayerController::adoptPreviewHandoff(LivePreviewHandoff h
     notify();
     co_return;
   }
-  if (gate().activeKind() == ActivePlayerKind::livePreview) {
-    co_await gate().release(ActivePlayerKind::livePreview);
-  }
+  // The gate's address is read before the preview's release clears it.
   std::optional<QString> address = handoff.url;
   if (!address || address->isEmpty()) address = gate().record().url;
   if (address && address->isEmpty()) address.reset();
+  if (gate().activeKind() == ActivePlayerKind::livePreview) {
+    co_await gate().release(ActivePlayerKind::livePreview);
+  }
   const std::optional<QString> ua = q(m_userAgent);
   const std::optional<QString> decoder = QString::fromLatin1(kDecoderLabel);
   co_await gate().claim(ActivePlayerKind::live, QStringLiteral("preview handoff"), address, ua,

@@ -482,3 +482,80 @@ TEST(LiveCatchupStart, FormatsTheArchiveStartInLocalTime) {
 
 }  // namespace
 }  // namespace tarvio::playback
+
+namespace tarvio::playback {
+namespace {
+
+TEST_F(LivePlayerControllerTest, ARestartReopensTheLastAddressWithItsShortLimit) {
+  make();
+  launch(controller->playStream(soloChannels(2), 1));
+  timeline.advance(2s);
+  ASSERT_TRUE(controller->isReady());
+  const QString address = lastPlayer()->uri;
+  const auto first = lastPlayer();
+
+  launch(controller->playerRestart());
+  timeline.advance(2s);
+  ASSERT_EQ(players.opened.size(), 2u);
+  EXPECT_TRUE(first->isDisposed());
+  EXPECT_EQ(lastPlayer()->uri, address);
+  EXPECT_TRUE(controller->isReady());
+  EXPECT_EQ(controller->controller(), lastPlayer());
+
+  // A restart whose stream never opens fails after 5 s; its player stays until the next start.
+  players.script = [](const QString&) {
+    FakePlayerScript s;
+    s.opensAfterMs = std::nullopt;
+    return s;
+  };
+  auto restart = launch(controller->playerRestart());
+  timeline.advance(5s - 1ms);
+  EXPECT_FALSE(restart->done);
+  timeline.advance(20ms);
+  ASSERT_TRUE(restart->done);
+  EXPECT_EQ(controller->errorMessage(), "Conexiunea a expirat. Încercați din nou. (NET-003)");
+  EXPECT_FALSE(controller->isLoading());
+  EXPECT_EQ(controller->controller(), lastPlayer());
+  EXPECT_FALSE(lastPlayer()->isDisposed());
+}
+
+TEST_F(LivePlayerControllerTest, AnAdoptedPreviewCountsAsAStartedChannel) {
+  make();
+  auto opened = launch(
+      players.factory().networkUrl(false, {}, "http://127.0.0.1:9/live/user/s3cr3tPw/100.ts", {}));
+  timeline.advance(0ms);
+  auto previewPlayer = std::static_pointer_cast<FakePlayer>(*opened->value);
+  launch(previewPlayer->initialize());
+  launch(previewPlayer->play());
+  const std::optional<QString> previewUrl = previewPlayer->uri;
+  launch(gate.claim(ActivePlayerKind::livePreview, QStringLiteral("TS preview"), previewUrl));
+  timeline.advance(1s);
+  std::vector<std::int64_t> started;
+  controller->setOnPlaybackStarted(
+      [&](const LiveStream& s, std::int64_t ms) { started.push_back(s.streamId * 1000 + ms); });
+  const auto list = soloChannels(3);
+  auto adopt =
+      launch(controller->adoptPreviewHandoff({previewPlayer, list[0], std::nullopt}, list, 0));
+  timeline.advance(3s);
+  ASSERT_TRUE(adopt->done);
+  adopt->rethrow();
+  EXPECT_TRUE(controller->isReady());
+  EXPECT_EQ(controller->controller(), previewPlayer);
+  EXPECT_EQ(players.opened.size(), 1u);
+  EXPECT_EQ(gate.activeKind(), ActivePlayerKind::live);
+  EXPECT_EQ(gate.record().label, "preview handoff");
+  EXPECT_EQ(gate.record().url, "http://127.0.0.1:9/live/user/s3cr3tPw/100.ts");
+  EXPECT_EQ(controller->successfulStarts(), 1);
+  EXPECT_FALSE(controller->startupMetrics());
+  EXPECT_EQ(started, (std::vector<std::int64_t>{100'000}));
+
+  // Without a start record a restart reloads the channel; the next load counts as a zap.
+  launch(controller->playerRestart());
+  timeline.advance(2s);
+  EXPECT_EQ(players.opened.size(), 2u);
+  EXPECT_TRUE(previewPlayer->isDisposed());
+  EXPECT_EQ(controller->successfulStarts(), 2);
+}
+
+}  // namespace
+}  // namespace tarvio::playback
