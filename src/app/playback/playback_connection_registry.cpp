@@ -25,10 +25,19 @@ std::vector<Entry>& active() {
   return entries;
 }
 
-// Volume 0 and pause before disposal so nothing is heard while the engine shuts down; a
-// failure of any step only skips ahead.
 QCoro::Task<void> hardRelease(std::shared_ptr<AppVideoController> controller) {
   if (controller->isDisposed()) co_return;
+  co_await PlaybackConnectionRegistry::quietDispose(controller);
+  PlaybackConnectionRegistry::untrack(controller.get());
+}
+
+}  // namespace
+
+QCoro::Task<void> PlaybackConnectionRegistry::quietDispose(
+    std::shared_ptr<AppVideoController> controller) {
+  if (controller->isDisposed()) co_return;
+  // Volume 0 and pause first so nothing is heard while the engine shuts down; a failure of any
+  // step only skips ahead.
   if (controller->value().isInitialized) {
     try {
       co_await controller->setVolume(0);
@@ -40,10 +49,7 @@ QCoro::Task<void> hardRelease(std::shared_ptr<AppVideoController> controller) {
     co_await controller->dispose();
   } catch (...) {
   }
-  PlaybackConnectionRegistry::untrack(controller.get());
 }
-
-}  // namespace
 
 void PlaybackConnectionRegistry::track(const std::shared_ptr<AppVideoController>& controller) {
   auto& entries = active();

@@ -29,6 +29,9 @@ class PlaybackConnectionRegistry {
   static QCoro::Task<void> releaseAll();
   // The same for every controller but `keep` (which may be null), without log or pause.
   static QCoro::Task<void> releaseExcept(std::shared_ptr<AppVideoController> keep);
+  // Volume 0 and pause (when initialised), then dispose; never fails. For owners that dispose
+  // their own players.
+  static QCoro::Task<void> quietDispose(std::shared_ptr<AppVideoController> controller);
   // Live controllers tracked now.
   static int trackedCount();
   // Releases one controller the same way (volume 0 and pause when initialised, then dispose),

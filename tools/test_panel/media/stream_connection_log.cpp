@@ -1,23 +1,20 @@
 #include "test_panel/media/stream_connection_log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvio::test_panel {
 
-std::uint64_t StreamConnectionLog::opened(std::string_view path) {
+std::size_t StreamConnectionLog::opened(std::string label) {
   std::lock_guard lock(m_mutex);
-  const auto id = static_cast<std::uint64_t>(m_connections.size()) + 1;
-  m_connections.push_back({id, std::string(path), std::chrono::steady_clock::now(), false, {}});
-  return id;
+  m_connections.push_back({std::move(label), std::chrono::steady_clock::now(), std::nullopt});
+  return m_connections.size() - 1;
 }
 
-void StreamConnectionLog::closed(std::uint64_t id) {
+void StreamConnectionLog::closed(std::size_t index) {
   std::lock_guard lock(m_mutex);
-  if (id == 0 || id > m_connections.size()) return;
-  auto& connection = m_connections[id - 1];
-  if (connection.closed) return;
-  connection.closed = true;
-  connection.closedAt = std::chrono::steady_clock::now();
+  if (index >= m_connections.size() || m_connections[index].closed) return;
+  m_connections[index].closed = std::chrono::steady_clock::now();
 }
 
 std::vector<StreamConnection> StreamConnectionLog::connections() const {
@@ -25,10 +22,10 @@ std::vector<StreamConnection> StreamConnectionLog::connections() const {
   return m_connections;
 }
 
-std::vector<StreamConnection> StreamConnectionLog::connectionsTo(std::string_view path) const {
+std::vector<StreamConnection> StreamConnectionLog::labelled(std::string_view label) const {
   std::vector<StreamConnection> matching;
   for (auto& connection : connections()) {
-    if (connection.path == path) matching.push_back(std::move(connection));
+    if (connection.label == label) matching.push_back(std::move(connection));
   }
   return matching;
 }
@@ -47,7 +44,7 @@ int StreamConnectionLog::overlappingOpens() const {
     const bool overlaps =
         std::any_of(m_connections.begin(), m_connections.begin() + static_cast<std::ptrdiff_t>(i),
                     [&](const StreamConnection& earlier) {
-                      return !earlier.closed || earlier.closedAt > later.opened;
+                      return !earlier.closed || *earlier.closed > later.opened;
                     });
     if (overlaps) ++overlapping;
   }

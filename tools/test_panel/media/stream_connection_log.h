@@ -1,35 +1,34 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
+#include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarvio::test_panel {
 
-// When one stream connection of the media server began sending and when it ended.
+// One stream connection of the media server: when it opened and, once it has, when it closed.
 struct StreamConnection {
-  std::uint64_t id = 0;
-  std::string path;  // as requested, without the query
+  std::string label;  // "live <id>", "archive <id>", "ts", "movie <id>", "series <id>"
   std::chrono::steady_clock::time_point opened;
-  bool closed = false;
-  std::chrono::steady_clock::time_point closedAt;
+  std::optional<std::chrono::steady_clock::time_point> closed;
 };
 
-// The media server's record of stream connections (a response that carries media), so tests can
-// tell whether a client opened a stream while another one was still open. Any thread.
+// The media server's record of the responses that carry media, from their first byte until the
+// connection ends, so tests can tell whether a client opened a stream while another one was
+// still open. Any thread.
 class StreamConnectionLog {
  public:
-  // Records a connection that starts now; answers its id for closed().
-  std::uint64_t opened(std::string_view path);
-  void closed(std::uint64_t id);
+  // Records a connection that starts now; answers its index for closed().
+  std::size_t opened(std::string label);
+  void closed(std::size_t index);
 
   // Every connection so far, in the order they opened.
   std::vector<StreamConnection> connections() const;
-  // Connections of `path` (without the query) so far.
-  std::vector<StreamConnection> connectionsTo(std::string_view path) const;
+  std::vector<StreamConnection> labelled(std::string_view label) const;
   // Connections open now.
   int openCount() const;
   // Connections that opened while another one was still open.

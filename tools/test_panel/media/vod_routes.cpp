@@ -34,20 +34,21 @@ VodRouteOptions VodRoutes::options() const {
 
 void VodRoutes::install(httplib::Server& server) {
   // Sends the file (byte ranges answered by the server) and logs the connection until it ends.
-  const auto serveFile = [this](const httplib::Request& req, httplib::Response& res) {
+  const auto serveFile = [this](httplib::Response& res, const std::string& kind,
+                                const std::string& id) {
     auto data = m_fileData();
     if (!data) {
       res.status = 404;
       res.set_content("asset not generated", "text/plain");
       return;
     }
-    const auto id = m_connections.opened(req.path);
+    const auto connection = m_connections.opened(kind + " " + id);
     res.set_content_provider(
         data->size(), "video/mp4",
         [data](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
           return sink.write(data->data() + offset, length);
         },
-        [this, id](bool) { m_connections.closed(id); });
+        [this, connection](bool) { m_connections.closed(connection); });
   };
   const auto redirect = [this](const httplib::Request& req, httplib::Response& res,
                                const std::string& path) {
@@ -65,14 +66,14 @@ void VodRoutes::install(httplib::Server& server) {
                  res.set_content("no such title", "text/plain");
                  return;
                }
-               if (current.redirectHops <= 0) return serveFile(req, res);
+               if (current.redirectHops <= 0) return serveFile(res, req.matches[1], req.matches[3]);
                redirect(req, res,
                         hopPath(current.redirectHops - 1, req.matches[1], req.matches[2]));
              });
-  server.Get(R"(/vod-hop/(\d+)/(movie|series)/(\d+\.\w+))",
+  server.Get(R"(/vod-hop/(\d+)/(movie|series)/((\d+)\.\w+))",
              [serveFile, redirect](const httplib::Request& req, httplib::Response& res) {
                const int left = std::stoi(req.matches[1]);
-               if (left <= 0) return serveFile(req, res);
+               if (left <= 0) return serveFile(res, req.matches[2], req.matches[4]);
                redirect(req, res, hopPath(left - 1, req.matches[2], req.matches[3]));
              });
 }

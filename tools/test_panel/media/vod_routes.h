@@ -27,8 +27,8 @@ struct VodRouteOptions {
 // The panel's movie and episode addresses, /movie/<user>/<password>/<id>.<ext> and
 // /series/<user>/<password>/<id>.<ext>, answered with the VOD file (any id, any extension, any
 // account) behind the configured redirect chain. The hops are /vod-hop/<left>/<kind>/<id>.<ext>.
-// Every answer that carries media is recorded in the connection log from its first byte until
-// the connection ends.
+// Every answer that carries media is recorded in the connection log ("movie <id>",
+// "series <id>") from its first byte until the connection ends.
 class VodRoutes {
  public:
   static constexpr const char* kHopPrefix = "/vod-hop/";

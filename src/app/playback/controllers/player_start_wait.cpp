@@ -25,4 +25,20 @@ QCoro::Task<MediaOpenOutcome> PlayerStartWait::untilOpened(
   }
 }
 
+QCoro::Task<std::optional<MediaOpenOutcome>> PlayerStartWait::untilPicture(
+    const ControllerRuntime& runtime, std::shared_ptr<AppVideoController> player,
+    std::chrono::milliseconds timeout) {
+  const std::int64_t deadline = runtime.nowMs() + timeout.count();
+  while (true) {
+    if (player->isDisposed()) throw PlayerDisposedError();
+    const AppVideoValue value = player->value();
+    if (value.hasError) co_return MediaOpenOutcome::failed;
+    if (value.hasPicture()) co_return MediaOpenOutcome::opened;
+    if (player->hasReachedEnd()) co_return MediaOpenOutcome::ended;
+    const std::int64_t left = deadline - runtime.nowMs();
+    if (left <= 0) co_return std::nullopt;
+    co_await runtime.wait(std::min(kPoll, std::chrono::milliseconds(left)));
+  }
+}
+
 }  // namespace tarvio::playback

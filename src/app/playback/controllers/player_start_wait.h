@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QCoro/QCoroTask>
@@ -14,7 +15,7 @@ class AppVideoController;
 
 // How the wait for a started player's media ended.
 enum class MediaOpenOutcome {
-  opened,  // the engine knows the media's tracks
+  opened,  // the engine knows the media's tracks (untilPicture: a picture size is known)
   failed,  // the engine reported an error first (value().hasError)
   ended,   // the stream ended before it opened, or before its first picture
 };
@@ -31,6 +32,12 @@ class PlayerStartWait {
                                                    std::shared_ptr<AppVideoController> player,
                                                    std::chrono::milliseconds timeout,
                                                    std::string timeoutMessage);
+  // Waits up to `timeout` for a picture size above 0 in the player's value. Answers `opened`
+  // with one, `failed` or `ended` at once when the engine reports an error or the end first,
+  // and none at the time-out. Fails with PlayerDisposedError when the player is disposed.
+  static QCoro::Task<std::optional<MediaOpenOutcome>> untilPicture(
+      const ControllerRuntime& runtime, std::shared_ptr<AppVideoController> player,
+      std::chrono::milliseconds timeout);
 };
 
 }  // namespace tarvio::playback

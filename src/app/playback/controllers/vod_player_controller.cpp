@@ -19,6 +19,7 @@
 #include "panel/playback_url_resolver.h"
 #include "panel/user_agent_service.h"
 #include "playback/app_video_controller.h"
+#include "playback/controllers/controller_steps.h"
 #include "playback/controllers/player_start_wait.h"
 #include "playback/controllers/vod_playback_handoff.h"
 #include "playback/global_playback_gate.h"
@@ -49,16 +50,6 @@ class SupersededError : public std::runtime_error {
  public:
   SupersededError() : std::runtime_error("superseded") {}
 };
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 std::string upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -170,8 +161,8 @@ QCoro::Task<void> startPlayer(std::shared_ptr<State> s, std::shared_ptr<AppVideo
     s->check(generation);
   }
   auto delay = s->services.runtime.delay;
-  ensurePlaybackAudio(player, 3, false, delay);  // not awaited
-  ensurePlaybackAudioDeferred(player, delay);    // not awaited
+  runDetached(ensurePlaybackAudio(player, 3, false, delay));
+  runDetached(ensurePlaybackAudioDeferred(player, delay));
 }
 
 QCoro::Task<void> saveProgress(std::shared_ptr<State> s) {
@@ -204,7 +195,7 @@ QCoro::Task<void> saveProgress(std::shared_ptr<State> s) {
     qCWarning(lcVod).noquote() << "[VOD] progress save failed stream=" +
                                       QString::number(s->title.stream.streamId) + " at " +
                                       QString::number(position) +
-                                      "s: " + s->redacted(describe(failure));
+                                      "s: " + s->redacted(controllerErrorText(failure));
     co_return;
   }
   s->lastSaved = position;
@@ -218,7 +209,10 @@ QCoro::Task<void> runSaver(std::shared_ptr<State> s, std::uint64_t saver) {
   }
 }
 
-void startSaver(const std::shared_ptr<State>& s) { runSaver(s, ++s->saverGeneration); }
+void startSaver(const std::shared_ptr<State>& s) {
+  const auto saver = ++s->saverGeneration;
+  runDetached(runSaver(s, saver));
+}
 
 QCoro::Task<void> recordFirstFrame(std::shared_ptr<State> s,
                                    std::shared_ptr<AppVideoController> player) {
@@ -364,7 +358,7 @@ QCoro::Task<void> initializeOnce(std::shared_ptr<State> s, std::uint64_t generat
   startSaver(s);
   bindWatchdog(s);
   s->notify();
-  recordFirstFrame(s, player);  // not awaited
+  runDetached(recordFirstFrame(s, player));
   qCInfo(lcVod).noquote() << "[VOD] playback OK total=" + QString::number(totalMs) +
                                  "ms init=" + QString::number(initMs) +
                                  "ms resume=" + QString::number(s->title.startPositionSecs) +
@@ -389,7 +383,7 @@ QCoro::Task<void> initializeAll(std::shared_ptr<State> s) {
     if (!failure) co_return;
     last = failure;
     qCWarning(lcVod).noquote() << "[VOD] playback failed (try " + QString::number(attempt) +
-                                      "): " + s->redacted(describe(failure));
+                                      "): " + s->redacted(controllerErrorText(failure));
     if (attempt >= VodPlayerController::kMaxTries - 1 || !s->title.failover) break;
     bool switched = false;
     try {
@@ -398,7 +392,7 @@ QCoro::Task<void> initializeAll(std::shared_ptr<State> s) {
       switched = co_await failover(reason);
     } catch (...) {
       qCWarning(lcVod).noquote() << "[VOD] failover failed: " +
-                                        s->redacted(describe(std::current_exception()));
+                                        s->redacted(controllerErrorText(std::current_exception()));
     }
     if (s->generation != generation) co_return;
     if (!switched) break;
@@ -456,7 +450,8 @@ QCoro::Task<void> restart(std::shared_ptr<State> s) {
   if (failure) {
     co_await disposeQuietly(std::move(player));
     if (s->generation == generation) co_await s->gate.release(ActivePlayerKind::vod);
-    qCWarning(lcVod).noquote() << "[VOD] restart failed: " + s->redacted(describe(failure));
+    qCWarning(lcVod).noquote() << "[VOD] restart failed: " +
+                                      s->redacted(controllerErrorText(failure));
     s->error = data::UserFacingError::message(failure, "playback");
     s->loading = false;
     s->notify();
@@ -523,7 +518,7 @@ void VodPlayerController::dispose() {
   if (m->disposed) return;
   auto s = m;
   s->disposed = true;
-  stop(s);  // not awaited: it holds the state, not the controller
+  runDetached(stop(s));  // it holds the state, not the controller
 }
 
 QCoro::Task<void> VodPlayerController::seekTo(milliseconds target) {

@@ -103,8 +103,9 @@ TEST_F(VodRoutesTest, FollowingTheChainEndsAtTheFileAndLogsOneConnection) {
   ASSERT_TRUE(waitClosed());
   const auto connections = server.connections().connections();
   ASSERT_EQ(connections.size(), 1u);
-  EXPECT_EQ(connections[0].path, "/vod-hop/0/movie/12.mp4");
+  EXPECT_EQ(connections[0].label, "movie 12");
   EXPECT_TRUE(connections[0].closed);
+  EXPECT_EQ(server.streamConnections().size(), 1u);
   EXPECT_EQ(server.requests().size(), 4u);
 }
 
@@ -131,7 +132,7 @@ TEST(StreamConnectionLog, CountsOnlyConnectionsThatOpenWhileAnotherIsOpen) {
   log.closed(third);  // a second close changes nothing
   EXPECT_EQ(log.openCount(), 0);
   EXPECT_EQ(log.overlappingOpens(), 1);
-  EXPECT_EQ(log.connectionsTo("/a").size(), 2u);
+  EXPECT_EQ(log.labelled("/a").size(), 2u);
 }
 
 }  // namespace
