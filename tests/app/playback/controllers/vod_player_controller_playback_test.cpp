@@ -200,7 +200,7 @@ TEST_F(VodPlaybackTest, AMissingMovieAsksTheFailoverThenShowsTheMessage) {
   blockingWait(controller.initialize());
   EXPECT_EQ(failoverReasons, std::vector<QString>{"vod_connect"});
   ASSERT_TRUE(controller.error());
-  EXPECT_FALSE(controller.error()->empty());
+  EXPECT_EQ(*controller.error(), "Conectarea a eșuat. (NET-002)");
   EXPECT_FALSE(controller.player());
   EXPECT_FALSE(controller.loading());
   // The resolve failed before the gate was claimed.
