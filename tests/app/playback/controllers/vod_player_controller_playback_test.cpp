@@ -270,6 +270,40 @@ TEST_F(VodPlaybackTest, ABlankOrMissingLocalFileFallsBackToTheNetworkAddress) {
   }
 }
 
+TEST_F(VodPlaybackTest, TheTryAfterABackendSwitchBuildsItsAddressFromTheNewAccountAddresses) {
+  testing::FakeTimeline timeline;
+  testing::FakePlayers players(timeline);
+  auto t = title(12, "movie", "mp4");
+  // A backend that refuses connections: the resolve fails, nothing is claimed.
+  t.urls = data::PlaybackUrls("http://127.0.0.1:9", kUser, kPassword);
+  VodPlayerController* self = nullptr;
+  int released = 0;
+  t.failover = [&](QString reason) -> QCoro::Task<bool> {
+    failoverReasons.push_back(reason);
+    self->setUrls(data::PlaybackUrls(server.url(""), kUser, kPassword));
+    co_return true;
+  };
+  auto s = services(timeline.runtime(players.factory()));
+  s.releaseAll = [&released]() -> QCoro::Task<void> {
+    ++released;
+    co_return;
+  };
+  VodPlayerController controller(std::move(t), std::move(s));
+  self = &controller;
+  auto start = testing::launch(controller.initialize());
+  ASSERT_TRUE(testing::waitUntil([&] { return !players.opened.empty(); }));
+  timeline.advance(200ms);
+  ASSERT_TRUE(start->done);
+  EXPECT_EQ(failoverReasons, std::vector<QString>{"vod_connect"});
+  EXPECT_EQ(released, 1);
+  ASSERT_EQ(players.opened.size(), 1u);
+  EXPECT_TRUE(players.opened[0]->uri.startsWith(QString::fromStdString(server.url("/movie/"))));
+  EXPECT_TRUE(controller.player());
+  EXPECT_FALSE(controller.error());
+  controller.dispose();
+  timeline.settle();
+}
+
 TEST_F(VodPlaybackTest, AStopWhileThePlayerIsStillOpeningLeavesNothingBehind) {
   testing::FakeTimeline timeline;
   testing::FakePlayers players(timeline);
