@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "test_panel/media/media_library.h"
+#include "test_panel/media/stream_connection_log.h"
+#include "test_panel/media/vod_routes.h"
 
 namespace tarvio::test_panel {
 
@@ -27,6 +29,11 @@ struct MediaServerOptions {
   // for stallHold before it closes it.
   std::chrono::milliseconds stallAfter{2000};
   std::chrono::milliseconds stallHold{30000};
+  // The panel's live addresses: the .ts form redirects to the live HLS playlist.
+  bool panelLiveAsHls = false;
+  // The panel account the stream routes accept; empty: any.
+  std::string panelUser{};
+  std::string panelPassword{};
 };
 
 // Serves MediaLibrary assets over HTTP on 127.0.0.1 from an ephemeral port, on its own threads,
@@ -44,6 +51,8 @@ class MediaServer {
   static constexpr const char* kLiveTsGop2Path = "/live/gop2.ts";
   // Like kLiveTsGop05Path, but goes silent after MediaServerOptions::stallAfter.
   static constexpr const char* kStallingTsPath = "/live/stall.ts";
+  // The panel's address forms (panel_stream_routes.h): /live/<user>/<password>/<id>.ts and
+  // .m3u8, /streaming/timeshift.php.
   // The VOD file with byte ranges.
   static constexpr const char* kVodPath = "/vod/movie.mp4";
   // Answers 302 (or the status given by ?status=) with the Location given by ?to=.
@@ -61,7 +70,14 @@ class MediaServer {
   std::string redirectUrl(std::string_view location) const;
 
   std::vector<RecordedRequest> requests() const;
+  // Every paced stream connection so far, in the order they opened.
+  std::vector<StreamConnection> streamConnections() const;
   std::vector<RecordedRequest> requestsTo(std::string_view path) const;
+
+  // Movies and episodes at the panel's address forms (see VodRoutes); base url("") as server.
+  void setVodRoutes(VodRouteOptions options);
+  // Stream connections from their first byte until they end.
+  const StreamConnectionLog& connections() const;
 
  private:
   struct Impl;
