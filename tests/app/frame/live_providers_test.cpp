@@ -130,6 +130,23 @@ TEST_F(LiveProvidersTest, ASecondSignInServesTheCacheAndAsksThePanelNoMore) {
   EXPECT_EQ(asked("get_live_categories"), 0);  // within the cache's lifetime
 }
 
+TEST_F(LiveProvidersTest, MadeWhileSignedInTheCategoriesComeFromTheCacheAlone) {
+  {
+    auto first = container();
+    signIn(*first);
+  }
+  auto c = container();
+  blockingWait(c->notifier(authProvider).bootstrap());
+  ASSERT_EQ(c->read(authProvider).status, AuthStatus::authenticated);
+  spin(300);  // the session's refresh behind the restore
+  panel.clearRequests();
+  EXPECT_TRUE(c->read(liveCategoriesProvider).categories.empty());
+  ASSERT_TRUE(waitFor([&] { return !c->read(liveCategoriesProvider).categories.empty(); }));
+  spin(200);
+  EXPECT_FALSE(c->read(liveCategoriesProvider).isLoading);
+  EXPECT_TRUE(panel.requests().empty());
+}
+
 TEST_F(LiveProvidersTest, SelectingACategoryShowsTheCacheAtOnceOrLoadsIt) {
   auto c = container();
   signIn(*c);
