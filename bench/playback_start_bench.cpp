@@ -1,11 +1,17 @@
 // Time from open to first video frame of a live channel: the controller (factory, initialise,
 // play, first-frame wait) beside bare libmpv with the same options, on loopback live HLS and
 // live MPEG-TS joined mid-GOP. Prints medians; the controller should stay within 100 ms of bare.
+// Then channel zaps: the live player's nextChannel to the next channel's first video frame
+// beside bare libmpv ending the previous handle and opening the next channel; target: median
+// within 150 ms of bare.
 #include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <mpv/client.h>
@@ -15,7 +21,10 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include "data/records/live_stream.h"
+#include "data/records/playback_urls.h"
 #include "playback/app_video_controller.h"
+#include "playback/controllers/live_player_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/mpv_player.h"
 #include "playback/player_first_frame.h"
@@ -58,9 +67,12 @@ double controllerStart(const std::string& url, int& missed) {
 
 // Plain libmpv: the same options (video on from the start), loadfile, unpause, wait for the
 // first video parameters.
-double bareStart(const std::string& url, int& missed) {
+// With `previous`, a zap: that handle is ended first (inside the timing) and the new one is kept
+// there instead of being ended.
+double bareStart(const std::string& url, int& missed, mpv_handle** previous = nullptr) {
   QElapsedTimer timer;
   timer.start();
+  if (previous && *previous) mpv_terminate_destroy(std::exchange(*previous, nullptr));
   mpv_handle* mpv = mpv_create();
   for (const auto& option : playback::mpvOptionsFor(playback::PlayerMode::desktopLive)) {
     const std::string value = option.name == "vid" ? "auto" : option.value;
@@ -89,8 +101,100 @@ double bareStart(const std::string& url, int& missed) {
   }
   const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   if (!shown) ++missed;
-  mpv_terminate_destroy(mpv);
+  if (previous) {
+    *previous = mpv;
+  } else {
+    mpv_terminate_destroy(mpv);
+  }
   return ms;
+}
+
+// What a surface does when the live player shows a new player: video on.
+void followWithVideo(const std::shared_ptr<playback::LivePlayerController>& live) {
+  auto shown = std::make_shared<const playback::AppVideoController*>(nullptr);
+  std::weak_ptr<playback::LivePlayerController> weak = live;
+  live->addListener([weak, shown] {
+    auto self = weak.lock();
+    if (!self) return;
+    const auto& player = self->controller();
+    if (!player || player.get() == *shown || player->isDisposed()) return;
+    *shown = player.get();
+    [](std::shared_ptr<playback::AppVideoController> p) -> QCoro::Task<void> {
+      try {
+        co_await p->mpvPlayer()->enableVideo();
+      } catch (...) {
+      }
+    }(player);
+  });
+}
+
+bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > limit.count()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return true;
+}
+
+// Zaps of the live player through `channels` channels: nextChannel to the new player's first
+// picture.
+Figures controllerZaps(const std::string& base, int zaps) {
+  playback::LivePlayerOptions options;
+  options.playbackUrls = data::PlaybackUrls(base, "bench", "bench");
+  options.userAgent = kUserAgent;
+  auto live = playback::LivePlayerController::create(std::move(options));
+  followWithVideo(live);
+  std::vector<data::LiveStream> list;
+  for (int i = 0; i < zaps + 1; ++i) {
+    data::LiveStream s;
+    s.streamId = 500 + i;
+    s.name = "Bench " + std::to_string(i);
+    list.push_back(s);
+  }
+  Figures figures;
+  [](std::shared_ptr<playback::LivePlayerController> c,
+     std::vector<data::LiveStream> l) -> QCoro::Task<void> { co_await c->playStream(l, 0); }(live,
+                                                                                             list);
+  spinUntil([&] { return live->isReady(); }, kFirstFrameTimeout);
+  for (int i = 0; i < zaps; ++i) {
+    const auto previous = live->controller().get();
+    QElapsedTimer timer;
+    timer.start();
+    [](std::shared_ptr<playback::LivePlayerController> c) -> QCoro::Task<void> {
+      co_await c->nextChannel();
+    }(live);
+    const bool shown = spinUntil(
+        [&] {
+          const auto& player = live->controller();
+          return player && player.get() != previous && player->value().hasPicture();
+        },
+        kFirstFrameTimeout);
+    figures.ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    if (!shown) ++figures.missed;
+    spinUntil([&] { return live->isReady(); }, kFirstFrameTimeout);
+  }
+  live->dispose();
+  spinUntil([&] { return live.use_count() == 1; }, 5s);
+  return figures;
+}
+
+// Bare libmpv zapping: end the previous handle, open the next channel with the same options,
+// wait for its first video parameters.
+Figures bareZaps(const std::string& base, int zaps) {
+  Figures figures;
+  int missed = 0;
+  mpv_handle* playing = nullptr;
+  bareStart(base + "/live/bench/bench/599.ts", missed, &playing);
+  missed = 0;
+  for (int i = 0; i < zaps; ++i) {
+    const std::string url = base + "/live/bench/bench/" + std::to_string(600 + i) + ".ts";
+    figures.ms.push_back(bareStart(url, missed, &playing));
+  }
+  if (playing) mpv_terminate_destroy(playing);
+  figures.missed = missed;
+  return figures;
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -99,7 +203,8 @@ double percentile(std::vector<double> values, double p) {
   return values[index];
 }
 
-void report(const char* stream, const Figures& controller, const Figures& bare) {
+void report(const char* stream, const Figures& controller, const Figures& bare,
+            double target = 100) {
   const double controllerMedian = percentile(controller.ms, 0.5);
   const double bareMedian = percentile(bare.ms, 0.5);
   std::printf("%-18s controller median %7.1f ms  p90 %7.1f  min %7.1f  max %7.1f  missed %d\n",
@@ -108,8 +213,9 @@ void report(const char* stream, const Figures& controller, const Figures& bare) 
   std::printf("%-18s bare libmpv median %7.1f ms  p90 %7.1f  min %7.1f  max %7.1f  missed %d\n", "",
               bareMedian, percentile(bare.ms, 0.9), percentile(bare.ms, 0), percentile(bare.ms, 1),
               bare.missed);
-  std::printf("%-18s difference %+.1f ms (target: at most +100 ms) %s\n\n", "",
-              controllerMedian - bareMedian, controllerMedian - bareMedian <= 100 ? "ok" : "OVER");
+  std::printf("%-18s difference %+.1f ms (target: at most +%.0f ms) %s\n\n", "",
+              controllerMedian - bareMedian, target,
+              controllerMedian - bareMedian <= target ? "ok" : "OVER");
 }
 
 }  // namespace
@@ -147,6 +253,17 @@ int main(int argc, char** argv) {
       bare.ms.push_back(bareStart(url, bare.missed));
     }
     report(stream.name, controller, bare);
+  }
+
+  std::printf("channel zaps, %d each, loopback panel addresses\n\n", kStarts);
+  for (const bool hls : {false, true}) {
+    test_panel::MediaServerOptions options;
+    options.panelLiveAsHls = hls;
+    test_panel::MediaServer panel(media, options);
+    const std::string base = panel.url("");
+    const Figures controller = controllerZaps(base, kStarts);
+    const Figures bare = bareZaps(base, kStarts);
+    report(hls ? "zap, live HLS" : "zap, TS GOP 0.5 s", controller, bare, 150);
   }
   return 0;
 }

@@ -559,3 +559,52 @@ TEST_F(LivePlayerControllerTest, AnAdoptedPreviewCountsAsAStartedChannel) {
 
 }  // namespace
 }  // namespace tarvio::playback
+
+namespace tarvio::playback {
+namespace {
+
+TEST_F(LivePlayerControllerTest, ListQualityAndLiveChangesQueueALoad) {
+  const std::vector<LiveStream> family{channel(1, "Pro TV FHD"), channel(2, "Pro TV HD"),
+                                       channel(3, "Pro TV SD")};
+  service.consolidateForDisplay(family);
+  make();
+  launch(controller->playStream(family, 2));
+  timeline.advance(2s);
+  EXPECT_EQ(controller->currentStream()->streamId, 1);  // automatic: the best tier first
+
+  launch(controller->switchQuality(catalogue::LiveQualityTier::sd));
+  timeline.advance(2s);
+  EXPECT_EQ(controller->currentStream()->streamId, 3);
+  EXPECT_EQ(controller->qualityLabel(), "SD");
+
+  auto list = soloChannels(4);
+  launch(controller->replacePlaylistAndPlay(list[2], list));
+  timeline.advance(2s);
+  EXPECT_EQ(controller->index(), 2);
+  EXPECT_EQ(controller->currentStream()->streamId, 102);
+
+  launch(controller->togglePlayPause());
+  timeline.advance(0ms);
+  EXPECT_FALSE(lastPlayer()->isPlaying());
+  launch(controller->togglePlayPause());
+  timeline.advance(0ms);
+  EXPECT_TRUE(lastPlayer()->isPlaying());
+
+  // Back to live from an archived programme: the channel's live stream again.
+  data::EpgEntry programme;
+  programme.start = "2024-03-07 09:05:00";
+  LiveStream archive = list[1];
+  archive.tvArchive = true;
+  launch(controller->playCatchup(archive, programme, list, 1));
+  timeline.advance(2s);
+  EXPECT_TRUE(controller->catchupEntry());
+  launch(controller->switchToLive());
+  timeline.advance(2s);
+  EXPECT_FALSE(controller->catchupEntry());
+  EXPECT_EQ(controller->catchupOffset(), Duration(0));
+  EXPECT_TRUE(lastPlayer()->uri.endsWith("/101.ts"));
+  EXPECT_TRUE(controller->isReady());
+}
+
+}  // namespace
+}  // namespace tarvio::playback
