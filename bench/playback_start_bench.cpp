@@ -3,7 +3,10 @@
 // live MPEG-TS joined mid-GOP. Prints medians; the controller should stay within 100 ms of bare.
 // Then channel zaps: the live player's nextChannel to the next channel's first video frame
 // beside bare libmpv ending the previous handle and opening the next channel; target: median
-// within 150 ms of bare.
+// within 150 ms of bare. Last (`playback_start_bench handoff`, under xvfb-run): a channel
+// preview on a reduced surface handed to the full-screen live player and its full-size view:
+// the time from takeHandoffFor to the full-size view's first drawn frame; target: no new stream
+// request.
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -18,19 +21,28 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTemporaryDir>
 
 #include "data/records/live_stream.h"
 #include "data/records/playback_urls.h"
 #include "playback/app_video_controller.h"
+#include "playback/controllers/channel_preview_controller.h"
 #include "playback/controllers/live_player_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/mpv_player.h"
 #include "playback/player_first_frame.h"
+#include "playback/surfaces/app_video_surface_source.h"
+#include "playback/surfaces/app_video_view.h"
+#include "playback/surfaces/stable_mpv_video.h"
 #include "support/coro/blocking_wait.h"
 #include "test_panel/media/media_library.h"
 #include "test_panel/media/media_server.h"
+#include "under_xvfb.h"
 
 namespace {
 
@@ -218,9 +230,113 @@ void report(const char* stream, const Figures& controller, const Figures& bare,
               controllerMedian - bareMedian <= target ? "ok" : "OVER");
 }
 
+// Preview on a reduced surface, hand-over, full-size view: `rounds` times.
+int handoffMain(int argc, char** argv) {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  QGuiApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  QLoggingCategory::setFilterRules("*.info=false\n*.debug=false\n*.warning=false");
+  playback::setMpvOptionOverrides({{"ao", "null"}});
+  QTemporaryDir folder;
+  test_panel::MediaLibrary media(folder.path().toStdString());
+  media.ensure({test_panel::MediaAsset::liveTsGop05});
+  test_panel::MediaServer server(media);
+  const data::PlaybackUrls urls(server.url(""), "bench", "bench");
+  QQuickWindow window;
+  window.setColor(Qt::black);
+  window.resize(1280, 720);
+  window.show();
+
+  constexpr int kRounds = 10;
+  std::vector<double> ms;
+  int newRequests = 0;
+  int missed = 0;
+  const auto streamRequests = [&] {
+    int n = 0;
+    for (const auto& r : server.requests()) n += r.path.rfind("/live/", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    data::LiveStream row;
+    row.streamId = 700 + round;
+    row.name = "Preview " + std::to_string(round);
+    playback::ChannelPreviewOptions options;
+    options.mutePreviewAudio = true;
+    auto preview = playback::ChannelPreviewController::create(urls, kUserAgent, options);
+    [](std::shared_ptr<playback::ChannelPreviewController> p,
+       data::LiveStream r) -> QCoro::Task<void> { co_await p->startPreviewNow(r); }(preview, row);
+    if (!spinUntil([&] { return preview->controller() != nullptr; }, kFirstFrameTimeout)) {
+      std::fprintf(stderr, "round %d: no preview\n", round);
+      ++missed;
+      continue;
+    }
+    auto previewSource = std::make_unique<playback::AppVideoSurfaceSource>(preview->controller());
+    auto small = std::make_unique<playback::StableMpvVideo>(window.contentItem());
+    small->setSize({320, 180});
+    small->setOutputSize({320, 180});
+    small->setSource(previewSource.get());
+    spinUntil([&] { return small->pictureShown(); }, kFirstFrameTimeout);
+    const int before = streamRequests();
+
+    QElapsedTimer timer;
+    timer.start();
+    auto handoff = preview->takeHandoffFor(row);
+    if (!handoff) {
+      std::fprintf(stderr, "round %d: no hand-over\n", round);
+      ++missed;
+      continue;
+    }
+    playback::LivePlayerOptions liveOptions;
+    liveOptions.playbackUrls = urls;
+    liveOptions.userAgent = kUserAgent;
+    auto live = playback::LivePlayerController::create(std::move(liveOptions));
+    [](std::shared_ptr<playback::LivePlayerController> l, playback::LivePreviewHandoff h,
+       data::LiveStream r) -> QCoro::Task<void> {
+      std::vector<data::LiveStream> list{r};
+      co_await l->adoptPreviewHandoff(std::move(h), std::move(list), 0);
+    }(live, *handoff, row);
+    auto fullSource = std::make_unique<playback::AppVideoSurfaceSource>(handoff->controller);
+    auto full = std::make_unique<playback::AppVideoView>(window.contentItem());
+    full->setSize(window.size());
+    full->setSource(fullSource.get());
+    small.reset();
+    const bool shown =
+        spinUntil([&] { return full->pictureShown() && !full->framebufferSize().isEmpty(); },
+                  kFirstFrameTimeout);
+    ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    if (!shown) {
+      std::fprintf(stderr, "round %d: no full-size picture\n", round);
+      ++missed;
+    }
+    spinUntil([&] { return live->isReady(); }, 5s);
+    newRequests += streamRequests() - before;
+    full.reset();
+    // As the live screen closes: an awaited stop frees the gate before the next preview.
+    support::blockingWait(live->stopImmediately());
+    live->dispose();
+    preview->dispose();
+    spinUntil([&] { return live.use_count() == 1 && preview.use_count() == 1; }, 5s);
+  }
+  if (ms.empty()) {
+    std::printf("hand-over: no round completed (missed %d)\n", missed);
+    return 1;
+  }
+  std::printf(
+      "hand-over, %d rounds: takeHandoffFor to the full-size view's first frame: median "
+      "%.1f ms  max %.1f  missed %d\n",
+      static_cast<int>(ms.size()), percentile(ms, 0.5), percentile(ms, 1), missed);
+  std::printf("new stream requests during the hand-overs: %d (target: none) %s\n", newRequests,
+              newRequests == 0 ? "ok" : "OVER");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "handoff") {
+    if (bench::needsXvfb()) return bench::runUnderXvfb(argv);
+    return handoffMain(argc, argv);
+  }
   QCoreApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QLoggingCategory::setFilterRules("*.info=false\n*.debug=false\n*.warning=false");
@@ -265,5 +381,7 @@ int main(int argc, char** argv) {
     const Figures bare = bareZaps(base, kStarts);
     report(hls ? "zap, live HLS" : "zap, TS GOP 0.5 s", controller, bare, 150);
   }
-  return 0;
+  std::fflush(stdout);
+  // The hand-over needs OpenGL windows: its own process, under xvfb-run when there is no display.
+  return QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("handoff")});
 }
