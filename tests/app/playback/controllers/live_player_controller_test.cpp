@@ -101,8 +101,12 @@ class LivePlayerControllerTest : public catalogue::test::LiveRulesTest {
 TEST_F(LivePlayerControllerTest, StartsTheChannelWithOnePlayerAndPublishesIt) {
   make();
   const auto list = soloChannels(3);
+  test::LogCapture zapLog("FastZap");
   auto load = launch(controller->playStream(list, 1));
   timeline.advance(5s);
+  // Opened after 100 ms, first picture 150 ms after the play command's wait.
+  ASSERT_EQ(zapLog.lines().size(), 1u);
+  EXPECT_EQ(zapLog.lines()[0], "Zap 400ms firstFrame=150ms init=100ms resolve=ms stream=101");
   ASSERT_TRUE(load->done);
   load->rethrow();
   EXPECT_TRUE(controller->isReady());
