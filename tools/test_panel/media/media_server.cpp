@@ -240,6 +240,9 @@ MediaServer::MediaServer(const MediaLibrary& media, MediaServerOptions options)
   m->port = m->server.bind_to_any_port("127.0.0.1");
   if (m->port <= 0) throw std::runtime_error("media server: cannot bind 127.0.0.1");
   m->thread = std::thread([impl = m.get()] { impl->server.listen_after_bind(); });
+  // stop() does nothing before the accept loop runs: a server destroyed right after it was made
+  // would otherwise wait for its thread forever.
+  while (!m->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 MediaServer::~MediaServer() {

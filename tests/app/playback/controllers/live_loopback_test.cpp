@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <QDateTime>
 
@@ -190,6 +191,54 @@ TEST_F(LiveLoopbackTest, InTheHlsModeTheLiveAddressPlaysAsHls) {
   ASSERT_TRUE(testing::waitUntil(
       [&] { return preview->controller() && preview->controller()->value().hasPicture(); }, 25s));
   EXPECT_FALSE(server->requestsTo("/live/loopuser/Pw-7f3kq9/41.m3u8").empty());
+}
+
+TEST_F(LiveLoopbackTest, ThePanelRoutesAnswerTheAccountsAddressFormsOnly) {
+  MediaServerOptions hlsOptions;
+  hlsOptions.panelUser = kUser;
+  hlsOptions.panelPassword = kPassword;
+  hlsOptions.panelLiveAsHls = true;
+  MediaServer hls(testing::mediaLibrary(), hlsOptions);
+  struct Case {
+    const MediaServer* server;
+    std::string path;
+    int status;
+    std::string has;  // in the Location header or the body
+  };
+  const std::string account = std::string("/live/") + kUser + "/" + kPassword;
+  const Case cases[] = {
+      {server.get(), "/live/" + std::string(kUser) + "/wrong/5.ts", 401, ""},
+      {&hls, account + "/41.ts", 302, "41.m3u8"},
+      {&hls, account + "/41.m3u8", 200, "seg/"},
+      {server.get(), account + "/41.m3u8", 200, "#EXTM3U"},
+      {server.get(),
+       "/streaming/timeshift.php?username=" + std::string(kUser) + "&password=" + kPassword +
+           "&stream=3",
+       401, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    httplib::Client client("127.0.0.1", c.server->port());
+    const auto answer = client.Get(c.path);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status);
+    const std::string seen = answer->get_header_value("Location") + answer->body;
+    EXPECT_NE(seen.find(c.has), std::string::npos);
+  }
+
+  // A paced stream is logged from its open to the client's close.
+  httplib::Client client("127.0.0.1", server->port());
+  std::size_t received = 0;
+  client.Get(account + "/8.ts", [&](const char*, std::size_t length) {
+    received += length;
+    return received < 20'000;
+  });
+  EXPECT_GE(received, 20'000u);
+  ASSERT_TRUE(testing::waitUntil([&] {
+    const auto log = server->streamConnections();
+    return !log.empty() && log.back().closed.has_value();
+  }));
+  EXPECT_EQ(server->streamConnections().back().label, "live 8");
 }
 
 }  // namespace

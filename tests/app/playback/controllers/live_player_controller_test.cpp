@@ -101,8 +101,12 @@ class LivePlayerControllerTest : public catalogue::test::LiveRulesTest {
 TEST_F(LivePlayerControllerTest, StartsTheChannelWithOnePlayerAndPublishesIt) {
   make();
   const auto list = soloChannels(3);
+  test::LogCapture zapLog("FastZap");
   auto load = launch(controller->playStream(list, 1));
   timeline.advance(5s);
+  // Opened after 100 ms, first picture 150 ms after the play command's wait.
+  ASSERT_EQ(zapLog.lines().size(), 1u);
+  EXPECT_EQ(zapLog.lines()[0], "Zap 400ms firstFrame=150ms init=100ms resolve=ms stream=101");
   ASSERT_TRUE(load->done);
   load->rethrow();
   EXPECT_TRUE(controller->isReady());
@@ -555,6 +559,55 @@ TEST_F(LivePlayerControllerTest, AnAdoptedPreviewCountsAsAStartedChannel) {
   EXPECT_EQ(players.opened.size(), 2u);
   EXPECT_TRUE(previewPlayer->isDisposed());
   EXPECT_EQ(controller->successfulStarts(), 2);
+}
+
+}  // namespace
+}  // namespace tarvio::playback
+
+namespace tarvio::playback {
+namespace {
+
+TEST_F(LivePlayerControllerTest, ListQualityAndLiveChangesQueueALoad) {
+  const std::vector<LiveStream> family{channel(1, "Pro TV FHD"), channel(2, "Pro TV HD"),
+                                       channel(3, "Pro TV SD")};
+  service.consolidateForDisplay(family);
+  make();
+  launch(controller->playStream(family, 2));
+  timeline.advance(2s);
+  EXPECT_EQ(controller->currentStream()->streamId, 1);  // automatic: the best tier first
+
+  launch(controller->switchQuality(catalogue::LiveQualityTier::sd));
+  timeline.advance(2s);
+  EXPECT_EQ(controller->currentStream()->streamId, 3);
+  EXPECT_EQ(controller->qualityLabel(), "SD");
+
+  auto list = soloChannels(4);
+  launch(controller->replacePlaylistAndPlay(list[2], list));
+  timeline.advance(2s);
+  EXPECT_EQ(controller->index(), 2);
+  EXPECT_EQ(controller->currentStream()->streamId, 102);
+
+  launch(controller->togglePlayPause());
+  timeline.advance(0ms);
+  EXPECT_FALSE(lastPlayer()->isPlaying());
+  launch(controller->togglePlayPause());
+  timeline.advance(0ms);
+  EXPECT_TRUE(lastPlayer()->isPlaying());
+
+  // Back to live from an archived programme: the channel's live stream again.
+  data::EpgEntry programme;
+  programme.start = "2024-03-07 09:05:00";
+  LiveStream archive = list[1];
+  archive.tvArchive = true;
+  launch(controller->playCatchup(archive, programme, list, 1));
+  timeline.advance(2s);
+  EXPECT_TRUE(controller->catchupEntry());
+  launch(controller->switchToLive());
+  timeline.advance(2s);
+  EXPECT_FALSE(controller->catchupEntry());
+  EXPECT_EQ(controller->catchupOffset(), Duration(0));
+  EXPECT_TRUE(lastPlayer()->uri.endsWith("/101.ts"));
+  EXPECT_TRUE(controller->isReady());
 }
 
 }  // namespace
