@@ -12,6 +12,7 @@
 #include "playback/performance_tracker.h"
 #include "playback/playback_audio.h"
 #include "playback/playback_connection_registry.h"
+#include "playback/vod_playback_prefetch_service.h"
 #include "support/log/redact.h"
 
 namespace tarvio::playback {
@@ -109,8 +110,12 @@ QCoro::Task<void> ChannelPreviewController::startPreview(data::LiveStream stream
   }
   co_await abortInFlight(!m_options.fastZapPreview);
   if (generation != m_generation) co_return;
-  if (gate().activeKind() == ActivePlayerKind::vodPrefetch && m_options.cancelVodPrefetch) {
-    co_await m_options.cancelVodPrefetch();
+  if (gate().activeKind() == ActivePlayerKind::vodPrefetch) {
+    if (m_options.cancelVodPrefetch) {
+      co_await m_options.cancelVodPrefetch();
+    } else {
+      VodPlaybackPrefetchService::instance().cancel();
+    }
   }
   if (gate().activeKind() == ActivePlayerKind::trailerPreview) {
     co_await gate().release(ActivePlayerKind::trailerPreview);

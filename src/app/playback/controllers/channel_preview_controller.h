@@ -36,8 +36,8 @@ struct ChannelPreviewOptions {
   std::function<std::optional<data::LiveStream>(const data::LiveStream&)> resolvePlaybackStream;
   ControllerRuntime runtime;
   catalogue::LiveChannelGroupService* groups = nullptr;  // null: the process-wide index
-  // Cancels the movie prefetch when it holds the gate (the frame installs the prefetch
-  // service's cancel); none: nothing to cancel.
+  // Cancels the movie prefetch when it holds the gate; none: the process-wide prefetch
+  // service's cancel.
   std::function<QCoro::Task<void>()> cancelVodPrefetch;
 };
 
