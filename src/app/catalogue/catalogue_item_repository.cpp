@@ -364,7 +364,9 @@ auto CatalogueItemRepository<Traits>::favorites() -> QCoro::Task<std::vector<Ite
 template <class Traits>
 QCoro::Task<void> CatalogueItemRepository<Traits>::toggleFavorite(Item item) {
   const auto id = Traits::id(item);
-  if (co_await m_favorites.isFavorite(m_accountId, id)) {
+  // Awaited into a name first: GCC 12 leaks the frame of a co_await in an if condition.
+  const bool favorite = co_await m_favorites.isFavorite(m_accountId, id);
+  if (favorite) {
     co_await m_favorites.removeFavorite(m_accountId, id);
   } else {
     co_await m_favorites.addFavorite(m_accountId, item);
