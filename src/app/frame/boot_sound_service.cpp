@@ -1,0 +1,205 @@
+#include "frame/boot_sound_service.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include <QCoro/QCoroTimer>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include "frame/mpv_boot_sound_player.h"
+#include "playback/mpv_options.h"
+
+namespace tarvio::frame {
+namespace {
+
+QCoro::Task<void> sleepOnLoop(std::chrono::milliseconds ms) { co_await QCoro::sleepFor(ms); }
+
+BootSoundService* g_instance = nullptr;
+constexpr std::chrono::milliseconds kShutDownLimit{1000};
+
+// Named, not a brace list inside the coroutines (GCC 12 keeps those badly across a suspension).
+constexpr std::array<BootSoundService::Sound, 3> kSounds = {BootSoundService::Sound::whoosh,
+                                                            BootSoundService::Sound::ambience,
+                                                            BootSoundService::Sound::finish};
+
+}  // namespace
+
+// Counts a call of the service while it runs, so the program can let it end before it goes.
+class RunningCall {
+ public:
+  explicit RunningCall(BootSoundService& service) : m_service(service) { ++m_service.m_running; }
+  ~RunningCall() { --m_service.m_running; }
+  RunningCall(const RunningCall&) = delete;
+  RunningCall& operator=(const RunningCall&) = delete;
+
+ private:
+  BootSoundService& m_service;
+};
+
+namespace {
+
+// Runs a call nobody waits for and drops its failure.
+QCoro::Task<void> quietly(BootSoundService& service, QCoro::Task<void> task) {
+  const RunningCall running(service);
+  try {
+    co_await std::move(task);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+QUrl BootSoundService::source(Sound sound) {
+  switch (sound) {
+    case Sound::whoosh:
+      return QUrl(QStringLiteral("qrc:/assets/ui/boot_whoosh.wav"));
+    case Sound::ambience:
+      return QUrl(QStringLiteral("qrc:/assets/ui/boot_spatial_ambience.wav"));
+    case Sound::finish:
+      break;
+  }
+  return QUrl(QStringLiteral("qrc:/assets/ui/boot_finish.wav"));
+}
+
+BootSoundService::BootSoundService(Environment environment)
+    : m_environment(std::move(environment)) {
+  if (!m_environment.wait) m_environment.wait = sleepOnLoop;
+}
+
+BootSoundService& BootSoundService::instance() {
+  if (!g_instance) g_instance = new BootSoundService(Environment{});
+  return *g_instance;
+}
+
+void BootSoundService::useSoundCores() {
+  instance().m_environment.makePlayer = [](Sound) {
+    return std::make_unique<MpvBootSoundPlayer>(playback::mpvOptionOverrides());
+  };
+}
+
+void BootSoundService::shutDown() {
+  if (!g_instance) return;
+  QElapsedTimer waited;
+  waited.start();
+  while (g_instance->busy() && waited.elapsed() < kShutDownLimit.count()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  g_instance->m_environment.makePlayer = {};
+  for (auto& slot : g_instance->m_players) slot.reset();
+  // The released cores' last answers resume their callers from the event loop.
+  QCoreApplication::sendPostedEvents();
+}
+
+double BootSoundService::ambienceLevel(double progress) {
+  const double boost = progress > 0.85 ? (progress - 0.85) * 0.25 : 0.0;
+  return std::clamp(0.18 * progress + kAmbienceStartVolume + boost, 0.5, kFinishVolume);
+}
+
+QCoro::Task<void> BootSoundService::preload() {
+  const RunningCall running(*this);
+  try {
+    for (const Sound sound : kSounds) {
+      auto& slot = m_players[static_cast<int>(sound)];
+      if (!slot && m_environment.makePlayer) slot = m_environment.makePlayer(sound);
+      if (!slot) co_return;
+    }
+    for (const Sound sound : kSounds) {
+      const QUrl url = source(sound);
+      co_await player(sound)->setSource(url, sound == Sound::ambience);
+    }
+  } catch (...) {
+    // The players made so far stay for the next try.
+  }
+}
+
+QCoro::Task<void> BootSoundService::startBootAmbience() {
+  const RunningCall running(*this);
+  m_active = true;
+  m_progress = 0;
+  const std::uint64_t session = ++m_session;
+  co_await preload();
+  // Ended (or replaced) while the players were being prepared: nothing starts.
+  const auto current = [&] { return m_active && m_session == session; };
+  try {
+    BootSoundPlayer* whoosh = player(Sound::whoosh);
+    BootSoundPlayer* ambience = player(Sound::ambience);
+    if (!whoosh || !ambience) throw std::runtime_error("boot sound: no players");
+    if (!current()) co_return;
+    co_await whoosh->setVolume(kWhooshVolume);
+    if (!current()) co_return;
+    co_await whoosh->restart();
+    if (!current()) co_return;
+    co_await ambience->setVolume(kAmbienceStartVolume);
+    if (!current()) co_return;
+    co_await ambience->restart();
+  } catch (...) {
+    if (m_session == session) m_active = false;
+  }
+}
+
+void BootSoundService::updateProgress(double progress) {
+  if (!m_active) return;
+  m_progress = std::clamp(progress, 0.0, 1.0);
+  if (BootSoundPlayer* ambience = player(Sound::ambience)) {
+    quietly(*this, ambience->setVolume(ambienceLevel(m_progress)));  // not awaited
+  }
+}
+
+QCoro::Task<void> BootSoundService::stopBootAmbience() { co_await halt(true); }
+
+void BootSoundService::resetSession() {
+  // A session that has ended already is fading out with its finish sound: let that play out.
+  if (!m_active) return;
+  m_active = false;
+  m_progress = 0;
+  quietly(*this, halt(false));  // not awaited
+}
+
+QCoro::Task<void> BootSoundService::halt(bool finish) {
+  const RunningCall running(*this);
+  m_active = false;
+  const std::uint64_t session = m_session;
+  bool failed = false;
+  try {
+    BootSoundPlayer* finishPlayer = player(Sound::finish);
+    BootSoundPlayer* ambience = player(Sound::ambience);
+    BootSoundPlayer* whoosh = player(Sound::whoosh);
+    if (finish && finishPlayer) {
+      co_await finishPlayer->setVolume(kFinishVolume);
+      co_await finishPlayer->restart();
+    }
+    const double level = ambienceLevel(m_progress);
+    if (finish && ambience) {
+      for (int n = kFadeSteps - 1; n >= 0; --n) {
+        const double volume = std::clamp(n * level / (kFadeSteps - 1), 0.0, kFinishVolume);
+        co_await ambience->setVolume(volume);
+        co_await m_environment.wait(kFadeStep);
+        // A new session has taken the players over: its sounds stay.
+        if (m_session != session) co_return;
+      }
+    }
+    if (ambience) co_await ambience->stop();
+    if (whoosh) co_await whoosh->stop();
+    if (!finish && finishPlayer) co_await finishPlayer->stop();
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) co_await stopAll();
+}
+
+QCoro::Task<void> BootSoundService::stopAll() {
+  for (const auto& slot : m_players) {
+    if (!slot) continue;
+    try {
+      co_await slot->stop();
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace tarvio::frame
