@@ -7,10 +7,10 @@
 #include "frame/boot_sound_service.h"
 #include "frame/frame_scope.h"
 #include "frame/startup_providers.h"
-#include "shell/splash_texts.h"
 #include "support/coro/with_timeout.h"
 #include "support/state/provider_container.h"
 #include "support/time/clock.h"
+#include "ui/strings/app_strings.h"
 
 namespace tarvio::shell {
 
@@ -89,14 +89,27 @@ data::AppUiLanguage SplashViewModel::language() const {
                      : data::AppUiLanguage::romanian;
 }
 
-QString SplashViewModel::tagline() const { return SplashTexts::tagline(language()); }
+QString SplashViewModel::tagline() const { return ui::AppStrings(language()).splashTagline(); }
 
 QString SplashViewModel::statusLabel() const {
   if (!m_container) return {};
   const auto stage = m_container->read(frame::startupProgressProvider).stage;
   const bool ready = m_container->read(frame::contentCacheReadyProvider);
-  if (!ready && m_statusSet) return SplashTexts::loadingContent(language());
-  return SplashTexts::stageLabel(language(), stage);
+  const ui::AppStrings strings(language());
+  if (!ready && m_statusSet) return strings.splashLoadingContent();
+  switch (stage) {
+    case frame::StartupBootStage::connectingServers:
+      return strings.splashStageConnecting();
+    case frame::StartupBootStage::loadingLive:
+      return strings.splashStageLive();
+    case frame::StartupBootStage::loadingMovies:
+      return strings.splashStageMovies();
+    case frame::StartupBootStage::loadingSeries:
+      return strings.splashStageSeries();
+    case frame::StartupBootStage::finalizing:
+      break;
+  }
+  return strings.splashStageFinalizing();
 }
 
 QString SplashViewModel::errorText() const {
