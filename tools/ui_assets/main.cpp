@@ -2,7 +2,8 @@
 //
 //   ui_assets OUT_DIR
 //
-// Writes OUT_DIR/flags/<code>.png (60 x 40, one per interface language) and
+// Writes OUT_DIR/flags/<code>.png (60 x 40, one per interface language),
+// OUT_DIR/branding/logo_tarvio.png (512 x 512, the painted brand mark) and
 // OUT_DIR/ui/focus_nav_tick.wav, OUT_DIR/ui/focus_spatial_nav.wav, and the boot scene's
 // OUT_DIR/ui/boot_whoosh.wav, boot_spatial_ambience.wav (a seamless loop), boot_finish.wav
 // (48 kHz, 16-bit mono). The output depends on nothing but this file, so every build makes the
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
+
+#include "shell/brand_logo_painter.h"
 
 namespace {
 
@@ -309,6 +312,18 @@ int main(int argc, char** argv) {
       flag.draw(painter);
     }
     if (!image.save(out.filePath(QStringLiteral("flags/%1.png").arg(QLatin1String(flag.code))))) {
+      return 1;
+    }
+  }
+  {
+    QImage logo(512, 512, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::transparent);
+    {
+      QPainter painter(&logo);
+      tarvio::shell::BrandLogoPainter::paint(painter, QRectF(0, 0, 512, 512), true);
+    }
+    if (!out.mkpath(QStringLiteral("branding")) ||
+        !logo.save(out.filePath(QStringLiteral("branding/logo_tarvio.png")))) {
       return 1;
     }
   }
