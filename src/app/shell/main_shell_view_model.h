@@ -109,6 +109,7 @@ class MainShellViewModel : public QObject {
 
  private:
   void attach();
+  void bindHooks();
   Layout layout() const;
   data::AppUiLanguage language() const;
   QString path() const;
