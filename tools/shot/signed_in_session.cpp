@@ -81,7 +81,7 @@ shell::GlobalSearchNotifier::Sources searchSources(const test_panel::TestCatalog
     series->push_back(std::move(item));
   }
   shell::GlobalSearchNotifier::Sources sources;
-  sources.allLive = [live] { return std::optional(*live); };
+  sources.allLive = [live] { return live; };
   sources.movies = [movies](const std::string& text) {
     return std::optional(catalogue::VodRepository::filterMovies(*movies, text));
   };

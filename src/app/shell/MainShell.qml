@@ -22,6 +22,12 @@ FocusScope {
         function onExitRequested() { if (shell.Window.window) shell.Window.window.close() }
     }
 
+    CosmicShellBackdrop {
+        objectName: "cosmicBackdrop"
+        anchors.fill: parent
+        visible: shell.model.cosmicShell
+    }
+
     FocusScope {
         id: content
         objectName: "tvContent"
@@ -232,6 +238,8 @@ FocusScope {
         width: Math.min(implicitWidth, content.width - 32)
         onMenuClicked: shell.model.toggleDesktopSidebar()
     }
+
+    OtaUpdateHosts { anchors.fill: parent }
 
     // The settings button and sheet of narrow windows.
     SettingsQuickAccessLayer {

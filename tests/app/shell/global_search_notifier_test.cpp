@@ -66,7 +66,8 @@ TEST(GlobalSearchNotifier, LiveMatchesNameOrCategoryFoldedAndCapsAt80) {
 TEST(GlobalSearchNotifier, BlankTextGivesTheEmptyValueAndAFailingLookupOnlyEmptiesItsSection) {
   GlobalSearchNotifier::Sources sources;
   sources.allLive = [] {
-    return std::optional<std::vector<data::LiveStream>>({channel(1, "Pro TV", "Romania")});
+    return std::make_shared<const std::vector<data::LiveStream>>(
+        std::vector<data::LiveStream>{channel(1, "Pro TV", "Romania")});
   };
   sources.movies = [](const std::string&) {
     return std::optional<std::vector<data::VodStream>>();  // fails
@@ -96,9 +97,9 @@ class GlobalSearchScreenTest : public ::testing::Test, public shell::test::Shell
 TEST_F(GlobalSearchScreenTest, TypingSearchingAndOpeningByKeys) {
   GlobalSearchNotifier::Sources sources;
   sources.allLive = [] {
-    return std::optional<std::vector<data::LiveStream>>({channel(1, "Film Now", "Filme", 5),
-                                                         channel(2, "Film Cafe", "Filme", 9),
-                                                         channel(3, "Film+", "Filme", 0)});
+    return std::make_shared<const std::vector<data::LiveStream>>(std::vector<data::LiveStream>{
+        channel(1, "Film Now", "Filme", 5), channel(2, "Film Cafe", "Filme", 9),
+        channel(3, "Film+", "Filme", 0)});
   };
   sources.movies = [](const std::string&) {
     return std::optional<std::vector<data::VodStream>>({movie(12, "Filmul")});
@@ -163,8 +164,8 @@ TEST_F(GlobalSearchScreenTest, OpeningALiveResultChecksParentalStopsOtherPlayers
     sources.allLive = [&k] {
       auto adult = channel(7, "Sport Late", "Sport", 4);
       adult.isAdult = k.adultChannel;
-      return std::optional<std::vector<data::LiveStream>>(
-          {channel(6, "Sport Extra", "Sport", 3), adult, channel(8, "Sport One", "Sport", 9)});
+      return std::make_shared<const std::vector<data::LiveStream>>(std::vector<data::LiveStream>{
+          channel(6, "Sport Extra", "Sport", 3), adult, channel(8, "Sport One", "Sport", 9)});
     };
     auto c = std::make_unique<support::state::ProviderContainer>(
         overrides({shell::globalSearchSourcesProvider.overrideWithValue(sources)}));
