@@ -8,8 +8,7 @@
 #include <QCoro/QCoroTimer>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QEvent>
 
 #include "frame/mpv_boot_sound_player.h"
 #include "playback/mpv_options.h"
@@ -20,7 +19,6 @@ namespace {
 QCoro::Task<void> sleepOnLoop(std::chrono::milliseconds ms) { co_await QCoro::sleepFor(ms); }
 
 BootSoundService* g_instance = nullptr;
-constexpr std::chrono::milliseconds kShutDownLimit{1000};
 
 // Named, not a brace list inside the coroutines (GCC 12 keeps those badly across a suspension).
 constexpr std::array<BootSoundService::Sound, 3> kSounds = {BootSoundService::Sound::whoosh,
@@ -84,15 +82,17 @@ void BootSoundService::useSoundCores() {
 
 void BootSoundService::shutDown() {
   if (!g_instance) return;
-  QElapsedTimer waited;
-  waited.start();
-  while (g_instance->busy() && waited.elapsed() < kShutDownLimit.count()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+  // Fades end at once from here on; the released cores fail their waiting calls, whose callers
+  // resume through calls queued on the application object. Only those run here: the event loop
+  // has ended, and other queued work (deferred deletes) is not ours to run.
+  g_instance->m_environment.wait = [](std::chrono::milliseconds) -> QCoro::Task<void> {
+    co_return;
+  };
   g_instance->m_environment.makePlayer = {};
   for (auto& slot : g_instance->m_players) slot.reset();
-  // The released cores' last answers resume their callers from the event loop.
-  QCoreApplication::sendPostedEvents();
+  for (int round = 0; round < 50 && g_instance->busy(); ++round) {
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+  }
 }
 
 double BootSoundService::ambienceLevel(double progress) {
@@ -110,7 +110,7 @@ QCoro::Task<void> BootSoundService::preload() {
     }
     for (const Sound sound : kSounds) {
       const QUrl url = source(sound);
-      co_await player(sound)->setSource(url, sound == Sound::ambience);
+      co_await use(sound).setSource(url, sound == Sound::ambience);
     }
   } catch (...) {
     // The players made so far stay for the next try.
@@ -126,17 +126,15 @@ QCoro::Task<void> BootSoundService::startBootAmbience() {
   // Ended (or replaced) while the players were being prepared: nothing starts.
   const auto current = [&] { return m_active && m_session == session; };
   try {
-    BootSoundPlayer* whoosh = player(Sound::whoosh);
-    BootSoundPlayer* ambience = player(Sound::ambience);
-    if (!whoosh || !ambience) throw std::runtime_error("boot sound: no players");
+    // Each step looks its player up again: the program may release them while a call waits.
     if (!current()) co_return;
-    co_await whoosh->setVolume(kWhooshVolume);
+    co_await use(Sound::whoosh).setVolume(kWhooshVolume);
     if (!current()) co_return;
-    co_await whoosh->restart();
+    co_await use(Sound::whoosh).restart();
     if (!current()) co_return;
-    co_await ambience->setVolume(kAmbienceStartVolume);
+    co_await use(Sound::ambience).setVolume(kAmbienceStartVolume);
     if (!current()) co_return;
-    co_await ambience->restart();
+    co_await use(Sound::ambience).restart();
   } catch (...) {
     if (m_session == session) m_active = false;
   }
@@ -145,8 +143,8 @@ QCoro::Task<void> BootSoundService::startBootAmbience() {
 void BootSoundService::updateProgress(double progress) {
   if (!m_active) return;
   m_progress = std::clamp(progress, 0.0, 1.0);
-  if (BootSoundPlayer* ambience = player(Sound::ambience)) {
-    quietly(*this, ambience->setVolume(ambienceLevel(m_progress)));  // not awaited
+  if (player(Sound::ambience)) {
+    quietly(*this, use(Sound::ambience).setVolume(ambienceLevel(m_progress)));  // not awaited
   }
 }
 
@@ -166,37 +164,40 @@ QCoro::Task<void> BootSoundService::halt(bool finish) {
   const std::uint64_t session = m_session;
   bool failed = false;
   try {
-    BootSoundPlayer* finishPlayer = player(Sound::finish);
-    BootSoundPlayer* ambience = player(Sound::ambience);
-    BootSoundPlayer* whoosh = player(Sound::whoosh);
-    if (finish && finishPlayer) {
-      co_await finishPlayer->setVolume(kFinishVolume);
-      co_await finishPlayer->restart();
+    if (finish && player(Sound::finish)) {
+      co_await use(Sound::finish).setVolume(kFinishVolume);
+      co_await use(Sound::finish).restart();
     }
     const double level = ambienceLevel(m_progress);
-    if (finish && ambience) {
+    if (finish && player(Sound::ambience)) {
       for (int n = kFadeSteps - 1; n >= 0; --n) {
         const double volume = std::clamp(n * level / (kFadeSteps - 1), 0.0, kFinishVolume);
-        co_await ambience->setVolume(volume);
+        co_await use(Sound::ambience).setVolume(volume);
         co_await m_environment.wait(kFadeStep);
         // A new session has taken the players over: its sounds stay.
         if (m_session != session) co_return;
       }
     }
-    if (ambience) co_await ambience->stop();
-    if (whoosh) co_await whoosh->stop();
-    if (!finish && finishPlayer) co_await finishPlayer->stop();
+    if (player(Sound::ambience)) co_await use(Sound::ambience).stop();
+    if (player(Sound::whoosh)) co_await use(Sound::whoosh).stop();
+    if (!finish && player(Sound::finish)) co_await use(Sound::finish).stop();
   } catch (...) {
     failed = true;
   }
   if (failed) co_await stopAll();
 }
 
+BootSoundPlayer& BootSoundService::use(Sound sound) const {
+  BootSoundPlayer* found = player(sound);
+  if (!found) throw std::runtime_error("boot sound: no player");
+  return *found;
+}
+
 QCoro::Task<void> BootSoundService::stopAll() {
-  for (const auto& slot : m_players) {
-    if (!slot) continue;
+  for (const Sound sound : kSounds) {
+    if (!player(sound)) continue;
     try {
-      co_await slot->stop();
+      co_await use(sound).stop();
     } catch (...) {
     }
   }

@@ -40,8 +40,8 @@ class BootSoundService {
   static BootSoundService& instance();
   // The process-wide one plays on audio-only libmpv cores from now on.
   static void useSoundCores();
-  // Before the event loop's end: lets the running calls finish (1 s at most), then releases the
-  // process-wide one's cores.
+  // After the event loop's end: releases the process-wide one's cores and lets the calls that
+  // waited on them end.
   static void shutDown();
 
   // clamp(0.18 p + 0.58 + b, 0.5, 0.88), b = (p - 0.85) / 4 above 0.85.
@@ -67,6 +67,8 @@ class BootSoundService {
 
  private:
   BootSoundPlayer* player(Sound sound) const { return m_players[static_cast<int>(sound)].get(); }
+  // The player, or a failure when there is none (never made, or released at the end).
+  BootSoundPlayer& use(Sound sound) const;
   QCoro::Task<void> stopAll();
 
   Environment m_environment;

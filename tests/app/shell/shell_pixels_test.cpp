@@ -27,6 +27,9 @@ bool amber(QColor c) {
   return c.red() > 190 && c.green() > 120 && c.green() < 215 && c.blue() < 120;
 }
 bool blue(QColor c) { return c.blue() > 150 && c.red() < 150; }
+bool warm(QColor c) { return c.red() > 150 && c.blue() < 120 && c.red() > c.green(); }
+bool lit(QColor c) { return c.saturation() > 90 && c.value() > 110; }
+bool planet(QColor c) { return c.value() > 90 && c.saturation() > 40; }
 bool titleBarGround(QColor c) {
   return std::abs(c.red() - 0x1A) < 6 && std::abs(c.green() - 0x0E) < 6 &&
          std::abs(c.blue() - 0x18) < 6;
@@ -88,8 +91,11 @@ const Screen kScreens[] = {
       {"help bar keys", QRect(0, 38, 1024, 80), amber, 150}}},
     {"splash",
      {"--route", "/", "--settle", "1200"},
-     {{"brand", QRect(440, 240, 400, 260), bright, 1500},
-      {"progress bar", QRect(380, 670, 520, 30), blue, 400}}},
+     {{"brand mark", QRect(580, 280, 120, 100), blue, 1200},
+      {"title", QRect(480, 435, 320, 45), bright, 1200},
+      {"wavy bar", QRect(380, 585, 520, 25), warm, 300},
+      {"section badges", QRect(380, 630, 520, 70), lit, 600},
+      {"planets", QRect(0, 100, 1280, 480), planet, 3000}}},
     {"search",
      {"--route", "/search", "--type", "1", "--settle", "400"},
      {{"field border", QRect(0, 120, 1280, 80), blue, 500},
