@@ -134,6 +134,26 @@ int main(int argc, char** argv) {
                   notifier.state().series.size());
     }
   }
+  // Where a full scan spends its time: each section alone on a text nothing matches.
+  {
+    const std::string none = "zzqxw nimic";
+    GlobalSearchNotifier::Sources liveOnly;
+    liveOnly.allLive = sources.allLive;
+    GlobalSearchNotifier held([liveOnly] { return liveOnly; });
+    held.search("x");  // folds the held list once, as the screen's first keystroke does
+    const auto t0 = Clock::now();
+    held.search(none);
+    const auto t1 = Clock::now();
+    (void)sources.movies(none);
+    const auto t2 = Clock::now();
+    (void)sources.series(none);
+    const auto t3 = Clock::now();
+    const auto ms = [](auto a, auto b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    std::printf("  full scan: live %.2f ms, movies %.2f ms, series %.2f ms\n", ms(t0, t1),
+                ms(t1, t2), ms(t2, t3));
+  }
   const double median = percentile(keystrokes, 0.5);
   const double p95 = percentile(keystrokes, 0.95);
   std::printf("global search over %d channels, %d movies, %d series (%zu keystrokes)\n", kChannels,
