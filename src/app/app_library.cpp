@@ -13,6 +13,7 @@
 #include "data/app_version.h"
 #include "frame/app_entry.h"
 #include "frame/app_library_entry.h"
+#include "frame/boot_sound_service.h"
 #include "frame/desktop_window.h"
 #include "frame/frame_hooks.h"
 #include "frame/platform_services.h"
@@ -61,6 +62,7 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
   QCoreApplication::setOrganizationName(QStringLiteral("Tarvio"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarvio Pro"));
   settings::UserSyncTableListener::installProcessWide();
+  frame::BootSoundService::useSoundCores();
   if (services) g_services = *services;
   g_entry = std::make_unique<frame::AppEntry>(
       *engine, *window, arguments ? *arguments : QStringList{}, installedHooks());
@@ -68,7 +70,10 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
 }
 
 // Ends what tarvioAppStart made (after the event loop has returned).
-extern "C" __attribute__((visibility("default"))) void tarvioAppStop() { g_entry.reset(); }
+extern "C" __attribute__((visibility("default"))) void tarvioAppStop() {
+  g_entry.reset();
+  frame::BootSoundService::shutDown();
+}
 
 static_assert(std::is_same_v<decltype(&tarvioAppStart), TarvioAppStart>);
 static_assert(std::is_same_v<decltype(&tarvioAppStop), TarvioAppStop>);

@@ -3,6 +3,11 @@
 //   shot [--scene test|video|controls|audio-tracks] [--video FILE] [--mode MODE]
 //        [--control NAME] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
+//   shot --signed-in [--route PATH] [--type TEXT] [--click NAME] [--settle MS] --out PNG
+//
+// The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
+// route (the splash for "/"); then types the text into the focused field or clicks the item of
+// that object name, and grabs after --settle ms.
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -20,11 +25,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTest>
 #include <QThread>
 
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/surfaces/app_video_surface_source.h"
+#include "signed_in_session.h"
 #include "support/coro/blocking_wait.h"
 
 namespace {
@@ -41,6 +48,69 @@ void spinUntil(const std::function<bool()>& done, int timeoutMs) {
 
 int fail(int code, const QString& message) {
   std::fprintf(stderr, "shot: %s\n", qPrintable(message));
+  return code;
+}
+
+// Draws the given frames more, then writes the window and prints its line.
+int grabInto(QQuickWindow& window, int& swapped, int frames, const QString& out) {
+  const int target = swapped + frames;
+  spinUntil(
+      [&] {
+        window.update();
+        return swapped >= target;
+      },
+      10000);
+  const QImage image = window.grabWindow();
+  if (image.isNull() || !image.save(out, "PNG")) return fail(1, "cannot write " + out);
+  const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+  std::printf("wrote %s %dx%d centre %s\n", qPrintable(out), image.width(), image.height(),
+              qPrintable(centre.name()));
+  std::fflush(stdout);
+  return 0;
+}
+
+QQuickItem* findNamed(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name && item->isVisible()) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+int signedInShot(const QCommandLineParser& parser, int width, int height, int frames) {
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/"));
+  auto* window = new QQuickWindow;  // the root's chrome closes it; deleted below
+  window->setColor(Qt::black);
+  int code = 0;
+  {
+    tarvio::shot::SignedInSession session(engine, *window);
+    QString error;
+    if (!session.start(&error) || !session.go(parser.value("route").toStdString(), &error)) {
+      code = fail(1, error);
+    } else {
+      // Narrow layouts too: the program's own minimum size is for users.
+      window->setMinimumSize(QSize(1, 1));
+      window->resize(width, height);
+      int swapped = 0;
+      QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { ++swapped; });
+      spinUntil([&] { return swapped >= 2; }, 5000);
+      if (parser.isSet("click")) {
+        QQuickItem* target = findNamed(window->contentItem(), parser.value("click"));
+        if (!target) {
+          code = fail(1, "nothing named " + parser.value("click"));
+        } else {
+          const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+          QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        }
+      }
+      for (const QChar ch : parser.value("type")) QTest::keyClick(window, ch.toLatin1());
+      spinUntil([] { return false; }, parser.value("settle").toInt());
+      if (code == 0) code = grabInto(*window, swapped, frames, parser.value("out"));
+    }
+  }
+  delete window;
   return code;
 }
 
@@ -66,6 +136,10 @@ int main(int argc, char** argv) {
   parser.addOption(
       {"settle", "video scene: ms to wait once the picture size is known", "ms", "1000"});
   parser.addOption({"out", "PNG to write", "file"});
+  parser.addOption({"signed-in", "the program's root, signed in to a loopback test panel"});
+  parser.addOption({"route", "signed-in: the route to open", "path", "/home"});
+  parser.addOption({"type", "signed-in: text to type into the focused field", "text"});
+  parser.addOption({"click", "signed-in: object name of an item to click", "name"});
   parser.addHelpOption();
   parser.process(app);
 
@@ -107,6 +181,9 @@ int main(int argc, char** argv) {
 
   // A review tool plays silently.
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
+  if (parser.isSet("signed-in")) {
+    return signedInShot(parser, width, height, frames);
+  }
   std::shared_ptr<AppVideoController> controller;
   std::unique_ptr<tarvio::playback::AppVideoSurfaceSource> source;
   QVariantMap initial;
@@ -156,22 +233,8 @@ int main(int argc, char** argv) {
         // A known size rebuilds the layout's surface, which starts the output again.
         spinUntil([] { return false; }, parser.value("settle").toInt());
       }
-      const int target = swapped + frames;
-      spinUntil(
-          [&] {
-            window.update();
-            return swapped >= target;
-          },
-          10000);
-      const QImage image = window.grabWindow();
-      if (image.isNull() || !image.save(parser.value("out"), "PNG")) {
-        code = fail(1, "cannot write " + parser.value("out"));
-      } else {
-        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
-        std::printf("wrote %s %dx%d centre %s\n", qPrintable(parser.value("out")), image.width(),
-                    image.height(), qPrintable(centre.name()));
-        std::fflush(stdout);
-      }
+      const int grabbed = grabInto(window, swapped, frames, parser.value("out"));
+      if (code == 0) code = grabbed;
       root.reset();
     }
   }

@@ -1,10 +1,14 @@
-// ui_assets: draws the language flags and synthesises the two focus sounds of the UI module.
+// ui_assets: draws the language flags and synthesises the focus and boot sounds of the UI module.
 //
 //   ui_assets OUT_DIR
 //
-// Writes OUT_DIR/flags/<code>.png (60 x 40, one per interface language) and
-// OUT_DIR/ui/focus_nav_tick.wav, OUT_DIR/ui/focus_spatial_nav.wav (48 kHz, 16-bit mono). The
-// output depends on nothing but this file, so every build makes the same bytes.
+// Writes OUT_DIR/flags/<code>.png (60 x 40, one per interface language),
+// OUT_DIR/branding/logo_tarvio.png (512 x 512, the painted brand mark) and
+// OUT_DIR/ui/focus_nav_tick.wav, OUT_DIR/ui/focus_spatial_nav.wav, and the boot scene's
+// OUT_DIR/ui/boot_whoosh.wav, boot_spatial_ambience.wav (a seamless loop), boot_finish.wav
+// (48 kHz, 16-bit mono). The output depends on nothing but this file, so every build makes the
+// same bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -19,6 +23,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
+
+#include "shell/brand_logo_painter.h"
 
 namespace {
 
@@ -207,6 +213,85 @@ std::vector<double> spatial() {
   return s;
 }
 
+// A deterministic white noise (-1 .. 1): the same bytes on every build.
+class Noise {
+ public:
+  double next() {
+    m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(m_state >> 11) / double(1ULL << 53) * 2 - 1;
+  }
+
+ private:
+  unsigned long long m_state = 0x7a5f1e3dULL;
+};
+
+// 1.1 s of noise through a low-pass whose corner sweeps up and back down, swelling and fading:
+// air rushing past.
+std::vector<double> bootWhoosh() {
+  std::vector<double> s(kRate * 1100 / 1000);
+  Noise noise;
+  double low = 0, lower = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double progress = double(i) / double(s.size());
+    const double corner = 300 + 3200 * std::sin(std::numbers::pi * std::pow(progress, 0.7));
+    const double k = 1 - std::exp(-2 * std::numbers::pi * corner / kRate);
+    low += k * (noise.next() - low);
+    lower += k * (low - lower);
+    const double envelope = std::pow(std::sin(std::numbers::pi * progress), 1.6);
+    s[i] = 0.9 * envelope * lower;
+  }
+  return s;
+}
+
+// 8 s of a soft pad that loops without a click: every partial and every slow swell runs a whole
+// number of cycles over the loop, so the last sample leads straight back into the first.
+std::vector<double> bootAmbience() {
+  constexpr double kSeconds = 8;
+  std::vector<double> s(static_cast<std::size_t>(kRate * kSeconds));
+  struct Partial {
+    double cycles;  // over the loop: cycles / 8 Hz
+    double level;
+    double swellCycles;
+  };
+  // About A2, E3, A3, C#4, E4 and a high shimmer, each fading in and out on its own.
+  constexpr Partial kPartials[] = {{880, 0.30, 1},  {1320, 0.20, 2}, {1760, 0.16, 3},
+                                   {2216, 0.10, 2}, {2640, 0.08, 5}, {7040, 0.025, 4}};
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / double(s.size());
+    double v = 0;
+    for (const Partial& p : kPartials) {
+      const double swell = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * p.swellCycles * t);
+      v += p.level * swell * std::sin(2 * std::numbers::pi * p.cycles * t);
+    }
+    s[i] = 0.8 * v;
+  }
+  return s;
+}
+
+// 1.6 s of a bright bell: a few inharmonic partials over a fundamental of 880 Hz, struck and
+// dying away.
+std::vector<double> bootFinish() {
+  std::vector<double> s(kRate * 1600 / 1000);
+  struct Partial {
+    double ratio;
+    double level;
+    double decay;  // seconds
+  };
+  constexpr Partial kPartials[] = {
+      {1.0, 0.45, 0.55}, {2.0, 0.2, 0.35}, {2.76, 0.14, 0.25}, {5.4, 0.06, 0.12}};
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double attack = std::min(1.0, t / 0.004);
+    const double tail = std::min(1.0, (double(s.size() - i) / kRate) / 0.05);
+    double v = 0;
+    for (const Partial& p : kPartials) {
+      v += p.level * std::exp(-t / p.decay) * std::sin(2 * std::numbers::pi * 880 * p.ratio * t);
+    }
+    s[i] = attack * tail * v;
+  }
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,7 +315,24 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  {
+    QImage logo(512, 512, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::transparent);
+    {
+      QPainter painter(&logo);
+      tarvio::shell::BrandLogoPainter::paint(painter, QRectF(0, 0, 512, 512), true);
+    }
+    if (!out.mkpath(QStringLiteral("branding")) ||
+        !logo.save(out.filePath(QStringLiteral("branding/logo_tarvio.png")))) {
+      return 1;
+    }
+  }
   if (!writeWav(out.filePath(QStringLiteral("ui/focus_nav_tick.wav")), tick())) return 1;
   if (!writeWav(out.filePath(QStringLiteral("ui/focus_spatial_nav.wav")), spatial())) return 1;
+  if (!writeWav(out.filePath(QStringLiteral("ui/boot_whoosh.wav")), bootWhoosh())) return 1;
+  if (!writeWav(out.filePath(QStringLiteral("ui/boot_spatial_ambience.wav")), bootAmbience())) {
+    return 1;
+  }
+  if (!writeWav(out.filePath(QStringLiteral("ui/boot_finish.wav")), bootFinish())) return 1;
   return 0;
 }

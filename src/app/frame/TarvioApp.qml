@@ -52,6 +52,8 @@ Rectangle {
                 }
             }
             Text {
+                // Under the shell's own layers (the quick settings sheet).
+                z: -1
                 visible: shellPage.status !== Loader.Ready
                 anchors.centerIn: parent
                 text: root.app ? (root.app.routeError.length > 0 ? root.app.routeError : root.app.routeName) : ""

@@ -4,9 +4,9 @@
 
 #include "data/config/operator_settings.h"
 #include "data/errors/user_facing_error.h"
-#include "frame/login_texts.h"
 #include "panel/backend/iptv_backend_catalog.h"
 #include "support/secure_store/secure_store.h"
+#include "ui/strings/app_strings.h"
 
 namespace tarvio::frame {
 
@@ -22,7 +22,8 @@ std::string AuthNotifier::errorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const support::secure_store::SecureStoreError& e) {
-    if (e.noKeyring()) return LoginTexts::kNoKeyring;
+    // The session keeps one text; the sign-in page is Romanian first.
+    if (e.noKeyring()) return ui::AppStrings().loginNoKeyring().toStdString();
   } catch (...) {
   }
   return data::UserFacingError::message(error, "auth");

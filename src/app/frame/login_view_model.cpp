@@ -4,10 +4,11 @@
 
 #include <QPointer>
 
+#include "frame/app_preferences_provider.h"
 #include "frame/auth_providers.h"
 #include "frame/frame_scope.h"
-#include "frame/login_texts.h"
 #include "support/state/provider_container.h"
+#include "ui/strings/app_strings.h"
 
 namespace tarvio::frame {
 
@@ -51,12 +52,22 @@ void LoginViewModel::setPassword(const QString& v) {
   emit changed();
 }
 
-QString LoginViewModel::title() const { return QString::fromUtf8(LoginTexts::kTitle); }
-QString LoginViewModel::serverLabel() const { return QString::fromUtf8(LoginTexts::kServer); }
-QString LoginViewModel::usernameLabel() const { return QString::fromUtf8(LoginTexts::kUsername); }
-QString LoginViewModel::passwordLabel() const { return QString::fromUtf8(LoginTexts::kPassword); }
-QString LoginViewModel::signInLabel() const { return QString::fromUtf8(LoginTexts::kSignIn); }
-QString LoginViewModel::busyLabel() const { return QString::fromUtf8(LoginTexts::kBusy); }
+namespace {
+
+// The page's texts in the UI language (Romanian before the preferences are read).
+ui::AppStrings stringsOf(support::state::ProviderContainer* c) {
+  return ui::AppStrings(c ? c->read(appPreferencesProvider).preferences.uiLanguage
+                          : data::AppUiLanguage::romanian);
+}
+
+}  // namespace
+
+QString LoginViewModel::title() const { return stringsOf(m_container).loginTitle(); }
+QString LoginViewModel::serverLabel() const { return stringsOf(m_container).loginServer(); }
+QString LoginViewModel::usernameLabel() const { return stringsOf(m_container).loginUsername(); }
+QString LoginViewModel::passwordLabel() const { return stringsOf(m_container).loginPassword(); }
+QString LoginViewModel::signInLabel() const { return stringsOf(m_container).loginSignIn(); }
+QString LoginViewModel::busyLabel() const { return stringsOf(m_container).loginBusy(); }
 
 void LoginViewModel::signIn() { run(); }
 
@@ -65,7 +76,7 @@ QCoro::Task<bool> LoginViewModel::signInAndWait() { return run(); }
 QCoro::Task<bool> LoginViewModel::run() {
   if (m_busy || !m_container) co_return false;
   if (m_server.trimmed().isEmpty() || m_username.trimmed().isEmpty() || m_password.isEmpty()) {
-    m_error = QString::fromUtf8(LoginTexts::kMissingFields);
+    m_error = stringsOf(m_container).loginMissingFields();
     emit changed();
     co_return false;
   }

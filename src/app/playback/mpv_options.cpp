@@ -104,4 +104,6 @@ bool isOptionalMpvOption(const std::string& name) {
 
 void setMpvOptionOverrides(std::vector<MpvOption> options) { overrides() = std::move(options); }
 
+const std::vector<MpvOption>& mpvOptionOverrides() { return overrides(); }
+
 }  // namespace tarvio::playback

@@ -35,5 +35,6 @@ bool isOptionalMpvOption(const std::string& name);
 // Options appended to those of every player created from now on, for tests and benchmarks
 // (they run players with "ao" = "null"). Empty in the program.
 void setMpvOptionOverrides(std::vector<MpvOption> overrides);
+const std::vector<MpvOption>& mpvOptionOverrides();
 
 }  // namespace tarvio::playback

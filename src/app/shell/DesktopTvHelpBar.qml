@@ -2,26 +2,35 @@ import QtQuick
 import Tarvio.Shell
 
 // The key hints at the top centre of every shell page: the menu button (it toggles the rail),
-// the nine chips and the version chip, on one line. The chips ignore the pointer.
+// the nine chips and the version chip, wrapped onto more lines where the page is narrow (14 px
+// between chips, 4 px between lines). The chips ignore the pointer.
 Rectangle {
     id: bar
     property DesktopTvHelpBarViewModel model: DesktopTvHelpBarViewModel {}
     signal menuClicked()
     width: Math.min(implicitWidth, parent ? parent.width - 32 : implicitWidth)
-    implicitWidth: content.implicitWidth + 24
-    height: content.height + 12
+    // One line's width; the chips carry their 14 px gap at their right, the last one too.
+    implicitWidth: oneLine + 24 - 14
+    readonly property real oneLine: {
+        let sum = 0
+        for (let i = 0; i < content.children.length; ++i) sum += content.children[i].width
+        return sum
+    }
+    height: content.height + 8
     radius: 12
     color: Qt.rgba(0.05, 0.05, 0.08, 0.78)
     border.width: 1
     border.color: Qt.rgba(0.96, 0.7, 0.25, 0.35)
 
-    clip: true
-
-    Row {
+    Flow {
         id: content
-        anchors { left: parent.left; verticalCenter: parent.verticalCenter; leftMargin: 12 }
-        spacing: 14
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 12; rightMargin: 12 - 14; topMargin: 4 }
+        spacing: 0
+        Item {
+            width: menuButton.width + 14
+            height: 26
         Rectangle {
+            id: menuButton
             objectName: "helpMenuButton"
             width: menuRow.implicitWidth + 12
             height: 22
@@ -36,11 +45,20 @@ Rectangle {
             }
             MouseArea { id: menuMouse; anchors.fill: parent; hoverEnabled: true; onClicked: bar.menuClicked() }
         }
-        Rectangle { width: 1; height: 22; color: Qt.rgba(1, 1, 1, 0.15) }
+        }
+        Item {
+            width: 15
+            height: 26
+            Rectangle { width: 1; height: 22; color: Qt.rgba(1, 1, 1, 0.15) }
+        }
         Repeater {
             model: bar.model.chips
-            Row {
+            Item {
                 required property var modelData
+                width: chip.implicitWidth + 14
+                height: 26
+            Row {
+                id: chip
                 spacing: 6
                 height: 22
                 Rectangle {
@@ -55,8 +73,14 @@ Rectangle {
                 }
                 Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.meaning; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 11 }
             }
+            }
         }
+        Item {
+            visible: bar.model.version.length > 0
+            width: visible ? versionChip.width + 14 : 0
+            height: 26
         Rectangle {
+            id: versionChip
             objectName: "helpVersion"
             width: versionText.implicitWidth + 12
             height: 18
@@ -64,6 +88,7 @@ Rectangle {
             radius: 9
             color: Qt.rgba(0.2, 0.75, 0.4, 0.2)
             Text { id: versionText; anchors.centerIn: parent; text: bar.model.version; textFormat: Text.PlainText; color: "#7ee2a0"; font.pixelSize: 11 }
+        }
         }
     }
 }

@@ -22,6 +22,12 @@ FocusScope {
         function onExitRequested() { if (shell.Window.window) shell.Window.window.close() }
     }
 
+    CosmicShellBackdrop {
+        objectName: "cosmicBackdrop"
+        anchors.fill: parent
+        visible: shell.model.cosmicShell
+    }
+
     FocusScope {
         id: content
         objectName: "tvContent"
@@ -29,7 +35,8 @@ FocusScope {
         anchors {
             left: parent.left
             leftMargin: shell.model.wide && shell.model.sidebarShown && !railPanel.overPage ? shell.model.overlayWidth : 0
-            right: parent.right; top: parent.top
+            // Below the key hints, which never cover a page's own header.
+            right: parent.right; top: helpBar.bottom; topMargin: 6
             bottom: shell.model.wide ? parent.bottom : bottomTabs.top
         }
         Keys.onPressed: (event) => {
@@ -223,11 +230,16 @@ FocusScope {
     }
 
     DesktopTvHelpBar {
+        id: helpBar
         objectName: "helpBar"
-        anchors { horizontalCenter: content.horizontalCenter; top: parent.top; topMargin: 6 }
+        // Centred over the page area (beside a rail that moves the page aside).
+        x: content.x + (content.width - width) / 2
+        anchors { top: parent.top; topMargin: 6 }
         width: Math.min(implicitWidth, content.width - 32)
         onMenuClicked: shell.model.toggleDesktopSidebar()
     }
+
+    OtaUpdateHosts { anchors.fill: parent }
 
     // The settings button and sheet of narrow windows.
     SettingsQuickAccessLayer {

@@ -67,6 +67,11 @@ FocusScope {
                 Text { text: layer.model.title; textFormat: Text.PlainText; color: "white"; font.pixelSize: 17; font.bold: true }
                 Text { text: layer.model.subtitle; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.6); font.pixelSize: 12 }
                 Text { text: layer.model.routeHeading; textFormat: Text.PlainText; color: "white"; font.pixelSize: 15; topPadding: 6 }
+                RouteSelectorControls {
+                    width: parent.width
+                    labels: layer.model.routeLabels
+                    onChosen: { layer.closeMenu(); layer.model.go("/route") }
+                }
                 Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.12) }
                 ListView {
                     id: list

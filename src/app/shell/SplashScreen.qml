@@ -10,57 +10,28 @@ Rectangle {
 
     Component.onCompleted: Qt.callLater(splash.model.start)
 
-    // The boot background: orbits converge on the focal point while the exit runs.
-    Item {
+    // The boot background: the sky converges on the focal point while the exit runs.
+    PremiumBootBackground {
         id: backdrop
+        objectName: "bootBackground"
         anchors.fill: parent
-        readonly property real focusX: width / 2
-        readonly property real focusY: height * 0.38
-        Repeater {
-            model: 3
-            Rectangle {
-                required property int index
-                readonly property real radius0: (index + 1) * Math.min(backdrop.width, backdrop.height) * 0.22
-                readonly property real r: radius0 * (1 - splash.model.exitProgress)
-                x: backdrop.focusX - r
-                y: backdrop.focusY - r
-                width: r * 2
-                height: r * 2
-                radius: r
-                color: "transparent"
-                border.color: Qt.rgba(0.55, 0.6, 1.0, 0.10 + 0.05 * index)
-                border.width: 1
-            }
-        }
-        Rectangle {
-            readonly property real r: 40 + 160 * splash.model.exitProgress
-            x: backdrop.focusX - r
-            y: backdrop.focusY - r
-            width: r * 2
-            height: r * 2
-            radius: r
-            color: Qt.rgba(0.45, 0.5, 1.0, 0.08 + 0.25 * splash.model.exitProgress)
-        }
+        exitProgress: splash.model.exitProgress
+        progress: splash.model.progress
+        focalPoint: Qt.point(width / 2, height * 0.38)
     }
 
     Column {
         id: brand
         anchors.centerIn: parent
         width: Math.min(360, splash.width)
-        Rectangle {
+        // The painted mark: the same drawing the logo picture is made from, without the
+        // picture's texture (the software scene graph keeps a picture's texture past the page).
+        BrandLogo {
             objectName: "splashLogo"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 132
-            height: 132
-            radius: 30
-            color: "#1b1e3a"
-            Text {
-                anchors.centerIn: parent
-                text: "T"
-                color: "white"
-                font.pixelSize: 72
-                font.weight: Font.DemiBold
-            }
+            size: 132
+            showTagline: true
+            painted: true
         }
         Item { width: 1; height: 20 }
         Text {
@@ -119,33 +90,14 @@ Rectangle {
         }
     }
 
-    // The progress panel: the bar and the status line.
-    Column {
+    // The progress panel: the status line, the bar, the percentage and the section badges.
+    PremiumBootProgressPanel {
         objectName: "splashProgress"
         visible: splash.model.showProgress
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 28 }
-        width: Math.min(420, splash.width - 48)
-        spacing: 10
-        Text {
-            objectName: "splashStatus"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: splash.model.statusLabel
-            textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.8)
-            font.pixelSize: 14
-        }
-        Rectangle {
-            width: parent.width
-            height: 4
-            radius: 2
-            color: Qt.rgba(1, 1, 1, 0.12)
-            Rectangle {
-                width: parent.width * Math.max(0, Math.min(1, splash.model.progress))
-                height: parent.height
-                radius: 2
-                color: Qt.rgba(0.55, 0.62, 1.0, 0.6 + 0.4 * Math.abs(Math.sin(splash.model.uiSeconds * 2)))
-            }
-        }
+        width: Math.min(560, splash.width)
+        progress: splash.model.progress
+        seconds: splash.model.uiSeconds
+        label: splash.model.statusLabel
     }
 }

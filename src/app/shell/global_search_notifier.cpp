@@ -37,12 +37,28 @@ GlobalSearchNotifier::GlobalSearchNotifier(std::function<Sources()> sources)
 
 std::vector<data::LiveStream> GlobalSearchNotifier::matchLive(
     const std::vector<data::LiveStream>& all, const std::string& text) {
+  GlobalSearchNotifier once({});
+  return once.matchHeldLive(std::make_shared<const std::vector<data::LiveStream>>(all), text);
+}
+
+std::vector<data::LiveStream> GlobalSearchNotifier::matchHeldLive(const Sources::LiveList& list,
+                                                                  const std::string& text) {
+  if (list != m_foldedFor) {
+    m_foldedFor = list;
+    m_foldedNames.resize(list->size());
+    m_foldedCategories.resize(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const auto& stream = (*list)[i];
+      data::foldForSearch(stream.name, m_foldedNames[i]);
+      data::foldForSearch(stream.categoryName.value_or(std::string()), m_foldedCategories[i]);
+    }
+  }
+  const std::string folded = data::foldForSearch(text);
   std::vector<data::LiveStream> out;
-  for (const auto& stream : all) {
-    if (out.size() >= kLiveLimit) break;
-    if (data::searchTextContains(stream.name, text) ||
-        data::searchTextContains(stream.categoryName.value_or(std::string()), text)) {
-      out.push_back(stream);
+  for (std::size_t i = 0; i < list->size() && out.size() < kLiveLimit; ++i) {
+    if (m_foldedNames[i].find(folded) != std::string::npos ||
+        m_foldedCategories[i].find(folded) != std::string::npos) {
+      out.push_back((*list)[i]);
     }
   }
   return out;
@@ -58,8 +74,14 @@ void GlobalSearchNotifier::search(const std::string& query) {
   }
   const Sources sources = m_sources ? m_sources() : Sources{};
   GlobalSearchResults next;
-  auto all = lookUp<data::LiveStream>(sources.allLive, "live");
-  next.live = matchLive(all, text);
+  if (sources.allLive) {
+    const Sources::LiveList all = sources.allLive();
+    if (all) {
+      next.live = matchHeldLive(all, text);
+    } else {
+      qCWarning(lcSearch) << "search: the live lookup failed";
+    }
+  }
   std::function<std::optional<std::vector<data::VodStream>>()> movies;
   if (sources.movies) movies = [&] { return sources.movies(text); };
   next.movies = lookUp<data::VodStream>(movies, "movie");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ class GlobalSearchNotifier : public support::state::StateNotifier<GlobalSearchRe
   static constexpr std::size_t kLiveLimit = 80;
 
   struct Sources {
-    // Every live channel of the account in the repository's order (adult filter applied).
-    std::function<std::optional<std::vector<data::LiveStream>>()> allLive;
+    // Every live channel of the account in the repository's order (adult filter applied): the
+    // list the screen holds while it is open, null when it could not be read.
+    using LiveList = std::shared_ptr<const std::vector<data::LiveStream>>;
+    std::function<LiveList()> allLive;
     std::function<std::optional<std::vector<data::VodStream>>(const std::string&)> movies;
     std::function<std::optional<std::vector<data::SeriesListItem>>(const std::string&)> series;
   };
@@ -36,8 +39,15 @@ class GlobalSearchNotifier : public support::state::StateNotifier<GlobalSearchRe
                                                  const std::string& text);
 
  private:
+  // The held list's folded names and category names, folded once per list, not per keystroke.
+  std::vector<data::LiveStream> matchHeldLive(const Sources::LiveList& list,
+                                              const std::string& text);
+
   std::function<Sources()> m_sources;
   std::uint64_t m_generation = 0;
+  Sources::LiveList m_foldedFor;
+  std::vector<std::string> m_foldedNames;
+  std::vector<std::string> m_foldedCategories;
 };
 
 }  // namespace tarvio::shell

@@ -1,10 +1,16 @@
 #include "shell/global_search_view_model.h"
 
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
 #include <QVariantMap>
 
 #include "frame/app_preferences_provider.h"
 #include "frame/frame_scope.h"
+#include "frame/playback_handoff_providers.h"
+#include "frame/request_adult_access.h"
 #include "frame/router_providers.h"
+#include "playback/global_playback_gate.h"
 #include "shell/global_search_providers.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
@@ -15,6 +21,29 @@ namespace tarvio::shell {
 namespace {
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+// The parental check, then every other player stops (preview, VOD prefetch, VOD, radio), then
+// the live player opens on the whole result list, so zapping moves through the results. Each
+// step goes on only while the page and its row are still there.
+QCoro::Task<void> openLiveResult(QPointer<GlobalSearchViewModel> page,
+                                 support::state::ProviderContainer* c,
+                                 std::shared_ptr<support::router::Router> router,
+                                 std::vector<data::LiveStream> list, std::size_t index) {
+  const data::LiveStream row = list[index];
+  const auto stillThere = [&] {
+    if (!page) return false;
+    const auto& live = c->read(globalSearchProvider).live;
+    return index < live.size() && live[index].streamId == row.streamId;
+  };
+  std::string label = "search_live:" + std::to_string(row.streamId);
+  const bool allowed =
+      co_await frame::requestAdultAccess(*c, std::move(label), row.isAdult, row.categoryName);
+  if (!allowed || !stillThere()) co_return;
+  co_await playback::GlobalPlaybackGate::instance().stopAll(playback::ActivePlayerKind::live);
+  if (!stillThere()) co_return;
+  frame::setPlaybackSession(*c, std::move(list), static_cast<int>(index));
+  router->push("/player");
+}
 
 }  // namespace
 
@@ -115,7 +144,9 @@ void GlobalSearchViewModel::open(const QString& kind, int index) {
   if (!m_container || !m_router || index < 0) return;
   const auto& r = m_container->read(globalSearchProvider);
   const auto i = static_cast<std::size_t>(index);
-  if (kind == QLatin1String("movies") && i < r.movies.size()) {
+  if (kind == QLatin1String("live") && i < r.live.size()) {
+    openLiveResult(this, m_container, m_router, r.live, i);  // not awaited
+  } else if (kind == QLatin1String("movies") && i < r.movies.size()) {
     m_router->push("/movies/" + std::to_string(r.movies[i].streamId), r.movies[i]);
   } else if (kind == QLatin1String("series") && i < r.series.size()) {
     m_router->push("/series/" + std::to_string(r.series[i].seriesId), r.series[i]);

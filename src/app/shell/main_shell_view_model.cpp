@@ -1,5 +1,7 @@
 #include "shell/main_shell_view_model.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
@@ -10,11 +12,17 @@
 #include "frame/frame_scope.h"
 #include "frame/router_providers.h"
 #include "playback/vod_playback_prefetch_service.h"
+#include "frame/screen_wake_service.h"
+#include "frame/shell_stop_slots.h"
+#include "playback/global_playback_gate.h"
 #include "shell/home_nav_card_kind.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
+#include "ui/focus/tv_browse_focus_registry.h"
+#include "ui/focus/tv_home_focus_registry.h"
 #include "ui/focus/tv_layout_rules.h"
 #include "ui/focus/tv_shell_back_registration.h"
+#include "ui/focus/tv_shell_hooks.h"
 #include "ui/keys/player_back_guard.h"
 #include "ui/strings/app_strings.h"
 
@@ -76,6 +84,27 @@ MainShellViewModel::MainShellViewModel(support::state::ProviderContainer& contai
 MainShellViewModel::~MainShellViewModel() {
   *m_alive = false;
   if (m_router) m_router->removeListener(m_routerListener);
+  if (!m_container) return;
+  ui::TvShellHooks::clear();
+  frame::ScreenWakeService::instance().setBrowseAwake(false);  // not awaited
+}
+
+void MainShellViewModel::bindHooks() {
+  ui::TvShellHooks::shellFocusMainNavigation = [this] { focusMainNavigation(); };
+  ui::TvShellHooks::shellToggleDesktopSidebar = [this] { toggleDesktopSidebar(); };
+  ui::TvShellHooks::shellGoHome = [this] { go(QStringLiteral("/home")); };
+  ui::TvShellHooks::shellIsWideLayout = [this] { return wide(); };
+  // Another player's claim silences the radio (the prefetch slot is filled in attach). The slot
+  // outlives the shell (the live player opens outside it), so it reads the program's container
+  // when it runs.
+  if (m_container != frame::FrameScope::container()) return;
+  auto& gate = playback::GlobalPlaybackGate::instance();
+  gate.setRadioStopCallback([]() -> QCoro::Task<void> {
+    auto* c = frame::FrameScope::container();
+    if (!c) co_return;
+    const frame::StopAction stop = c->read(frame::radioStopActionProvider);
+    co_await stop();
+  });
 }
 
 void MainShellViewModel::attach() {
@@ -92,6 +121,8 @@ void MainShellViewModel::attach() {
       });
   m_lastPath = path();
   persist(m_lastPath);
+  bindHooks();
+  frame::ScreenWakeService::instance().setBrowseAwake(wide());  // not awaited
 }
 
 std::vector<TvSideRailTab> MainShellViewModel::railTabs(data::AppUiLanguage language,
@@ -183,6 +214,8 @@ QString MainShellViewModel::rememberedPath(const QString& path) {
 void MainShellViewModel::setWidth(double width) {
   if (width == m_width) return;
   m_width = width;
+  // A wide shell keeps the screen on while browsing.
+  if (m_container) frame::ScreenWakeService::instance().setBrowseAwake(wide());  // not awaited
   emit layoutChanged();
 }
 
@@ -300,11 +333,23 @@ void MainShellViewModel::selectNarrow(int index) {
 void MainShellViewModel::focusMainNavigation() {
   setSidebar(true);
   emit railFocusRequested(selectedIndex());
+  // The home pauses its previews while the rail has the focus.
+  if (path() == QLatin1String("/home")) ui::TvHomeFocusRegistry::notifyEnterSidebar();
 }
 
 void MainShellViewModel::focusContent() {
   if (ui::isImmersiveBrowsePath(path())) setSidebar(false);
   emit contentFocusRequested();
+  if (path() == QLatin1String("/home")) {
+    ui::TvHomeFocusRegistry::notifyLeaveSidebar();
+    std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, this, [alive] {
+      if (alive.lock()) ui::TvHomeFocusRegistry::requestPrimary();
+    });
+  } else {
+    // A browse screen takes the focus into its content or its first category.
+    ui::TvBrowseFocusRegistry::focusFromRail([] {});
+  }
 }
 
 void MainShellViewModel::toggleDesktopSidebar() {

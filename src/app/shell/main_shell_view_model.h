@@ -34,6 +34,7 @@ class MainShellViewModel : public QObject {
   Q_PROPERTY(bool extended READ extended NOTIFY layoutChanged)
   Q_PROPERTY(int overlayWidth READ overlayWidth NOTIFY layoutChanged)
   Q_PROPERTY(bool sidebarShown READ sidebarShown NOTIFY layoutChanged)
+  Q_PROPERTY(bool cosmicShell READ cosmicShell CONSTANT)
   Q_PROPERTY(QVariantList tabs READ tabsModel NOTIFY tabsChanged)
   Q_PROPERTY(QVariantList narrowTabs READ narrowTabsModel NOTIFY tabsChanged)
   Q_PROPERTY(QVariantMap exitTab READ exitTabModel NOTIFY tabsChanged)
@@ -73,6 +74,9 @@ class MainShellViewModel : public QObject {
   bool extended() const { return layout().extended; }
   int overlayWidth() const { return layout().overlayWidth; }
   bool sidebarShown() const { return m_sidebarShown; }
+  // The cinematic chrome's switch: false until the version-driven switches exist (they read
+  // false while loading too).
+  bool cosmicShell() const { return false; }
   QVariantList tabsModel() const;
   QVariantList narrowTabsModel() const;
   QVariantMap exitTabModel() const;
@@ -109,6 +113,7 @@ class MainShellViewModel : public QObject {
 
  private:
   void attach();
+  void bindHooks();
   Layout layout() const;
   data::AppUiLanguage language() const;
   QString path() const;

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
 #include "frame/frame_scope.h"
 #include "frame/router_providers.h"
 #include "support/router/router.h"
@@ -27,6 +28,8 @@ void SettingsQuickAccessViewModel::attach() {
   m_router = m_container->read(frame::appRouterProvider);
   m_preferences = m_container->listen(frame::appPreferencesProvider,
                                       [this](const auto&, const auto&) { emit changed(); });
+  m_auth = m_container->listen(frame::authProvider,
+                               [this](const auto&, const auto&) { emit changed(); });
 }
 
 SettingsQuickAccessViewModel::~SettingsQuickAccessViewModel() = default;
@@ -96,6 +99,18 @@ QString SettingsQuickAccessViewModel::subtitle() const {
 
 QString SettingsQuickAccessViewModel::routeHeading() const {
   return ui::AppStrings(language()).routeSelector();
+}
+
+QStringList SettingsQuickAccessViewModel::routeLabels() const {
+  QStringList labels;
+  if (!m_container) return labels;
+  const auto& session = m_container->read(frame::authProvider).session;
+  if (!session) return labels;
+  const ui::AppStrings strings(language());
+  for (std::size_t i = 0; i < session->endpoints.size(); ++i) {
+    labels.append(strings.routeNumber(static_cast<int>(i) + 1));
+  }
+  return labels;
 }
 
 void SettingsQuickAccessViewModel::go(const QString& location) {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -32,6 +33,8 @@ class SettingsQuickAccessViewModel : public QObject {
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
   Q_PROPERTY(QString routeHeading READ routeHeading NOTIFY changed)
   Q_PROPERTY(QString buttonKey READ buttonKey NOTIFY changed)
+  // The sheet form of the route controls: one label per route of the session ("Route - <n>").
+  Q_PROPERTY(QStringList routeLabels READ routeLabels NOTIFY changed)
 
  public:
   static constexpr double kNarrowBelow = 720;
@@ -60,6 +63,7 @@ class SettingsQuickAccessViewModel : public QObject {
   QString title() const;
   QString subtitle() const;
   QString routeHeading() const;
+  QStringList routeLabels() const;
   // Each path gets a fresh button.
   QString buttonKey() const { return QStringLiteral("settings_fab_") + m_path; }
 
@@ -76,6 +80,7 @@ class SettingsQuickAccessViewModel : public QObject {
   support::state::ProviderContainer* m_container;
   std::shared_ptr<support::router::Router> m_router;
   support::state::Subscription m_preferences;
+  support::state::Subscription m_auth;
   double m_width = 1280;
   QString m_path;
 };

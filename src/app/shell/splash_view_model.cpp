@@ -4,11 +4,13 @@
 
 #include "frame/app_preferences_provider.h"
 #include "frame/auth_providers.h"
+#include "frame/boot_sound_service.h"
 #include "frame/frame_scope.h"
 #include "frame/startup_providers.h"
-#include "shell/splash_texts.h"
+#include "support/coro/with_timeout.h"
 #include "support/state/provider_container.h"
 #include "support/time/clock.h"
+#include "ui/strings/app_strings.h"
 
 namespace tarvio::shell {
 
@@ -25,8 +27,12 @@ SplashViewModel::SplashViewModel(support::state::ProviderContainer& container, B
   attach();
 }
 
-// The gate stays unset when the page goes mid-exit: nothing after this runs.
-SplashViewModel::~SplashViewModel() { *m_alive = false; }
+// The gate stays unset when the page goes mid-exit: nothing after this runs. The boot sounds of
+// a session still running stop at once (a finished one plays its finish sound out).
+SplashViewModel::~SplashViewModel() {
+  *m_alive = false;
+  if (m_ambienceStarted) frame::BootSoundService::instance().resetSession();
+}
 
 SplashViewModel::Boot SplashViewModel::leastBoot() {
   return [](support::state::ProviderContainer& c, std::function<void()> done) {
@@ -61,6 +67,7 @@ void SplashViewModel::attach() {
   m_shownAt = now();
   m_progress =
       m_container->listen(frame::startupProgressProvider, [this](const auto&, const auto&) {
+        followProgress();
         maybeExit();
         emit changed();
       });
@@ -82,14 +89,27 @@ data::AppUiLanguage SplashViewModel::language() const {
                      : data::AppUiLanguage::romanian;
 }
 
-QString SplashViewModel::tagline() const { return SplashTexts::tagline(language()); }
+QString SplashViewModel::tagline() const { return ui::AppStrings(language()).splashTagline(); }
 
 QString SplashViewModel::statusLabel() const {
   if (!m_container) return {};
   const auto stage = m_container->read(frame::startupProgressProvider).stage;
   const bool ready = m_container->read(frame::contentCacheReadyProvider);
-  if (!ready && m_statusSet) return SplashTexts::loadingContent(language());
-  return SplashTexts::stageLabel(language(), stage);
+  const ui::AppStrings strings(language());
+  if (!ready && m_statusSet) return strings.splashLoadingContent();
+  switch (stage) {
+    case frame::StartupBootStage::connectingServers:
+      return strings.splashStageConnecting();
+    case frame::StartupBootStage::loadingLive:
+      return strings.splashStageLive();
+    case frame::StartupBootStage::loadingMovies:
+      return strings.splashStageMovies();
+    case frame::StartupBootStage::loadingSeries:
+      return strings.splashStageSeries();
+    case frame::StartupBootStage::finalizing:
+      break;
+  }
+  return strings.splashStageFinalizing();
 }
 
 QString SplashViewModel::errorText() const {
@@ -115,6 +135,10 @@ void SplashViewModel::start() {
   frame::resetSplashExitGate(*m_container);
   m_statusSet = true;
   m_booting = true;
+  if (!m_ambienceStarted) {
+    m_ambienceStarted = true;
+    frame::BootSoundService::instance().startBootAmbience();  // not awaited
+  }
   m_watchdogAt = now() + kWatchdogMs;
   emit changed();
   std::weak_ptr<bool> alive = m_alive;
@@ -166,13 +190,20 @@ void SplashViewModel::poll() {
       t >= *m_exitStartedAt + kExitSteps * kExitStepMs) {
     m_exitStartedAt.reset();
     frame::markSplashExitReady(*m_container);
+    // Not awaited; the cap keeps a stuck sound core from holding the task for ever.
+    support::withTimeout(frame::BootSoundService::instance().stopBootAmbience(), kSoundStopLimit);
   }
+}
+
+void SplashViewModel::followProgress() {
+  if (m_ambienceStarted) frame::BootSoundService::instance().updateProgress(progress());
 }
 
 void SplashViewModel::maybeExit() {
   if (m_exiting || !m_container) return;
   const bool ready = m_container->read(frame::contentCacheReadyProvider);
   const double p = progress();
+  followProgress();
   const std::int64_t t = now();
   if (t - m_shownAt < kMinimumShowMs) {
     m_minShowAt = m_shownAt + kMinimumShowMs;

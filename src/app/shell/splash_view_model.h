@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +47,7 @@ class SplashViewModel : public QObject {
   static constexpr std::int64_t kExitStepMs = 28;
   static constexpr double kExitAt = 0.99;
   static constexpr double kFallbackFrom = 0.95;
+  static constexpr std::chrono::milliseconds kSoundStopLimit{3000};
 
   // The boot: gets a function to call once it has returned (never, for one that hangs).
   using Boot = std::function<void(support::state::ProviderContainer&, std::function<void()> done)>;
@@ -86,6 +88,7 @@ class SplashViewModel : public QObject {
   void maybeExit();
   void scheduleFallback();
   void runExit();
+  void followProgress();
   std::int64_t now() const;
   data::AppUiLanguage language() const;
 
@@ -98,6 +101,7 @@ class SplashViewModel : public QObject {
   bool m_booting = false;
   bool m_statusSet = false;
   bool m_exiting = false;
+  bool m_ambienceStarted = false;
   double m_exitProgress = 0;
   double m_uiSeconds = 0;
   int m_exitStep = 0;

@@ -5,7 +5,7 @@
 #include "app/frame/frame_test_fixture.h"
 #include "data/errors/user_facing_error.h"
 #include "data/errors/xtream_api_exception.h"
-#include "frame/login_texts.h"
+#include "ui/strings/app_strings.h"
 
 using namespace tarvio;
 using namespace tarvio::frame;
@@ -140,7 +140,7 @@ TEST_F(AuthNotifierTest, WithoutAKeyringTheSignInSaysSoAndStoresNothing) {
   store->setMode(support::secure_store::InMemorySecureStore::Mode::noKeyring);
   auto c = makeContainer();
   EXPECT_FALSE(blockingWait(c->notifier(authProvider).loginFromResolvedCredentials(credentials())));
-  EXPECT_EQ(c->read(authProvider).error, std::string(LoginTexts::kNoKeyring));
+  EXPECT_EQ(c->read(authProvider).error, ui::AppStrings().loginNoKeyring().toStdString());
   auto db = blockingWait(database->database());
   EXPECT_EQ(std::get<std::int64_t>(*db->queryValue("SELECT COUNT(*) FROM accounts")), 0);
 }

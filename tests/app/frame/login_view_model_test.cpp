@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/frame_test_fixture.h"
-#include "frame/login_texts.h"
+#include "ui/strings/app_strings.h"
 
 using namespace tarvio;
 using namespace tarvio::frame;
@@ -18,7 +18,7 @@ TEST_F(LoginViewModelTest, SignsInWithTheTypedFieldsAndShowsFailuresAsText) {
   auto c = makeContainer();
   LoginViewModel page(*c);
   EXPECT_FALSE(blockingWait(page.signInAndWait()));
-  EXPECT_EQ(page.error(), QString::fromUtf8(LoginTexts::kMissingFields));
+  EXPECT_EQ(page.error(), ui::AppStrings().loginMissingFields());
   EXPECT_TRUE(panel.requests().empty());
 
   page.setServer(QString::fromStdString("  " + panel.baseUrl() + " "));

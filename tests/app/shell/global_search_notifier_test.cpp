@@ -5,6 +5,10 @@
 #include <QTest>
 
 #include "app/shell/shell_test_fixture.h"
+#include "data/local/parental_settings_dao.h"
+#include "frame/playback_handoff_providers.h"
+#include "frame/service_providers.h"
+#include "playback/global_playback_gate.h"
 #include "shell/global_search_providers.h"
 #include "shell/global_search_view_model.h"
 #include "support/router/router.h"
@@ -62,7 +66,8 @@ TEST(GlobalSearchNotifier, LiveMatchesNameOrCategoryFoldedAndCapsAt80) {
 TEST(GlobalSearchNotifier, BlankTextGivesTheEmptyValueAndAFailingLookupOnlyEmptiesItsSection) {
   GlobalSearchNotifier::Sources sources;
   sources.allLive = [] {
-    return std::optional<std::vector<data::LiveStream>>({channel(1, "Pro TV", "Romania")});
+    return std::make_shared<const std::vector<data::LiveStream>>(
+        std::vector<data::LiveStream>{channel(1, "Pro TV", "Romania")});
   };
   sources.movies = [](const std::string&) {
     return std::optional<std::vector<data::VodStream>>();  // fails
@@ -92,9 +97,9 @@ class GlobalSearchScreenTest : public ::testing::Test, public shell::test::Shell
 TEST_F(GlobalSearchScreenTest, TypingSearchingAndOpeningByKeys) {
   GlobalSearchNotifier::Sources sources;
   sources.allLive = [] {
-    return std::optional<std::vector<data::LiveStream>>({channel(1, "Film Now", "Filme", 5),
-                                                         channel(2, "Film Cafe", "Filme", 9),
-                                                         channel(3, "Film+", "Filme", 0)});
+    return std::make_shared<const std::vector<data::LiveStream>>(std::vector<data::LiveStream>{
+        channel(1, "Film Now", "Filme", 5), channel(2, "Film Cafe", "Filme", 9),
+        channel(3, "Film+", "Filme", 0)});
   };
   sources.movies = [](const std::string&) {
     return std::optional<std::vector<data::VodStream>>({movie(12, "Filmul")});
@@ -138,6 +143,83 @@ TEST_F(GlobalSearchScreenTest, TypingSearchingAndOpeningByKeys) {
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_EQ(router->location(), "/home");
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+// Opening a channel result: the parental check first, then every other player stops before
+// the live player opens on the whole result list at the row's place.
+TEST_F(GlobalSearchScreenTest, OpeningALiveResultChecksParentalStopsOtherPlayersAndOpensThePlayer) {
+  struct Case {
+    const char* name;
+    bool adultChannel;
+    bool parentalOn;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"plain channel, control on", false, true, true},
+      {"adult channel, control off", true, false, true},
+      {"adult channel, control on: never granted", true, true, false},
+  };
+  for (const Case& k : cases) {
+    GlobalSearchNotifier::Sources sources;
+    sources.allLive = [&k] {
+      auto adult = channel(7, "Sport Late", "Sport", 4);
+      adult.isAdult = k.adultChannel;
+      return std::make_shared<const std::vector<data::LiveStream>>(std::vector<data::LiveStream>{
+          channel(6, "Sport Extra", "Sport", 3), adult, channel(8, "Sport One", "Sport", 9)});
+    };
+    auto c = std::make_unique<support::state::ProviderContainer>(
+        overrides({shell::globalSearchSourcesProvider.overrideWithValue(sources)}));
+    ASSERT_TRUE(enterShell(*c));
+    const auto accountId = c->read(frame::authProvider).session->account.id;
+    data::ParentalSettingsDao parental(*c->read(frame::databaseHelperProvider));
+    support::blockingWait(
+        parental.saveConfig(accountId, data::ParentalConfig{.enabled = k.parentalOn}));
+
+    std::vector<std::string> stopped;
+    auto& gate = playback::GlobalPlaybackGate::instance();
+    const auto record = [&stopped](std::string kind) {
+      return [&stopped, kind]() -> QCoro::Task<void> {
+        stopped.push_back(kind);
+        co_return;
+      };
+    };
+    gate.setPreviewStopCallback(record("preview"));
+    gate.setVodPrefetchStopCallback(record("prefetch"));
+    gate.setLiveStopCallback(record("live"));
+    gate.setVodStopCallback(record("vod"));
+    gate.setRadioStopCallback(record("radio"));
+
+    auto router = c->read(frame::appRouterProvider);
+    router->go("/home");
+    router->push("/search");
+    GlobalSearchViewModel model(*c);
+    model.setText("sport");
+    ASSERT_TRUE(waitFor([&] { return c->read(shell::globalSearchProvider).live.size() == 3; }))
+        << k.name;
+    model.open("live", 1);
+    waitFor([&] { return router->location() == "/player"; }, k.opens ? 5000 : 300);
+
+    const auto session = c->read(frame::playbackSessionProvider);
+    if (k.opens) {
+      EXPECT_EQ(stopped, (std::vector<std::string>{"preview", "prefetch", "vod", "radio"}))
+          << k.name;
+      EXPECT_EQ(router->location(), "/player") << k.name;
+      ASSERT_TRUE(session.has_value()) << k.name;
+      EXPECT_EQ(session->streams.size(), 3U) << k.name;
+      EXPECT_EQ(session->index, 1) << k.name;
+      EXPECT_EQ(session->streams[1].streamId, 7) << k.name;
+    } else {
+      EXPECT_TRUE(stopped.empty()) << k.name;
+      EXPECT_EQ(router->location(), "/search") << k.name;
+      EXPECT_FALSE(session.has_value()) << k.name;
+    }
+    const auto none = []() -> QCoro::Task<void> { co_return; };
+    gate.setPreviewStopCallback(none);
+    gate.setVodPrefetchStopCallback(none);
+    gate.setLiveStopCallback(none);
+    gate.setVodStopCallback(none);
+    gate.setRadioStopCallback(none);
+  }
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 #include "app/shell/shell_test_fixture.h"
 #include "frame/app_preferences_provider.h"
+#include "frame/frame_scope.h"
 #include "frame/router_providers.h"
+#include "frame/screen_wake_service.h"
+#include "frame/shell_stop_slots.h"
 #include "frame/startup_providers.h"
 #include "playback/global_playback_gate.h"
 #include "playback/vod_playback_prefetch_service.h"
@@ -18,6 +21,7 @@
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 #include "ui/focus/tv_shell_back_registration.h"
+#include "ui/focus/tv_shell_hooks.h"
 #include "ui/keys/player_back_guard.h"
 #include "ui/strings/app_strings.h"
 
@@ -283,6 +287,63 @@ TEST_F(MainShellTest, TheHelpBarsMenuButtonTogglesTheRail) {
   QTest::mouseClick(&window, Qt::LeftButton, {}, centre());
   EXPECT_FALSE(model.sidebarShown());
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// While it lives the shell answers the navigation hooks, keeps the screen on when wide, and its
+// gate slots silence the radio and a VOD prefetch for another player; once gone the hooks are
+// empty and the browse wake is off.
+TEST_F(MainShellTest, HooksScreenWakeAndTheStopSlotsOfOtherPlayers) {
+  std::vector<std::string> stopped;
+  const auto recorder = [&stopped](std::string what) {
+    return frame::StopAction([&stopped, what]() -> QCoro::Task<void> {
+      stopped.push_back(what);
+      co_return;
+    });
+  };
+  auto c = std::make_unique<support::state::ProviderContainer>(
+      overrides({frame::radioStopActionProvider.overrideWithValue(recorder("radio"))}));
+  ASSERT_TRUE(enterShell(*c));
+  c->read(frame::appRouterProvider)->go("/home");
+  frame::FrameScope::setContainer(c.get());
+  auto& wake = frame::ScreenWakeService::instance();
+  {
+    MainShellViewModel model(*c);
+    model.setWidth(1280);
+    EXPECT_TRUE(ui::TvShellHooks::isWideLayout());
+    EXPECT_TRUE(wake.browseAwake());
+    ui::TvShellHooks::toggleDesktopSidebar();
+    EXPECT_TRUE(model.sidebarShown());
+    ui::TvShellHooks::toggleDesktopSidebar();
+    EXPECT_FALSE(model.sidebarShown());
+    c->read(frame::appRouterProvider)->go("/movies");
+    ui::TvShellHooks::goHome();
+    EXPECT_EQ(model.location(), "/home");
+
+    model.setWidth(719);
+    EXPECT_FALSE(ui::TvShellHooks::isWideLayout());
+    EXPECT_FALSE(wake.browseAwake());
+    model.setWidth(720);
+    EXPECT_TRUE(wake.browseAwake());
+
+    auto& prefetch = playback::VodPlaybackPrefetchService::instance();
+    prefetch.setPending({.streamId = 3});
+    support::blockingWait(
+        playback::GlobalPlaybackGate::instance().stopAll(playback::ActivePlayerKind::live));
+    EXPECT_EQ(stopped, (std::vector<std::string>{"radio"}));
+    EXPECT_FALSE(prefetch.pending());
+  }
+  EXPECT_FALSE(ui::TvShellHooks::isWideLayout());
+  EXPECT_FALSE(wake.browseAwake());
+  // The slots stay; without the program's container they have nothing to stop.
+  frame::FrameScope::setContainer(nullptr);
+  stopped.clear();
+  support::blockingWait(
+      playback::GlobalPlaybackGate::instance().stopAll(playback::ActivePlayerKind::live));
+  EXPECT_TRUE(stopped.empty());
 }
 
 }  // namespace

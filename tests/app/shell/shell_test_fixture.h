@@ -11,6 +11,7 @@
 #include "app/frame/frame_test_fixture.h"
 #include "frame/router_providers.h"
 #include "frame/startup_providers.h"
+#include "playback/mpv_options.h"
 #include "support/quick/qml_test_util.h"
 
 namespace tarvio::shell::test {
@@ -19,6 +20,9 @@ namespace tarvio::shell::test {
 // shown page of the shell's module.
 class ShellFixture : public frame::test::FrameFixture {
  public:
+  // The splash's boot sounds play on cores with no sound device.
+  ShellFixture() { playback::setMpvOptionOverrides({{"ao", "null"}}); }
+
   // Signs in to the loopback panel and opens both start-up gates.
   bool enterShell(support::state::ProviderContainer& c) {
     if (!support::blockingWait(

@@ -38,7 +38,8 @@ TEST_F(SplashScreenTest, KeysChangeNothingAndTheStatusShows) {
 
   auto* status = page->findChild<QQuickItem*>("splashStatus");
   ASSERT_NE(status, nullptr);
-  EXPECT_EQ(status->property("text").toString().toStdString(), "Se încarcă conținutul…");
+  // The progress panel shows its label in capitals.
+  EXPECT_EQ(status->property("text").toString().toStdString(), "SE ÎNCARCĂ CONȚINUTUL…");
   EXPECT_TRUE(page->findChild<QQuickItem*>("splashProgress")->isVisible());
   EXPECT_FALSE(page->findChild<QQuickItem*>("splashError")->isVisible());
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();

@@ -20,6 +20,8 @@ QString code(AppUiLanguage language) { return QString::fromLatin1(data::toStored
 // Keys whose text is, in some language, the same word as in English (loanwords, brand and
 // format names). Any other key equal to its English text is an untranslated copy.
 const std::set<std::string> kSameAsEnglishAllowed = {"account",
+                                                     "loginPassword",
+                                                     "loginServer",
                                                      "backendApiOk",
                                                      "backendLiveLabel",
                                                      "radio",
@@ -50,7 +52,7 @@ const std::set<std::string> kSameAsEnglishAllowed = {"account",
 
 TEST(AppUiTranslations, EveryKeyHasItsOwnTextInEveryLanguage) {
   const QStringList keys = AppUiTranslations::keys();
-  ASSERT_EQ(keys.size(), 212);
+  ASSERT_EQ(keys.size(), 227);
   const QRegularExpression arabicLetter(QStringLiteral("[\\x{0621}-\\x{064A}]"));
   const QRegularExpression cyrillicLetter(QStringLiteral("[\\x{0410}-\\x{044F}]"));
   for (const QString& key : keys) {

@@ -1,0 +1,49 @@
+#include "frame/request_adult_access.h"
+
+#include <utility>
+
+#include "data/local/parental_settings_dao.h"
+#include "data/parental/adult_content_detector.h"
+#include "data/parental/parental_diagnostics.h"
+#include "frame/auth_providers.h"
+#include "frame/service_providers.h"
+#include "support/state/provider_container.h"
+
+namespace tarvio::frame {
+namespace {
+
+QCoro::Task<bool> leastAdultAccess(support::state::ProviderContainer& c, std::string label,
+                                   bool isAdult, std::optional<std::string> categoryName) {
+  if (!data::AdultContentDetector::isRestricted(categoryName, isAdult)) co_return true;
+  const auto& session = c.read(authProvider).session;
+  bool allowed = false;
+  if (session) {
+    try {
+      auto database = c.read(databaseHelperProvider);
+      data::ParentalSettingsDao dao(*database);
+      const data::ParentalConfig config = co_await dao.getConfig(session->account.id);
+      allowed = !config.enabled;
+    } catch (...) {
+      allowed = false;  // unknown settings never open restricted content
+    }
+  }
+  if (!allowed) data::ParentalDiagnostics::contentBlocked(label);
+  co_return allowed;
+}
+
+}  // namespace
+
+const support::state::Provider<AdultAccessGate> adultAccessGateProvider("adultAccessGateProvider",
+                                                                        [](support::state::Ref&) {
+                                                                          return AdultAccessGate(
+                                                                              leastAdultAccess);
+                                                                        });
+
+QCoro::Task<bool> requestAdultAccess(support::state::ProviderContainer& c, std::string label,
+                                     bool isAdult, std::optional<std::string> categoryName) {
+  const AdultAccessGate gate = c.read(adultAccessGateProvider);
+  const bool allowed = co_await gate(c, std::move(label), isAdult, std::move(categoryName));
+  co_return allowed;
+}
+
+}  // namespace tarvio::frame

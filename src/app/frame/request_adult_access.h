@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QCoro/QCoroTask>
+
+#include "support/state/provider.h"
+
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+
+namespace tarvio::frame {
+
+// Whether restricted content may open: true at once when it is not restricted or parental
+// control is off. The settings subsystem installs the full gate (PIN dialog, session unlocks);
+// until it does, restricted content is refused while control is on, and whenever the account's
+// settings cannot be read.
+using AdultAccessGate =
+    std::function<QCoro::Task<bool>(support::state::ProviderContainer&, std::string label,
+                                    bool isAdult, std::optional<std::string> categoryName)>;
+extern const support::state::Provider<AdultAccessGate> adultAccessGateProvider;
+
+// `label` (such as "search_live:<stream id>") goes to the parental log.
+QCoro::Task<bool> requestAdultAccess(support::state::ProviderContainer& c, std::string label,
+                                     bool isAdult = false,
+                                     std::optional<std::string> categoryName = std::nullopt);
+
+}  // namespace tarvio::frame

@@ -1,0 +1,173 @@
+#include "shell/premium_boot_background.h"
+
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "shell/brand_logo_glyph.h"
+#include "shell/premium_boot_orbital_field.h"
+#include "support/quick/qml_test_util.h"
+
+namespace tarvio::shell {
+namespace {
+
+using Field = PremiumBootOrbitalField;
+
+constexpr double kNear = 1e-9;
+
+// Items a Repeater made hang in the item tree only.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+TEST(PremiumBootBackground, AtTheEndOfTheExitEverythingButTheStarsSitsOnTheFocalPoint) {
+  const Field field;
+  const QSizeF size(1280, 720);
+  const QPointF focal(640, 273.6);
+  for (const auto& planet : Field::defaultPlanets()) {
+    const QPointF centre = Field::pullToward(planet.positionAt(size, 3.7), focal, 1.0);
+    EXPECT_NEAR(centre.x(), focal.x(), kNear);
+    EXPECT_NEAR(centre.y(), focal.y(), kNear);
+    EXPECT_DOUBLE_EQ(Field::planetRadius(planet, 1.0), planet.radius * 0.65);
+  }
+  for (int i = 0; i < Field::kDust; ++i) {
+    const QPointF mote = field.dustAt(i, size, focal, 3.7, 1.0, 0.5);
+    EXPECT_NEAR(mote.x(), focal.x(), 1e-6);
+    EXPECT_NEAR(mote.y(), focal.y(), 1e-6);
+  }
+  EXPECT_DOUBLE_EQ(PremiumBootBackground::glowRadius(1.0), 0.75);
+  EXPECT_DOUBLE_EQ(PremiumBootBackground::glowAmber(1.0), 0.26);
+  // Halfway through, a quarter of the way there.
+  const auto& saturn = Field::defaultPlanets()[0];
+  const QPointF start = saturn.positionAt(size, 0);
+  const QPointF half = Field::pullToward(start, focal, 0.5);
+  EXPECT_NEAR(half.x(), start.x() + (focal.x() - start.x()) * 0.25, kNear);
+}
+
+TEST(PremiumBootBackground, OrbitsFollowTheirTiltedEllipsesAndTheSkyIsTheSameEveryStart) {
+  const auto& saturn = Field::defaultPlanets()[0];
+  const QSizeF size(1000, 500);
+  // θ = phase at t = 0: the position from the orbit formula worked by hand.
+  const double theta = saturn.phase;
+  const double w = 1 + 0.055 * std::sin(2.1 * theta + 1.3 * saturn.phase);
+  const double ex = saturn.rx * 1000 * w * std::cos(theta);
+  const double ey = saturn.ry * 500 * w * std::sin(theta);
+  const QPointF at = saturn.positionAt(size, 0);
+  EXPECT_NEAR(at.x(), 220 + ex * std::cos(saturn.tilt) - ey * std::sin(saturn.tilt), kNear);
+  EXPECT_NEAR(at.y(), 310 + ex * std::sin(saturn.tilt) + ey * std::cos(saturn.tilt), kNear);
+
+  const Field a;
+  const Field b;
+  ASSERT_EQ(a.stars().size(), 140U);
+  ASSERT_EQ(a.dust().size(), 90U);
+  EXPECT_EQ(a.stars(), b.stars());
+  for (int i = 0; i < Field::kDust; ++i) {
+    const auto& mote = a.dust()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(mote.planetIndex, i % 4);
+    EXPECT_GE(mote.speed, 0.06);
+    EXPECT_LE(mote.speed, 0.18);
+    EXPECT_GE(mote.size, 0.7);
+    EXPECT_LE(mote.size, 2.1);
+  }
+}
+
+TEST(PremiumBootBackground, AStalledFrameDoesNotMoveTheClock) {
+  PremiumBootBackground background;
+  struct Step {
+    double elapsed;
+    double time;
+  };
+  const Step steps[] = {
+      {0.016, 0.016}, {0.032, 0.032}, {0.532, 0.032}, {0.548, 0.048}, {0.548, 0.048}};
+  for (const Step& s : steps) {
+    background.tick(s.elapsed);
+    EXPECT_NEAR(background.time(), s.time, 1e-12) << s.elapsed;
+  }
+}
+
+TEST(PremiumBootBackground, ThePaintingFillsTheSky) {
+  const Field field;
+  QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    field.paint(painter, QSizeF(640, 360), QPointF(320, 137), 1.0, 0.0, 0.5);
+  }
+  // Saturn's disc around its orbit position is lit; an empty corner of sky stays dark-ish.
+  const QPointF saturn = Field::defaultPlanets()[0].positionAt(QSizeF(640, 360), 1.0);
+  const QColor body = image.pixelColor(saturn.toPoint() + QPoint(-10, -10));
+  EXPECT_GT(body.lightness(), 90);
+  int lit = 0;
+  for (int y = 0; y < image.height(); y += 2) {
+    for (int x = 0; x < image.width(); x += 2) lit += image.pixelColor(x, y).lightness() > 40;
+  }
+  EXPECT_GT(lit, 800);
+}
+
+TEST(BrandLogoGlyph, GlowsFrom64Pixels) {
+  BrandLogoGlyph glyph;
+  struct Case {
+    double size;
+    bool glow;
+  };
+  for (const Case c : {Case{63, false}, Case{64, true}, Case{132, true}}) {
+    glyph.setSize(QSizeF(c.size, c.size));
+    EXPECT_EQ(glyph.glow(), c.glow) << c.size;
+  }
+}
+
+TEST(PremiumBootProgressPanel, BadgesAndPercentageFollowTheProgress) {
+  auto engine = tarvio::test::makeQmlEngine();
+  tarvio::test::WarningCollector warnings;
+  warnings.watch(*engine);
+  QQmlComponent component(engine.get(),
+                          QUrl(QStringLiteral("qrc:/Tarvio/Shell/PremiumBootProgressPanel.qml")));
+  struct Case {
+    double progress;
+    const char* auth;
+    const char* live;
+    const char* movies;
+    const char* series;
+    const char* percent;
+  };
+  const Case cases[] = {
+      {0.0, "loading", "waiting", "waiting", "waiting", "0%"},
+      {0.004, "loading", "waiting", "waiting", "waiting", "0%"},
+      {0.2, "done", "loading", "waiting", "waiting", "20%"},
+      {0.6, "done", "done", "loading", "loading", "60%"},
+      {1.0, "done", "done", "done", "done", "100%"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<QObject> panel(
+        component.createWithInitialProperties({{"progress", c.progress}, {"width", 560}}));
+    ASSERT_NE(panel, nullptr) << component.errorString().toStdString();
+    const auto state = [&](const char* name) {
+      auto* item = findItem(qobject_cast<QQuickItem*>(panel.get()),
+                            QStringLiteral("bootSection_") + QLatin1String(name));
+      return item ? item->property("state").toString().toStdString() : std::string("missing");
+    };
+    EXPECT_EQ(state("auth"), c.auth) << c.progress;
+    EXPECT_EQ(state("liveTv"), c.live) << c.progress;
+    EXPECT_EQ(state("movies"), c.movies) << c.progress;
+    EXPECT_EQ(state("series"), c.series) << c.progress;
+    auto* percent = panel->findChild<QObject*>(QStringLiteral("bootPercent"));
+    ASSERT_NE(percent, nullptr);
+    EXPECT_EQ(percent->property("text").toString().toStdString(), c.percent) << c.progress;
+  }
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace tarvio::shell

@@ -1,0 +1,113 @@
+// The shell's screens as the program draws them under X, signed in to the loopback test panel
+// through tools/shot: each one is checked where its parts must be, so an empty or wrong view
+// fails. The PNGs stay in the build folder for review.
+#include <functional>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QStringList>
+
+namespace {
+
+struct Region {
+  const char* what;
+  QRect rect;
+  std::function<bool(QColor)> match;
+  int atLeast;  // pixels
+};
+
+bool bright(QColor c) { return c.lightness() > 170; }
+bool amber(QColor c) {
+  return c.red() > 190 && c.green() > 120 && c.green() < 215 && c.blue() < 120;
+}
+bool blue(QColor c) { return c.blue() > 150 && c.red() < 150; }
+bool warm(QColor c) { return c.red() > 150 && c.blue() < 120 && c.red() > c.green(); }
+bool lit(QColor c) { return c.saturation() > 90 && c.value() > 110; }
+bool planet(QColor c) { return c.value() > 90 && c.saturation() > 40; }
+bool titleBarGround(QColor c) {
+  return std::abs(c.red() - 0x1A) < 6 && std::abs(c.green() - 0x0E) < 6 &&
+         std::abs(c.blue() - 0x18) < 6;
+}
+
+struct Screen {
+  const char* name;
+  QStringList args;
+  std::vector<Region> regions;
+};
+
+void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
+
+int count(const QImage& image, const Region& region) {
+  int n = 0;
+  const QRect r = region.rect.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      if (region.match(image.pixelColor(x, y))) ++n;
+    }
+  }
+  return n;
+}
+
+class ShellPixels : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ShellPixels, EachPartIsWhereItBelongs) {
+  const Screen& screen = GetParam();
+  const QString out =
+      QDir::current().absoluteFilePath(QStringLiteral("shell_%1.png").arg(screen.name));
+  QFile::remove(out);
+  QProcess shot;
+  shot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Mesa unloads its driver before the leak check runs, which then cannot name (or suppress) the
+  // driver's own allocations; the screens' code is leak-checked in the offscreen tests.
+  auto environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+  shot.setProcessEnvironment(environment);
+  shot.start(QStringLiteral(TARVIO_SHOT_PATH),
+             QStringList{"--signed-in", "--out", out} + screen.args);
+  ASSERT_TRUE(shot.waitForFinished(120000));
+  ASSERT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString();
+  const QImage image(out);
+  ASSERT_FALSE(image.isNull()) << out.toStdString();
+  for (const Region& region : screen.regions) {
+    EXPECT_GE(count(image, region), region.atLeast) << screen.name << ": " << region.what;
+  }
+}
+
+const Screen kScreens[] = {
+    {"rail",
+     {"--route", "/home", "--click", "helpMenuButton", "--settle", "600"},
+     {{"rail labels", QRect(0, 40, 184, 640), bright, 1500},
+      {"focused rail entry", QRect(4, 48, 178, 44), blue, 300}}},
+    {"bars",
+     {"--route", "/live", "--size", "1024x640", "--settle", "300"},
+     {{"title bar ground", QRect(100, 30, 200, 5), titleBarGround, 600},
+      {"title and chips", QRect(0, 0, 1024, 36), bright, 400},
+      {"help bar keys", QRect(0, 38, 1024, 80), amber, 150}}},
+    {"splash",
+     {"--route", "/", "--settle", "1200"},
+     {{"brand mark", QRect(580, 280, 120, 100), blue, 1200},
+      {"title", QRect(480, 435, 320, 45), bright, 1200},
+      {"wavy bar", QRect(380, 585, 520, 25), warm, 300},
+      {"section badges", QRect(380, 630, 520, 70), lit, 600},
+      {"planets", QRect(0, 100, 1280, 480), planet, 3000}}},
+    {"search",
+     {"--route", "/search", "--type", "1", "--settle", "400"},
+     {{"field border", QRect(0, 120, 1280, 80), blue, 500},
+      {"result rows", QRect(0, 230, 420, 380), bright, 800},
+      {"section headings", QRect(0, 200, 200, 500), amber, 150}}},
+    {"quick_settings",
+     {"--route", "/live", "--size", "600x900", "--click", "settings_fab_/live", "--settle", "600"},
+     {{"sheet entries", QRect(0, 320, 600, 560), bright, 1200},
+      {"entry marks", QRect(10, 320, 40, 560), amber, 150}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShellPixels, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QString>
+#include <QTemporaryDir>
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace tarvio::frame {
+class AppEntry;
+class QuickDesktopWindow;
+}  // namespace tarvio::frame
+namespace tarvio::test_panel {
+class TestPanel;
+}
+
+namespace tarvio::shot {
+
+// The program's own root in a window, signed in to a loopback test panel of its generated
+// catalogue over a temporary database and an in-memory keyring: the screens as a user sees
+// them, with the panel's channels, movies and series behind global search.
+class SignedInSession {
+ public:
+  SignedInSession(QQmlEngine& engine, QQuickWindow& window);
+  ~SignedInSession();
+
+  // Starts the root and signs in; false with the reason when either fails.
+  bool start(QString* error);
+  // "/" stays on the splash; any other path waits for the splash to leave first.
+  bool go(const std::string& path, QString* error);
+
+ private:
+  QTemporaryDir m_dir;
+  std::unique_ptr<test_panel::TestPanel> m_panel;
+  std::unique_ptr<frame::QuickDesktopWindow> m_desktop;
+  std::unique_ptr<frame::AppEntry> m_entry;
+  QQmlEngine& m_engine;
+};
+
+}  // namespace tarvio::shot
