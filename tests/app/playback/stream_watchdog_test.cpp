@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/mpv_player.h"
@@ -34,6 +36,13 @@ struct Restarts {
     }};
   }
 };
+
+// A restart runs on the event loop: wait for the one expected (a loaded machine may take a while),
+// then a little longer so that an unexpected extra one shows too.
+void settle(const Restarts& restarts, int expected) {
+  (void)QTest::qWaitFor([&] { return restarts.count >= expected; }, 2000);
+  spin(20ms);
+}
 
 std::shared_ptr<AppVideoController> initialisedVod() {
   auto& server = testing::mediaServer({MediaAsset::vod});
@@ -100,7 +109,7 @@ TEST(StreamWatchdog, BufferingCountsAsAStallOnlyAfterFourteenSeconds) {
     clock.set(step.atMs);
     if (step.buffering) emit engine->bufferingChanged(*step.buffering);
     binding.tick();
-    spin(20ms);
+    settle(restarts, step.restartsAfterTick);
     EXPECT_EQ(restarts.count, step.restartsAfterTick);
   }
   EXPECT_EQ(telemetry.lastReason(), "desktop buffering_stuck");
@@ -112,7 +121,7 @@ TEST(StreamWatchdog, BufferingCountsAsAStallOnlyAfterFourteenSeconds) {
   emit engine->bufferingChanged(false);
   clock.set(130'000);
   binding.tick();
-  spin(20ms);
+  settle(restarts, 1);
   EXPECT_EQ(restarts.count, 1);
 }
 
@@ -126,19 +135,19 @@ TEST(StreamWatchdog, ErrorsRestartAtMostOncePerWindowAndBlankOnesNever) {
   MpvPlayer* engine = player->mpvPlayer();
 
   emit engine->errorMessage("   ");
-  spin(20ms);
+  settle(restarts, 0);
   EXPECT_EQ(restarts.count, 0);
 
   emit engine->errorMessage("stream: connection lost");
-  spin(20ms);
+  settle(restarts, 1);
   EXPECT_EQ(restarts.count, 1);
   clock.set(10'000);
   emit engine->completedChanged(true);
-  spin(20ms);
+  settle(restarts, 1);
   EXPECT_EQ(restarts.count, 1);  // inside the 25 s window
   clock.set(26'000);
   emit engine->completedChanged(true);
-  spin(20ms);
+  settle(restarts, 2);
   EXPECT_EQ(restarts.count, 2);
   EXPECT_EQ(telemetry.lastReason(), "desktop mpv_completed");
   EXPECT_EQ(telemetry.recoveries(), 2);
@@ -155,7 +164,7 @@ TEST(StreamWatchdog, AFailedRestartIsLoggedAndTriedAgainAfterTheWindow) {
 
   testing::LogCapture log("DesktopLiveRecovery");
   emit player->mpvPlayer()->errorMessage("vd: decoding failed");
-  spin(20ms);
+  settle(restarts, 1);
   EXPECT_EQ(restarts.count, 1);
   EXPECT_FALSE(binding.isRecovering());
   EXPECT_EQ(telemetry.detail(), "ok");
@@ -167,11 +176,11 @@ TEST(StreamWatchdog, AFailedRestartIsLoggedAndTriedAgainAfterTheWindow) {
 
   clock.set(24'000);
   binding.tick();
-  spin(20ms);
+  settle(restarts, 1);
   EXPECT_EQ(restarts.count, 1);
   clock.set(25'000);
   binding.tick();  // the value still holds the error: the tick starts the next try
-  spin(20ms);
+  settle(restarts, 2);
   EXPECT_EQ(restarts.count, 2);
   EXPECT_EQ(telemetry.lastReason(), "desktop player_error");
 }
