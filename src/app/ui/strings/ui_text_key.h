@@ -11,6 +11,13 @@ enum class UiTextKey {
 #undef TARVIO_UI_TEXT_SHARED
 };
 
-inline constexpr int kUiTextKeyCount = static_cast<int>(UiTextKey::yes) + 1;
+// Counted from the table, so that a key added anywhere is counted.
+inline constexpr int kUiTextKeyCount = 0
+#define TARVIO_UI_TEXT(key, ...) +1
+#define TARVIO_UI_TEXT_SHARED(key, other, ...) +2
+#include "ui/strings/app_ui_texts.inc"
+#undef TARVIO_UI_TEXT
+#undef TARVIO_UI_TEXT_SHARED
+    ;
 
 }  // namespace tarvio::ui
