@@ -209,7 +209,10 @@ const support::state::StateNotifierProvider<RouteIndicatorNotifier> routeIndicat
         const int position = panel::RouteSelectorUi::index1(selector->endpoints(), *active);
         if (position >= 1) badge->show(roundTripOf(*selector), position);
       });
-      ref.onDispose([selector, listener] { selector->removeListener(listener); });
+      // The selector may go first: its node can be younger than this one.
+      ref.onDispose([watched = QPointer<ObservedBackendSelector>(selector), listener] {
+        if (watched) watched->removeListener(listener);
+      });
       return notifier;
     });
 
