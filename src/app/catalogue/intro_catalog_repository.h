@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 namespace tarvio::catalogue {
 
 // The skip-intro windows of movies and episodes. A least form: syncing and reading come with the
@@ -9,6 +11,9 @@ class IntroCatalogRepository {
   IntroCatalogRepository() = default;
   IntroCatalogRepository(const IntroCatalogRepository&) = delete;
   IntroCatalogRepository& operator=(const IntroCatalogRepository&) = delete;
+
+  // Fetches the windows when the stored ones are due (nothing to fetch yet in this form).
+  QCoro::Task<void> syncIfNeeded() { co_return; }
 };
 
 }  // namespace tarvio::catalogue

@@ -3,3 +3,6 @@
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcFrameSettings)
+
+// The start-up run, one line a phase.
+Q_DECLARE_LOGGING_CATEGORY(lcBootstrap)
