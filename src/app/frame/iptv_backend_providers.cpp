@@ -8,6 +8,7 @@
 #include "frame/app_preferences_provider.h"
 #include "frame/auth_providers.h"
 #include "frame/frame_log.h"
+#include "frame/iptv_server_base_url_provider.h"
 #include "frame/service_providers.h"
 #include "frame/startup_providers.h"
 #include "panel/backend/iptv_backend_catalog.h"
@@ -156,18 +157,6 @@ const support::state::ChangeNotifierProvider<ObservedBackendSelector>
                  });
       syncForCurrentSession(c, raw);
       return selector;
-    });
-
-const support::state::Provider<std::optional<std::string>> iptvServerBaseUrlProvider(
-    "iptvServerBaseUrlProvider", [](Ref& ref) -> std::optional<std::string> {
-      const auto auth = ref.watch(authProvider);
-      if (!auth.session) return std::nullopt;
-      const bool adaptive = ref.select(appPreferencesProvider, [](const AppPreferencesState& s) {
-        return s.preferences.adaptiveBackendEnabled;
-      });
-      const auto& server = auth.session->account.serverUrl;
-      if (!adaptive) return server;
-      return ref.watch(backendSelectorServiceProvider)->resolveServerUrl(server);
     });
 
 const support::state::StateProvider<int> iptvRouteCatalogRefreshTickProvider(

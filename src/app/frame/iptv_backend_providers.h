@@ -29,8 +29,6 @@ extern const support::state::Provider<std::vector<panel::IptvBackendEndpoint>>
 // cleared and disabled when the session goes. Watchers rebuild on every change of it.
 extern const support::state::ChangeNotifierProvider<ObservedBackendSelector>
     backendSelectorServiceProvider;
-// The base address of the panel API and the stream addresses; none without a session.
-extern const support::state::Provider<std::optional<std::string>> iptvServerBaseUrlProvider;
 // Raised when a new route catalogue was stored: the selector is configured again.
 extern const support::state::StateProvider<int> iptvRouteCatalogRefreshTickProvider;
 void bumpIptvRouteCatalogRefresh(support::state::ProviderContainer& c);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/app_preferences_provider.h"
+#include "frame/iptv_server_base_url_provider.h"
 #include "frame_test_fixture.h"
 #include "panel/backend/route_selector_ui.h"
 #include "panel/backend/store/iptv_backend_state_dao.h"
