@@ -2,3 +2,4 @@
 
 Q_LOGGING_CATEGORY(lcFrameSettings, "FrameSettings")
 Q_LOGGING_CATEGORY(lcBootstrap, "Bootstrap")
+Q_LOGGING_CATEGORY(lcStartupWarmup, "StartupWarmup")
