@@ -40,9 +40,14 @@ QCoro::Task<void> StartupContentWarmup::warm(support::state::ProviderContainer& 
   reportStartupMilestone(c, 1);
 
   // The categories: the cached list at once (refreshed behind it), the panel only for an empty one.
-  if (c.read(liveCategoriesProvider).categories.empty()) {
+  // A second try when the first answer was dropped: the session's refresh, landing meanwhile,
+  // replaced the repository it was asked through.
+  for (int attempt = 0; attempt < 2 && c.read(liveCategoriesProvider).categories.empty();
+       ++attempt) {
+    const auto asked = c.read(liveRepositoryProvider);
     auto loading = c.notifier(liveCategoriesProvider).load();
     co_await std::move(loading);
+    if (c.read(liveRepositoryProvider) == asked) break;
   }
   reportStartupMilestone(c, 3);
 
