@@ -16,9 +16,8 @@ std::vector<std::string> CatalogueAccess::secrets() const {
   return out;
 }
 
-std::optional<CatalogueAccess> CatalogueAccess::watch(support::state::Ref& ref) {
-  const auto auth = ref.watch(authProvider);
-  const auto baseUrl = ref.watch(iptvServerBaseUrlProvider);
+std::optional<CatalogueAccess> CatalogueAccess::of(const AuthState& auth,
+                                                   std::optional<std::string> baseUrl) {
   if (!auth.session) return std::nullopt;
   const auto& session = *auth.session;
   const auto& user = session.auth.userInfo;
@@ -26,6 +25,12 @@ std::optional<CatalogueAccess> CatalogueAccess::watch(support::state::Ref& ref) 
                          .credentials = {.serverUrl = baseUrl.value_or(session.account.serverUrl),
                                          .username = user.username,
                                          .password = user.password}};
+}
+
+std::optional<CatalogueAccess> CatalogueAccess::watch(support::state::Ref& ref) {
+  const auto auth = ref.watch(authProvider);
+  auto baseUrl = ref.watch(iptvServerBaseUrlProvider);
+  return of(auth, std::move(baseUrl));
 }
 
 const support::state::Provider<panel::HttpClientProfiles> catalogueClientProfilesProvider(

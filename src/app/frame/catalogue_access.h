@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/records/playback_urls.h"
+#include "frame/auth_state.h"
 #include "panel/http_client_factory.h"
 #include "panel/xtream_credentials.h"
 #include "support/state/provider.h"
@@ -24,7 +25,10 @@ struct CatalogueAccess {
   // The texts a log line or a shown error must never hold.
   std::vector<std::string> secrets() const;
 
-  // Watches the session and the base address: none without a session.
+  // None without a session; the account's own server without a base address.
+  static std::optional<CatalogueAccess> of(const AuthState& auth,
+                                           std::optional<std::string> baseUrl);
+  // Watches the session and the base address.
   static std::optional<CatalogueAccess> watch(support::state::Ref& ref);
 };
 

@@ -34,38 +34,15 @@ class CatalogueCategoriesNotifier
       : support::state::StateNotifier<State>(State{}), m_repository(std::move(repository)) {}
 
   // Cache first: a cached list is published at once and refreshed behind it; else (or forced)
-  // the panel's answer. A failure shows only while no list is shown.
+  // the panel's answer. A failure shows only while no list is shown. A repository replaced
+  // meanwhile (new backend, sort switch) is asked again.
   QCoro::Task<void> load(bool forceRefresh = false) {
-    auto repository = m_repository();
-    if (!repository) co_return;
     const std::weak_ptr<int> life = m_life;
-    if (!forceRefresh) {
-      std::vector<Category> cached;
-      try {
-        cached = co_await repository->getCategoriesFromCache();
-      } catch (...) {
-        // An unreadable cache leaves the list to the panel.
-      }
-      if (!current(life, repository)) co_return;
-      if (!cached.empty()) {
-        this->setState(State{std::move(cached)});
-        refreshInBackground();
-        co_return;
-      }
-    }
-    const bool empty = this->state().categories.empty();
-    if (empty || forceRefresh) this->setState(this->state().copyWith(empty));
-    std::exception_ptr failure;
-    try {
-      auto answer = co_await repository->getCategories(forceRefresh);
-      if (!current(life, repository)) co_return;
-      this->setState(State{std::move(answer)});
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!failure || !current(life, repository)) co_return;
-    if (this->state().categories.empty()) {
-      this->setState(this->state().copyWith(false, data::UserFacingError::message(failure)));
+    auto repository = m_repository();
+    while (repository) {
+      const bool replaced = co_await loadFrom(repository, forceRefresh);
+      if (!replaced || life.expired()) co_return;
+      repository = m_repository();
     }
   }
 
@@ -76,7 +53,7 @@ class CatalogueCategoriesNotifier
     const std::weak_ptr<int> life = m_life;
     try {
       auto cached = co_await repository->getCategoriesFromCache();
-      if (!current(life, repository) || cached.empty()) co_return;
+      if (life.expired() || !current(repository) || cached.empty()) co_return;
       if (this->state().categories.empty()) this->setState(State{std::move(cached)});
     } catch (...) {
       // A cache read that fails leaves the list to load().
@@ -90,7 +67,7 @@ class CatalogueCategoriesNotifier
     const std::weak_ptr<int> life = m_life;
     try {
       auto answer = co_await repository->getCategories(false);
-      if (!current(life, repository) || answer.empty()) co_return;
+      if (life.expired() || !current(repository) || answer.empty()) co_return;
       this->setState(State{std::move(answer)});
     } catch (...) {
       // Background refreshes never publish a failure.
@@ -122,9 +99,47 @@ class CatalogueCategoriesNotifier
   }
 
  private:
-  bool current(const std::weak_ptr<int>& life,
-               const std::shared_ptr<Repository>& repository) const {
-    return !life.expired() && m_repository() == repository;
+  // Only once the caller's life token shows the notifier is still there: any member call on a
+  // gone notifier is an error, even one that would only read the token.
+  bool current(const std::shared_ptr<Repository>& repository) const {
+    return m_repository() == repository;
+  }
+
+  // Whether the repository was replaced before its answer could be published.
+  QCoro::Task<bool> loadFrom(std::shared_ptr<Repository> repository, bool forceRefresh) {
+    const std::weak_ptr<int> life = m_life;
+    if (!forceRefresh) {
+      std::vector<Category> cached;
+      try {
+        cached = co_await repository->getCategoriesFromCache();
+      } catch (...) {
+        // An unreadable cache leaves the list to the panel.
+      }
+      if (life.expired()) co_return false;
+      if (!current(repository)) co_return true;
+      if (!cached.empty()) {
+        this->setState(State{std::move(cached)});
+        refreshInBackground();
+        co_return false;
+      }
+    }
+    const bool empty = this->state().categories.empty();
+    if (empty || forceRefresh) this->setState(this->state().copyWith(empty));
+    std::exception_ptr failure;
+    try {
+      auto answer = co_await repository->getCategories(forceRefresh);
+      if (life.expired()) co_return false;
+      if (!current(repository)) co_return true;
+      this->setState(State{std::move(answer)});
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!failure || life.expired()) co_return false;
+    if (!current(repository)) co_return true;
+    if (this->state().categories.empty()) {
+      this->setState(this->state().copyWith(false, data::UserFacingError::message(failure)));
+    }
+    co_return false;
   }
 
   RepositoryOf m_repository;

@@ -18,11 +18,13 @@ LiveStreamsNotifier::LiveStreamsNotifier(RepositoryOf repository, ReloadCategori
 
 LiveStreamsNotifier::~LiveStreamsNotifier() = default;
 
-bool LiveStreamsNotifier::stillSelected(const std::weak_ptr<int>& life,
-                                        const std::string& categoryId,
-                                        const std::shared_ptr<LiveRepository>& repository) const {
-  return !life.expired() && state().selectedCategoryId == categoryId &&
-         m_repository() == repository;
+LiveStreamsNotifier::Fate LiveStreamsNotifier::fateOf(
+    const std::weak_ptr<int>& life, const LiveStreamsNotifier* self, const std::string& categoryId,
+    const std::shared_ptr<LiveRepository>& repository) {
+  if (life.expired() || self->state().selectedCategoryId != categoryId) return Fate::drop;
+  const auto now = self->m_repository();
+  if (now == repository) return Fate::publish;
+  return now ? Fate::askAgain : Fate::drop;
 }
 
 QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory category) {
@@ -33,6 +35,7 @@ QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory categor
     co_return;
   }
   const std::weak_ptr<int> life = m_life;
+  const std::uint64_t turn = ++m_selections;
   const std::string id = category.categoryId;
   const std::string name = category.categoryName;
   std::vector<data::LiveStream> cached;
@@ -41,7 +44,11 @@ QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory categor
   } catch (...) {
     // An unreadable cache is an empty one: the panel is asked.
   }
-  if (life.expired() || m_repository() != repository) co_return;
+  if (life.expired() || turn != m_selections) co_return;  // a later selection won
+  if (m_repository() != repository) {
+    co_await selectCategory(std::move(category));
+    co_return;
+  }
   if (!cached.empty()) {
     setState(LiveStreamsState{.streams = cached,
                               .filtered = cached,
@@ -53,17 +60,23 @@ QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory categor
   setState(
       LiveStreamsState{.isLoading = true, .selectedCategoryId = id, .selectedCategoryName = name});
   std::exception_ptr failure;
+  Fate fate = Fate::drop;
   try {
     auto answer = co_await repository->getStreamsForCategory(id, name, true);
-    if (!stillSelected(life, id, repository)) co_return;
-    setState(LiveStreamsState{.streams = answer,
-                              .filtered = answer,
-                              .selectedCategoryId = id,
-                              .selectedCategoryName = name});
+    fate = fateOf(life, this, id, repository);
+    if (fate == Fate::publish) {
+      setState(LiveStreamsState{.streams = answer,
+                                .filtered = answer,
+                                .selectedCategoryId = id,
+                                .selectedCategoryName = name});
+    }
   } catch (...) {
     failure = std::current_exception();
+    fate = fateOf(life, this, id, repository);
   }
-  if (failure && stillSelected(life, id, repository)) {
+  if (fate == Fate::askAgain) {
+    co_await selectCategory(std::move(category));
+  } else if (failure && fate == Fate::publish) {
     setState(
         state().copyWith({.isLoading = false, .error = data::UserFacingError::message(failure)}));
   }
@@ -77,7 +90,7 @@ QCoro::Task<void> LiveStreamsNotifier::refreshCategoryInBackground(data::LiveCat
   const std::string name = category.categoryName;
   try {
     auto answer = co_await repository->getStreamsForCategory(id, name, true);
-    if (!stillSelected(life, id, repository)) co_return;
+    if (fateOf(life, this, id, repository) != Fate::publish) co_return;
     auto filtered = LiveRepository::filterStreams(answer, state().searchQuery);
     setState(state().copyWith({.streams = std::move(answer), .filtered = std::move(filtered)}));
   } catch (...) {
@@ -93,18 +106,24 @@ QCoro::Task<void> LiveStreamsNotifier::refreshCategory() {
   const auto name = state().selectedCategoryName;
   setState(state().copyWith({.isLoading = true}));
   std::exception_ptr failure;
+  Fate fate = Fate::drop;
   try {
     auto answer =
         co_await repository->getStreamsForCategory(id, name, !LiveRepository::isVirtualId(id));
-    if (!stillSelected(life, id, repository)) co_return;
-    auto filtered = LiveRepository::filterStreams(answer, state().searchQuery);
-    setState(state().copyWith(
-        {.streams = std::move(answer), .filtered = std::move(filtered), .isLoading = false}));
-    co_await m_reloadCategories();
+    fate = fateOf(life, this, id, repository);
+    if (fate == Fate::publish) {
+      auto filtered = LiveRepository::filterStreams(answer, state().searchQuery);
+      setState(state().copyWith(
+          {.streams = std::move(answer), .filtered = std::move(filtered), .isLoading = false}));
+      co_await m_reloadCategories();
+    }
   } catch (...) {
     failure = std::current_exception();
+    fate = fateOf(life, this, id, repository);
   }
-  if (failure && stillSelected(life, id, repository)) {
+  if (fate == Fate::askAgain) {
+    co_await refreshCategory();
+  } else if (failure && fate == Fate::publish) {
     setState(
         state().copyWith({.isLoading = false, .error = data::UserFacingError::message(failure)}));
   }
@@ -115,6 +134,9 @@ void LiveStreamsNotifier::search(std::string query) {
   setState(state().copyWith({.filtered = std::move(filtered), .searchQuery = std::move(query)}));
 }
 
-void LiveStreamsNotifier::clearSelection() { setState(LiveStreamsState{}); }
+void LiveStreamsNotifier::clearSelection() {
+  ++m_selections;
+  setState(LiveStreamsState{});
+}
 
 }  // namespace tarvio::frame

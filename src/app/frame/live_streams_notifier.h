@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,11 +37,17 @@ class LiveStreamsNotifier : public support::state::StateNotifier<LiveStreamsStat
   std::weak_ptr<int> lifeToken() const { return m_life; }
 
  private:
-  bool stillSelected(const std::weak_ptr<int>& life, const std::string& categoryId,
-                     const std::shared_ptr<catalogue::LiveRepository>& repository) const;
+  // What becomes of an answer: published, dropped (another category, or none, is selected, or
+  // the session ended), or asked again (the repository was replaced, the category stayed).
+  enum class Fate { publish, drop, askAgain };
+  // Static: the notifier may be gone when an answer arrives, and then no member may be called.
+  static Fate fateOf(const std::weak_ptr<int>& life, const LiveStreamsNotifier* self,
+                     const std::string& categoryId,
+                     const std::shared_ptr<catalogue::LiveRepository>& repository);
 
   RepositoryOf m_repository;
   ReloadCategories m_reloadCategories;
+  std::uint64_t m_selections = 0;  // selectCategory and clearSelection calls so far
   std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 

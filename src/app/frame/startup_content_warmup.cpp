@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/app_preferences_provider.h"
+#include "frame/epg_providers.h"
 #include "frame/frame_log.h"
 #include "frame/live_providers.h"
 #include "frame/startup_providers.h"
@@ -62,6 +63,12 @@ QCoro::Task<void> StartupContentWarmup::warm(support::state::ProviderContainer& 
       if (category) {
         auto selecting = c.notifier(liveStreamsProvider).selectCategory(*category);
         co_await std::move(selecting);
+        // Now and next from the guide cache; the network part runs behind the shell.
+        auto streams = c.read(liveStreamsProvider).streams;
+        if (!streams.empty()) {
+          auto applying = c.notifier(channelEpgProvider).applyStreams(std::move(streams));
+          co_await std::move(applying);
+        }
       }
     } catch (const std::exception& e) {
       qCWarning(lcStartupWarmup).noquote()

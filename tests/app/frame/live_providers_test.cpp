@@ -5,6 +5,7 @@
 #include "app/frame/frame_test_fixture.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/catalogue_access.h"
+#include "frame/settings_providers.h"
 #include "frame/startup_providers.h"
 
 using namespace tarvio;
@@ -130,6 +131,25 @@ TEST_F(LiveProvidersTest, ASecondSignInServesTheCacheAndAsksThePanelNoMore) {
   EXPECT_EQ(asked("get_live_categories"), 0);  // within the cache's lifetime
 }
 
+TEST_F(LiveProvidersTest, MadeWhileSignedInTheCategoriesComeFromTheCacheAlone) {
+  {
+    auto first = container();
+    signIn(*first);
+  }
+  auto c = container();
+  blockingWait(c->notifier(authProvider).bootstrap());
+  ASSERT_EQ(c->read(authProvider).status, AuthStatus::authenticated);
+  spin(300);  // the session's refresh behind the restore
+  panel.clearRequests();
+  EXPECT_TRUE(c->read(liveCategoriesProvider).categories.empty());
+  ASSERT_TRUE(waitFor([&] { return !c->read(liveCategoriesProvider).categories.empty(); }));
+  spin(200);
+  EXPECT_FALSE(c->read(liveCategoriesProvider).isLoading);
+  // The backend selector's probes may reach the panel; the catalogue does not.
+  EXPECT_EQ(asked("get_live_categories"), 0);
+  EXPECT_EQ(asked("get_live_streams"), 0);
+}
+
 TEST_F(LiveProvidersTest, SelectingACategoryShowsTheCacheAtOnceOrLoadsIt) {
   auto c = container();
   signIn(*c);
@@ -194,6 +214,32 @@ TEST_F(LiveProvidersTest, ALateAnswerForALeftCategoryChangesNothing) {
     EXPECT_FALSE(s.isLoading);
     for (const auto& state : seen) EXPECT_TRUE(allFrom(state, "Live 2"));
   }
+}
+
+TEST_F(LiveProvidersTest, AnAnswerOfAReplacedRepositoryIsAskedAgainFromTheNewOne) {
+  auto c = container();
+  signIn(*c);
+  auto& sort = c->notifier(alphabeticalSortProvider);
+  blockingWait(sort.load());
+  const auto before = c->read(liveRepositoryProvider);
+  panel.clearRequests();
+  panel.setFault("/player_api.php", PanelFault::delayed(300ms), "get_live_categories");
+  panel.setFault("/player_api.php", PanelFault::delayed(300ms), "get_live_streams");
+  c->notifier(liveCategoriesProvider).load(true);
+  c->notifier(liveStreamsProvider).selectCategory(category("1"));  // nothing cached: loading
+  spin(50);
+  blockingWait(sort.setEnabled(true));  // a new repository for the same account
+  ASSERT_NE(c->read(liveRepositoryProvider), before);
+  ASSERT_TRUE(waitFor([&] {
+    return !c->read(liveStreamsProvider).isLoading && !c->read(liveCategoriesProvider).isLoading &&
+           asked("get_live_streams") >= 2;
+  }));
+  spin(800);
+  EXPECT_GE(asked("get_live_categories"), 2);
+  const auto s = c->read(liveStreamsProvider);
+  EXPECT_TRUE(allFrom(s, "Live 1"));
+  EXPECT_FALSE(s.error.has_value());
+  EXPECT_FALSE(c->read(liveCategoriesProvider).categories.empty());
 }
 
 TEST_F(LiveProvidersTest, TheSearchFiltersAndABackgroundRefreshKeepsIt) {
