@@ -2,7 +2,8 @@
 // channels: 20,000), 10 runs each with a fresh container and a new database open. Printed: the
 // median and worst time from the run's start to the catalogue being ready (the content gate
 // open and, on a warm start, the restored category's channels published):
-//   warm  (account and live catalogue cached)            target <= 300 ms median, <= 600 ms worst
+//   warm  (account, live catalogue and the first 40 channels' guide cached; the restored
+//         category and its now/next published)          target <= 300 ms median, <= 600 ms worst
 //   warm with every panel answer delayed 5 s              the same (the warm path never waits)
 //   cold  (account only; the categories published)       target <= 2 s
 // and "__all_channels__" (20,000 channels) published cold (<= 1.5 s) and cached (<= 300 ms),
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -25,6 +27,7 @@
 #include "catalogue/live_repository.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/auth_providers.h"
+#include "frame/epg_providers.h"
 #include "frame/live_providers.h"
 #include "frame/service_providers.h"
 #include "frame/startup_bootstrap.h"
@@ -146,8 +149,10 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QLoggingCategory::setFilterRules("*.debug=false\n*.info=false\n*.warning=false");
 
+  // The panel's guide is made around the real now, so that its programmes are on air.
   test_panel::TestPanel panel(
-      test_panel::CatalogueSize{.liveCategories = 200, .channelsPerCategory = 100});
+      test_panel::CatalogueSize{.liveCategories = 200, .channelsPerCategory = 100},
+      QDateTime::currentSecsSinceEpoch());
   panel.addAccount({.username = kUser, .password = kPassword});
   panel.start();
   std::printf("startup_bench: %d runs each, load %s\n", kRuns, loadAverage().c_str());
@@ -168,7 +173,10 @@ int main(int argc, char** argv) {
       for (const auto& category : categories) {
         if (category.isVirtual) continue;
         remembered = category.categoryId;
-        blockingWait(repository->getStreamsForCategory(category.categoryId));
+        auto streams = blockingWait(repository->getStreamsForCategory(category.categoryId));
+        // The guide of the first 40 channels is cached too.
+        streams.resize(std::min<std::size_t>(streams.size(), 40));
+        blockingWait(c.notifier(frame::channelEpgProvider).loadForStreams(streams));
         break;
       }
       blockingWait(c.notifier(frame::appPreferencesProvider).loaded());
@@ -179,7 +187,8 @@ int main(int argc, char** argv) {
 
   const auto restored = [&](ProviderContainer& c) {
     const auto streams = c.read(frame::liveStreamsProvider);
-    return streams.selectedCategoryId == remembered && !streams.streams.empty();
+    if (streams.selectedCategoryId != remembered || streams.streams.empty()) return false;
+    return !c.read(frame::channelEpgProvider).nowByStream.empty();
   };
   const auto listed = [](ProviderContainer& c) {
     return !c.read(frame::liveCategoriesProvider).categories.empty();
