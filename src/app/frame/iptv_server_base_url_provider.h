@@ -8,7 +8,8 @@
 namespace tarvio::frame {
 
 // The base address the repositories and players use for the signed-in account; none while
-// signed out. Until the backend selector is wired here, always the account's own server.
+// signed out. With adaptive selection off the account's own server, else the selector's active
+// backend.
 extern const support::state::Provider<std::optional<std::string>> iptvServerBaseUrlProvider;
 
 }  // namespace tarvio::frame

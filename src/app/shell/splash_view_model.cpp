@@ -6,6 +6,7 @@
 #include "frame/auth_providers.h"
 #include "frame/boot_sound_service.h"
 #include "frame/frame_scope.h"
+#include "frame/startup_bootstrap.h"
 #include "frame/startup_providers.h"
 #include "support/coro/with_timeout.h"
 #include "support/state/provider_container.h"
@@ -17,7 +18,7 @@ namespace tarvio::shell {
 using frame::AuthStatus;
 
 SplashViewModel::SplashViewModel(QObject* parent)
-    : QObject(parent), m_container(frame::FrameScope::container()), m_boot(leastBoot()) {
+    : QObject(parent), m_container(frame::FrameScope::container()), m_boot(startupBoot()) {
   attach();
 }
 
@@ -32,6 +33,16 @@ SplashViewModel::SplashViewModel(support::state::ProviderContainer& container, B
 SplashViewModel::~SplashViewModel() {
   *m_alive = false;
   if (m_ambienceStarted) frame::BootSoundService::instance().resetSession();
+}
+
+SplashViewModel::Boot SplashViewModel::startupBoot() {
+  return [](support::state::ProviderContainer& c, std::function<void()> done) {
+    [](support::state::ProviderContainer& container,
+       std::function<void()> returned) -> QCoro::Task<void> {
+      co_await frame::StartupBootstrap::run(container);
+      returned();
+    }(c, std::move(done));
+  };
 }
 
 SplashViewModel::Boot SplashViewModel::leastBoot() {

@@ -145,7 +145,9 @@ TEST_F(LiveProvidersTest, MadeWhileSignedInTheCategoriesComeFromTheCacheAlone) {
   ASSERT_TRUE(waitFor([&] { return !c->read(liveCategoriesProvider).categories.empty(); }));
   spin(200);
   EXPECT_FALSE(c->read(liveCategoriesProvider).isLoading);
-  EXPECT_TRUE(panel.requests().empty());
+  // The backend selector's probes may reach the panel; the catalogue does not.
+  EXPECT_EQ(asked("get_live_categories"), 0);
+  EXPECT_EQ(asked("get_live_streams"), 0);
 }
 
 TEST_F(LiveProvidersTest, SelectingACategoryShowsTheCacheAtOnceOrLoadsIt) {
