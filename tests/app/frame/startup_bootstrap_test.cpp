@@ -155,7 +155,7 @@ TEST_F(StartupBootstrapTest, AHangingWarmupStillOpensTheGateAndTheFollowUpsStart
   // Without the sync service the TV default holds: no automatic sync.
   ASSERT_TRUE(waitFor([&] { return logged("user_sync"); }));
   EXPECT_TRUE(logged("user_sync_skip | auto sync off (TV default)"));
-  EXPECT_TRUE(logged("intro_catalog_sync | ok"));
+  EXPECT_TRUE(waitFor([&] { return logged("intro_catalog_sync | ok"); }));
   spin(300);  // the session's background refresh ends before its container
 }
 
