@@ -84,8 +84,10 @@ int main(int argc, char** argv) {
   }
   auto& index = CatalogueSearchIndex::instance();
   const auto builtAt = Clock::now();
-  index.build(kAccount, CatalogueKind::vod, false, std::move(movieRows));
-  index.build(kAccount, CatalogueKind::series, false, std::move(seriesRows));
+  index.build(kAccount, CatalogueKind::vod, false, index.epoch(kAccount, CatalogueKind::vod),
+              std::move(movieRows));
+  index.build(kAccount, CatalogueKind::series, false, index.epoch(kAccount, CatalogueKind::series),
+              std::move(seriesRows));
   const double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - builtAt).count();
 
   GlobalSearchNotifier::Sources sources;

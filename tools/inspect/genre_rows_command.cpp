@@ -31,13 +31,11 @@ void writeRow(support::json::Writer& w, const data::HomeGenreBrowseRow& row) {
 }  // namespace
 
 int genreRowsCommand(const QStringList& args) {
-  std::optional<std::int64_t> givenAccount;
-  if (args.size() == 2) {
-    bool ok = false;
-    givenAccount = args[1].toLongLong(&ok);
-    if (!ok) givenAccount.reset();
-  }
-  if (args.isEmpty() || args.size() > 2 || (args.size() == 2 && !givenAccount)) {
+  // A plain id with a flag: GCC 12 at -O3 takes an optional's value for uninitialised here.
+  std::int64_t givenAccountId = 0;
+  bool accountGiven = false;
+  if (args.size() == 2) givenAccountId = args[1].toLongLong(&accountGiven);
+  if (args.isEmpty() || args.size() > 2 || (args.size() == 2 && !accountGiven)) {
     std::fprintf(stderr, "usage: inspect genre-rows DIR [ACCOUNT_ID]\n");
     return kExitBadInput;
   }
@@ -45,8 +43,8 @@ int genreRowsCommand(const QStringList& args) {
   try {
     auto db = support::blockingWait(helper.database());
     std::optional<support::sqlite::Value> account =
-        givenAccount
-            ? db->queryValue("SELECT id FROM accounts WHERE id = ?", *givenAccount)
+        accountGiven
+            ? db->queryValue("SELECT id FROM accounts WHERE id = ?", givenAccountId)
             : db->queryValue("SELECT id FROM accounts ORDER BY is_active DESC, id ASC LIMIT 1");
     if (!account) {
       std::fprintf(stderr, "inspect: no account in %s\n", qPrintable(helper.path()));
