@@ -4,7 +4,9 @@
 
 #include "data/config/operator_settings.h"
 #include "data/errors/user_facing_error.h"
+#include "frame/frame_log.h"
 #include "panel/backend/iptv_backend_catalog.h"
+#include "support/log/redact.h"
 #include "support/secure_store/secure_store.h"
 #include "ui/strings/app_strings.h"
 
@@ -17,6 +19,19 @@ AuthNotifier::AuthNotifier(std::shared_ptr<panel::AuthRepository> repository,
       m_routes(std::move(routes)) {}
 
 AuthNotifier::~AuthNotifier() = default;
+
+void AuthNotifier::logFailure(const char* what, std::exception_ptr error,
+                              const std::string& password) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    qCWarning(lcAuth).noquote() << what << "failed:"
+                                << QString::fromStdString(
+                                       support::log::redact(e.what(), {password}));
+  } catch (...) {
+    qCWarning(lcAuth) << what << "failed";
+  }
+}
 
 std::string AuthNotifier::errorText(std::exception_ptr error) {
   try {
@@ -129,6 +144,7 @@ QCoro::Task<bool> AuthNotifier::loginFromResolvedCredentials(LoginCredentials cr
     publish(AuthStatus::authenticated, std::move(session));
     co_return true;
   } catch (...) {
+    logFailure("sign-in", std::current_exception(), credentials.password);
     if (life.expired() || !current(life, operation)) co_return false;
     publish(AuthStatus::unauthenticated, std::nullopt, errorText(std::current_exception()));
     co_return false;

@@ -35,6 +35,7 @@ class AuthNotifier : public support::state::StateNotifier<AuthState> {
 
   // The text shown for a failure of these operations.
   static std::string errorText(std::exception_ptr error);
+  static void logFailure(const char* what, std::exception_ptr error, const std::string& password);
 
  private:
   QCoro::Task<void> refreshSessionInBackground(std::uint64_t operation);

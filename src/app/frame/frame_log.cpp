@@ -2,4 +2,5 @@
 
 Q_LOGGING_CATEGORY(lcFrameSettings, "FrameSettings")
 Q_LOGGING_CATEGORY(lcBootstrap, "Bootstrap")
+Q_LOGGING_CATEGORY(lcAuth, "Auth")
 Q_LOGGING_CATEGORY(lcStartupWarmup, "StartupWarmup")

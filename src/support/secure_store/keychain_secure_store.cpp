@@ -1,6 +1,7 @@
 #include "support/secure_store/keychain_secure_store.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <qt6keychain/keychain.h>
@@ -24,7 +25,19 @@ QCoro::Task<void> run(QKeychain::Job& job) {
   co_await *done;
 }
 
-const char* failureText(QKeychain::Error error) {
+// No session bus (none to launch), or no Secret Service on it.
+bool unreachableService(const QString& text) {
+  return text.contains(QLatin1String("dbus"), Qt::CaseInsensitive) ||
+         text.contains(QLatin1String("d-bus"), Qt::CaseInsensitive) ||
+         text.contains(QLatin1String("org.freedesktop.secrets"));
+}
+
+// The job's error; a keyring service that cannot be reached at all counts as none.
+std::string failureText(const QKeychain::Job& job) {
+  const QKeychain::Error error = job.error();
+  if (error == QKeychain::OtherError && unreachableService(job.errorString())) {
+    return SecureStoreError::kNoKeyring;
+  }
   switch (error) {
     case QKeychain::NoBackendAvailable:
       return SecureStoreError::kNoKeyring;
@@ -36,7 +49,7 @@ const char* failureText(QKeychain::Error error) {
     case QKeychain::CouldNotDeleteEntry:
       return "the entry could not be deleted";
     default:
-      return "the keyring call failed";
+      return "the keyring call failed: " + job.errorString().toStdString();
   }
 }
 
@@ -52,7 +65,7 @@ QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
   job->setKey(key);
   job->setTextData(value);
   co_await run(*job);
-  if (job->error() != QKeychain::NoError) throw SecureStoreError(failureText(job->error()));
+  if (job->error() != QKeychain::NoError) throw SecureStoreError(failureText(*job));
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
@@ -63,7 +76,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
   job->setKey(key);
   co_await run(*job);
   if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
-  if (job->error() != QKeychain::NoError) throw SecureStoreError(failureText(job->error()));
+  if (job->error() != QKeychain::NoError) throw SecureStoreError(failureText(*job));
   co_return job->textData();
 }
 
@@ -75,7 +88,7 @@ QCoro::Task<void> KeychainSecureStore::remove(QString key) {
   job->setKey(key);
   co_await run(*job);
   if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-    throw SecureStoreError(failureText(job->error()));
+    throw SecureStoreError(failureText(*job));
   }
 }
 
