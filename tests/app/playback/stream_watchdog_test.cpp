@@ -86,6 +86,8 @@ TEST(StreamWatchdog, RestartsAStalledLiveStreamOnceInItsWindow) {
 
 TEST(StreamWatchdog, BufferingCountsAsAStallOnlyAfterFourteenSeconds) {
   auto player = initialisedVod();
+  // The engine's own buffering reports of the opening come first; the steps below play theirs.
+  spin(500ms);
   support::ManualClock clock(50'000);
   StreamWatchdogTelemetry telemetry(clock);
   Restarts restarts;
