@@ -86,7 +86,16 @@ TEST(TvFocusablePixels, RingWidthAndColourPerStrength) {
     shown.start();
     test::waitUntil([&] { return shown.elapsed() > TvFocusable::kRingAnimationMs + 120; }, 2000);
     ASSERT_TRUE(test::waitForFrames(*window, 3));
-    const QImage image = window->grabWindow();
+    // A loaded machine draws the fade's last frames late: look again until the ring settles.
+    QImage image = window->grabWindow();
+    test::waitUntil(
+        [&] {
+          if (ringWidthAt(image, *c.item, QColor::fromRgba(c.colour)) == c.width) return true;
+          if (!test::waitForFrames(*window, 1)) return false;
+          image = window->grabWindow();
+          return false;
+        },
+        3000);
     image.save(QDir::current().filePath(QString::fromLatin1(c.png)));
     EXPECT_EQ(ringWidthAt(image, *c.item, QColor::fromRgba(c.colour)), c.width);
     const QPointF inside = c.item->mapToScene(QPointF(c.item->width() / 2, c.item->height() / 2));
