@@ -9,12 +9,24 @@
 #include <QQuickWindow>
 
 #include "data/local/ota_rollback_dao.h"
-#include "frame/auth_providers.h"
 #include "frame/frame_scope.h"
 #include "frame/screen_wake_service.h"
 #include "frame/service_providers.h"
+#include "frame/startup_bootstrap.h"
 
 namespace tarvio::frame {
+
+namespace {
+
+// The start-up run reads the hooks from the container; the caller's overrides come last and win.
+std::vector<support::state::ProviderOverride> withHooks(
+    const FrameHooks& hooks, std::vector<support::state::ProviderOverride> overrides) {
+  std::vector<support::state::ProviderOverride> all{frameHooksProvider.overrideWithValue(hooks)};
+  for (auto& o : overrides) all.push_back(std::move(o));
+  return all;
+}
+
+}  // namespace
 
 AppEntry::AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList arguments,
                    FrameHooks hooks, std::vector<support::state::ProviderOverride> overrides,
@@ -24,7 +36,8 @@ AppEntry::AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList argume
       m_arguments(std::move(arguments)),
       m_hooks(std::move(hooks)),
       m_quit(std::move(quit)),
-      m_container(std::make_unique<support::state::ProviderContainer>(std::move(overrides))) {}
+      m_container(std::make_unique<support::state::ProviderContainer>(
+          withHooks(m_hooks, std::move(overrides)))) {}
 
 AppEntry::~AppEntry() {
   delete m_root;
@@ -61,9 +74,8 @@ QCoro::Task<void> AppEntry::start() {
   m_window.setCloseRequestListener([this] { m_exit->exitApplication(); });
   m_app = std::make_unique<TarvioApp>(*m_container, &m_window, m_hooks, &m_engine);
   if (!loadRoot()) throw std::runtime_error("the root application did not load");
+  // The splash page runs the start-up, whose session restore moves the router on.
   m_window.showWhenReady();
-  // The stored session is restored behind the splash page; its state moves the router on.
-  m_bootstrap.emplace(m_container->notifier(authProvider).bootstrap());
 }
 
 bool AppEntry::loadRoot() {

@@ -55,7 +55,6 @@ class AppEntry {
   std::unique_ptr<TarvioApp> m_app;
   std::unique_ptr<AppExit> m_exit;
   QPointer<QQuickItem> m_root;
-  std::optional<QCoro::Task<void>> m_bootstrap;  // the session restore begun at start-up
 };
 
 }  // namespace tarvio::frame

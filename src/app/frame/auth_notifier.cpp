@@ -40,21 +40,21 @@ QCoro::Task<void> AuthNotifier::bootstrap() {
   publish(AuthStatus::loading);
   try {
     auto local = co_await repository->restoreSessionLocal();
-    if (!current(life, operation)) co_return;
+    if (life.expired() || !current(life, operation)) co_return;
     if (local) {
       publish(AuthStatus::authenticated, std::move(local));
       refreshSessionInBackground(operation);
       co_return;
     }
     auto online = co_await repository->restoreSession();
-    if (!current(life, operation)) co_return;
+    if (life.expired() || !current(life, operation)) co_return;
     if (online) {
       publish(AuthStatus::authenticated, std::move(online));
     } else {
       publish(AuthStatus::unauthenticated);
     }
   } catch (...) {
-    if (!current(life, operation)) co_return;
+    if (life.expired() || !current(life, operation)) co_return;
     publish(AuthStatus::unauthenticated, std::nullopt, errorText(std::current_exception()));
   }
 }
@@ -68,7 +68,7 @@ QCoro::Task<void> AuthNotifier::refreshSessionInBackground(std::uint64_t operati
   } catch (...) {
     co_return;  // silent: the stored session stays in use
   }
-  if (!session || !current(life, operation)) co_return;
+  if (!session || life.expired() || !current(life, operation)) co_return;
   publish(AuthStatus::authenticated, std::move(session));
 }
 
@@ -81,10 +81,10 @@ QCoro::Task<void> AuthNotifier::refresh() {
   publish(AuthStatus::loading, old);
   try {
     auto fresh = co_await repository->refreshCurrentSession();
-    if (!current(life, operation)) co_return;
+    if (life.expired() || !current(life, operation)) co_return;
     publish(AuthStatus::authenticated, std::move(fresh));
   } catch (...) {
-    if (!current(life, operation)) co_return;
+    if (life.expired() || !current(life, operation)) co_return;
     publish(AuthStatus::authenticated, old, errorText(std::current_exception()));
   }
 }
@@ -94,7 +94,7 @@ QCoro::Task<void> AuthNotifier::logout() {
   const std::weak_ptr<int> life = m_life;
   auto repository = m_repository;
   co_await repository->logout();
-  if (!current(life, operation)) co_return;
+  if (life.expired() || !current(life, operation)) co_return;
   publish(AuthStatus::unauthenticated);
 }
 
@@ -118,17 +118,17 @@ QCoro::Task<bool> AuthNotifier::loginFromResolvedCredentials(LoginCredentials cr
   try {
     auto endpoints = credentials.endpoints;
     if (endpoints.empty()) endpoints = co_await signInEndpoints();
-    if (!current(life, operation)) co_return false;
+    if (life.expired() || !current(life, operation)) co_return false;
     // The task is made before the co_await: GCC 12 mishandles temporaries that live across one.
     auto attempt =
         repository->login(credentials.serverUrl, credentials.username, credentials.password,
                           std::move(endpoints), credentials.displayName);
     auto session = co_await std::move(attempt);
-    if (!current(life, operation)) co_return false;
+    if (life.expired() || !current(life, operation)) co_return false;
     publish(AuthStatus::authenticated, std::move(session));
     co_return true;
   } catch (...) {
-    if (!current(life, operation)) co_return false;
+    if (life.expired() || !current(life, operation)) co_return false;
     publish(AuthStatus::unauthenticated, std::nullopt, errorText(std::current_exception()));
     co_return false;
   }

@@ -41,8 +41,8 @@ class AuthNotifier : public support::state::StateNotifier<AuthState> {
   // The panels a password may go to besides the typed one: the cached route catalogue, else the
   // operator's configured backends.
   QCoro::Task<std::vector<panel::IptvBackendEndpoint>> signInEndpoints();
-  // Whether an operation's result still applies: the notifier lives (checked first, through
-  // the coroutine's own copy of the life token) and no newer operation began.
+  // Whether an operation's result still applies: no newer operation began. Callers test the
+  // coroutine's own copy of the life token first: no member may be called on a gone notifier.
   bool current(const std::weak_ptr<int>& life, std::uint64_t operation) const {
     return !life.expired() && m_operation == operation;
   }

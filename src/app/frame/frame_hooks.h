@@ -16,6 +16,18 @@ struct FrameHooks {
   std::function<QCoro::Task<void>()> onColdStart;
   // Marks the download notifications initialised.
   std::function<void()> initializeDownloadNotifications;
+
+  // The start-up's end: the run counts as a clean start for crash recovery (unset: the record of
+  // failed starts is marked clean directly).
+  std::function<QCoro::Task<void>()> onAppReady;
+  // Loads the update settings; answers whether automatic checking is on (unset: off).
+  std::function<QCoro::Task<bool>()> loadAppUpdates;
+  std::function<QCoro::Task<void>()> checkForUpdate;
+  // Whether user data syncs on its own (unset: off, the TV default), and one sync.
+  std::function<bool()> isAutoSyncEnabled;
+  std::function<QCoro::Task<void>()> syncNow;
+  // Resumes the signed-in account's interrupted downloads (unset: none to resume).
+  std::function<QCoro::Task<void>()> resumeOfflineDownloadsForSession;
 };
 
 }  // namespace tarvio::frame

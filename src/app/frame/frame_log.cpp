@@ -1,3 +1,5 @@
 #include "frame/frame_log.h"
 
 Q_LOGGING_CATEGORY(lcFrameSettings, "FrameSettings")
+Q_LOGGING_CATEGORY(lcBootstrap, "Bootstrap")
+Q_LOGGING_CATEGORY(lcStartupWarmup, "StartupWarmup")

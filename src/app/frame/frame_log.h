@@ -3,3 +3,8 @@
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcFrameSettings)
+
+// The start-up run, one line a phase.
+Q_DECLARE_LOGGING_CATEGORY(lcBootstrap)
+// The content warm-up of a signed-in start.
+Q_DECLARE_LOGGING_CATEGORY(lcStartupWarmup)

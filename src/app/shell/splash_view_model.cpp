@@ -5,6 +5,7 @@
 #include "frame/app_preferences_provider.h"
 #include "frame/auth_providers.h"
 #include "frame/frame_scope.h"
+#include "frame/startup_bootstrap.h"
 #include "frame/startup_providers.h"
 #include "shell/splash_texts.h"
 #include "support/state/provider_container.h"
@@ -15,7 +16,7 @@ namespace tarvio::shell {
 using frame::AuthStatus;
 
 SplashViewModel::SplashViewModel(QObject* parent)
-    : QObject(parent), m_container(frame::FrameScope::container()), m_boot(leastBoot()) {
+    : QObject(parent), m_container(frame::FrameScope::container()), m_boot(startupBoot()) {
   attach();
 }
 
@@ -27,6 +28,16 @@ SplashViewModel::SplashViewModel(support::state::ProviderContainer& container, B
 
 // The gate stays unset when the page goes mid-exit: nothing after this runs.
 SplashViewModel::~SplashViewModel() { *m_alive = false; }
+
+SplashViewModel::Boot SplashViewModel::startupBoot() {
+  return [](support::state::ProviderContainer& c, std::function<void()> done) {
+    [](support::state::ProviderContainer& container,
+       std::function<void()> returned) -> QCoro::Task<void> {
+      co_await frame::StartupBootstrap::run(container);
+      returned();
+    }(c, std::move(done));
+  };
+}
 
 SplashViewModel::Boot SplashViewModel::leastBoot() {
   return [](support::state::ProviderContainer& c, std::function<void()> done) {

@@ -50,14 +50,15 @@ class SplashViewModel : public QObject {
   // The boot: gets a function to call once it has returned (never, for one that hangs).
   using Boot = std::function<void(support::state::ProviderContainer&, std::function<void()> done)>;
 
-  // Over the program's container (FrameScope) and the least boot.
+  // Over the program's container (FrameScope) and the start-up run.
   explicit SplashViewModel(QObject* parent = nullptr);
   SplashViewModel(support::state::ProviderContainer& container, Boot boot,
                   QObject* parent = nullptr);
   ~SplashViewModel() override;
 
-  // Until the start-up pipeline exists: waits for the session to settle and, signed in, opens
-  // the content gate.
+  // The start-up run (StartupBootstrap).
+  static Boot startupBoot();
+  // Waits for a session restored elsewhere to settle and, signed in, opens the content gate.
   static Boot leastBoot();
 
   QString title() const { return QStringLiteral("TARVIO PRO"); }

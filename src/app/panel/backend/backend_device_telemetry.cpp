@@ -138,20 +138,20 @@ QCoro::Task<std::vector<BackendTelemetryStats>> BackendDeviceTelemetry::statsFor
     r.avgVodStartupMs = average(BackendDeviceMetricType::vodStartup);
     r.avgSeriesStartupMs = average(BackendDeviceMetricType::seriesStartup);
     r.avgRadioStartupMs = average(BackendDeviceMetricType::radioStartup);
-    r.successfulSamples = static_cast<int>(g.kept.size());
+    r.sampleCount = static_cast<int>(g.kept.size());
     r.deviceScore =
         m_deviceScoring.deviceScore(r.avgChannelZapMs, r.avgLiveStartupMs, r.avgRadioStartupMs,
                                     r.avgSeriesStartupMs, r.avgVodStartupMs);
     if (const auto f = finalScores.find(g.backendId); f != finalScores.end()) {
-      r.finalScore = f->second;
+      r.backendScore = f->second;
     } else if (const auto s = std::find_if(
                    m_scores.begin(), m_scores.end(),
                    [&](const auto& score) { return score.endpoint.id == g.backendId; });
                s != m_scores.end()) {
-      r.finalScore = s->finalScore;
+      r.backendScore = s->finalScore;
     }
     r.hostScore = IptvPerformanceCatalog::scoreForHost(r.label, m_hostScores);
-    r.combinedScore = m_combinedScoring.combined(r.hostScore, r.finalScore, r.deviceScore);
+    r.combinedScore = m_combinedScoring.combined(r.hostScore, r.backendScore, r.deviceScore);
     rows.push_back(std::move(r));
   }
   std::stable_sort(rows.begin(), rows.end(),

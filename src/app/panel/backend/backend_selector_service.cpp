@@ -78,8 +78,22 @@ QCoro::Task<void> BackendSelectorService::configureForAccount(
     m_activeBackendId = saved->activeBackendId;
     m_lastProbeAt = saved->lastProbeAt;
     m_stability = saved->stability;
-    if (!saved->endpoints.empty()) {
-      m_endpoints = IptvBackendEndpoint::dedupeWithPrimary(m_serverUrl, saved->endpoints);
+    // The saved order wins, but only over hosts the account's credentials may go to: a backend
+    // dropped from the given list since the save gets no request, and one new to it is added.
+    const auto within = [](const std::vector<IptvBackendEndpoint>& list,
+                           const IptvBackendEndpoint& e) {
+      return std::any_of(list.begin(), list.end(),
+                         [&](const auto& other) { return other.baseUrl() == e.baseUrl(); });
+    };
+    std::vector<IptvBackendEndpoint> kept;
+    for (const auto& e : saved->endpoints) {
+      if (within(m_endpoints, e)) kept.push_back(e);
+    }
+    if (!kept.empty()) {
+      for (const auto& e : m_endpoints) {
+        if (!within(kept, e)) kept.push_back(e);
+      }
+      m_endpoints = IptvBackendEndpoint::dedupeWithPrimary(m_serverUrl, kept);
     }
   }
   // An id left from another account or an older list would name a backend with no address.

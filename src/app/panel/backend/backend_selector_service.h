@@ -56,9 +56,9 @@ class BackendSelectorService : public QObject {
       const support::Clock& clock = support::Clock::system(), QObject* parent = nullptr);
   ~BackendSelectorService() override;
 
-  // Turns the service on for the account, builds its endpoint list (the saved one wins over the
-  // given one), restores the saved state and starts a "startup" probe unless playback is active.
-  // A failed load of the saved row fails the call.
+  // Turns the service on for the account, builds its endpoint list (the saved order wins, over
+  // the given backends and the server only), restores the saved state and starts a "startup" probe
+  // unless playback is active. A failed load of the saved row fails the call.
   QCoro::Task<void> configureForAccount(std::int64_t accountId, std::string serverUrl,
                                         std::string password,
                                         std::vector<IptvBackendEndpoint> endpoints,

@@ -16,9 +16,9 @@ struct BackendTelemetryStats {
   std::optional<std::int64_t> avgVodStartupMs;
   std::optional<std::int64_t> avgSeriesStartupMs;
   std::optional<std::int64_t> avgRadioStartupMs;
-  int successfulSamples = 0;
+  int sampleCount = 0;
   double deviceScore = 0;
-  double finalScore = 0;
+  double backendScore = 0;  // the selector's final score
   double hostScore = 0;
   double combinedScore = 0;
 

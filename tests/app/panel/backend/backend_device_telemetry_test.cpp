@@ -148,20 +148,20 @@ TEST_F(BackendDeviceTelemetryTest, StatisticsPerBackend) {
   EXPECT_EQ(b1.label, "Proxy - 1");
   EXPECT_EQ(b1.avgLiveStartupMs, 1001);
   EXPECT_EQ(b1.avgChannelZapMs, std::nullopt);
-  EXPECT_EQ(b1.successfulSamples, 2);
+  EXPECT_EQ(b1.sampleCount, 2);
   EXPECT_NEAR(b1.deviceScore, 100 - 1001.0 / 2500 * 100, 1e-9);  // the live score alone
-  EXPECT_EQ(b1.finalScore, 90);
+  EXPECT_EQ(b1.backendScore, 90);
   EXPECT_EQ(b1.hostScore, 50);
 
   const auto b2 = find("b2");
   EXPECT_EQ(b2.label, "B two");
   EXPECT_EQ(b2.avgChannelZapMs, 500);  // the failed sample does not count
-  EXPECT_EQ(b2.successfulSamples, 1);
-  EXPECT_EQ(b2.finalScore, 70);  // from the selector's scores
+  EXPECT_EQ(b2.sampleCount, 1);
+  EXPECT_EQ(b2.backendScore, 70);  // from the selector's scores
 
   const auto gone = find("gone");
   EXPECT_EQ(gone.label, "edge.example.test");
-  EXPECT_EQ(gone.finalScore, 0);
+  EXPECT_EQ(gone.backendScore, 0);
   EXPECT_EQ(gone.hostScore, 80);
   EXPECT_NEAR(gone.combinedScore, 100 * std::cbrt(0.8 * 0.001 * 0.001), 1e-9);
 

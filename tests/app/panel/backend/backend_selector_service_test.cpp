@@ -191,8 +191,8 @@ TEST_F(BackendSelectorServiceTest, FailoverNeedsAnotherBackend) {
   saveRow({IptvBackendEndpoint::primary(primary.host()), third.endpoint("b3")}, "primary");
   claim(ActivePlayerKind::live);
   tarvio::test::LogCapture log;
-  blockingWait(
-      selector.configureForAccount(account, primary.host(), kPassword, {}, kUserAgent, kUser));
+  blockingWait(selector.configureForAccount(account, primary.host(), kPassword,
+                                            {third.endpoint("b3")}, kUserAgent, kUser));
   EXPECT_TRUE(
       log.text().contains("BackendSelector: probe deferred (playback active) reason=startup"));
   EXPECT_TRUE(selector.scores().empty());
@@ -227,8 +227,9 @@ TEST_F(BackendSelectorServiceTest, AutomaticChoiceFollowsTheRankingWithStickines
                                    clock};
     saveRow({IptvBackendEndpoint::primary(timedOutPrimary), b2.endpoint("b2"), b3.endpoint("b3")},
             "b3");
-    blockingWait(
-        service.configureForAccount(account, timedOutPrimary, kPassword, {}, kUserAgent, kUser));
+    blockingWait(service.configureForAccount(account, timedOutPrimary, kPassword,
+                                             {b3.endpoint("b3"), b2.endpoint("b2")}, kUserAgent,
+                                             kUser));
     waitUntil([&] { return !service.isProbing() && service.lastProbeAt().has_value(); });
     EXPECT_EQ(service.activeBackendId(), c.active);
     EXPECT_TRUE(service.scores().back().health->timedOut);  // the primary ranks last
@@ -263,14 +264,17 @@ TEST_F(BackendSelectorServiceTest, ManualChoices) {
   EXPECT_EQ(selector.activeHostLabel(), "Primary");
 }
 
-TEST_F(BackendSelectorServiceTest, TheSavedListWinsAndSignOutClearsIt) {
-  TestBackend primary, savedBackend, given;
-  saveRow({savedBackend.endpoint("s1")}, "s1");
-  configure(primary.host(), {given.endpoint("g1")});
+TEST_F(BackendSelectorServiceTest, TheSavedOrderWinsOverListedBackendsOnlyAndSignOutClearsIt) {
+  TestBackend primary, dropped, given, second, added;
+  // A backend saved earlier but no longer given never receives the credentials; one new to the
+  // given list joins behind the saved ones.
+  saveRow({second.endpoint("g2"), dropped.endpoint("s1"), given.endpoint("g1")}, "s1");
+  configure(primary.host(), {given.endpoint("g1"), second.endpoint("g2"), added.endpoint("g3")});
   std::vector<std::string> ids;
   for (const auto& e : selector.endpoints()) ids.push_back(e.id);
-  EXPECT_EQ(ids, (std::vector<std::string>{"primary", "s1"}));
-  EXPECT_EQ(apiRequests(given), 0u);
+  EXPECT_EQ(ids, (std::vector<std::string>{"primary", "g2", "g1", "g3"}));
+  EXPECT_EQ(apiRequests(dropped), 0u);
+  EXPECT_NE(selector.activeBackendId(), "s1");
 
   int changes = 0;
   QObject::connect(&selector, &BackendSelectorService::changed, [&] { ++changes; });
@@ -317,8 +321,8 @@ TEST_F(BackendSelectorServiceTest, TheActiveIdIsAlwaysAListedEndpoint) {
   TestBackend primary, b2, b3;
   claim(ActivePlayerKind::live);  // no probe run: only the configuration decides
   saveRow({IptvBackendEndpoint::primary(primary.host()), b2.endpoint("b2")}, "gone");
-  blockingWait(
-      selector.configureForAccount(account, primary.host(), kPassword, {}, kUserAgent, kUser));
+  blockingWait(selector.configureForAccount(account, primary.host(), kPassword, {b2.endpoint("b2")},
+                                            kUserAgent, kUser));
   EXPECT_EQ(selector.activeBackendId(), "primary");
 
   blockingWait(selector.setManualBackend("b2"));

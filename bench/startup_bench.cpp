@@ -1,0 +1,245 @@
+// The start-up run over the loopback panel at catalogue size (200 live categories of 100
+// channels: 20,000), 10 runs each with a fresh container and a new database open. Printed: the
+// median and worst time from the run's start to the catalogue being ready (the content gate
+// open and, on a warm start, the restored category's channels published):
+//   warm  (account and live catalogue cached)            target <= 300 ms median, <= 600 ms worst
+//   warm with every panel answer delayed 5 s              the same (the warm path never waits)
+//   cold  (account only; the categories published)       target <= 2 s
+// and "__all_channels__" (20,000 channels) published cold (<= 1.5 s) and cached (<= 300 ms),
+// with the panel requests of each action.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include "catalogue/live_repository.h"
+#include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
+#include "frame/live_providers.h"
+#include "frame/service_providers.h"
+#include "frame/startup_bootstrap.h"
+#include "frame/startup_providers.h"
+#include "support/coro/blocking_wait.h"
+#include "support/secure_store/in_memory_secure_store.h"
+#include "support/state/provider_container.h"
+#include "test_panel.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tarvio;
+using support::blockingWait;
+using support::state::ProviderContainer;
+
+constexpr int kRuns = 10;
+constexpr const char* kUser = "bench";
+constexpr const char* kPassword = "bench-pass";
+
+std::string loadAverage() {
+  QFile file("/proc/loadavg");
+  if (!file.open(QIODevice::ReadOnly)) return "?";
+  return file.readLine().trimmed().toStdString();
+}
+
+void spin(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool waitFor(const std::function<bool()>& condition, int limitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return true;
+}
+
+// One database folder and keyring, opened anew by every container.
+struct Install {
+  QTemporaryDir dir;
+  std::shared_ptr<support::secure_store::InMemorySecureStore> store =
+      std::make_shared<support::secure_store::InMemorySecureStore>();
+  std::vector<std::unique_ptr<ProviderContainer>> kept;  // ended together at the end
+
+  ProviderContainer& container() {
+    auto database = std::make_shared<data::DatabaseHelper>(dir.path());
+    auto keyring = store;
+    std::vector<support::state::ProviderOverride> overrides{
+        frame::databaseHelperProvider.overrideWithValue(database),
+        frame::secureStoreProvider.overrideWithValue(keyring),
+    };
+    kept.push_back(std::make_unique<ProviderContainer>(std::move(overrides)));
+    return *kept.back();
+  }
+};
+
+std::map<std::string, int> actions(const test_panel::TestPanel& panel) {
+  std::map<std::string, int> counts;
+  for (const auto& r : panel.requests("/player_api.php")) {
+    ++counts[r.queryValue("action").value_or("login")];
+  }
+  return counts;
+}
+
+void printActions(const char* what, const std::map<std::string, int>& counts) {
+  std::printf("  requests (%s):", what);
+  for (const auto& [action, n] : counts) std::printf(" %s=%d", action.c_str(), n);
+  std::printf("\n");
+}
+
+struct Figures {
+  double median = 0;
+  double worst = 0;
+};
+
+Figures figures(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values[values.size() / 2], values.back()};
+}
+
+// From the run's start to the gate open with `ready` holding.
+double timedRun(ProviderContainer& c, const std::function<bool(ProviderContainer&)>& ready) {
+  QElapsedTimer timer;
+  timer.start();
+  double at = -1;
+  auto gate = c.listen(frame::contentCacheReadyProvider, [&](const auto&, bool open) {
+    if (open && at < 0) at = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  });
+  auto running = frame::StartupBootstrap::run(c);
+  waitFor([&] { return at >= 0; }, 70000);
+  // The catalogue may be published after the gate opened: the later of the two counts.
+  if (!waitFor([&] { return ready(c); }, 10000)) std::printf("  (a run without its catalogue)\n");
+  const double readyAt = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  blockingWait(std::move(running));
+  return std::max(at, readyAt);
+}
+
+Figures startups(Install& install, const std::function<bool(ProviderContainer&)>& ready,
+                 test_panel::TestPanel& panel, const char* what) {
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) {
+    panel.clearRequests();
+    times.push_back(timedRun(install.container(), ready));
+    spin(50);
+  }
+  printActions(what, actions(panel));
+  return figures(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QLoggingCategory::setFilterRules("*.debug=false\n*.info=false\n*.warning=false");
+
+  test_panel::TestPanel panel(
+      test_panel::CatalogueSize{.liveCategories = 200, .channelsPerCategory = 100});
+  panel.addAccount({.username = kUser, .password = kPassword});
+  panel.start();
+  std::printf("startup_bench: %d runs each, load %s\n", kRuns, loadAverage().c_str());
+
+  // Signed in once; the warm install also holds the live catalogue and a remembered category.
+  Install cold, warm;
+  const frame::LoginCredentials credentials{panel.baseUrl(), kUser, kPassword, std::nullopt, {}};
+  std::string remembered;
+  for (Install* install : {&cold, &warm}) {
+    auto& c = install->container();
+    if (!blockingWait(c.notifier(frame::authProvider).loginFromResolvedCredentials(credentials))) {
+      std::printf("sign-in failed\n");
+      return 1;
+    }
+    if (install == &warm) {
+      auto repository = c.read(frame::liveRepositoryProvider);
+      const auto categories = blockingWait(repository->getCategories(false));
+      for (const auto& category : categories) {
+        if (category.isVirtual) continue;
+        remembered = category.categoryId;
+        blockingWait(repository->getStreamsForCategory(category.categoryId));
+        break;
+      }
+      blockingWait(c.notifier(frame::appPreferencesProvider).loaded());
+      blockingWait(c.notifier(frame::appPreferencesProvider).setLastLiveBrowse(remembered, {}));
+    }
+    spin(300);
+  }
+
+  const auto restored = [&](ProviderContainer& c) {
+    const auto streams = c.read(frame::liveStreamsProvider);
+    return streams.selectedCategoryId == remembered && !streams.streams.empty();
+  };
+  const auto listed = [](ProviderContainer& c) {
+    return !c.read(frame::liveCategoriesProvider).categories.empty();
+  };
+
+  const auto w = startups(warm, restored, panel, "warm");
+  std::printf(
+      "warm start to catalogue ready: median %.1f ms, worst %.1f ms (target <= 300 / 600)\n",
+      w.median, w.worst);
+  panel.setFault("/player_api.php", test_panel::PanelFault::delayed(5s));
+  const auto d = startups(warm, restored, panel, "warm, panel 5 s late");
+  std::printf(
+      "warm start, every panel answer 5 s late: median %.1f ms, worst %.1f ms (target <= 300 / "
+      "600)\n",
+      d.median, d.worst);
+  panel.clearFaults();
+  spin(5500);  // the late answers land before the next figures
+  // Every cold run on an install of its own that holds only the signed-in account.
+  std::vector<std::unique_ptr<Install>> colds;
+  std::vector<double> coldTimes;
+  for (int i = 0; i < kRuns; ++i) {
+    colds.push_back(std::make_unique<Install>());
+    blockingWait(colds.back()
+                     ->container()
+                     .notifier(frame::authProvider)
+                     .loginFromResolvedCredentials(credentials));
+    spin(200);
+    panel.clearRequests();
+    coldTimes.push_back(timedRun(colds.back()->container(), listed));
+    spin(50);
+  }
+  printActions("cold, one run", actions(panel));
+  const auto k = figures(coldTimes);
+  std::printf("cold start to catalogue ready: median %.1f ms, worst %.1f ms (target <= 2000)\n",
+              k.median, k.worst);
+
+  // All channels: cold from the panel, then from the cache the first load stored.
+  for (const bool cached : {false, true}) {
+    auto& c = cold.container();
+    blockingWait(c.notifier(frame::authProvider).bootstrap());
+    spin(300);
+    panel.clearRequests();
+    data::LiveCategory all;
+    all.categoryId = catalogue::LiveRepository::kAllChannelsId;
+    all.categoryName = "All";
+    all.isVirtual = true;
+    QElapsedTimer timer;
+    timer.start();
+    auto selecting = c.notifier(frame::liveStreamsProvider).selectCategory(all);
+    blockingWait(std::move(selecting));
+    const double took = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const auto count = c.read(frame::liveStreamsProvider).streams.size();
+    std::printf("\"__all_channels__\" %s: %zu channels published in %.1f ms (target <= %s)\n",
+                cached ? "cached" : "cold", count, took, cached ? "300 ms" : "1.5 s");
+    printActions(cached ? "all channels, cached" : "all channels, cold", actions(panel));
+  }
+
+  spin(6000);  // background refreshes and probes end before the containers
+  cold.kept.clear();
+  warm.kept.clear();
+  colds.clear();
+  return 0;
+}
