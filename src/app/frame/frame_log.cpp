@@ -3,3 +3,4 @@
 Q_LOGGING_CATEGORY(lcFrameSettings, "FrameSettings")
 Q_LOGGING_CATEGORY(lcBootstrap, "Bootstrap")
 Q_LOGGING_CATEGORY(lcStartupWarmup, "StartupWarmup")
+Q_LOGGING_CATEGORY(lcHomeLastActivity, "HomeLastActivity")

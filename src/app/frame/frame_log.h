@@ -8,3 +8,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcFrameSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcBootstrap)
 // The content warm-up of a signed-in start.
 Q_DECLARE_LOGGING_CATEGORY(lcStartupWarmup)
+// The home's continue picks: a repository step that failed.
+Q_DECLARE_LOGGING_CATEGORY(lcHomeLastActivity)
