@@ -10,3 +10,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcBootstrap)
 Q_DECLARE_LOGGING_CATEGORY(lcStartupWarmup)
 // The home's continue picks: a repository step that failed.
 Q_DECLARE_LOGGING_CATEGORY(lcHomeLastActivity)
+// Whether the catalogue is on the device, and its first store.
+Q_DECLARE_LOGGING_CATEGORY(lcStartupCatalogCache)
