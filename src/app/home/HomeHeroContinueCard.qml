@@ -82,6 +82,7 @@ Rectangle {
             }
             Image {
                 id: poster
+                objectName: "heroPosterImage"
                 anchors.fill: parent
                 source: card.model.posterUrl
                 fillMode: Image.PreserveAspectCrop
