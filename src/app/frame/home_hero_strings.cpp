@@ -22,6 +22,11 @@ std::string HomeHeroStrings::progressText(int percent) const {
   return std::to_string(percent) + "% " + (isRomanian ? "vizionat" : "watched");
 }
 
+std::string HomeHeroStrings::favoriteMessage(bool added) const {
+  if (isRomanian) return added ? "Adăugat la favorite" : "Scos din favorite";
+  return added ? "Added to favorites" : "Removed from favorites";
+}
+
 std::string HomeHeroStrings::idleChipText(int seconds) {
   return "Ascunde în " + std::to_string(seconds) + "s";
 }

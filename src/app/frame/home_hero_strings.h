@@ -16,6 +16,8 @@ struct HomeHeroStrings {
   std::string seasonsLabel() const;
   // "42% watched".
   std::string progressText(int percent) const;
+  // The favourite toggle's message.
+  std::string favoriteMessage(bool added) const;
   // The idle chip is Romanian in every language.
   static std::string idleChipText(int seconds);
 

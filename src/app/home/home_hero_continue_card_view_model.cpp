@@ -124,6 +124,10 @@ QString HomeHeroContinueCardViewModel::keyActionName(const QString& button, int 
   return {};
 }
 
+QString HomeHeroContinueCardViewModel::favoriteMessage(bool added) const {
+  return qt(m_strings.favoriteMessage(added));
+}
+
 QString HomeHeroContinueCardViewModel::seasonsRoute() const {
   if (!isSeries() || !m_model->episode) return {};
   return QStringLiteral("/series/%1?section=episodes&season=%2")

@@ -66,6 +66,8 @@ class HomeHeroContinueCardViewModel : public QObject {
   HomeHeroCardKey keyAction(const QString& button, ui::TvKey key) const;
   // For QML: the action's name ("" when not handled), from a Qt key.
   Q_INVOKABLE QString keyActionName(const QString& button, int qtKey, int modifiers) const;
+  // The message after the favourite toggle.
+  Q_INVOKABLE QString favoriteMessage(bool added) const;
   // "/series/<id>?section=episodes&season=<n>"; empty for a movie.
   Q_INVOKABLE QString seasonsRoute() const;
 

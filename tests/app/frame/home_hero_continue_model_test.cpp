@@ -86,10 +86,14 @@ TEST(HomeHeroStrings, LabelsAreRomanianOrEnglishAndTheIdleChipAlwaysRomanian) {
     const char* details;
     const char* seasons;
     const char* progress;
+    const char* added;
+    const char* removed;
   };
   const Case cases[] = {
-      {true, "Continuă", "Detalii", "Sezoane & Episoade", "42% vizionat"},
-      {false, "Continue", "Details", "Seasons & Episodes", "42% watched"},
+      {true, "Continuă", "Detalii", "Sezoane & Episoade", "42% vizionat", "Adăugat la favorite",
+       "Scos din favorite"},
+      {false, "Continue", "Details", "Seasons & Episodes", "42% watched", "Added to favorites",
+       "Removed from favorites"},
   };
   for (const auto& c : cases) {
     const HomeHeroStrings strings{.isRomanian = c.romanian};
@@ -97,6 +101,8 @@ TEST(HomeHeroStrings, LabelsAreRomanianOrEnglishAndTheIdleChipAlwaysRomanian) {
     EXPECT_EQ(strings.detailsLabel(), c.details);
     EXPECT_EQ(strings.seasonsLabel(), c.seasons);
     EXPECT_EQ(strings.progressText(42), c.progress);
+    EXPECT_EQ(strings.favoriteMessage(true), c.added);
+    EXPECT_EQ(strings.favoriteMessage(false), c.removed);
   }
   EXPECT_EQ(HomeHeroStrings::idleChipText(7), "Ascunde în 7s");
 }

@@ -55,6 +55,10 @@ TEST(HomeHeroContinueCardViewModel, TextsHeightAndChipFollowTheHeroAndTheLanguag
   EXPECT_EQ(model.subtitle(), "Sezon 2 · Episod 5 — Show S02E05");
   EXPECT_EQ(model.progressText(), "40% vizionat");
   EXPECT_EQ(model.continueLabel(), "Continuă");
+  EXPECT_EQ(model.favoriteMessage(true), "Adăugat la favorite");
+  model.setRomanian(false);
+  EXPECT_EQ(model.favoriteMessage(true), "Added to favorites");
+  EXPECT_EQ(model.favoriteMessage(false), "Removed from favorites");
 
   struct Chip {
     int seconds;
