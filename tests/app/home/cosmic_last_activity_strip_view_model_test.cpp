@@ -6,7 +6,12 @@
 
 #include <QQuickItem>
 
+#include "app/frame/frame_test_fixture.h"
 #include "app/home/home_hero_card_heroes.h"
+#include "frame/catalogue_access.h"
+#include "frame/home_last_activity_providers.h"
+#include "frame/iptv_backend_providers.h"
+#include "frame/series_providers.h"
 #include "support/quick/qml_test_util.h"
 
 using namespace tarvio;
@@ -67,6 +72,44 @@ Item { CosmicLastActivityStrip { objectName: "strip"; width: 640 } }
   EXPECT_EQ(strip->height(), 0);
   EXPECT_FALSE(strip->isVisible());
   EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
+}
+
+class CosmicLastActivityStripTest : public ::testing::Test, public frame::test::FrameFixture {};
+
+// Attached to a real container: the signed-in account's episode appears in the series lane and
+// leaves with a sign-out.
+TEST_F(CosmicLastActivityStripTest, TheSeriesLaneFollowsTheAccountsPicks) {
+  auto c = std::make_unique<support::state::ProviderContainer>(overrides(
+      {frame::catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles())}));
+  ASSERT_TRUE(support::blockingWait(
+      c->notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        auto* selector = c->read(frame::backendSelectorServiceProvider);
+        return !selector->isProbing() && selector->lastProbeAt().has_value();
+      },
+      5000));
+  const data::SeriesEpisode episode{.id = 91,
+                                    .episodeNumber = 4,
+                                    .title = "Series S01E04",
+                                    .seasonNumber = 1,
+                                    .seriesId = 9,
+                                    .seriesName = "Series"};
+  support::blockingWait(
+      c->read(frame::seriesRepositoryProvider)->saveEpisodeProgress(episode, 60, 600));
+
+  CosmicLastActivityStripViewModel series;
+  CosmicLastActivityStripViewModel movie;
+  series.attach(*c, CosmicLastActivityPart::series);
+  movie.attach(*c, CosmicLastActivityPart::movie);
+  ASSERT_TRUE(waitFor([&] { return series.showsCard(); }));
+  EXPECT_EQ(series.stripHeight(), 2 + 196 + 10);
+  EXPECT_EQ(series.card()->subtitle(), "Sezon 1 · Episod 4 — Series S01E04");  // Romanian UI
+  EXPECT_EQ(movie.stripHeight(), 0);
+
+  support::blockingWait(c->notifier(frame::authProvider).logout());
+  EXPECT_TRUE(waitFor([&] { return !series.showsCard(); }));
+  EXPECT_EQ(series.stripHeight(), 0);
 }
 
 }  // namespace
