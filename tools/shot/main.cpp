@@ -1,7 +1,7 @@
 // shot: shows a QML file or a built-in scene in a window and saves a PNG after the first frames.
 //
-//   shot [--scene test|video|controls|audio-tracks] [--video FILE] [--mode MODE]
-//        [--control NAME] [--settle MS] [--size WxH] [--frames N] --out PNG
+//   shot [--scene test|video|controls|audio-tracks|home] [--video FILE] [--mode MODE]
+//        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--type TEXT] [--click NAME] [--settle MS] --out PNG
 //
@@ -28,11 +28,14 @@
 #include <QTest>
 #include <QThread>
 
+#include "home/home_hero_continue_card_view_model.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/surfaces/app_video_surface_source.h"
 #include "signed_in_session.h"
 #include "support/coro/blocking_wait.h"
+#include "test_panel.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -44,6 +47,35 @@ void spinUntil(const std::function<bool()>& done, int timeoutMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(2);
   }
+}
+
+// The continue card of the home scene: the test panel's first series (an episode of its second
+// season) or first movie, with the panel's pictures.
+tarvio::frame::HomeHeroContinueModel panelHero(const tarvio::test_panel::TestPanel& panel,
+                                               bool series) {
+  using tarvio::test_panel::TestPictures;
+  tarvio::frame::HomeHeroContinueModel hero;
+  hero.posterUrl = panel.baseUrl() + TestPictures::posterPath(1);
+  hero.backdropUrl = panel.baseUrl() + TestPictures::backdropPath(1);
+  if (series) {
+    const auto& show = panel.catalogue().series().front();
+    const auto& episode = show.episodes.back();
+    hero.kind = tarvio::frame::HomeHeroKind::series;
+    hero.episode = tarvio::data::EpisodeContinueEntry{.contentId = episode.id,
+                                                      .seriesId = show.seriesId,
+                                                      .seasonNumber = episode.season,
+                                                      .episodeNumber = episode.episodeNum,
+                                                      .posterUrl = hero.posterUrl,
+                                                      .progressPct = 0.42};
+    // Stored the way the player saves it: the series name and the episode label.
+    hero.episode->title = show.name + " " + hero.episode->episodeLabel();
+  } else {
+    const auto& movie = panel.catalogue().movies().front();
+    hero.kind = tarvio::frame::HomeHeroKind::movie;
+    hero.movie = tarvio::data::VodStream{.name = movie.name, .streamId = movie.streamId};
+    hero.movieProgress = 0.65;
+  }
+  return hero;
 }
 
 int fail(int code, const QString& message) {
@@ -126,7 +158,10 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
   parser.addOption(
-      {"scene", "built-in scene: test (default), video, controls or audio-tracks", "name", "test"});
+      {"scene", "built-in scene: test (default), video, controls, audio-tracks or home", "name",
+       "test"});
+  parser.addOption(
+      {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
   parser.addOption(
       {"control", "controls scene: the shared control to show", "name", "primaryButton"});
   parser.addOption({"video", "local media file the video scene plays", "file"});
@@ -158,7 +193,8 @@ int main(int argc, char** argv) {
   if (!parser.isSet("out")) return fail(2, "--out PNG is required");
   const QString scene = parser.value("scene");
   if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
-      scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks")) {
+      scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&
+      scene != QLatin1String("home")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -177,6 +213,8 @@ int main(int argc, char** argv) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/ControlsScene.qml"));
   } else if (scene == QLatin1String("audio-tracks")) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/AudioTracksScene.qml"));
+  } else if (scene == QLatin1String("home")) {
+    url = QUrl(QStringLiteral("qrc:/tools/shot/HomeScene.qml"));
   }
 
   // A review tool plays silently.
@@ -188,6 +226,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<tarvio::playback::AppVideoSurfaceSource> source;
   QVariantMap initial;
   if (scene == QLatin1String("controls")) initial.insert("control", parser.value("control"));
+  std::unique_ptr<tarvio::test_panel::TestPanel> panel;
+  tarvio::home::HomeHeroContinueCardViewModel heroCard;
+  if (scene == QLatin1String("home")) {
+    panel = std::make_unique<tarvio::test_panel::TestPanel>();
+    panel->start();
+    heroCard.setModel(panelHero(*panel, parser.value("hero") != QLatin1String("movie")));
+    initial.insert("model", QVariant::fromValue(&heroCard));
+  }
   if (scene == QLatin1String("video") && parser.positionalArguments().isEmpty()) {
     try {
       controller = tarvio::support::blockingWait(
@@ -232,6 +278,11 @@ int main(int argc, char** argv) {
         spinUntil([&] { return controller->value().hasPicture(); }, 10000);
         // A known size rebuilds the layout's surface, which starts the output again.
         spinUntil([] { return false; }, parser.value("settle").toInt());
+      }
+      if (panel) {
+        // The pictures come over the loopback.
+        auto* poster = item->findChild<QQuickItem*>(QStringLiteral("heroPosterImage"));
+        spinUntil([&] { return poster && poster->property("status").toInt() == 1; }, 5000);
       }
       const int grabbed = grabInto(window, swapped, frames, parser.value("out"));
       if (code == 0) code = grabbed;

@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "test_pictures.h"
+
 namespace tarvio::test_panel {
 
 namespace {
@@ -474,6 +476,15 @@ void TestPanel::serveNormally(const httplib::Request& req, const RecordedRequest
 
 void TestPanel::serveBuiltIn(const RecordedRequest& r, httplib::Response& res) {
   if (r.path == "/player_api.php") return servePlayerApi(r, res);
+  if (r.path.starts_with("/pictures/")) {
+    if (auto picture = TestPictures::forPath(r.path)) {
+      res.set_content(std::move(*picture), "image/png");
+    } else {
+      res.status = 404;
+      res.set_content("no such picture", "text/plain");
+    }
+    return;
+  }
   if (r.path.starts_with("/live/") || r.path.starts_with("/movie/") ||
       r.path.starts_with("/series/") || r.path == "/streaming/timeshift.php" ||
       r.path.starts_with("/chain/")) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "catalogue/series_repository.h"
+#include "support/state/provider.h"
+
+namespace tarvio::frame {
+
+// The signed-in account's series catalogue; none without a session. A new session, base address
+// or sort switch builds a new one.
+extern const support::state::Provider<std::shared_ptr<catalogue::SeriesRepository>>
+    seriesRepositoryProvider;
+
+}  // namespace tarvio::frame

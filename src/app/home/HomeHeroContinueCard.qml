@@ -1,0 +1,188 @@
+import QtQuick
+import Tarvio.Home
+
+// The wide card that offers to continue the last movie or episode: backdrop, poster, title,
+// progress and its buttons. The texts and the key table come from the view model.
+Rectangle {
+    id: card
+    property HomeHeroContinueCardViewModel model: HomeHeroContinueCardViewModel {}
+    readonly property color amber: "#f5a623"
+    signal continueRequested()
+    signal detailsRequested()
+    signal seasonsRequested()
+    signal favoriteRequested()
+    signal focusUpRequested()
+    signal focusDownRequested()
+
+    function focusEntry() { continueButton.forceActiveFocus() }
+
+    implicitWidth: 640
+    height: model.cardHeight
+    radius: 16
+    clip: true
+    color: "#050508"
+
+    Image {
+        objectName: "heroBackdrop"
+        anchors.fill: parent
+        source: card.model.backdropUrl
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        visible: status === Image.Ready
+    }
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: "#f0050508" }
+            GradientStop { position: 0.5; color: "#e00a0908" }
+            GradientStop { position: 1.0; color: "#d0141210" }
+        }
+    }
+
+    Rectangle {
+        objectName: "heroIdleChip"
+        visible: card.model.idleChipText.length > 0
+        anchors { top: parent.top; right: parent.right; topMargin: 10; rightMargin: 12 }
+        width: chipText.implicitWidth + 16
+        height: chipText.implicitHeight + 8
+        radius: 6
+        color: Qt.rgba(0, 0, 0, 0.72)
+        border.width: 1
+        border.color: Qt.rgba(0.96, 0.65, 0.14, 0.55)
+        Text {
+            id: chipText
+            anchors.centerIn: parent
+            text: card.model.idleChipText
+            textFormat: Text.PlainText
+            color: card.amber
+            font.pixelSize: 10
+            font.bold: true
+        }
+    }
+
+    Row {
+        anchors { fill: parent; leftMargin: 14; rightMargin: 14; topMargin: 12; bottomMargin: 12 }
+        spacing: 14
+
+        Rectangle {
+            objectName: "heroPoster"
+            width: 96
+            height: 144
+            radius: 12
+            clip: true
+            color: "#1c1a17"
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                anchors.centerIn: parent
+                visible: poster.status !== Image.Ready
+                text: card.model.isSeries ? "\u{1F4FA}" : "\u{1F3AC}"
+                font.pixelSize: 36
+                color: "#a1a1aa"
+            }
+            Image {
+                id: poster
+                objectName: "heroPosterImage"
+                anchors.fill: parent
+                source: card.model.posterUrl
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+            }
+        }
+
+        Column {
+            width: parent.width - 96 - 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+
+            Text {
+                objectName: "heroTitle"
+                width: parent.width
+                text: card.model.title
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+                maximumLineCount: 2
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+            }
+            Item { width: 1; height: card.model.isSeries ? 4 : 0 }
+            Text {
+                objectName: "heroSubtitle"
+                visible: card.model.isSeries
+                width: parent.width
+                text: card.model.subtitle
+                textFormat: Text.PlainText
+                color: "#a1a1aa"
+                font.pixelSize: 13
+                elide: Text.ElideRight
+            }
+            Item { width: 1; height: 8 }
+            Row {
+                spacing: 8
+                Rectangle {
+                    objectName: "heroProgressTrack"
+                    width: 220
+                    height: 4
+                    radius: 4
+                    color: "#2e2a26"
+                    anchors.verticalCenter: parent.verticalCenter
+                    Rectangle {
+                        objectName: "heroProgressBar"
+                        width: parent.width * card.model.progress
+                        height: parent.height
+                        radius: 4
+                        color: card.amber
+                    }
+                }
+                Text {
+                    text: card.model.progressText
+                    textFormat: Text.PlainText
+                    color: "#71717a"
+                    font.pixelSize: 12
+                }
+            }
+            Item { width: 1; height: 10 }
+            Flow {
+                width: parent.width
+                spacing: 10
+                HomeHeroCardButton {
+                    id: continueButton
+                    objectName: "hero_continue_btn"
+                    name: "continue"
+                    label: card.model.continueLabel
+                    filled: true
+                    onPressed: card.continueRequested()
+                }
+                HomeHeroCardButton {
+                    id: detailsButton
+                    objectName: "hero_details_btn"
+                    name: "details"
+                    label: card.model.detailsLabel
+                    onPressed: card.detailsRequested()
+                }
+                HomeHeroCardButton {
+                    id: seasonsButton
+                    objectName: "hero_seasons_btn"
+                    name: "seasons"
+                    visible: card.model.isSeries
+                    label: card.model.seasonsLabel
+                    onPressed: card.seasonsRequested()
+                }
+            }
+        }
+    }
+
+    // The key table of the view model; an unhandled key goes on to the card's parent.
+    function handleKey(button, event) {
+        const action = card.model.keyActionName(button, event.key, event.modifiers)
+        if (action === "continue") continueButton.forceActiveFocus()
+        else if (action === "details") detailsButton.forceActiveFocus()
+        else if (action === "seasons") seasonsButton.forceActiveFocus()
+        else if (action === "up") card.focusUpRequested()
+        else if (action === "down") card.focusDownRequested()
+        else if (action === "favorite") card.favoriteRequested()
+        event.accepted = action.length > 0
+    }
+}
