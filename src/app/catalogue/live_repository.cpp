@@ -343,7 +343,9 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::getFavoriteChannels() {
 }
 
 QCoro::Task<void> LiveRepository::toggleFavorite(LiveStream channel) {
-  if (co_await m_favorites.isFavorite(m_accountId, channel.streamId)) {
+  // Awaited into a name first: GCC 12 leaks the frame of a co_await in an if condition.
+  const bool favorite = co_await m_favorites.isFavorite(m_accountId, channel.streamId);
+  if (favorite) {
     co_await m_favorites.removeFavorite(m_accountId, channel.streamId);
   } else {
     co_await m_favorites.addFavorite(m_accountId, channel);

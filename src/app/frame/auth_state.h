@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,5 +15,15 @@ struct AuthState {
   std::optional<panel::AccountSession> session;
   std::optional<std::string> error;  // user-facing text of the last failure
 };
+
+// The signed-in account's id; none without a session.
+inline std::optional<std::int64_t> accountIdOf(const AuthState& state) {
+  if (!state.session) return std::nullopt;
+  return state.session->account.id;
+}
+// The same for a listener's previous state, which may be missing.
+inline std::optional<std::int64_t> accountIdOf(const std::optional<AuthState>& state) {
+  return state ? accountIdOf(*state) : std::nullopt;
+}
 
 }  // namespace tarvio::frame

@@ -8,15 +8,6 @@ namespace tarvio::frame {
 using support::state::Ref;
 using support::state::sharedWith;
 
-namespace {
-
-std::optional<std::int64_t> accountIdOf(const AuthState& state) {
-  if (!state.session) return std::nullopt;
-  return state.session->account.id;
-}
-
-}  // namespace
-
 const ServiceProvider<data::TvSettingsDao> tvSettingsDaoProvider(
     "tvSettingsDaoProvider", [](Ref& ref) {
       auto db = ref.watch(databaseHelperProvider);
@@ -43,7 +34,7 @@ const support::state::StateNotifierProvider<TvSettingsNotifier> tvSettingsProvid
       ref.listen(authProvider,
                  [raw, life](const std::optional<AuthState>& previous, const AuthState& next) {
                    if (life.expired()) return;
-                   const auto before = previous ? accountIdOf(*previous) : std::nullopt;
+                   const auto before = accountIdOf(previous);
                    if (before != accountIdOf(next)) raw->reload();
                  });
       return notifier;

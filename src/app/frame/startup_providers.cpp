@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "frame/auth_providers.h"
+#include "frame/live_providers.h"
 
 namespace tarvio::frame {
 
@@ -64,8 +65,10 @@ void markSplashExitReady(ProviderContainer& c) { c.notifier(splashExitReadyProvi
 void resetSplashExitGate(ProviderContainer& c) { c.notifier(splashExitReadyProvider).set(false); }
 
 const support::state::StateProvider<std::vector<ContentCountsPreload::Load>>
-    contentCountsLoadsProvider("contentCountsLoadsProvider",
-                               std::vector<ContentCountsPreload::Load>{});
+    contentCountsLoadsProvider("contentCountsLoadsProvider", [](Ref&) {
+      // The catalogue providers' ordinary category loads.
+      return std::vector<ContentCountsPreload::Load>{loadLiveCategories};
+    });
 
 const support::state::Provider<std::chrono::milliseconds> contentCountsPreloadDelayProvider(
     "contentCountsPreloadDelayProvider", [](Ref&) { return ContentCountsPreload::kDelay; });

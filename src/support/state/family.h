@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace tarvio::support::state {
@@ -23,11 +24,24 @@ class Family {
     auto it = m_members.find(arg);
     if (it == m_members.end()) {
       auto build = m_build;
-      auto member = std::make_unique<P>(
-          m_name, [build, arg](auto& ref) { return build(ref, arg); }, m_autoDispose);
+      std::unique_ptr<P> member;
+      if constexpr (std::is_invocable_v<typename P::Builder>) {
+        // Notifier kinds build their notifier without a Ref: build(arg).
+        member = std::make_unique<P>(
+            m_name, [build, arg]() { return build(arg); }, m_autoDispose);
+      } else {
+        member = std::make_unique<P>(
+            m_name, [build, arg](auto& ref) { return build(ref, arg); }, m_autoDispose);
+      }
       it = m_members.emplace(arg, std::move(member)).first;
     }
     return *it->second;
+  }
+
+  // Every member made so far (to invalidate the whole family).
+  template <typename F>
+  void forEachMember(F visit) const {
+    for (const auto& [arg, member] : m_members) visit(*member);
   }
 
  private:

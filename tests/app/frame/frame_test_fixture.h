@@ -23,7 +23,7 @@ namespace tarvio::frame::test {
 // panel tests' short client time-outs. Keep the fixture alive longer than the containers it made.
 class FrameFixture {
  public:
-  FrameFixture() {
+  explicit FrameFixture(test_panel::CatalogueSize size = {}) : panel(size) {
     panel.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});
     panel.start();
   }

@@ -288,6 +288,34 @@ TEST(ProviderContainer, AsyncNotifierFamiliesAndOverrides) {
   EXPECT_EQ(other.read(service), "real");
 }
 
+TEST(ProviderContainer, AFamilyOfAsyncNotifiersBuildsOnePerArgumentAndInvalidatesThemAll) {
+  StateProvider<std::string> name("name", std::string("ana"));
+  int builds = 0;
+  auto greetings = makeFamily<AsyncNotifierProvider<Greeting>, std::string>(
+      "greetings", [&](const std::string&) {
+        ++builds;
+        return std::make_unique<Greeting>(name);
+      });
+  auto counted = makeFamily<FutureProvider<int>, int>(
+      "counted", [&](Ref&, int arg) -> QCoro::Task<int> { co_return arg + builds; });
+  ProviderContainer container;
+  EXPECT_EQ(&greetings("a"), &greetings("a"));
+  EXPECT_EQ(blockingWait(container.future(greetings("a"))), "hello ana");
+  EXPECT_EQ(blockingWait(container.future(greetings("b"))), "hello ana");
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(blockingWait(container.future(counted(1))), 3);
+  EXPECT_EQ(blockingWait(container.future(counted(2))), 4);
+  ++builds;
+  int members = 0;
+  counted.forEachMember([&](const auto& member) {
+    ++members;
+    container.invalidate(member);
+  });
+  EXPECT_EQ(members, 2);
+  EXPECT_EQ(blockingWait(container.future(counted(1))), 4);  // built again
+  EXPECT_EQ(blockingWait(container.future(counted(2))), 5);
+}
+
 TEST(ProviderContainer, TheQmlFaceFollowsTheProvider) {
   StateProvider<int> count("count", 1);
   ProviderContainer container;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "app/panel/guide/half_hour_guide.h"
 #include "catalogue/catalogue_epg_channel_lookup.h"
 #include "catalogue/live_channel_group_service.h"
 #include "data/local/app_settings_dao.h"
@@ -34,27 +35,13 @@ constexpr std::int64_t kNow = 1'709'323'200;  // 2024-03-01 20:00 UTC
 constexpr const char* kUser = "ana";
 constexpr const char* kPassword = "s3cret&pass";
 
-// count half-hour programmes from firstStart; the one covering kNow is on air.
+// The one covering kNow is on air.
 std::vector<CatalogueProgramme> programmes(int streamId, int count, std::int64_t firstStart) {
-  std::vector<CatalogueProgramme> out;
-  for (int i = 0; i < count; ++i) {
-    const std::int64_t start = firstStart + i * 1800;
-    out.push_back({streamId, start, start + 1800, "Show " + std::to_string(i + 1), "About it"});
-  }
-  return out;
+  return panel::test::halfHourProgrammes(streamId, count, firstStart);
 }
 
 std::vector<EpgEntry> entries(int count, std::int64_t firstStart, std::string title = "Cached") {
-  std::vector<EpgEntry> out;
-  for (int i = 0; i < count; ++i) {
-    const std::int64_t start = firstStart + i * 1800;
-    out.push_back(EpgEntry{.id = std::to_string(start),
-                           .title = title + " " + std::to_string(i + 1),
-                           .startTimestamp = start,
-                           .stopTimestamp = start + 1800,
-                           .source = ""});
-  }
-  return out;
+  return panel::test::halfHourEntries(count, firstStart, title);
 }
 
 LiveStream channel(std::int64_t id, std::string epgChannelId = "", std::string name = "") {

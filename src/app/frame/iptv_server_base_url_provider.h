@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "support/state/provider.h"
+
+namespace tarvio::frame {
+
+// The base address the repositories and players use for the signed-in account; none while
+// signed out. Until the backend selector is wired here, always the account's own server.
+extern const support::state::Provider<std::optional<std::string>> iptvServerBaseUrlProvider;
+
+}  // namespace tarvio::frame

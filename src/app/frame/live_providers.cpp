@@ -1,0 +1,124 @@
+#include "frame/live_providers.h"
+
+#include <optional>
+#include <utility>
+
+#include <QCoro/QCoroTask>
+
+#include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
+#include "frame/catalogue_access.h"
+#include "frame/catalogue_favorite_toggle.h"
+#include "frame/settings_providers.h"
+#include "frame/startup_providers.h"
+#include "support/state/shared_with.h"
+
+namespace tarvio::frame {
+
+using catalogue::LiveRepository;
+using support::state::Ref;
+
+const support::state::Provider<std::shared_ptr<LiveRepository>> liveRepositoryProvider(
+    "liveRepositoryProvider", [](Ref& ref) -> std::shared_ptr<LiveRepository> {
+      const auto access = CatalogueAccess::watch(ref);
+      const bool sortByName = ref.watch(alphabeticalSortProvider).enabled;
+      const auto profiles = ref.watch(catalogueClientProfilesProvider);
+      const auto* clock = ref.watch(clockProvider);
+      auto database = ref.watch(databaseHelperProvider);
+      if (!access) return nullptr;
+      return support::state::sharedWith(
+          std::make_unique<LiveRepository>(access->accountId, access->credentials, access->urls(),
+                                           sortByName, *database, nullptr, profiles, *clock),
+          database);
+    });
+
+const support::state::StateNotifierProvider<LiveCategoriesNotifier> liveCategoriesProvider(
+    "liveCategoriesProvider", [](Ref& ref) {
+      auto& container = ref.container();
+      LiveCategoriesNotifier::RepositoryOf repository = [&container] {
+        return container.read(liveRepositoryProvider);
+      };
+      auto notifier = std::make_unique<LiveCategoriesNotifier>(std::move(repository));
+      auto* raw = notifier.get();
+      ref.listen(authProvider,
+                 [raw](const std::optional<AuthState>& previous, const AuthState& next) {
+                   const auto before = accountIdOf(previous);
+                   const bool sameAccount = before == accountIdOf(next);
+                   if (!sameAccount) raw->reset();  // no old account's categories on screen
+                   if (next.status == AuthStatus::authenticated) raw->signedIn(sameAccount);
+                 });
+      if (ref.read(authProvider).status == AuthStatus::authenticated) raw->scheduleHydrate();
+      return notifier;
+    });
+
+const support::state::StateNotifierProvider<LiveStreamsNotifier> liveStreamsProvider(
+    "liveStreamsProvider", [](Ref& ref) {
+      auto& container = ref.container();
+      LiveStreamsNotifier::RepositoryOf repository = [&container] {
+        return container.read(liveRepositoryProvider);
+      };
+      LiveStreamsNotifier::ReloadCategories reload = [&container] {
+        return loadLiveCategories(container);
+      };
+      auto notifier =
+          std::make_unique<LiveStreamsNotifier>(std::move(repository), std::move(reload));
+      auto* raw = notifier.get();
+      ref.listen(appPreferencesProvider, [raw](const std::optional<AppPreferencesState>& previous,
+                                               const AppPreferencesState& next) {
+        // The first load is not a change of density.
+        if (!previous || previous->isLoading) return;
+        if (previous->preferences.liveListMode != next.preferences.liveListMode) {
+          raw->refreshCategory();
+        }
+      });
+      ref.listen(authProvider,
+                 [raw](const std::optional<AuthState>& previous, const AuthState& next) {
+                   const auto before = accountIdOf(previous);
+                   if (before != accountIdOf(next) && raw->state() != LiveStreamsState{}) {
+                     raw->clearSelection();
+                   }
+                 });
+      return notifier;
+    });
+
+const support::state::FutureProvider<std::set<std::int64_t>> favoriteIdsProvider(
+    "favoriteIdsProvider", [](Ref& ref) -> QCoro::Task<std::set<std::int64_t>> {
+      auto repository = ref.watch(liveRepositoryProvider);
+      ref.watch(liveStreamsProvider);  // a toggle or a reload of the shown list recomputes it
+      std::set<std::int64_t> ids;
+      if (!repository) co_return ids;
+      const auto favorites = co_await repository->getFavoriteChannels();
+      for (const auto& channel : favorites) ids.insert(channel.streamId);
+      co_return ids;
+    });
+
+const support::state::Provider<FavoriteToggle> favoriteToggleProvider(
+    "favoriteToggleProvider", [](Ref& ref) -> FavoriteToggle {
+      auto* container = &ref.container();
+      return [container](data::LiveStream channel) -> QCoro::Task<void> {
+        return toggleCatalogueFavorite(*container, liveRepositoryProvider, favoriteIdsProvider,
+                                       liveCategoriesProvider, liveStreamsProvider,
+                                       LiveRepository::kFavoritesId, std::move(channel));
+      };
+    });
+
+const support::state::FutureProvider<std::vector<data::LiveStream>> recentChannelsProvider(
+    "recentChannelsProvider", [](Ref& ref) -> QCoro::Task<std::vector<data::LiveStream>> {
+      auto repository = ref.watch(liveRepositoryProvider);
+      if (!repository) co_return std::vector<data::LiveStream>{};
+      co_return co_await repository->getRecentChannelsForHome();
+    });
+
+const support::state::FutureProvider<std::vector<data::LiveStream>> homeRecentChannelsProvider(
+    "homeRecentChannelsProvider", [](Ref& ref) -> QCoro::Task<std::vector<data::LiveStream>> {
+      ref.watch(recentChannelsProvider);
+      auto repository = ref.watch(liveRepositoryProvider);
+      if (!repository) co_return std::vector<data::LiveStream>{};
+      co_return co_await repository->getRecentChannelsForHome();
+    });
+
+QCoro::Task<void> loadLiveCategories(support::state::ProviderContainer& container) {
+  return container.notifier(liveCategoriesProvider).load();
+}
+
+}  // namespace tarvio::frame
