@@ -38,9 +38,11 @@ class CatalogueCategoriesNotifier
   // meanwhile (new backend, sort switch) is asked again.
   QCoro::Task<void> load(bool forceRefresh = false) {
     const std::weak_ptr<int> life = m_life;
-    for (auto repository = m_repository(); repository; repository = m_repository()) {
+    auto repository = m_repository();
+    while (repository) {
       const bool replaced = co_await loadFrom(repository, forceRefresh);
       if (!replaced || life.expired()) co_return;
+      repository = m_repository();
     }
   }
 
@@ -51,7 +53,7 @@ class CatalogueCategoriesNotifier
     const std::weak_ptr<int> life = m_life;
     try {
       auto cached = co_await repository->getCategoriesFromCache();
-      if (!current(life, repository) || cached.empty()) co_return;
+      if (life.expired() || !current(repository) || cached.empty()) co_return;
       if (this->state().categories.empty()) this->setState(State{std::move(cached)});
     } catch (...) {
       // A cache read that fails leaves the list to load().
@@ -65,7 +67,7 @@ class CatalogueCategoriesNotifier
     const std::weak_ptr<int> life = m_life;
     try {
       auto answer = co_await repository->getCategories(false);
-      if (!current(life, repository) || answer.empty()) co_return;
+      if (life.expired() || !current(repository) || answer.empty()) co_return;
       this->setState(State{std::move(answer)});
     } catch (...) {
       // Background refreshes never publish a failure.
@@ -97,9 +99,10 @@ class CatalogueCategoriesNotifier
   }
 
  private:
-  bool current(const std::weak_ptr<int>& life,
-               const std::shared_ptr<Repository>& repository) const {
-    return !life.expired() && m_repository() == repository;
+  // Only once the caller's life token shows the notifier is still there: any member call on a
+  // gone notifier is an error, even one that would only read the token.
+  bool current(const std::shared_ptr<Repository>& repository) const {
+    return m_repository() == repository;
   }
 
   // Whether the repository was replaced before its answer could be published.
@@ -113,7 +116,7 @@ class CatalogueCategoriesNotifier
         // An unreadable cache leaves the list to the panel.
       }
       if (life.expired()) co_return false;
-      if (m_repository() != repository) co_return true;
+      if (!current(repository)) co_return true;
       if (!cached.empty()) {
         this->setState(State{std::move(cached)});
         refreshInBackground();
@@ -126,13 +129,13 @@ class CatalogueCategoriesNotifier
     try {
       auto answer = co_await repository->getCategories(forceRefresh);
       if (life.expired()) co_return false;
-      if (m_repository() != repository) co_return true;
+      if (!current(repository)) co_return true;
       this->setState(State{std::move(answer)});
     } catch (...) {
       failure = std::current_exception();
     }
     if (!failure || life.expired()) co_return false;
-    if (m_repository() != repository) co_return true;
+    if (!current(repository)) co_return true;
     if (this->state().categories.empty()) {
       this->setState(this->state().copyWith(false, data::UserFacingError::message(failure)));
     }

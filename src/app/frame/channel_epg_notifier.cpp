@@ -58,8 +58,10 @@ ChannelEpgNotifier::Pass ChannelEpgNotifier::begin(
   return Pass{m_life, m_generation, std::move(repository)};
 }
 
+bool ChannelEpgNotifier::gone(const Pass& pass) { return pass.life.expired(); }
+
 bool ChannelEpgNotifier::mayMerge(const Pass& pass) const {
-  return !pass.life.expired() && pass.generation == m_generation && m_epg() == pass.repository;
+  return pass.generation == m_generation && m_epg() == pass.repository;
 }
 
 bool ChannelEpgNotifier::isShowable(const EpgEntry& entry) {
@@ -92,11 +94,11 @@ QCoro::Task<void> ChannelEpgNotifier::hydrate(Pass pass, std::vector<LiveStream>
   try {
     if (!m_indexesWarmed) {
       co_await pass.repository->warmLocalCacheIndexes();
-      if (!mayMerge(pass)) co_return;
+      if (gone(pass) || !mayMerge(pass)) co_return;
       m_indexesWarmed = true;
     }
     const auto maps = co_await pass.repository->hydrateMapsFromLocalCache(std::move(streams));
-    if (mayMerge(pass)) mergeMaps(optionalEntries(maps.now), maps.next);
+    if (!gone(pass) && mayMerge(pass)) mergeMaps(optionalEntries(maps.now), maps.next);
   } catch (...) {
     // An unreadable cache leaves the maps to the network.
   }
@@ -128,11 +130,11 @@ QCoro::Task<void> ChannelEpgNotifier::refreshInBackground(std::vector<LiveStream
     auto nowAsked = first;
     const auto now = co_await repository->preloadNowPlaying(std::move(nowAsked));
     const auto next = co_await repository->preloadNextProgram(std::move(first));
-    if (mayMerge(pass)) mergeMaps(now, next);
+    if (!gone(pass) && mayMerge(pass)) mergeMaps(now, next);
   } catch (...) {
-    if (!pass.life.expired()) setState(state().copyWith(false));
+    if (!gone(pass)) setState(state().copyWith(false));
   }
-  if (!rest.empty() && mayMerge(pass)) refreshRemainingInBackground(std::move(rest));
+  if (!rest.empty() && !gone(pass) && mayMerge(pass)) refreshRemainingInBackground(std::move(rest));
 }
 
 QCoro::Task<void> ChannelEpgNotifier::refreshRemainingInBackground(
@@ -142,13 +144,13 @@ QCoro::Task<void> ChannelEpgNotifier::refreshRemainingInBackground(
   const Pass pass = begin(repository);
   const auto pause = m_slowPause;
   for (std::size_t offset = 0; offset < streams.size(); offset += kSlowBatch) {
-    if (!mayMerge(pass)) co_return;
+    if (gone(pass) || !mayMerge(pass)) co_return;
     try {
       auto batch = slice(streams, offset, kSlowBatch);
       auto nowAsked = batch;
       const auto now = co_await repository->preloadNowPlaying(std::move(nowAsked));
       const auto next = co_await repository->preloadNextProgram(std::move(batch));
-      if (mayMerge(pass)) mergeMaps(now, next);
+      if (!gone(pass) && mayMerge(pass)) mergeMaps(now, next);
     } catch (...) {
       // A failed batch is skipped; the known programmes stay.
     }
@@ -170,10 +172,11 @@ QCoro::Task<void> ChannelEpgNotifier::forceNetworkRefresh(std::vector<LiveStream
     for (std::size_t i = 0; i < batch.size(); ++i) {
       now[batch[i].streamId] = co_await std::move(asked[i]);
     }
-    if (pass.life.expired()) co_return;
+    if (gone(pass)) co_return;
   }
   try {
     const auto next = co_await repository->preloadNextProgram(std::move(streams));
+    if (gone(pass)) co_return;
     if (mayMerge(pass)) {
       mergeMaps(now, next);
       co_return;
@@ -181,7 +184,7 @@ QCoro::Task<void> ChannelEpgNotifier::forceNetworkRefresh(std::vector<LiveStream
   } catch (...) {
     // Only the loading flag goes.
   }
-  if (!pass.life.expired()) setState(state().copyWith(false));
+  if (!gone(pass)) setState(state().copyWith(false));
 }
 
 QCoro::Task<void> ChannelEpgNotifier::prioritizeStream(LiveStream stream) {
@@ -192,8 +195,10 @@ QCoro::Task<void> ChannelEpgNotifier::prioritizeStream(LiveStream stream) {
   try {
     std::vector<LiveStream> one{stream};
     co_await hydrate(pass, one);
+    if (gone(pass)) co_return;
     const auto now = co_await repository->getNowPlaying(id, stream, false);
     const auto next = co_await repository->preloadNextProgram(std::move(one));
+    if (gone(pass)) co_return;
     const auto found = next.find(id);
     Entries nextOfOne{{id, found == next.end() ? std::nullopt : found->second}};
     Entries nowOfOne{{id, now}};
@@ -209,10 +214,10 @@ QCoro::Task<void> ChannelEpgNotifier::hydrateEntireAccountCache() {
   const Pass pass = begin(repository);
   try {
     co_await repository->warmLocalCacheIndexes();
-    if (!mayMerge(pass)) co_return;
+    if (gone(pass) || !mayMerge(pass)) co_return;
     m_indexesWarmed = true;
     const auto maps = co_await repository->hydrateAllCachedFromLocalIndexes();
-    if (maps.now.empty() && maps.next.empty()) co_return;
+    if (gone(pass) || (maps.now.empty() && maps.next.empty())) co_return;
     if (mayMerge(pass)) mergeMaps(optionalEntries(maps.now), maps.next);
   } catch (...) {
     // Nothing cached to show.
@@ -231,8 +236,9 @@ QCoro::Task<std::string> ChannelEpgNotifier::downloadAll(
   const auto channels = co_await live->getAllLiveStreams();
   if (channels.empty()) co_return std::string(kNoChannelsText);
   const int xmltv = co_await pass.repository->warmXmltvCacheFromSettings();
+  if (gone(pass)) co_return std::string();
   co_await forceNetworkRefresh(channels);
-  if (pass.life.expired()) co_return std::string();
+  if (gone(pass)) co_return std::string();
   const auto withTitle = std::count_if(state().nowByStream.begin(), state().nowByStream.end(),
                                        [](const auto& e) { return !e.second.title.empty(); });
   std::string text = std::string(kDoneText) + std::to_string(withTitle) + "/" +

@@ -79,6 +79,9 @@ class ChannelEpgNotifier : public support::state::StateNotifier<ChannelEpgState>
     std::shared_ptr<panel::EpgRepository> repository;
   };
   Pass begin(std::shared_ptr<panel::EpgRepository> repository) const;
+  // Checked after every wait before any member is called (a call on a gone notifier is one).
+  static bool gone(const Pass& pass);
+  // Only while not gone.
   bool mayMerge(const Pass& pass) const;
   QCoro::Task<void> hydrate(Pass pass, std::vector<data::LiveStream> streams);
   QCoro::Task<std::string> downloadAll(Pass pass, std::shared_ptr<catalogue::LiveRepository> live);

@@ -19,10 +19,10 @@ LiveStreamsNotifier::LiveStreamsNotifier(RepositoryOf repository, ReloadCategori
 LiveStreamsNotifier::~LiveStreamsNotifier() = default;
 
 LiveStreamsNotifier::Fate LiveStreamsNotifier::fateOf(
-    const std::weak_ptr<int>& life, const std::string& categoryId,
-    const std::shared_ptr<LiveRepository>& repository) const {
-  if (life.expired() || state().selectedCategoryId != categoryId) return Fate::drop;
-  const auto now = m_repository();
+    const std::weak_ptr<int>& life, const LiveStreamsNotifier* self, const std::string& categoryId,
+    const std::shared_ptr<LiveRepository>& repository) {
+  if (life.expired() || self->state().selectedCategoryId != categoryId) return Fate::drop;
+  const auto now = self->m_repository();
   if (now == repository) return Fate::publish;
   return now ? Fate::askAgain : Fate::drop;
 }
@@ -63,7 +63,7 @@ QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory categor
   Fate fate = Fate::drop;
   try {
     auto answer = co_await repository->getStreamsForCategory(id, name, true);
-    fate = fateOf(life, id, repository);
+    fate = fateOf(life, this, id, repository);
     if (fate == Fate::publish) {
       setState(LiveStreamsState{.streams = answer,
                                 .filtered = answer,
@@ -72,7 +72,7 @@ QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory categor
     }
   } catch (...) {
     failure = std::current_exception();
-    fate = fateOf(life, id, repository);
+    fate = fateOf(life, this, id, repository);
   }
   if (fate == Fate::askAgain) {
     co_await selectCategory(std::move(category));
@@ -90,7 +90,7 @@ QCoro::Task<void> LiveStreamsNotifier::refreshCategoryInBackground(data::LiveCat
   const std::string name = category.categoryName;
   try {
     auto answer = co_await repository->getStreamsForCategory(id, name, true);
-    if (fateOf(life, id, repository) != Fate::publish) co_return;
+    if (fateOf(life, this, id, repository) != Fate::publish) co_return;
     auto filtered = LiveRepository::filterStreams(answer, state().searchQuery);
     setState(state().copyWith({.streams = std::move(answer), .filtered = std::move(filtered)}));
   } catch (...) {
@@ -110,7 +110,7 @@ QCoro::Task<void> LiveStreamsNotifier::refreshCategory() {
   try {
     auto answer =
         co_await repository->getStreamsForCategory(id, name, !LiveRepository::isVirtualId(id));
-    fate = fateOf(life, id, repository);
+    fate = fateOf(life, this, id, repository);
     if (fate == Fate::publish) {
       auto filtered = LiveRepository::filterStreams(answer, state().searchQuery);
       setState(state().copyWith(
@@ -119,7 +119,7 @@ QCoro::Task<void> LiveStreamsNotifier::refreshCategory() {
     }
   } catch (...) {
     failure = std::current_exception();
-    fate = fateOf(life, id, repository);
+    fate = fateOf(life, this, id, repository);
   }
   if (fate == Fate::askAgain) {
     co_await refreshCategory();

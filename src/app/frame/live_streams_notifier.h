@@ -40,8 +40,10 @@ class LiveStreamsNotifier : public support::state::StateNotifier<LiveStreamsStat
   // What becomes of an answer: published, dropped (another category, or none, is selected, or
   // the session ended), or asked again (the repository was replaced, the category stayed).
   enum class Fate { publish, drop, askAgain };
-  Fate fateOf(const std::weak_ptr<int>& life, const std::string& categoryId,
-              const std::shared_ptr<catalogue::LiveRepository>& repository) const;
+  // Static: the notifier may be gone when an answer arrives, and then no member may be called.
+  static Fate fateOf(const std::weak_ptr<int>& life, const LiveStreamsNotifier* self,
+                     const std::string& categoryId,
+                     const std::shared_ptr<catalogue::LiveRepository>& repository);
 
   RepositoryOf m_repository;
   ReloadCategories m_reloadCategories;

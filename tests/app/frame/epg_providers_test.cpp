@@ -142,6 +142,23 @@ TEST(EpgProviders, ABlankNetworkAnswerKeepsTheCachedProgramme) {
   }
 }
 
+TEST(EpgProviders, APrioritisedChannelIsAskedAtOnceAndAClearDropsPassesUnderWay) {
+  EpgSetup s;
+  s.signIn();
+  const auto all = s.channels();
+  blockingWait(s.epg().prioritizeStream(all.at(2)));
+  EXPECT_EQ(s.epg().state().nowByStream.size(), 1u);
+  EXPECT_FALSE(s.epg().state().nowByStream.at(all.at(2).streamId).title.empty());
+  EXPECT_EQ(s.epg().state().nextByStream.count(all.at(2).streamId), 1u);
+
+  s.panel.setFault("/player_api.php", PanelFault::delayed(300ms), "get_short_epg");
+  s.epg().refreshInBackground(all);
+  FrameFixture::spin(50);
+  s.epg().clear();  // the answers on their way belong to a guide that is gone
+  FrameFixture::spin(900);
+  EXPECT_EQ(s.epg().state(), ChannelEpgState{});
+}
+
 TEST(EpgProviders, ATileHearsOnlyItsOwnChannelsEntry) {
   EpgSetup s;
   int heardA = 0;
