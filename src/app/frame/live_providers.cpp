@@ -9,6 +9,7 @@
 #include "frame/auth_providers.h"
 #include "frame/catalogue_access.h"
 #include "frame/catalogue_favorite_toggle.h"
+#include "frame/catalogue_session_wiring.h"
 #include "frame/settings_providers.h"
 #include "frame/startup_providers.h"
 #include "support/state/shared_with.h"
@@ -34,21 +35,7 @@ const support::state::Provider<std::shared_ptr<LiveRepository>> liveRepositoryPr
 
 const support::state::StateNotifierProvider<LiveCategoriesNotifier> liveCategoriesProvider(
     "liveCategoriesProvider", [](Ref& ref) {
-      auto& container = ref.container();
-      LiveCategoriesNotifier::RepositoryOf repository = [&container] {
-        return container.read(liveRepositoryProvider);
-      };
-      auto notifier = std::make_unique<LiveCategoriesNotifier>(std::move(repository));
-      auto* raw = notifier.get();
-      ref.listen(authProvider,
-                 [raw](const std::optional<AuthState>& previous, const AuthState& next) {
-                   const auto before = accountIdOf(previous);
-                   const bool sameAccount = before == accountIdOf(next);
-                   if (!sameAccount) raw->reset();  // no old account's categories on screen
-                   if (next.status == AuthStatus::authenticated) raw->signedIn(sameAccount);
-                 });
-      if (ref.read(authProvider).status == AuthStatus::authenticated) raw->scheduleHydrate();
-      return notifier;
+      return makeSessionCategoriesNotifier<LiveCategoriesNotifier>(ref, liveRepositoryProvider);
     });
 
 const support::state::StateNotifierProvider<LiveStreamsNotifier> liveStreamsProvider(
@@ -82,14 +69,10 @@ const support::state::StateNotifierProvider<LiveStreamsNotifier> liveStreamsProv
     });
 
 const support::state::FutureProvider<std::set<std::int64_t>> favoriteIdsProvider(
-    "favoriteIdsProvider", [](Ref& ref) -> QCoro::Task<std::set<std::int64_t>> {
-      auto repository = ref.watch(liveRepositoryProvider);
-      ref.watch(liveStreamsProvider);  // a toggle or a reload of the shown list recomputes it
-      std::set<std::int64_t> ids;
-      if (!repository) co_return ids;
-      const auto favorites = co_await repository->getFavoriteChannels();
-      for (const auto& channel : favorites) ids.insert(channel.streamId);
-      co_return ids;
+    "favoriteIdsProvider", [](Ref& ref) {
+      return catalogueFavoriteIds(ref, liveRepositoryProvider, liveStreamsProvider,
+                                  &LiveRepository::getFavoriteChannels,
+                                  &data::LiveStream::streamId);
     });
 
 const support::state::Provider<FavoriteToggle> favoriteToggleProvider(
