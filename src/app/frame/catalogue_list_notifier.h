@@ -173,7 +173,11 @@ class CatalogueListNotifier
     auto filtered = Traits::filter(answer.items, this->state().searchQuery);
     auto changes = typename State::Changes{
         .items = std::move(answer.items), .filtered = std::move(filtered), .isLoading = false};
-    if (!Traits::kRefreshKeepsCount) {
+    if (Traits::kRefreshKeepsCount) {
+      // The count stays; the first page again leaves the rest to be paged in once more.
+      changes.hasMore = id == Traits::kAllId &&
+                        static_cast<std::int64_t>(changes.items->size()) < this->state().totalCount;
+    } else {
       changes.totalCount = answer.totalCount;
       changes.hasMore = answer.hasMore;
     }

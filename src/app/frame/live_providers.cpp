@@ -20,17 +20,15 @@ using catalogue::LiveRepository;
 using support::state::Ref;
 
 const support::state::Provider<std::shared_ptr<LiveRepository>> liveRepositoryProvider(
-    "liveRepositoryProvider", [](Ref& ref) -> std::shared_ptr<LiveRepository> {
-      const auto access = CatalogueAccess::watch(ref);
-      const bool sortByName = ref.watch(alphabeticalSortProvider).enabled;
-      const auto profiles = ref.watch(catalogueClientProfilesProvider);
-      const auto* clock = ref.watch(clockProvider);
-      auto database = ref.watch(databaseHelperProvider);
-      if (!access) return nullptr;
-      return support::state::sharedWith(
-          std::make_unique<LiveRepository>(access->accountId, access->credentials, access->urls(),
-                                           sortByName, *database, nullptr, profiles, *clock),
-          database);
+    "liveRepositoryProvider", [](Ref& ref) {
+      return makeSessionRepository<LiveRepository>(
+          ref, [](const CatalogueAccess& access, bool sortByName,
+                  const panel::HttpClientProfiles& profiles, const support::Clock& clock,
+                  data::DatabaseHelper& database) {
+            return std::make_unique<LiveRepository>(access.accountId, access.credentials,
+                                                    access.urls(), sortByName, database, nullptr,
+                                                    profiles, clock);
+          });
     });
 
 const support::state::StateNotifierProvider<LiveCategoriesNotifier> liveCategoriesProvider(

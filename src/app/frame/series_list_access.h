@@ -61,6 +61,17 @@ struct SeriesListAccess {
   static std::vector<Item> filter(const std::vector<Item>& items, std::string_view text) {
     return Repository::filterSeries(items, text);
   }
+
+  // The newest series for the home, as the repository gives them.
+  static QCoro::Task<std::vector<Item>> recentFromCache(Repository& repository, int limit) {
+    return repository.getRecentlyAddedSeriesFromCache(limit);
+  }
+  static QCoro::Task<std::vector<Item>> recentlyAdded(Repository& repository, int limit) {
+    return repository.getRecentlyAddedSeries(limit);
+  }
+  static QCoro::Task<std::vector<Item>> presentRecent(Repository&, std::vector<Item> series) {
+    co_return series;
+  }
 };
 
 }  // namespace tarvio::frame

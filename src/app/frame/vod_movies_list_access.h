@@ -58,6 +58,26 @@ struct VodMoviesListAccess {
   static std::vector<Item> filter(const std::vector<Item>& items, std::string_view text) {
     return Repository::filterMovies(items, text);
   }
+
+  // The newest movies for the home, with posters, the football event's recordings left out.
+  static constexpr std::string_view kExcludedRecentName = "FIFA.World.Cup.2026";
+  static bool isExcludedRecentlyAdded(const Item& movie) {
+    return movie.name.find(kExcludedRecentName) != std::string::npos;
+  }
+  static std::vector<Item> filterRecentlyAdded(std::vector<Item> movies) {
+    std::erase_if(movies, isExcludedRecentlyAdded);
+    return movies;
+  }
+  static QCoro::Task<std::vector<Item>> recentFromCache(Repository& repository, int limit) {
+    return repository.getRecentlyAddedMoviesFromCache(limit);
+  }
+  static QCoro::Task<std::vector<Item>> recentlyAdded(Repository& repository, int limit) {
+    return repository.getRecentlyAddedMovies(limit);
+  }
+  static QCoro::Task<std::vector<Item>> presentRecent(Repository& repository,
+                                                      std::vector<Item> movies) {
+    co_return filterRecentlyAdded(co_await repository.enrichMoviesWithPosters(std::move(movies)));
+  }
 };
 
 }  // namespace tarvio::frame

@@ -15,6 +15,7 @@
 #include "frame/catalogue_access.h"
 #include "frame/catalogue_favorite_toggle.h"
 #include "frame/catalogue_session_wiring.h"
+#include "frame/metadata_lookup.h"
 #include "frame/service_providers.h"
 #include "frame/settings_providers.h"
 #include "frame/startup_providers.h"
@@ -29,17 +30,15 @@ using catalogue::VodRepository;
 using support::state::Ref;
 
 const support::state::Provider<std::shared_ptr<VodRepository>> vodRepositoryProvider(
-    "vodRepositoryProvider", [](Ref& ref) -> std::shared_ptr<VodRepository> {
-      const auto access = CatalogueAccess::watch(ref);
-      const bool sortByName = ref.watch(alphabeticalSortProvider).enabled;
-      const auto profiles = ref.watch(catalogueClientProfilesProvider);
-      const auto* clock = ref.watch(clockProvider);
-      auto database = ref.watch(databaseHelperProvider);
-      if (!access) return nullptr;
-      return support::state::sharedWith(
-          std::make_unique<VodRepository>(access->accountId, access->credentials, access->urls(),
-                                          sortByName, *database, profiles, *clock),
-          database);
+    "vodRepositoryProvider", [](Ref& ref) {
+      return makeSessionRepository<VodRepository>(
+          ref, [](const CatalogueAccess& access, bool sortByName,
+                  const panel::HttpClientProfiles& profiles, const support::Clock& clock,
+                  data::DatabaseHelper& database) {
+            return std::make_unique<VodRepository>(access.accountId, access.credentials,
+                                                   access.urls(), sortByName, database, profiles,
+                                                   clock);
+          });
     });
 
 const support::state::StateNotifierProvider<VodCategoriesNotifier> vodCategoriesProvider(
@@ -49,16 +48,8 @@ const support::state::StateNotifierProvider<VodCategoriesNotifier> vodCategories
 
 const support::state::StateNotifierProvider<VodMoviesNotifier> vodMoviesProvider(
     "vodMoviesProvider", [](Ref& ref) {
-      auto& container = ref.container();
-      VodMoviesNotifier::RepositoryOf repository = [&container] {
-        return container.read(vodRepositoryProvider);
-      };
-      VodMoviesNotifier::ReloadCategories reload = [&container] {
-        return loadVodCategories(container);
-      };
-      auto notifier = std::make_unique<VodMoviesNotifier>(std::move(repository), std::move(reload));
-      resetOnAccountChange(ref, notifier.get());
-      return notifier;
+      return makeSessionListNotifier<VodMoviesNotifier>(ref, vodRepositoryProvider,
+                                                        loadVodCategories);
     });
 
 const VodInfoFamily vodInfoProvider("vodInfoProvider",
@@ -71,28 +62,20 @@ const VodInfoFamily vodInfoProvider("vodInfoProvider",
 
 const VodMetadataFamily vodMetadataProvider(
     "vodMetadataProvider", [](Ref& ref, std::int64_t id) -> QCoro::Task<ResolvedMetadata> {
-      const auto language = ref.watch(metadataLanguageProvider);
-      const auto account = accountIdOf(ref.watch(authProvider));
-      auto service = ref.read(metadataServiceProvider);
-      const auto& details = vodInfoProvider(id);
-      ref.watch(details);
-      auto& container = ref.container();
-      try {
-        const auto info = co_await container.future(details);
-        if (!account || !service) co_return ResolvedMetadata::empty(language);
+      auto resolve = [id](catalogue::MetadataService& service, std::int64_t account,
+                          data::MetadataLanguage language, const data::VodInfoResponse& info) {
         const auto& movie = info.info;
         std::string title = movie.name.empty() ? info.movieData.name : movie.name;
-        co_return co_await service->resolveMovie(*account, deviceLanguageCode(), language,
-                                                 movie.genre, movie.synopsis(), id,
-                                                 std::move(title), movie.tmdbId);
-      } catch (...) {
-        co_return ResolvedMetadata::empty(language);
-      }
+        return service.resolveMovie(account, deviceLanguageCode(), language, movie.genre,
+                                    movie.synopsis(), id, std::move(title), movie.tmdbId);
+      };
+      return lookUpMetadata(ref, vodInfoProvider(id), std::move(resolve));
     });
 
 const support::state::AsyncNotifierProvider<RecentlyAddedMoviesNotifier>
-    recentlyAddedMoviesProvider("recentlyAddedMoviesProvider",
-                                [] { return std::make_unique<RecentlyAddedMoviesNotifier>(); });
+    recentlyAddedMoviesProvider("recentlyAddedMoviesProvider", [] {
+      return std::make_unique<RecentlyAddedMoviesNotifier>(vodRepositoryProvider);
+    });
 
 const support::state::FutureProvider<std::set<std::int64_t>> vodFavoriteIdsProvider(
     "vodFavoriteIdsProvider", [](Ref& ref) {

@@ -17,7 +17,7 @@
 #include "data/records/vod_stream.h"
 #include "frame/catalogue_categories_notifier.h"
 #include "frame/catalogue_list_notifier.h"
-#include "frame/recently_added_movies_notifier.h"
+#include "frame/recently_added_notifier.h"
 #include "frame/vod_movies_list_access.h"
 #include "frame/vod_playback_session.h"
 #include "support/state/async_notifier_provider.h"
@@ -34,6 +34,7 @@ using VodCategoriesNotifier =
     CatalogueCategoriesNotifier<catalogue::VodRepository, data::VodCategory>;
 using VodMoviesState = CatalogueListState<data::VodStream>;
 using VodMoviesNotifier = CatalogueListNotifier<VodMoviesListAccess>;
+using RecentlyAddedMoviesNotifier = RecentlyAddedNotifier<VodMoviesListAccess>;
 
 // The signed-in account's movies; none without a session. A new session, base address or sort
 // switch builds a new one.
