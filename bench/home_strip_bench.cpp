@@ -94,11 +94,27 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
+    // Of that: the folding of families and the card checks alone, over the same pool.
+    std::vector<double> folding;
+    std::vector<double> checks;
+    for (int run = 0; run < kRuns; ++run) {
+      auto start = Clock::now();
+      const auto rows = service.consolidateForDisplay(live);
+      folding.push_back(msSince(start));
+      start = Clock::now();
+      std::size_t eligible = 0;
+      for (const auto& s : live) eligible += tarvio::frame::isEligibleHomeLiveCard(s);
+      checks.push_back(msSince(start) + 0 * static_cast<double>(rows.size() + eligible));
+    }
+    std::sort(folding.begin(), folding.end());
+    std::sort(checks.begin(), checks.end());
     const bool target = size == kTargetPool;
     if (target && median > kTargetMs) missed = true;
     std::printf("strip over %6d channels %8.2f ms median, %8.2f ms worst  (%zu shown%s)\n", size,
                 median, times.back(), shown,
                 target ? (median <= kTargetMs ? ", target 5 ms" : ", target 5 ms, MISSED") : "");
+    std::printf("  of which folding %8.2f ms, card checks %8.2f ms (medians, one pass each)\n",
+                folding[folding.size() / 2], checks[checks.size() / 2]);
   }
   return missed ? 1 : 0;
 }

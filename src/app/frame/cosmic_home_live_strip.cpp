@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "catalogue/epg_lookup_keys.h"
@@ -125,18 +127,28 @@ CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& 
                                                  const std::vector<LiveStream>& trendingStreams,
                                                  const std::vector<std::string>& priority) {
   // The first copy of each channel, top content first.
+  // The checks are the costly part: each channel is checked once, when first met.
   std::vector<LiveStream> kept;
-  std::set<std::int64_t> seen;
+  std::unordered_map<std::int64_t, bool> seen;  // stream id -> eligible
   for (const auto* source :
        {&topChannels, &recentChannels, &liveStreams, &supplement, &trendingStreams}) {
     for (const auto& stream : *source) {
-      if (!isEligibleHomeLiveCard(stream) || !seen.insert(stream.streamId).second) continue;
-      kept.push_back(stream);
+      const auto [at, first] = seen.try_emplace(stream.streamId, false);
+      if (!first) continue;
+      at->second = isEligibleHomeLiveCard(stream);
+      if (at->second) kept.push_back(stream);
     }
   }
+  std::unordered_map<std::int64_t, const LiveStream*> keptById;
+  for (const auto& stream : kept) keptById.emplace(stream.streamId, &stream);
 
   auto candidates = catalogue::LiveChannelGroupService::instance().consolidateForDisplay(kept);
-  std::erase_if(candidates, [](const LiveStream& s) { return !isEligibleHomeLiveCard(s); });
+  // A row the folding left as it was is known to be eligible; a family's row is checked.
+  std::erase_if(candidates, [&](const LiveStream& row) {
+    const auto found = keptById.find(row.streamId);
+    if (found != keptById.end() && *found->second == row) return false;
+    return !isEligibleHomeLiveCard(row);
+  });
   if (candidates.size() < kMinCandidates) {
     std::set<std::int64_t> present;
     for (const auto& c : candidates) present.insert(c.streamId);
@@ -172,7 +184,10 @@ CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& 
     const int rank = sortRankOf(canonicalEpgOf(candidates[i]), name, priority);
     order.emplace_back(rank, std::move(name), i);
   }
-  std::sort(order.begin(), order.end());
+  // Only the first places are ever shown: at most the leading five are taken before these.
+  const auto shown = std::min(order.size(), kMaxChannels + kLeadingPlaces);
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end());
+  order.resize(shown);
   for (const auto& entry : order) {
     if (result.size() >= kMaxChannels) break;
     append(candidates[std::get<2>(entry)]);
