@@ -40,4 +40,10 @@ const support::state::FutureProvider<std::map<std::string, int>> homeTrendingLiv
       co_return co_await repository->getTopWatchedChannelRanksByEpg();
     });
 
+const support::state::Provider<std::chrono::milliseconds> homeGenreBrowseDelayProvider(
+    "homeGenreBrowseDelayProvider", [](Ref&) { return std::chrono::milliseconds(1200); });
+
+const support::state::AsyncNotifierProvider<HomeGenreBrowseNotifier> homeGenreBrowseProvider(
+    "homeGenreBrowseProvider", [] { return std::make_unique<HomeGenreBrowseNotifier>(); });
+
 }  // namespace tarvio::frame

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/records/live_stream.h"
+#include "frame/home_genre_browse_notifier.h"
+#include "support/state/async_notifier_provider.h"
 #include "support/state/future_provider.h"
 #include "support/state/provider.h"
 
@@ -20,5 +22,10 @@ extern const support::state::FutureProvider<std::map<std::string, int>>
     homeTrendingLiveRanksProvider;
 // The period of the ranks (tests shorten it).
 extern const support::state::Provider<std::chrono::milliseconds> homeTrendingRanksPeriodProvider;
+
+// The home's genre rows; empty after each session change, loaded a moment later.
+extern const support::state::AsyncNotifierProvider<HomeGenreBrowseNotifier> homeGenreBrowseProvider;
+// The wait before the rows load (tests shorten it).
+extern const support::state::Provider<std::chrono::milliseconds> homeGenreBrowseDelayProvider;
 
 }  // namespace tarvio::frame
