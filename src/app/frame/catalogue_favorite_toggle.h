@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string_view>
 
 #include <QCoro/QCoroTask>
 
 #include "support/state/provider_container.h"
+#include "support/state/ref.h"
 
 namespace tarvio::frame {
 
@@ -28,6 +31,23 @@ QCoro::Task<void> toggleCatalogueFavorite(support::state::ProviderContainer& con
   if (container.read(list).selectedCategoryId == favoritesId) {
     co_await container.notifier(list).refreshCategory();
   }
+}
+
+// The ids of the catalogue's favourites, recomputed whenever the shown list changes (a toggle
+// or a reload); none without a repository. `favorites` is the repository's list method, `id`
+// the item's id member.
+template <typename RepositoryProvider, typename ListProvider, typename Favorites, typename Id>
+QCoro::Task<std::set<std::int64_t>> catalogueFavoriteIds(support::state::Ref& ref,
+                                                         const RepositoryProvider& repositories,
+                                                         const ListProvider& list,
+                                                         Favorites favorites, Id id) {
+  auto repository = ref.watch(repositories);
+  ref.watch(list);
+  std::set<std::int64_t> ids;
+  if (!repository) co_return ids;
+  const auto items = co_await ((*repository).*favorites)();
+  for (const auto& item : items) ids.insert(item.*id);
+  co_return ids;
 }
 
 }  // namespace tarvio::frame

@@ -9,6 +9,7 @@
 #include "frame/auth_providers.h"
 #include "frame/catalogue_access.h"
 #include "frame/catalogue_favorite_toggle.h"
+#include "frame/catalogue_session_wiring.h"
 #include "frame/settings_providers.h"
 #include "frame/startup_providers.h"
 #include "support/state/shared_with.h"
@@ -19,36 +20,20 @@ using catalogue::LiveRepository;
 using support::state::Ref;
 
 const support::state::Provider<std::shared_ptr<LiveRepository>> liveRepositoryProvider(
-    "liveRepositoryProvider", [](Ref& ref) -> std::shared_ptr<LiveRepository> {
-      const auto access = CatalogueAccess::watch(ref);
-      const bool sortByName = ref.watch(alphabeticalSortProvider).enabled;
-      const auto profiles = ref.watch(catalogueClientProfilesProvider);
-      const auto* clock = ref.watch(clockProvider);
-      auto database = ref.watch(databaseHelperProvider);
-      if (!access) return nullptr;
-      return support::state::sharedWith(
-          std::make_unique<LiveRepository>(access->accountId, access->credentials, access->urls(),
-                                           sortByName, *database, nullptr, profiles, *clock),
-          database);
+    "liveRepositoryProvider", [](Ref& ref) {
+      return makeSessionRepository<LiveRepository>(
+          ref, [](const CatalogueAccess& access, bool sortByName,
+                  const panel::HttpClientProfiles& profiles, const support::Clock& clock,
+                  data::DatabaseHelper& database) {
+            return std::make_unique<LiveRepository>(access.accountId, access.credentials,
+                                                    access.urls(), sortByName, database, nullptr,
+                                                    profiles, clock);
+          });
     });
 
 const support::state::StateNotifierProvider<LiveCategoriesNotifier> liveCategoriesProvider(
     "liveCategoriesProvider", [](Ref& ref) {
-      auto& container = ref.container();
-      LiveCategoriesNotifier::RepositoryOf repository = [&container] {
-        return container.read(liveRepositoryProvider);
-      };
-      auto notifier = std::make_unique<LiveCategoriesNotifier>(std::move(repository));
-      auto* raw = notifier.get();
-      ref.listen(authProvider,
-                 [raw](const std::optional<AuthState>& previous, const AuthState& next) {
-                   const auto before = accountIdOf(previous);
-                   const bool sameAccount = before == accountIdOf(next);
-                   if (!sameAccount) raw->reset();  // no old account's categories on screen
-                   if (next.status == AuthStatus::authenticated) raw->signedIn(sameAccount);
-                 });
-      if (ref.read(authProvider).status == AuthStatus::authenticated) raw->scheduleHydrate();
-      return notifier;
+      return makeSessionCategoriesNotifier<LiveCategoriesNotifier>(ref, liveRepositoryProvider);
     });
 
 const support::state::StateNotifierProvider<LiveStreamsNotifier> liveStreamsProvider(
@@ -82,14 +67,10 @@ const support::state::StateNotifierProvider<LiveStreamsNotifier> liveStreamsProv
     });
 
 const support::state::FutureProvider<std::set<std::int64_t>> favoriteIdsProvider(
-    "favoriteIdsProvider", [](Ref& ref) -> QCoro::Task<std::set<std::int64_t>> {
-      auto repository = ref.watch(liveRepositoryProvider);
-      ref.watch(liveStreamsProvider);  // a toggle or a reload of the shown list recomputes it
-      std::set<std::int64_t> ids;
-      if (!repository) co_return ids;
-      const auto favorites = co_await repository->getFavoriteChannels();
-      for (const auto& channel : favorites) ids.insert(channel.streamId);
-      co_return ids;
+    "favoriteIdsProvider", [](Ref& ref) {
+      return catalogueFavoriteIds(ref, liveRepositoryProvider, liveStreamsProvider,
+                                  &LiveRepository::getFavoriteChannels,
+                                  &data::LiveStream::streamId);
     });
 
 const support::state::Provider<FavoriteToggle> favoriteToggleProvider(

@@ -6,6 +6,8 @@
 
 #include "frame/auth_providers.h"
 #include "frame/live_providers.h"
+#include "frame/series_providers.h"
+#include "frame/vod_providers.h"
 
 namespace tarvio::frame {
 
@@ -67,7 +69,8 @@ void resetSplashExitGate(ProviderContainer& c) { c.notifier(splashExitReadyProvi
 const support::state::StateProvider<std::vector<ContentCountsPreload::Load>>
     contentCountsLoadsProvider("contentCountsLoadsProvider", [](Ref&) {
       // The catalogue providers' ordinary category loads.
-      return std::vector<ContentCountsPreload::Load>{loadLiveCategories};
+      return std::vector<ContentCountsPreload::Load>{loadLiveCategories, loadVodCategories,
+                                                     loadSeriesCategories};
     });
 
 const support::state::Provider<std::chrono::milliseconds> contentCountsPreloadDelayProvider(

@@ -458,7 +458,7 @@ TEST_F(LiveProvidersTest, RecentChannelsFollowTheWatchedOnesWithoutAdultOnes) {
 TEST_F(LiveProvidersTest, TheCountsPreloadLoadsTheLiveCategories) {
   auto c = container({contentCountsPreloadDelayProvider.overrideWithValue(700ms)});
   c->read(contentCountsPreloadProvider);
-  EXPECT_EQ(c->read(contentCountsLoadsProvider).size(), 1u);
+  EXPECT_EQ(c->read(contentCountsLoadsProvider).size(), 3u);
   signIn(*c);
   int publications = 0;
   auto sub = c->listen(liveCategoriesProvider, [&](const auto&, const auto&) { ++publications; });

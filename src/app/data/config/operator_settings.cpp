@@ -197,6 +197,7 @@ OperatorSettings OperatorSettings::fromJson(const Value& o) {
       .liveLogoImageHost = plainText(o, "live_logo_image_host"),
       .liveEpgIds = LiveEpgIds::fromJson(o["live_epg_ids"]),
       .operatorDomains = nameList(o, "operator_domains"),
+      .homeLiveStripEpgIds = nameList(o, "home_live_strip_epg_ids"),
       .excludedBackendHosts = nameList(o, "excluded_backend_hosts"),
       .tvmazeBaseUrl = o["tvmaze_base_url"].isAbsent() ? std::string(kPublicTvmazeBaseUrl)
                                                        : address(o, "tvmaze_base_url"),

@@ -58,6 +58,7 @@ struct LiveEpgIds {
 //     "live_category_icon_host": "https://img.example", live category icons
 //     "live_logo_image_host": "imghost",                an image service whose channel logos win
 //     "live_epg_ids": {…}                               see LiveEpgIds
+//     "home_live_strip_epg_ids": ["protv.ro", …]        the home live strip's order (25 ids)
 //     "operator_domains": ["example"],                  host names under them never reach the
 //                                                       screen; none listed: nothing is removed
 //     "excluded_backend_hosts": ["old.example"],        host names never used as backends
@@ -86,7 +87,9 @@ struct OperatorSettings {
   std::string liveCategoryIconHost{};
   std::string liveLogoImageHost{};
   LiveEpgIds liveEpgIds{};
-  std::vector<std::string> operatorDomains{};        // lower case
+  std::vector<std::string> operatorDomains{};  // lower case
+  // The home live strip's order: the guide ids of national channels, two flagships first.
+  std::vector<std::string> homeLiveStripEpgIds{};    // lower case
   std::vector<std::string> excludedBackendHosts{};   // lower case
   std::string tvmazeBaseUrl = kPublicTvmazeBaseUrl;  // empty: no TV show lookups
   std::string tmdbApiKey{};                          // a secret: never logged

@@ -50,6 +50,7 @@ TEST(OperatorSettings, ReadsEveryValueAndDropsWhatCannotBeUsed) {
     "live_logo_image_host": "imghost",
     "live_epg_ids": {"pilot": {"pro tv": "protv.ro"}},
     "operator_domains": [" Tarvio.Example ", "", 5, "bad domain", "op-2.example"],
+    "home_live_strip_epg_ids": [" ProTV.ro", "antena1.ro"],
     "excluded_backend_hosts": "old.example"
   })json");
   EXPECT_EQ(s.operatorPanelDomains, (Urls{"panel.example"}));
@@ -74,6 +75,7 @@ TEST(OperatorSettings, ReadsEveryValueAndDropsWhatCannotBeUsed) {
   EXPECT_DOUBLE_EQ(s.backendHostScores[0].second, 86.1);
   EXPECT_DOUBLE_EQ(s.backendHostScores[1].second, 85.0);
   EXPECT_EQ(s.operatorDomains, (Urls{"tarvio.example", "op-2.example"}));
+  EXPECT_EQ(s.homeLiveStripEpgIds, (Urls{"protv.ro", "antena1.ro"}));
   EXPECT_TRUE(s.excludedBackendHosts.empty());  // a text where a list belongs
   // Both lists are optional: empty ones strip and exclude nothing.
   EXPECT_EQ(s.missingValues(), (Urls{"panel_sync_hosts"}));
