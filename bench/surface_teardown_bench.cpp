@@ -30,6 +30,7 @@
 #include "playback/surfaces/stable_mpv_video.h"
 #include "support/coro/blocking_wait.h"
 #include "test_panel/media/media_library.h"
+#include "under_xvfb.h"
 
 namespace {
 
@@ -53,18 +54,6 @@ long residentKib() {
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
   }
   return -1;
-}
-
-int runUnderXvfb(char** argv) {
-  setenv("TARVIO_BENCH_UNDER_XVFB", "1", 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  unsetenv("QT_QUICK_BACKEND");
-  std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
-  for (char** arg = argv; *arg; ++arg) args.push_back(*arg);
-  args.push_back(nullptr);
-  execvp("xvfb-run", args.data());
-  std::perror("surface_teardown_bench: xvfb-run");
-  return 1;
 }
 
 // Watches the UI event loop with a 1 ms timer: the longest time between two of its ticks while
@@ -117,7 +106,7 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("TARVIO_BENCH_UNDER_XVFB")) return runUnderXvfb(argv);
+  if (tarvio::bench::needsXvfb()) return tarvio::bench::runUnderXvfb(argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");

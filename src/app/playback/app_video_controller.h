@@ -91,6 +91,13 @@ class AppVideoController {
 
   virtual AppVideoValue value() const = 0;
   virtual bool isDisposed() const = 0;
+  // The engine has opened the media (its tracks are known); a start waits for it, since
+  // initialize() does not.
+  virtual bool hasOpenedMedia() const { return value().isInitialized; }
+  // The media played to its end (or a live stream ended).
+  virtual bool hasReachedEnd() const { return false; }
+  // After dispose(): the engine has closed its stream connection.
+  virtual bool hasClosedStream() const { return isDisposed(); }
   // The engine behind the controller, for surfaces, statistics, first-frame wait and watchdog;
   // it stays readable (though disposed) for as long as the controller exists.
   virtual MpvPlayer* mpvPlayer() const = 0;

@@ -36,6 +36,9 @@ class MpvAppVideoController final : public AppVideoController {
   AppVideoValue value() const override { return m_value; }
   bool isDisposed() const override { return m_disposed; }
   MpvPlayer* mpvPlayer() const override { return m_player.get(); }
+  bool hasOpenedMedia() const override { return !m_player->state().tracks.empty(); }
+  bool hasReachedEnd() const override { return m_player->state().completed; }
+  bool hasClosedStream() const override { return m_disposed && m_player->hasClosedCore(); }
   QCoro::Task<AudioPlaybackEnsureResult> ensureAudioOutput() override;
   QCoro::Task<void> dispose() override;
 

@@ -499,6 +499,7 @@ QVariant MpvPlayer::getNode(const char* name) const {
 void MpvPlayer::dispose() {
   if (!m_handle) return;
   std::shared_ptr<mpv_handle> handle = std::move(m_handle);
+  m_releasedHandle = handle;
   mpv_set_wakeup_callback(handle.get(), nullptr, nullptr);
   // A surface may still hold the core: make sure nothing plays on behind it.
   const char* stop[] = {"stop", nullptr};

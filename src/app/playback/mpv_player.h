@@ -77,6 +77,8 @@ class MpvPlayer : public QObject {
   // The core for surfaces and statistics: it lives while any holder keeps this pointer (a
   // render context must be freed before the core goes). Null after dispose().
   std::shared_ptr<mpv_handle> handle() const { return m_handle; }
+  // After dispose(): the core is destroyed, its stream closed (a surface may have held it on).
+  bool hasClosedCore() const { return !m_handle && m_releasedHandle.expired(); }
 
   // Loads the address as the only playlist entry (it stays paused until play()).
   QCoro::Task<void> loadFile(QString address);
@@ -142,6 +144,7 @@ class MpvPlayer : public QObject {
   void setBuffering(bool v);
 
   std::shared_ptr<mpv_handle> m_handle;
+  std::weak_ptr<mpv_handle> m_releasedHandle;
   std::atomic<bool> m_drainQueued{false};
   std::unordered_map<std::uint64_t, PendingReply*> m_pending;
   std::uint64_t m_lastReplyId = 0;

@@ -1,6 +1,7 @@
 #include "playback/playback_connection_registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "playback/app_video_controller.h"
 #include "playback/playback_log.h"
+#include "support/time/clock.h"
 
 namespace tarvio::playback {
 
@@ -23,10 +25,19 @@ std::vector<Entry>& active() {
   return entries;
 }
 
-// Volume 0 and pause before disposal so nothing is heard while the engine shuts down; a
-// failure of any step only skips ahead.
 QCoro::Task<void> hardRelease(std::shared_ptr<AppVideoController> controller) {
   if (controller->isDisposed()) co_return;
+  co_await PlaybackConnectionRegistry::quietDispose(controller);
+  PlaybackConnectionRegistry::untrack(controller.get());
+}
+
+}  // namespace
+
+QCoro::Task<void> PlaybackConnectionRegistry::quietDispose(
+    std::shared_ptr<AppVideoController> controller) {
+  if (controller->isDisposed()) co_return;
+  // Volume 0 and pause first so nothing is heard while the engine shuts down; a failure of any
+  // step only skips ahead.
   if (controller->value().isInitialized) {
     try {
       co_await controller->setVolume(0);
@@ -38,10 +49,7 @@ QCoro::Task<void> hardRelease(std::shared_ptr<AppVideoController> controller) {
     co_await controller->dispose();
   } catch (...) {
   }
-  PlaybackConnectionRegistry::untrack(controller.get());
 }
-
-}  // namespace
 
 void PlaybackConnectionRegistry::track(const std::shared_ptr<AppVideoController>& controller) {
   auto& entries = active();
@@ -65,7 +73,16 @@ QCoro::Task<void> PlaybackConnectionRegistry::releaseAll() {
   qCInfo(lcPlaybackRegistry).noquote()
       << QStringLiteral("releaseAll: disposing %1 player(s)").arg(released.size());
   for (const auto& controller : released) co_await hardRelease(controller);
-  co_await QCoro::sleepFor(kReleasePause);
+  // The pause keeps the next open from overlapping the old connection; it ends as soon as every
+  // released engine has closed its stream.
+  const auto allClosed = [&released] {
+    return std::all_of(released.begin(), released.end(),
+                       [](const auto& c) { return c->hasClosedStream(); });
+  };
+  const std::int64_t deadline = support::Clock::steady().nowMs() + kReleasePause.count();
+  while (!allClosed() && support::Clock::steady().nowMs() < deadline) {
+    co_await QCoro::sleepFor(kClosePoll);
+  }
 }
 
 QCoro::Task<void> PlaybackConnectionRegistry::releaseExcept(

@@ -8,6 +8,7 @@
 
 #include "playback/app_video_controller.h"
 #include "playback/global_playback_gate.h"
+#include "playback/mpv_player.h"
 #include "playback/playback_connection_registry.h"
 #include "playback/screen_wake.h"
 #include "playback_test_env.h"
@@ -42,14 +43,26 @@ TEST(PlaybackConnectionRegistry, ANewPlayerReleasesTheOthers) {
   EXPECT_EQ(PlaybackConnectionRegistry::trackedCount(), 1);
 
   LogCapture log("PlaybackRegistry");
-  QElapsedTimer opening;
-  opening.start();
   auto second = openNetwork(url, true);
-  EXPECT_GE(opening.elapsed(), PlaybackConnectionRegistry::kReleasePause.count());
   EXPECT_TRUE(first->isDisposed());
+  // The pause after the release ended only once the old engine had closed its stream.
+  EXPECT_TRUE(first->hasClosedStream());
   EXPECT_FALSE(second->isDisposed());
   EXPECT_EQ(PlaybackConnectionRegistry::trackedCount(), 1);
   EXPECT_EQ(log.lines(), std::vector<QString>{"releaseAll: disposing 1 player(s)"});
+}
+
+TEST(PlaybackConnectionRegistry, ThePauseWaitsForAStreamAHolderKeepsOpenAtMost200Ms) {
+  auto player = openNetwork(vodUrl(), false);
+  blockingWait(player->initialize());
+  // A surface's render context keeps the core (and its stream) alive past the disposal.
+  const auto held = player->mpvPlayer()->handle();
+  QElapsedTimer timer;
+  timer.start();
+  blockingWait(PlaybackConnectionRegistry::releaseAll());
+  EXPECT_GE(timer.elapsed(), PlaybackConnectionRegistry::kReleasePause.count());
+  EXPECT_TRUE(player->isDisposed());
+  EXPECT_FALSE(player->hasClosedStream());
 }
 
 TEST(PlaybackConnectionRegistry, ReleaseAllWithNothingTrackedDoesNothing) {

@@ -14,6 +14,8 @@
 
 #include <httplib.h>
 
+#include "test_panel/media/panel_stream_routes.h"
+
 namespace tarvio::test_panel {
 
 namespace {
@@ -70,8 +72,9 @@ struct MediaServer::Impl {
   const Clock::time_point started = Clock::now();
   std::atomic<bool> stopping{false};
 
-  mutable std::mutex mutex;  // guards log and files
+  mutable std::mutex mutex;  // guards log, connections and files
   std::vector<RecordedRequest> log;
+  std::vector<StreamConnection> connections;
   std::map<std::string, std::shared_ptr<const std::string>> files;
 
   Impl(const MediaLibrary& m, MediaServerOptions o) : media(m), options(o) {}
@@ -122,40 +125,55 @@ struct MediaServer::Impl {
 
   // Streams data at the mux rate from the live position; with stall set, goes silent after
   // options.stallAfter and closes after options.stallHold.
-  void pacedTs(std::shared_ptr<const std::string> data, bool stall, httplib::Response& res) {
+  void pacedTs(std::shared_ptr<const std::string> data, bool stall, httplib::Response& res,
+               std::int64_t offsetSeconds = 0, std::string label = {}) {
     constexpr double bytesPerSecond = MediaLibrary::kTsMuxRateBitsPerSecond / 8.0;
     const auto joined = Clock::now();
-    const double liveSeconds = std::chrono::duration<double>(joined - started).count();
+    const double liveSeconds = std::chrono::duration<double>(joined - started).count() +
+                               static_cast<double>(offsetSeconds);
     const std::size_t size = data->size() / kTsPacket * kTsPacket;
+    std::size_t connection = 0;
+    {
+      std::lock_guard lock(mutex);
+      connection = connections.size();
+      connections.push_back({label.empty() ? std::string("ts") : label, joined, std::nullopt});
+    }
     const std::size_t startOffset =
         static_cast<std::size_t>(liveSeconds * bytesPerSecond) % size / kTsPacket * kTsPacket;
     auto sent = std::make_shared<std::size_t>(0);
     res.set_header("Cache-Control", "no-cache");
-    res.set_content_provider("video/mp2t", [this, data, stall, joined, size, startOffset, sent](
-                                               std::size_t, httplib::DataSink& sink) {
-      if (stopping) return false;
-      const auto now = Clock::now();
-      const auto since = now - joined;
-      if (stall && since >= options.stallAfter) {
-        if (since >= options.stallAfter + options.stallHold) return false;
-        std::this_thread::sleep_for(kPaceStep);
-        return true;
-      }
-      const auto due =
-          static_cast<std::size_t>(std::chrono::duration<double>(since).count() * bytesPerSecond);
-      std::size_t want = due > *sent ? due - *sent : 0;
-      want = std::min(want, kMaxChunk) / kTsPacket * kTsPacket;
-      if (want == 0) {
-        std::this_thread::sleep_for(kPaceStep);
-        return true;
-      }
-      const std::size_t at = (startOffset + *sent) % size;
-      const std::size_t first = std::min(want, size - at);
-      if (!sink.write(data->data() + at, first)) return false;
-      if (first < want && !sink.write(data->data(), want - first)) return false;
-      *sent += want;
-      return true;
-    });
+    res.set_content_provider(
+        "video/mp2t",
+        [this, data, stall, joined, size, startOffset, sent](std::size_t, httplib::DataSink& sink) {
+          if (stopping) return false;
+          // A client that went away ends the stream at once, not at the next failed write.
+          if (sink.is_writable && !sink.is_writable()) return false;
+          const auto now = Clock::now();
+          const auto since = now - joined;
+          if (stall && since >= options.stallAfter) {
+            if (since >= options.stallAfter + options.stallHold) return false;
+            std::this_thread::sleep_for(kPaceStep);
+            return true;
+          }
+          const auto due = static_cast<std::size_t>(std::chrono::duration<double>(since).count() *
+                                                    bytesPerSecond);
+          std::size_t want = due > *sent ? due - *sent : 0;
+          want = std::min(want, kMaxChunk) / kTsPacket * kTsPacket;
+          if (want == 0) {
+            std::this_thread::sleep_for(kPaceStep);
+            return true;
+          }
+          const std::size_t at = (startOffset + *sent) % size;
+          const std::size_t first = std::min(want, size - at);
+          if (!sink.write(data->data() + at, first)) return false;
+          if (first < want && !sink.write(data->data(), want - first)) return false;
+          *sent += want;
+          return true;
+        },
+        [this, connection](bool) {
+          std::lock_guard lock(mutex);
+          connections[connection].closed = Clock::now();
+        });
   }
 
   void routes() {
@@ -190,6 +208,25 @@ struct MediaServer::Impl {
       if (require(MediaAsset::vod, res))
         res.set_content(*fileData(media.file(MediaAsset::vod)), "video/mp4");
     });
+    PanelStreamHooks panel;
+    panel.pacedTs = [this](httplib::Response& res, std::string label, std::int64_t offset) {
+      if (require(MediaAsset::liveTsGop05, res)) {
+        pacedTs(fileData(media.file(MediaAsset::liveTsGop05)), false, res, offset,
+                std::move(label));
+      }
+    };
+    panel.livePlaylist = [this](httplib::Response& res) {
+      if (require(MediaAsset::liveHls, res)) livePlaylist(res);
+    };
+    panel.segment = [this](httplib::Response& res, std::int64_t index) {
+      if (!require(MediaAsset::liveHls, res)) return;
+      const auto k = static_cast<int>(index % MediaLibrary::kHlsSegmentCount);
+      res.set_content(*fileData(media.hlsSegment(k)), "video/mp2t");
+    };
+    panel.liveAsHls = options.panelLiveAsHls;
+    panel.user = options.panelUser;
+    panel.password = options.panelPassword;
+    installPanelStreamRoutes(server, std::move(panel));
     server.Get(kRedirectPath, [](const httplib::Request& req, httplib::Response& res) {
       const int status = req.has_param("status") ? std::stoi(req.get_param_value("status")) : 302;
       res.set_redirect(req.get_param_value("to"), status);
@@ -205,6 +242,9 @@ MediaServer::MediaServer(const MediaLibrary& media, MediaServerOptions options)
   m->port = m->server.bind_to_any_port("127.0.0.1");
   if (m->port <= 0) throw std::runtime_error("media server: cannot bind 127.0.0.1");
   m->thread = std::thread([impl = m.get()] { impl->server.listen_after_bind(); });
+  // stop() does nothing before the accept loop runs: a server destroyed right after it was made
+  // would otherwise wait for its thread forever.
+  while (!m->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 MediaServer::~MediaServer() {
@@ -226,6 +266,11 @@ std::string MediaServer::redirectUrl(std::string_view location) const {
 std::vector<RecordedRequest> MediaServer::requests() const {
   std::lock_guard lock(m->mutex);
   return m->log;
+}
+
+std::vector<StreamConnection> MediaServer::streamConnections() const {
+  std::lock_guard lock(m->mutex);
+  return m->connections;
 }
 
 std::vector<RecordedRequest> MediaServer::requestsTo(std::string_view path) const {

@@ -22,11 +22,23 @@ struct RecordedRequest {
   std::optional<std::string> header(std::string_view name) const;
 };
 
+// One paced stream connection: when it opened and, once it has, when it closed.
+struct StreamConnection {
+  std::string label;  // "live <id>", "archive <id>", "ts"
+  std::chrono::steady_clock::time_point opened;
+  std::optional<std::chrono::steady_clock::time_point> closed;
+};
+
 struct MediaServerOptions {
   // The stalling stream sends this much paced media, then holds the connection open silently
   // for stallHold before it closes it.
   std::chrono::milliseconds stallAfter{2000};
   std::chrono::milliseconds stallHold{30000};
+  // The panel's live addresses: the .ts form redirects to the live HLS playlist.
+  bool panelLiveAsHls = false;
+  // The panel account the stream routes accept; empty: any.
+  std::string panelUser{};
+  std::string panelPassword{};
 };
 
 // Serves MediaLibrary assets over HTTP on 127.0.0.1 from an ephemeral port, on its own threads,
@@ -44,6 +56,8 @@ class MediaServer {
   static constexpr const char* kLiveTsGop2Path = "/live/gop2.ts";
   // Like kLiveTsGop05Path, but goes silent after MediaServerOptions::stallAfter.
   static constexpr const char* kStallingTsPath = "/live/stall.ts";
+  // The panel's address forms (panel_stream_routes.h): /live/<user>/<password>/<id>.ts and
+  // .m3u8, /streaming/timeshift.php.
   // The VOD file with byte ranges.
   static constexpr const char* kVodPath = "/vod/movie.mp4";
   // Answers 302 (or the status given by ?status=) with the Location given by ?to=.
@@ -61,6 +75,8 @@ class MediaServer {
   std::string redirectUrl(std::string_view location) const;
 
   std::vector<RecordedRequest> requests() const;
+  // Every paced stream connection so far, in the order they opened.
+  std::vector<StreamConnection> streamConnections() const;
   std::vector<RecordedRequest> requestsTo(std::string_view path) const;
 
  private:

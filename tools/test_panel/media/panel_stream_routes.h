@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace tarvio::test_panel {
+
+// What the panel's stream routes borrow from the media server.
+struct PanelStreamHooks {
+  // Paced MPEG-TS (key frame every 0.5 s) joined `offsetSeconds` into the looped file; the
+  // connection is logged under `label` while it is open.
+  std::function<void(httplib::Response&, std::string label, std::int64_t offsetSeconds)> pacedTs;
+  // The live HLS playlist whose segments are "seg/<n>.ts" beside it.
+  std::function<void(httplib::Response&)> livePlaylist;
+  std::function<void(httplib::Response&, std::int64_t index)> segment;
+  bool liveAsHls = false;
+  std::string user;  // empty: any
+  std::string password;
+};
+
+// The panel's stream address forms: /live/<user>/<password>/<id>.ts (each id its own paced
+// stream; in the HLS mode a redirect to the .m3u8 form), /live/<user>/<password>/<id>.m3u8 and
+// its segments, and /streaming/timeshift.php (the archive from its start).
+void installPanelStreamRoutes(httplib::Server& server, PanelStreamHooks hooks);
+
+}  // namespace tarvio::test_panel
