@@ -1,17 +1,25 @@
 # Runs `shot` on its built-in test scene and checks the PNG it reports: size and the colour of
-# the centred square. Bad input exits 2.
+# the centred square. Bad input exits 2. With SCENE and CENTRE, runs that built-in scene and
+# checks its size and centre colour only.
+if(NOT DEFINED SCENE)
+  set(SCENE test)
+  set(CENTRE "#2e86de")
+endif()
 file(REMOVE "${OUT}")
-execute_process(COMMAND "${SHOT}" --size 640x360 --out "${OUT}"
+execute_process(COMMAND "${SHOT}" --scene "${SCENE}" --size 640x360 --out "${OUT}"
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "shot exited ${rc}: ${err}")
 endif()
-if(NOT out MATCHES "wrote .* 640x360 centre #2e86de" OR NOT EXISTS "${OUT}")
+if(NOT out MATCHES "wrote .* 640x360 centre ${CENTRE}" OR NOT EXISTS "${OUT}")
   message(FATAL_ERROR "unexpected shot output: ${out}")
 endif()
 file(SIZE "${OUT}" bytes)
 if(bytes LESS 1000)
   message(FATAL_ERROR "PNG of ${bytes} bytes")
+endif()
+if(NOT SCENE STREQUAL "test")
+  return()
 endif()
 execute_process(COMMAND "${SHOT}" --size 0x10 --out "${OUT}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 2)

@@ -1,7 +1,7 @@
 // shot: shows a QML file or a built-in scene in a window and saves a PNG after the first frames.
 //
-//   shot [--scene test|video|controls] [--video FILE] [--mode MODE] [--control NAME]
-//        [--settle MS] [--size WxH] [--frames N] --out PNG
+//   shot [--scene test|video|controls|audio-tracks] [--video FILE] [--mode MODE]
+//        [--control NAME] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
-  parser.addOption({"scene", "built-in scene: test (default), video or controls", "name", "test"});
+  parser.addOption(
+      {"scene", "built-in scene: test (default), video, controls or audio-tracks", "name", "test"});
   parser.addOption(
       {"control", "controls scene: the shared control to show", "name", "primaryButton"});
   parser.addOption({"video", "local media file the video scene plays", "file"});
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   if (!parser.isSet("out")) return fail(2, "--out PNG is required");
   const QString scene = parser.value("scene");
   if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
-      scene != QLatin1String("controls")) {
+      scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/VideoScene.qml"));
   } else if (scene == QLatin1String("controls")) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/ControlsScene.qml"));
+  } else if (scene == QLatin1String("audio-tracks")) {
+    url = QUrl(QStringLiteral("qrc:/tools/shot/AudioTracksScene.qml"));
   }
 
   // A review tool plays silently.

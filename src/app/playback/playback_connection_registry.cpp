@@ -102,4 +102,9 @@ int PlaybackConnectionRegistry::trackedCount() {
                                         [](const Entry& e) { return !e.controller.expired(); }));
 }
 
+QCoro::Task<void> PlaybackConnectionRegistry::releaseOne(
+    std::shared_ptr<AppVideoController> controller) {
+  if (controller) co_await hardRelease(std::move(controller));
+}
+
 }  // namespace tarvio::playback

@@ -34,6 +34,9 @@ class PlaybackConnectionRegistry {
   static QCoro::Task<void> quietDispose(std::shared_ptr<AppVideoController> controller);
   // Live controllers tracked now.
   static int trackedCount();
+  // Releases one controller the same way (volume 0 and pause when initialised, then dispose),
+  // every failure swallowed; null or disposed: nothing.
+  static QCoro::Task<void> releaseOne(std::shared_ptr<AppVideoController> controller);
 };
 
 }  // namespace tarvio::playback

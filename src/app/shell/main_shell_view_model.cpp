@@ -9,6 +9,7 @@
 #include "frame/background_load.h"
 #include "frame/frame_scope.h"
 #include "frame/router_providers.h"
+#include "playback/vod_playback_prefetch_service.h"
 #include "shell/home_nav_card_kind.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
@@ -78,6 +79,8 @@ MainShellViewModel::~MainShellViewModel() {
 }
 
 void MainShellViewModel::attach() {
+  // Every other kind of playback cancels a pending movie prefetch from now on.
+  playback::registerVodPlaybackPrefetchStopCallback();
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
   m_routerListener = m_router->addListener([this] { routeChanged(); });

@@ -11,6 +11,8 @@
 #include "frame/app_preferences_provider.h"
 #include "frame/router_providers.h"
 #include "frame/startup_providers.h"
+#include "playback/global_playback_gate.h"
+#include "playback/vod_playback_prefetch_service.h"
 #include "shell/desktop_tv_help_bar_view_model.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
@@ -111,6 +113,15 @@ class MainShellTest : public ::testing::Test, public shell::test::ShellFixture {
   std::unique_ptr<support::state::ProviderContainer> container;
   std::shared_ptr<support::router::Router> router;
 };
+
+TEST_F(MainShellTest, AnotherKindOfPlaybackCancelsAPendingMoviePrefetchOnceTheShellRuns) {
+  auto& prefetch = playback::VodPlaybackPrefetchService::instance();
+  MainShellViewModel model(*container);
+  prefetch.setPending({.streamId = 3});
+  support::blockingWait(
+      playback::GlobalPlaybackGate::instance().stopAll(playback::ActivePlayerKind::live));
+  EXPECT_FALSE(prefetch.pending());
+}
 
 TEST_F(MainShellTest, BackPopsADetailPageDespiteAHandlerAndTheGuardSwallowsIt) {
   MainShellViewModel model(*container);

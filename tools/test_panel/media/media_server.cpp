@@ -72,10 +72,15 @@ struct MediaServer::Impl {
   const Clock::time_point started = Clock::now();
   std::atomic<bool> stopping{false};
 
-  mutable std::mutex mutex;  // guards log, connections and files
+  mutable std::mutex mutex;  // guards log and files
   std::vector<RecordedRequest> log;
-  std::vector<StreamConnection> connections;
   std::map<std::string, std::shared_ptr<const std::string>> files;
+  StreamConnectionLog connections;
+  VodRoutes vodRoutes{[this]() -> std::shared_ptr<const std::string> {
+                        if (!media.has(MediaAsset::vod)) return nullptr;
+                        return fileData(media.file(MediaAsset::vod));
+                      },
+                      connections};
 
   Impl(const MediaLibrary& m, MediaServerOptions o) : media(m), options(o) {}
 
@@ -132,12 +137,7 @@ struct MediaServer::Impl {
     const double liveSeconds = std::chrono::duration<double>(joined - started).count() +
                                static_cast<double>(offsetSeconds);
     const std::size_t size = data->size() / kTsPacket * kTsPacket;
-    std::size_t connection = 0;
-    {
-      std::lock_guard lock(mutex);
-      connection = connections.size();
-      connections.push_back({label.empty() ? std::string("ts") : label, joined, std::nullopt});
-    }
+    const std::size_t connection = connections.opened(label.empty() ? std::string("ts") : label);
     const std::size_t startOffset =
         static_cast<std::size_t>(liveSeconds * bytesPerSecond) % size / kTsPacket * kTsPacket;
     auto sent = std::make_shared<std::size_t>(0);
@@ -170,10 +170,7 @@ struct MediaServer::Impl {
           *sent += want;
           return true;
         },
-        [this, connection](bool) {
-          std::lock_guard lock(mutex);
-          connections[connection].closed = Clock::now();
-        });
+        [this, connection](bool) { connections.closed(connection); });
   }
 
   void routes() {
@@ -231,6 +228,7 @@ struct MediaServer::Impl {
       const int status = req.has_param("status") ? std::stoi(req.get_param_value("status")) : 302;
       res.set_redirect(req.get_param_value("to"), status);
     });
+    vodRoutes.install(server);
   }
 };
 
@@ -268,9 +266,14 @@ std::vector<RecordedRequest> MediaServer::requests() const {
   return m->log;
 }
 
+void MediaServer::setVodRoutes(VodRouteOptions options) {
+  m->vodRoutes.setOptions(std::move(options));
+}
+
+const StreamConnectionLog& MediaServer::connections() const { return m->connections; }
+
 std::vector<StreamConnection> MediaServer::streamConnections() const {
-  std::lock_guard lock(m->mutex);
-  return m->connections;
+  return m->connections.connections();
 }
 
 std::vector<RecordedRequest> MediaServer::requestsTo(std::string_view path) const {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "test_panel/media/media_library.h"
+#include "test_panel/media/stream_connection_log.h"
+#include "test_panel/media/vod_routes.h"
 
 namespace tarvio::test_panel {
 
@@ -20,13 +22,6 @@ struct RecordedRequest {
 
   // The first value of a header, the name compared without regard to case.
   std::optional<std::string> header(std::string_view name) const;
-};
-
-// One paced stream connection: when it opened and, once it has, when it closed.
-struct StreamConnection {
-  std::string label;  // "live <id>", "archive <id>", "ts"
-  std::chrono::steady_clock::time_point opened;
-  std::optional<std::chrono::steady_clock::time_point> closed;
 };
 
 struct MediaServerOptions {
@@ -78,6 +73,11 @@ class MediaServer {
   // Every paced stream connection so far, in the order they opened.
   std::vector<StreamConnection> streamConnections() const;
   std::vector<RecordedRequest> requestsTo(std::string_view path) const;
+
+  // Movies and episodes at the panel's address forms (see VodRoutes); base url("") as server.
+  void setVodRoutes(VodRouteOptions options);
+  // Stream connections from their first byte until they end.
+  const StreamConnectionLog& connections() const;
 
  private:
   struct Impl;

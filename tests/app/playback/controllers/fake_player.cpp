@@ -99,6 +99,7 @@ QCoro::Task<void> FakePlayer::setVolume(double v) {
 
 QCoro::Task<void> FakePlayer::setPlaybackSpeed(double rate) {
   if (!(rate > 0)) throw std::invalid_argument("playback speed must be above 0");
+  calls << QStringLiteral("speed %1").arg(rate);
   co_return;
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace tarvio::test_panel {
+
+class StreamConnectionLog;
+
+// How the movie and episode addresses answer.
+struct VodRouteOptions {
+  // Redirects (each answered with redirectStatus) between the panel's address and the file.
+  int redirectHops = 0;
+  int redirectStatus = 302;
+  // Stream ids that answer 404, as a panel does for a title it no longer has.
+  std::vector<std::int64_t> missingIds;
+};
+
+// The panel's movie and episode addresses, /movie/<user>/<password>/<id>.<ext> and
+// /series/<user>/<password>/<id>.<ext>, answered with the VOD file (any id, any extension, any
+// account) behind the configured redirect chain. The hops are /vod-hop/<left>/<kind>/<id>.<ext>.
+// Every answer that carries media is recorded in the connection log ("movie <id>",
+// "series <id>") from its first byte until the connection ends.
+class VodRoutes {
+ public:
+  static constexpr const char* kHopPrefix = "/vod-hop/";
+
+  // fileData answers the VOD file, or null while it is not generated (404).
+  VodRoutes(std::function<std::shared_ptr<const std::string>()> fileData,
+            StreamConnectionLog& connections);
+
+  void install(httplib::Server& server);
+  // Any thread; applies to the next request.
+  void setOptions(VodRouteOptions options);
+  VodRouteOptions options() const;
+
+ private:
+  std::function<std::shared_ptr<const std::string>()> m_fileData;
+  StreamConnectionLog& m_connections;
+  mutable std::mutex m_mutex;
+  VodRouteOptions m_options;
+};
+
+}  // namespace tarvio::test_panel
