@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 
 #include "catalogue/tmdb_trailer_panel_client.h"
+#include "playback/trailers/trailer_stream_pick.h"
 #include "playback/trailers/youtube_addresses.h"
 #include "support/text/text_functions.h"
 
@@ -40,6 +41,19 @@ std::optional<std::string> idOrNone(const QString& text) {
 
 bool isYoutubeVideoId(std::string_view text) {
   return catalogue::TmdbTrailerPanelClient::isWellFormedKey(text);
+}
+
+std::optional<std::string> directTrailerStreamUrl(std::optional<std::string_view> text) {
+  if (!text) return std::nullopt;
+  std::string trimmed = support::text::trimmed(*text);
+  const std::string lower = support::text::lowerAscii(trimmed);
+  if (!isHttpText(lower)) return std::nullopt;
+  if (lower.find(".m3u8") == std::string::npos && lower.find(".mp4") == std::string::npos &&
+      lower.find(".webm") == std::string::npos) {
+    return std::nullopt;
+  }
+  if (!isHttpAddress(trimmed)) return std::nullopt;
+  return trimmed;
 }
 
 std::optional<std::string> extractYoutubeVideoId(std::optional<std::string_view> text) {

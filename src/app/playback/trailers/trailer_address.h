@@ -27,6 +27,9 @@ struct TrailerUrlSources {
 std::optional<std::string> resolveTrailerUrl(std::optional<std::string_view> trailer,
                                              const TrailerUrlSources& sources);
 
+// The trimmed text when it is an http(s) address naming an HLS, MP4 or WebM file: played as it is.
+std::optional<std::string> directTrailerStreamUrl(std::optional<std::string_view> text);
+
 // Whether a text is a well-formed YouTube video id (8 to 64 of A-Z, a-z, 0-9, "_", "-").
 bool isYoutubeVideoId(std::string_view text);
 
