@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "playback/trailers/trailer_address.h"
+#include "playback/trailers/youtube_addresses.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
 #include "support/text/text_functions.h"
@@ -34,9 +35,7 @@ std::shared_ptr<support::http::HttpClient> makePipedHttpClient(
   support::http::HttpClientOptions options;
   options.connectTimeout = connectTimeout;
   options.receiveTimeout = receiveTimeout;
-  options.defaultHeaders.set(
-      "User-Agent",
-      "Mozilla/5.0 (Linux; Android 10) AppleWebKit/537.36 Chrome/120.0.0.0 Mobile Safari/537.36");
+  options.defaultHeaders.set("User-Agent", YoutubeAddresses::kBrowserUserAgent);
   options.defaultHeaders.set("Accept", "application/json");
   options.maxBodyBytes = 4LL * 1024 * 1024;
   return std::make_shared<support::http::HttpClient>(std::move(options));
