@@ -7,8 +7,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTimer>
 
+#include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
+#include "ui/controls/qml_trailer_launch_dialog.h"
 
 namespace tarvio::ui {
 namespace {
@@ -18,6 +21,7 @@ import QtQuick 2.15
 import Tarvio.Ui 1.0
 Item {
   property alias dialog: launchDialog
+  Item { objectName: "trailerButton"; focus: true; width: 10; height: 10 }
   TrailerLaunchDialog { id: launchDialog }
 }
 )";
@@ -84,6 +88,21 @@ TEST_F(TrailerLaunchDialogTest, KeysAnswerAndBackSaysNo) {
     EXPECT_EQ(finished.at(0).at(0).toBool(), c.yes);
     ASSERT_TRUE(test::waitUntil([&] { return !m_dialog->property("visible").toBool(); }, 3000));
   }
+}
+
+TEST_F(TrailerLaunchDialogTest, TheAnswerReachesTheLaunchAndFocusGoesBack) {
+  auto* button = m_scene->root()->findChild<QQuickItem*>(QStringLiteral("trailerButton"));
+  ASSERT_TRUE(button);
+  button->forceActiveFocus();
+  QmlTrailerLaunchDialog dialog(m_dialog);
+  QTimer::singleShot(0, [this] {
+    EXPECT_TRUE(test::waitUntil([&] { return focusedName() == u"trailerLaunchNo"; }, 3000));
+    test::waitUntil([] { return false; }, 150);
+    test::pressKey(m_scene->window(), Qt::Key_Right);
+    test::pressKey(m_scene->window(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(support::blockingWait(dialog.ask()));
+  EXPECT_EQ(focusedName(), QStringLiteral("trailerButton"));
 }
 
 }  // namespace tarvio::ui
