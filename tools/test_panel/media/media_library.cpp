@@ -65,6 +65,17 @@ QStringList argsFor(MediaAsset asset, const std::filesystem::path& folder) {
     case MediaAsset::vod:
       return sourceArgs(MediaLibrary::kVodDurationMs / 1000) + encodeArgs(kFps) +
              QStringList{"-movflags", "+faststart", path("vod.mp4")};
+    case MediaAsset::trailerMuxed:
+    case MediaAsset::trailerVideoOnly:
+    case MediaAsset::trailerAudioOnly: {
+      QStringList args = sourceArgs(MediaLibrary::kTrailerSeconds) + encodeArgs(kFps);
+      if (asset == MediaAsset::trailerVideoOnly) args << "-an";
+      if (asset == MediaAsset::trailerAudioOnly) args << "-vn";
+      const auto file = asset == MediaAsset::trailerMuxed       ? "trailer_muxed.mp4"
+                        : asset == MediaAsset::trailerVideoOnly ? "trailer_video.mp4"
+                                                                : "trailer_audio.m4a";
+      return args + QStringList{"-movflags", "+faststart", path(file)};
+    }
   }
   throw std::logic_error("unknown media asset");
 }
@@ -110,6 +121,12 @@ std::filesystem::path MediaLibrary::file(MediaAsset asset) const {
       return m_folder / "live_gop2.ts";
     case MediaAsset::vod:
       return m_folder / "vod.mp4";
+    case MediaAsset::trailerMuxed:
+      return m_folder / "trailer_muxed.mp4";
+    case MediaAsset::trailerVideoOnly:
+      return m_folder / "trailer_video.mp4";
+    case MediaAsset::trailerAudioOnly:
+      return m_folder / "trailer_audio.m4a";
   }
   throw std::logic_error("unknown media asset");
 }

@@ -10,10 +10,13 @@ namespace tarvio::test_panel {
 
 // The media the loopback server plays out. Every asset is small (160x90, 24 fps, mono AAC).
 enum class MediaAsset {
-  liveHls,      // six 2 s HLS segments, looped into a live playlist by the server
-  liveTsGop05,  // 20 s MPEG-TS at a constant mux rate, a key frame every 0.5 s
-  liveTsGop2,   // the same with a key frame every 2 s
-  vod,          // an MP4 of exactly kVodDurationMs
+  liveHls,           // six 2 s HLS segments, looped into a live playlist by the server
+  liveTsGop05,       // 20 s MPEG-TS at a constant mux rate, a key frame every 0.5 s
+  liveTsGop2,        // the same with a key frame every 2 s
+  vod,               // an MP4 of exactly kVodDurationMs
+  trailerMuxed,      // an MP4 trailer of kTrailerSeconds with picture and sound
+  trailerVideoOnly,  // the same picture without sound
+  trailerAudioOnly,  // the sound alone, in an M4A file
 };
 
 // Generates media with ffmpeg into a folder the caller owns (a QTemporaryDir in tests). Assets are
@@ -26,6 +29,7 @@ class MediaLibrary {
   static constexpr int kTsSeconds = 20;
   static constexpr int kTsMuxRateBitsPerSecond = 250'000;
   static constexpr int kVodDurationMs = 4000;
+  static constexpr int kTrailerSeconds = 3;
   static constexpr int kWidth = 160;
   static constexpr int kHeight = 90;
 
@@ -43,7 +47,7 @@ class MediaLibrary {
 
  private:
   std::filesystem::path m_folder;
-  std::array<std::atomic<bool>, 4> m_ready{};
+  std::array<std::atomic<bool>, 7> m_ready{};
 };
 
 }  // namespace tarvio::test_panel

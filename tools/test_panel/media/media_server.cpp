@@ -76,6 +76,9 @@ struct MediaServer::Impl {
   std::vector<RecordedRequest> log;
   std::map<std::string, std::shared_ptr<const std::string>> files;
   StreamConnectionLog connections;
+  PipedRoutes pipedRoutes{[this](MediaAsset asset, const char* type, httplib::Response& res) {
+    if (require(asset, res)) res.set_content(*fileData(media.file(asset)), type);
+  }};
   VodRoutes vodRoutes{[this]() -> std::shared_ptr<const std::string> {
                         if (!media.has(MediaAsset::vod)) return nullptr;
                         return fileData(media.file(MediaAsset::vod));
@@ -229,6 +232,7 @@ struct MediaServer::Impl {
       res.set_redirect(req.get_param_value("to"), status);
     });
     vodRoutes.install(server);
+    pipedRoutes.install(server);
   }
 };
 
@@ -268,6 +272,14 @@ std::vector<RecordedRequest> MediaServer::requests() const {
 
 void MediaServer::setVodRoutes(VodRouteOptions options) {
   m->vodRoutes.setOptions(std::move(options));
+}
+
+void MediaServer::setPipedAnswer(int instance, PipedAnswer answer) {
+  m->pipedRoutes.setAnswer(instance, answer);
+}
+
+std::string MediaServer::pipedInstanceUrl(int instance) const {
+  return url(PipedRoutes::instancePath(instance));
 }
 
 const StreamConnectionLog& MediaServer::connections() const { return m->connections; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "test_panel/media/media_library.h"
+#include "test_panel/media/piped_routes.h"
 #include "test_panel/media/stream_connection_log.h"
 #include "test_panel/media/vod_routes.h"
 
@@ -76,6 +77,9 @@ class MediaServer {
 
   // Movies and episodes at the panel's address forms (see VodRoutes); base url("") as server.
   void setVodRoutes(VodRouteOptions options);
+  // Piped stand-ins over the trailer media (see PipedRoutes); base addresses of instance n.
+  void setPipedAnswer(int instance, PipedAnswer answer);
+  std::string pipedInstanceUrl(int instance) const;
   // Stream connections from their first byte until they end.
   const StreamConnectionLog& connections() const;
 

@@ -202,6 +202,7 @@ OperatorSettings OperatorSettings::fromJson(const Value& o) {
       .tvmazeBaseUrl = o["tvmaze_base_url"].isAbsent() ? std::string(kPublicTvmazeBaseUrl)
                                                        : address(o, "tvmaze_base_url"),
       .tmdbApiKey = plainText(o, "tmdb_api_key"),
+      .pipedApiInstances = addressList(o, "piped_api_instances"),
   };
   if (!s.appKey.empty() && !isUsableKey(s.appKey)) {
     logDropped("app_key", "not printable ASCII without blanks");

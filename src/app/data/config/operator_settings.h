@@ -64,8 +64,10 @@ struct LiveEpgIds {
 //     "excluded_backend_hosts": ["old.example"],        host names never used as backends
 //     "tvmaze_base_url": "https://api.tvmaze.com",      TV show plots; absent: the public API,
 //                                                       "": no TV show lookups
-//     "tmdb_api_key": ""                                movie database key (a secret, like
+//     "tmdb_api_key": "",                               movie database key (a secret, like
 //                                                       app_key); empty by default
+//     "piped_api_instances": ["https://piped.example"]  trailer stream lists, the first two
+//                                                       asked in order; none: not asked
 //   }
 struct OperatorSettings {
   static constexpr const char* kFileName = "operator_settings.json";
@@ -93,6 +95,7 @@ struct OperatorSettings {
   std::vector<std::string> excludedBackendHosts{};   // lower case
   std::string tvmazeBaseUrl = kPublicTvmazeBaseUrl;  // empty: no TV show lookups
   std::string tmdbApiKey{};                          // a secret: never logged
+  std::vector<std::string> pipedApiInstances{};
 
   // Reads the settings object. Never fails: a value of the wrong kind, an address that is not
   // http or https, or an application key that cannot stand in a header is dropped and logged

@@ -135,6 +135,18 @@ TEST(OperatorSettings, TheShowDatabaseIsPublicUnlessNamedAndTheMovieKeyIsASecret
   EXPECT_TRUE(log.text().contains("tmdb_api_key"));
 }
 
+TEST(OperatorSettings, PipedInstancesAreHttpAddressesAndOptional) {
+  const auto read = [](const char* json) {
+    const auto doc = tarvio::support::json::Document::parse(json);
+    return OperatorSettings::fromJson(doc.root()).pipedApiInstances;
+  };
+  using Urls = std::vector<std::string>;
+  EXPECT_EQ(read("{}"), Urls{});
+  EXPECT_EQ(read(R"({"piped_api_instances": ["https://p1.example", "ftp://p2.example",
+                                             "http://127.0.0.1:9"]})"),
+            (Urls{"https://p1.example", "http://127.0.0.1:9"}));
+}
+
 TEST(OperatorSettings, TheEnvironmentNamesAnotherFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath("trial.json");

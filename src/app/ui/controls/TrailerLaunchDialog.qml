@@ -1,0 +1,115 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Tarvio.Ui 1.0
+
+// The question before a trailer leaves for YouTube: finished(true) for "Da", finished(false) for
+// "Nu", Back or any other way the dialog goes. The texts are read once, when it opens.
+Popup {
+  id: dialog
+  signal finished(bool yes)
+  property bool _answered: false
+  property string _title
+  property string _question
+  property string _no
+  property string _yes
+
+  parent: Overlay.overlay
+  x: parent ? (parent.width - width) / 2 : 0
+  y: parent ? (parent.height - height) / 2 : 0
+  width: 420
+  modal: true
+  focus: true
+  closePolicy: Popup.NoAutoClose
+  padding: 24
+  background: Rectangle { color: AppTheme.palette.surfaceCard; radius: 16 }
+
+  onAboutToShow: {
+    _answered = false
+    _title = AppStrings.trailerLaunchTitle
+    _question = AppStrings.trailerLaunchQuestion
+    _no = AppStrings.no
+    _yes = AppStrings.yes
+  }
+  // "Nu" first, as in the other questions: OK by accident keeps the user in the program.
+  onOpened: noFocus.forceActiveFocus()
+  onClosed: if (!_answered) finished(false)
+
+  function _answer(yes) {
+    _answered = true
+    close()
+    finished(yes)
+  }
+
+  contentItem: TvTraversalRoot {
+    focus: true
+    implicitHeight: column.implicitHeight
+    Keys.onPressed: (event) => {
+      if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+        event.accepted = true
+        dialog._answer(false)
+      }
+    }
+    Column {
+      id: column
+      width: parent.width
+      spacing: 12
+      Text {
+        objectName: "trailerLaunchTitle"
+        text: dialog._title
+        textFormat: Text.PlainText
+        color: AppTheme.palette.textPrimary
+        font.pixelSize: 20; font.bold: true
+      }
+      Text {
+        objectName: "trailerLaunchQuestion"
+        width: parent.width
+        text: dialog._question
+        textFormat: Text.PlainText
+        color: AppTheme.palette.textPrimary
+        wrapMode: Text.Wrap
+      }
+      Row {
+        anchors.right: parent.right
+        spacing: 12
+        TvFocusable {
+          id: noFocus
+          objectName: "trailerLaunchNo"
+          width: noLabel.implicitWidth + 32; height: 40
+          subtleRing: true; subtleRadius: 8
+          onPressed: dialog._answer(false)
+          Text {
+            id: noLabel
+            objectName: "trailerLaunchNoLabel"
+            anchors.centerIn: parent
+            text: dialog._no
+            textFormat: Text.PlainText
+            color: AppTheme.palette.textPrimary
+            font.pixelSize: 15; font.weight: Font.DemiBold
+          }
+          MouseArea { anchors.fill: parent; onClicked: dialog._answer(false) }
+        }
+        TvFocusable {
+          objectName: "trailerLaunchYes"
+          width: yesLabel.implicitWidth + 40; height: 40
+          subtleRing: true; subtleRadius: 8
+          onPressed: dialog._answer(true)
+          Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: AppTheme.palette.primaryRed
+            Text {
+              id: yesLabel
+              objectName: "trailerLaunchYesLabel"
+              anchors.centerIn: parent
+              text: dialog._yes
+              textFormat: Text.PlainText
+              color: "white"
+              font.pixelSize: 15; font.weight: Font.DemiBold
+            }
+          }
+          MouseArea { anchors.fill: parent; onClicked: dialog._answer(true) }
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoro/QCoroFwd>
+
+#include <QObject>
+#include <QPointer>
+
+namespace tarvio::ui {
+
+// The trailer launch question over a TrailerLaunchDialog the caller created on its window; its
+// ask() is the confirmation a trailer launch awaits.
+class QmlTrailerLaunchDialog : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit QmlTrailerLaunchDialog(QObject* popup, QObject* parent = nullptr);
+
+  // True only for "Da"; focus goes back where it was.
+  QCoro::Task<bool> ask();
+
+ signals:
+  void answered(bool yes);
+
+ private slots:
+  void onFinished(bool yes);
+
+ private:
+  QPointer<QObject> m_popup;
+};
+
+}  // namespace tarvio::ui
