@@ -157,9 +157,9 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
-  parser.addOption(
-      {"scene", "built-in scene: test (default), video, controls, audio-tracks or home", "name",
-       "test"});
+  parser.addOption({"scene",
+                    "built-in scene: test (default), video, controls, audio-tracks or home", "name",
+                    "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
   parser.addOption(
