@@ -6,6 +6,8 @@ import QtQuick
 FocusScope {
     id: shell
     default property alias page: content.data
+    // The frame's root object: the shell's exit entry asks its exit question.
+    property var app: null
 
     Loader {
         id: main
@@ -13,6 +15,12 @@ FocusScope {
         focus: true
         source: "qrc:/Tarvio/Shell/MainShell.qml"
         onLoaded: content.parent = main.item.contentArea
+    }
+    Connections {
+        target: main.item ? main.item.model : null
+        function onExitRequested() {
+            if (shell.app) shell.app.requestAppExit(main.item)
+        }
     }
     Item {
         id: content

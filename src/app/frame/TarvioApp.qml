@@ -42,6 +42,7 @@ Rectangle {
             PlatformShell {
                 anchors.fill: parent
                 focus: true
+                app: root.app
                 visible: root.app && root.app.inShell
                 // The shell's pages that exist, loaded by address.
                 Loader {

@@ -19,7 +19,6 @@ FocusScope {
             rail.forceActiveFocus()
         }
         function onContentFocusRequested() { content.forceActiveFocus() }
-        function onExitRequested() { if (shell.Window.window) shell.Window.window.close() }
     }
 
     CosmicShellBackdrop {
@@ -158,6 +157,10 @@ FocusScope {
             objectName: "rail_exit"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 8 }
             height: shell.entryHeight
+            MouseArea {
+                anchors.fill: parent
+                onClicked: shell.model.requestExit()
+            }
             Keys.onPressed: (event) => {
                 if (event.key === Qt.Key_Up) { rail.forceActiveFocus(); event.accepted = true }
                 else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) { shell.model.requestExit(); event.accepted = true }
