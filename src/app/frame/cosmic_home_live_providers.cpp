@@ -9,6 +9,7 @@
 #include "frame/cosmic_home_live_strip.h"
 #include "frame/home_trending_providers.h"
 #include "frame/live_providers.h"
+#include "frame/top_content_providers.h"
 
 namespace tarvio::frame {
 
@@ -69,7 +70,7 @@ const support::state::Provider<CosmicHomeLiveStripData> cosmicHomeLiveStripProvi
       const auto supplement = latest(ref, cosmicHomeLiveSupplementProvider);
       const auto ranks = latest(ref, homeTrendingLiveRanksProvider);
       const auto trending = latest(ref, homeTrendingLiveStreamsProvider);
-      const std::vector<data::LiveStream> top;  // the top content's channels join here
+      const auto top = ref.watch(topContentHomeProvider).channels;
       return buildCosmicHomeLiveStrip(live, recent, supplement, top, ranks, trending);
     });
 
