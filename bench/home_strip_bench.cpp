@@ -1,7 +1,8 @@
 // The home live strip over pools of 2,000, 10,000 and 30,000 channels (a tenth of them pilot
 // stations in two or three qualities, folded in the compact list mode): the strip reruns on
 // every change of the shown live list, on the UI loop. Target on the development machine: at
-// most 5 ms for 10,000 channels (the median of 15 runs).
+// most 5 ms for 10,000 channels (the median of 15 runs). The card checks are remembered between
+// runs, as between reruns in the program; the first call of each pool pays for them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
       times.push_back(msSince(start));
       shown = strip.channels.size();
     }
+    const double first = times.front();  // checks every channel not met in a smaller pool
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     // Of that: the folding of families and the card checks alone, over the same pool.
@@ -110,11 +112,15 @@ int main(int argc, char** argv) {
     std::sort(checks.begin(), checks.end());
     const bool target = size == kTargetPool;
     if (target && median > kTargetMs) missed = true;
-    std::printf("strip over %6d channels %8.2f ms median, %8.2f ms worst  (%zu shown%s)\n", size,
-                median, times.back(), shown,
-                target ? (median <= kTargetMs ? ", target 5 ms" : ", target 5 ms, MISSED") : "");
-    std::printf("  of which folding %8.2f ms, card checks %8.2f ms (medians, one pass each)\n",
-                folding[folding.size() / 2], checks[checks.size() / 2]);
+    std::printf(
+        "strip over %6d channels %8.2f ms median, %8.2f ms worst, %8.2f ms first call  "
+        "(%zu shown%s)\n",
+        size, median, times.back(), first, shown,
+        target ? (median <= kTargetMs ? ", target 5 ms" : ", target 5 ms, MISSED") : "");
+    std::printf(
+        "  folding alone %8.2f ms, card checks not remembered %8.2f ms (medians, one pass "
+        "each)\n",
+        folding[folding.size() / 2], checks[checks.size() / 2]);
   }
   return missed ? 1 : 0;
 }

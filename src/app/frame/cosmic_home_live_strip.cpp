@@ -14,6 +14,7 @@
 #include "catalogue/live_separator_detector.h"
 #include "data/config/operator_settings.h"
 #include "data/parental/home_activity_adult_filter.h"
+#include "frame/home_live_card_memo.h"
 #include "support/text/text_functions.h"
 
 namespace tarvio::frame {
@@ -127,19 +128,27 @@ CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& 
                                                  const std::vector<LiveStream>& trendingStreams,
                                                  const std::vector<std::string>& priority) {
   // The first copy of each channel, top content first.
-  // The checks are the costly part: each channel is checked once, when first met.
+  // The checks are the costly part: each channel is checked once, when first met, and only
+  // again on a later call when it changed.
+  static HomeLiveCardMemo channelChecks;
+  static HomeLiveCardMemo familyRowChecks;
+  const auto sources = {&topChannels, &recentChannels, &liveStreams, &supplement, &trendingStreams};
+  std::size_t total = 0;
+  for (const auto* source : sources) total += source->size();
   std::vector<LiveStream> kept;
+  kept.reserve(total);
   std::unordered_map<std::int64_t, bool> seen;  // stream id -> eligible
-  for (const auto* source :
-       {&topChannels, &recentChannels, &liveStreams, &supplement, &trendingStreams}) {
+  seen.reserve(total);
+  for (const auto* source : sources) {
     for (const auto& stream : *source) {
       const auto [at, first] = seen.try_emplace(stream.streamId, false);
       if (!first) continue;
-      at->second = isEligibleHomeLiveCard(stream);
+      at->second = channelChecks.eligible(stream);
       if (at->second) kept.push_back(stream);
     }
   }
   std::unordered_map<std::int64_t, const LiveStream*> keptById;
+  keptById.reserve(kept.size());
   for (const auto& stream : kept) keptById.emplace(stream.streamId, &stream);
 
   auto candidates = catalogue::LiveChannelGroupService::instance().consolidateForDisplay(kept);
@@ -147,7 +156,7 @@ CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& 
   std::erase_if(candidates, [&](const LiveStream& row) {
     const auto found = keptById.find(row.streamId);
     if (found != keptById.end() && *found->second == row) return false;
-    return !isEligibleHomeLiveCard(row);
+    return !familyRowChecks.eligible(row);
   });
   if (candidates.size() < kMinCandidates) {
     std::set<std::int64_t> present;

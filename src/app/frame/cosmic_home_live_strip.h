@@ -22,7 +22,8 @@ bool isEligibleHomeLiveCard(const data::LiveStream& stream);
 // list, the supplement, the most watched), families folded in the compact list mode, topped up
 // to 10 with variants, then the pinned flagships, the most watched (together at most five
 // places) and the rest by priority and name; at most 25. `trendingRanks` maps a canonical guide
-// id, or "id:" and a stream id, to a rank 1..3. Linear but for one sort.
+// id, or "id:" and a stream id, to a rank 1..3. Linear but for one sort; the card checks of
+// earlier calls are remembered per channel (HomeLiveCardMemo), so call it on the UI thread only.
 CosmicHomeLiveStripData buildCosmicHomeLiveStrip(
     const std::vector<data::LiveStream>& liveStreams,
     const std::vector<data::LiveStream>& recentChannels,
