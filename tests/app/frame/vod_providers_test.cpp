@@ -58,6 +58,14 @@ class VodProvidersTest : public ::testing::Test, public FrameFixture {
   static void search(ProviderContainer& c, const std::string& query) {
     blockingWait(c.notifier(vodMoviesProvider).search(query));
   }
+  // Removes the newest-numbered cached movies, leaving the counts as they were.
+  void dropCachedMovies(int count) {
+    auto db = blockingWait(database->database());
+    db->execute(
+        "DELETE FROM cache_vod_items WHERE stream_id IN "
+        "(SELECT stream_id FROM cache_vod_items ORDER BY stream_id DESC LIMIT ?)",
+        static_cast<std::int64_t>(count));
+  }
   static bool allFrom(const std::vector<VodStream>& movies, const std::string& categoryId) {
     return std::ranges::all_of(movies,
                                [&](const VodStream& m) { return m.categoryId == categoryId; });
@@ -201,6 +209,61 @@ TEST_F(VodProvidersTest, AnAnswerForAListNoLongerShownIsDropped) {
   movies.clearSelection();
   blockingWait(std::move(load));
   EXPECT_EQ(c->read(vodMoviesProvider), VodMoviesState{});
+}
+
+TEST_F(VodProvidersTest, AFailedPageKeepsHasMoreAndTheNextScrollAsksAgain) {
+  auto c = container();
+  signIn(*c);
+  auto& movies = c->notifier(vodMoviesProvider);
+  select(*c, VodRepository::kAllId);
+  ASSERT_EQ(c->read(vodMoviesProvider).items.size(), 200u);
+  // Fewer movies cached than the counts promise: the next page asks for the whole catalogue.
+  dropCachedMovies(5);
+  panel.setFault("/player_api.php", PanelFault::withStatus(500), "get_vod_streams");
+  blockingWait(movies.loadMore());
+  auto s = c->read(vodMoviesProvider);
+  EXPECT_EQ(s.items.size(), 200u);
+  EXPECT_TRUE(s.hasMore);
+  EXPECT_FALSE(s.isLoadingMore);
+  EXPECT_TRUE(s.error.has_value());
+
+  panel.clearFaults();
+  blockingWait(movies.loadMore());
+  s = c->read(vodMoviesProvider);
+  EXPECT_EQ(s.items.size(), 400u);
+  EXPECT_EQ(s.totalCount, 450);
+  EXPECT_TRUE(s.hasMore);
+}
+
+TEST_F(VodProvidersTest, AnOlderSearchNeverReplacesANewerOne) {
+  auto c = container();
+  signIn(*c);
+  auto& movies = c->notifier(vodMoviesProvider);
+  select(*c, VodRepository::kAllId);
+  // Each search first fetches the whole catalogue again; the older one's answer comes late.
+  dropCachedMovies(5);
+  auto slow = PanelFault::delayed(500ms);
+  slow.times = 1;
+  panel.setFault("/player_api.php", slow, "get_vod_streams");
+  const int fetchesBefore = asked("get_vod_streams");
+  std::vector<std::vector<VodStream>> shown;
+  auto sub = c->listen(vodMoviesProvider,
+                       [&](const auto&, const VodMoviesState& s) { shown.push_back(s.filtered); });
+
+  auto older = movies.search("Movie 20001");
+  auto newer = movies.search("Movie 20002");
+  blockingWait(std::move(newer));
+  blockingWait(std::move(older));
+  spin(100);
+  EXPECT_EQ(asked("get_vod_streams"), fetchesBefore + 2);  // the older answer came last
+  const auto s = c->read(vodMoviesProvider);
+  EXPECT_EQ(s.searchQuery, "Movie 20002");
+  ASSERT_EQ(s.filtered.size(), 1u);
+  EXPECT_EQ(s.filtered[0].streamId, 20002);
+  EXPECT_FALSE(s.isLoading);
+  for (const auto& list : shown) {
+    EXPECT_FALSE(list.size() == 1 && list[0].streamId == 20001) << "the older search showed";
+  }
 }
 
 TEST_F(VodProvidersTest, AFailedFirstLoadShowsItsErrorWithoutTheAddress) {
