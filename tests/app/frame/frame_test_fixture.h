@@ -12,6 +12,7 @@
 #include "app/panel/panel_test_util.h"
 #include "frame/auth_providers.h"
 #include "frame/service_providers.h"
+#include "frame/top_content_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
@@ -19,8 +20,9 @@
 
 namespace tarvio::frame::test {
 
-// A container over a temporary database, an in-memory keyring and the loopback panel, with the
-// panel tests' short client time-outs. Keep the fixture alive longer than the containers it made.
+// A container over a temporary database and top-content folder, an in-memory keyring and the
+// loopback panel, with the panel tests' short client time-outs. Keep the fixture alive longer than
+// the containers it made.
 class FrameFixture {
  public:
   explicit FrameFixture(test_panel::CatalogueSize size = {}) : panel(size) {
@@ -44,6 +46,10 @@ class FrameFixture {
           return std::make_shared<data::SecureCredentialStore>(*keyring, readTimeout,
                                                                std::chrono::milliseconds(300));
         }),
+        topContentCacheStoreProvider.overrideWith(
+            [folder = topContentFolder()](support::state::Ref&) {
+              return std::make_shared<data::TopContentCacheStore>(folder);
+            }),
         xtreamApiProvider.overrideWith([](support::state::Ref& ref) {
           auto ua = ref.watch(userAgentServiceProvider);
           return std::shared_ptr<panel::XtreamApiClient>(
@@ -57,6 +63,8 @@ class FrameFixture {
   std::unique_ptr<support::state::ProviderContainer> makeContainer() {
     return std::make_unique<support::state::ProviderContainer>(overrides());
   }
+  // The per-account top-content answers (never the user's own folder).
+  QString topContentFolder() const { return dir.filePath(QStringLiteral("top_content")); }
   LoginCredentials credentials(const std::string& password = panel::test::kPassword) const {
     return {panel.baseUrl(), panel::test::kUser, password, std::nullopt, {}};
   }

@@ -52,14 +52,10 @@ class TopContentHomeTest : public ::testing::Test, public FrameFixture {
     data::OperatorSettings settings;
     settings.panelApiHosts = operatorPanel.baseUrls();
     settings.appKey = kAppKey;
-    auto folder = cacheDir.path();
     return std::make_unique<ProviderContainer>(overrides({
         catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
         topContentApiClientProvider.overrideWith([settings](support::state::Ref&) {
           return std::make_shared<catalogue::TopContentApiClient>(settings, 3s, 3s);
-        }),
-        topContentCacheStoreProvider.overrideWith([folder](support::state::Ref&) {
-          return std::make_shared<data::TopContentCacheStore>(folder);
         }),
     }));
   }
@@ -95,12 +91,13 @@ class TopContentHomeTest : public ::testing::Test, public FrameFixture {
   static std::int64_t account(ProviderContainer& c) {
     return accountIdOf(c.read(authProvider)).value_or(-1);
   }
-  data::TopContentCacheStore store() const { return data::TopContentCacheStore(cacheDir.path()); }
+  data::TopContentCacheStore store() const {
+    return data::TopContentCacheStore(topContentFolder());
+  }
   std::size_t topContentRequests() {
     return operatorPanel.address(0).requests(OperatorPanel::kTopContentPath).size();
   }
 
-  QTemporaryDir cacheDir;
   OperatorPanel operatorPanel{kAppKey};
 };
 
