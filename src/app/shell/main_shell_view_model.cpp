@@ -51,11 +51,16 @@ TvSideRailTab utility(QString path, QString label, QString icon) {
 }
 
 QVariantMap toMap(const TvSideRailTab& tab) {
-  return {{"path", tab.path},       {"label", tab.label},
-          {"icon", tab.icon},       {"accent", tab.accent},
-          {"utility", tab.utility}, {"action", tab.action},
-          {"exit", tab.exit},       {"dividerBefore", tab.dividerBefore},
-          {"imageAsset", tab.imageAsset}, {"spinImage", tab.spinImage},
+  return {{"path", tab.path},
+          {"label", tab.label},
+          {"icon", tab.icon},
+          {"accent", tab.accent},
+          {"utility", tab.utility},
+          {"action", tab.action},
+          {"exit", tab.exit},
+          {"dividerBefore", tab.dividerBefore},
+          {"imageAsset", tab.imageAsset},
+          {"spinImage", tab.spinImage},
           {"pulseImage", tab.pulseImage}};
 }
 

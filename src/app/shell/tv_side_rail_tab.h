@@ -9,7 +9,7 @@ namespace tarvio::shell {
 struct TvSideRailTab {
   QString path;  // empty for the reload action and the exit entry
   QString label;
-  QString icon;  // a TvLineIcon kind; its filled form marks the selected or focused entry
+  QString icon;   // a TvLineIcon kind; its filled form marks the selected or focused entry
   QColor accent;  // invalid: the palette's primary colour
   bool utility = false;
   bool action = false;
