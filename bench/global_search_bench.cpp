@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,12 +105,17 @@ void save(const QTemporaryDir& dir, const char* action, const std::string& json)
   if (file.open(QIODevice::WriteOnly)) file.write(QByteArray::fromStdString(json));
 }
 
+// Appends the pieces one by one (GCC 12 sees a false overlap in chained string additions).
+void append(std::string& out, std::initializer_list<std::string_view> pieces) {
+  for (const auto piece : pieces) out.append(piece);
+}
+
 std::string categories(const char* prefix, int count, int firstId) {
   std::string out = "[";
   for (int i = 0; i < count; ++i) {
-    out += (i ? "," : "") + std::string(R"({"category_id":")") + std::to_string(firstId + i) +
-           R"(","category_name":")" + prefix + " " + kWords[i % kWordCount] + " " +
-           std::to_string(i) + R"(","parent_id":0})";
+    append(out, {i ? "," : "", R"({"category_id":")", std::to_string(firstId + i),
+                 R"(","category_name":")", prefix, " ", kWords[i % kWordCount], " ",
+                 std::to_string(i), R"(","parent_id":0})"});
   }
   return out + "]";
 }
@@ -117,27 +124,27 @@ void writeCatalogue(const QTemporaryDir& dir) {
   save(dir, "live_categories", categories("Grup", 60, 1));
   std::string live = "[";
   for (int i = 0; i < kChannels; ++i) {
-    live += (i ? "," : "") + std::string(R"({"num":)") + std::to_string(i + 1) + R"(,"name":")" +
-            title(i, "TV") + R"(","stream_id":)" + std::to_string(i + 1) + R"(,"category_id":")" +
-            std::to_string(1 + (i / 7) % 60) + R"("})";
+    append(live, {i ? "," : "", R"({"num":)", std::to_string(i + 1), R"(,"name":")", title(i, "TV"),
+                  R"(","stream_id":)", std::to_string(i + 1), R"(,"category_id":")",
+                  std::to_string(1 + (i / 7) % 60), R"("})"});
   }
   save(dir, "live_streams", live + "]");
   save(dir, "vod_categories", categories("Filme", 40, 1001));
   std::string movies = "[";
   for (int i = 0; i < kMovies; ++i) {
-    movies += (i ? "," : "") + std::string(R"({"num":)") + std::to_string(i + 1) + R"(,"name":")" +
-              title(i * 7 + 3, "Film") + R"(","stream_id":)" + std::to_string(100'000 + i) +
-              R"(,"category_id":")" + std::to_string(1001 + (i / 11) % 40) +
-              R"(","container_extension":"mkv"})";
+    append(movies, {i ? "," : "", R"({"num":)", std::to_string(i + 1), R"(,"name":")",
+                    title(i * 7 + 3, "Film"), R"(","stream_id":)", std::to_string(100'000 + i),
+                    R"(,"category_id":")", std::to_string(1001 + (i / 11) % 40),
+                    R"(","container_extension":"mkv"})"});
   }
   save(dir, "vod_streams", movies + "]");
   save(dir, "series_categories", categories("Seriale", 20, 2001));
   std::string series = "[";
   for (int i = 0; i < kSeries; ++i) {
-    series += (i ? "," : "") + std::string(R"({"num":)") + std::to_string(i + 1) + R"(,"name":")" +
-              title(i * 5 + 1, "Serial") + R"(","series_id":)" + std::to_string(500'000 + i) +
-              R"(,"category_id":")" + std::to_string(2001 + (i / 13) % 20) +
-              R"(","genre":"Dramă"})";
+    append(series,
+           {i ? "," : "", R"({"num":)", std::to_string(i + 1), R"(,"name":")",
+            title(i * 5 + 1, "Serial"), R"(","series_id":)", std::to_string(500'000 + i),
+            R"(,"category_id":")", std::to_string(2001 + (i / 13) % 20), R"(","genre":"Dramă"})"});
   }
   save(dir, "series", series + "]");
 }

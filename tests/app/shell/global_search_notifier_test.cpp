@@ -269,9 +269,10 @@ class GlobalSearchScreenTest : public GlobalSearchTest {};
 // The page offscreen: the field has the focus, typing searches, a channel without a number shows
 // its place, Down reaches the rows, OK on a movie opens its page, Escape pops back.
 TEST_F(GlobalSearchScreenTest, TypingSearchingAndOpeningByKeys) {
-  const SavedCatalogue catalogue({{1, 5, "Film Now", "3"},
-                                  {2, 9, "Film Cafe", "3"},
-                                  {3, 0, "Film+", "3"},
+  // The channel without a number is third by name and in the panel's order alike.
+  const SavedCatalogue catalogue({{1, 5, "Film Alfa", "3"},
+                                  {2, 9, "Film Beta", "3"},
+                                  {3, 0, "Film Gama", "3"},
                                   {4, 1, "Știri Pro", "1"}});
   auto c = signedIn(catalogue);
   ASSERT_TRUE(c);
@@ -297,12 +298,9 @@ TEST_F(GlobalSearchScreenTest, TypingSearchingAndOpeningByKeys) {
   const auto live = sections[0].toMap().value("rows").toList();
   ASSERT_EQ(live.size(), 3);
   // The channel numbered 0 shows its place among the results.
-  const auto zero = std::find_if(live.begin(), live.end(), [](const QVariant& row) {
-    return row.toMap().value("title").toString() == "Film+";
-  });
-  ASSERT_NE(zero, live.end());
-  EXPECT_EQ(zero->toMap().value("number").toString(),
-            QString::number(std::distance(live.begin(), zero) + 1));
+  EXPECT_EQ(live[2].toMap().value("title").toString(), "Film Gama");
+  EXPECT_EQ(live[2].toMap().value("number").toString(), "3");
+  EXPECT_EQ(live[0].toMap().value("number").toString(), "5");
 
   QTest::keyClick(&window, Qt::Key_Down);
   auto* results = screen->findChild<QQuickItem*>("searchResults");
