@@ -61,13 +61,22 @@ FocusScope {
         height: parent.height
         x: shell.model.sidebarShown ? 0 : -width
         Behavior on x { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
-        color: "#e60b0b14"
+        color: AppTheme.palette.backgroundDark
+        PremiumShellPanel { anchors { fill: parent; rightMargin: 1 } }
         Rectangle { anchors.right: parent.right; width: 1; height: parent.height; color: Qt.rgba(1, 1, 1, 0.08) }
+
+        TvSidebarBrandHeader {
+            id: brandHeader
+            objectName: "railBrandHeader"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: implicitHeight
+            extended: shell.model.extended
+        }
 
         ListView {
             id: rail
             objectName: "rail"
-            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: exitEntry.top; topMargin: 8 }
+            anchors { left: parent.left; right: parent.right; top: brandHeader.bottom; bottom: exitEntry.top }
             clip: true
             model: shell.model.tabs
             keyNavigationEnabled: false

@@ -295,6 +295,13 @@ TEST_F(MainShellTest, EveryEntryShowsItsIconOrItsPicture) {
       EXPECT_TRUE(line->property("known").toBool()) << tabs[i].icon.toStdString();
     }
   }
+  // The brand lockup over the extended rail, the mark alone over the compact one.
+  auto* header = findItem(shell, QStringLiteral("railBrandHeader"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->height(), 84);
+  shell->setWidth(800);
+  EXPECT_FALSE(model.extended());
+  EXPECT_EQ(header->height(), 62);
   EXPECT_EQ(tabs[4].path, "/sport");
   EXPECT_TRUE(tabs[4].spinImage);
   EXPECT_EQ(tabs[5].path, "/radio");
