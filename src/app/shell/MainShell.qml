@@ -56,6 +56,8 @@ FocusScope {
         objectName: "railPanel"
         // On immersive pages the rail lies over the page; elsewhere the page moves aside.
         readonly property bool overPage: /^\/(live|movies|series|sport)/.test(shell.model.location)
+        // Over the key hints too, so its brand stays in view (the page never moves for it).
+        z: 1
         visible: shell.model.wide
         width: shell.model.overlayWidth
         height: parent.height
