@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The page of "/search": the field (focused when the page opens), a 2 px bar while searching,
 // and the hint, the no-results text or the live, movie and series sections.
@@ -45,7 +46,7 @@ FocusScope {
         color: Qt.rgba(1, 1, 1, 0.06)
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? "#5ec8ff" : Qt.rgba(1, 1, 1, 0.18)
-        Text { x: 14; anchors.verticalCenter: parent.verticalCenter; text: "\u2315"; color: Qt.rgba(1, 1, 1, 0.6); font.pixelSize: 20 }
+        TvLineIcon { x: 14; anchors.verticalCenter: parent.verticalCenter; kind: "search"; size: 20; color: Qt.rgba(1, 1, 1, 0.6) }
         TextInput {
             id: field
             objectName: "globalSearchField"
