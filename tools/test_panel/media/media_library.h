@@ -50,7 +50,7 @@ class MediaLibrary {
       {"magenta", 0xFF00FF},
       {"cyan", 0x00FFFF},
   }};
-  static constexpr int kSolidColourSeconds = 4;
+  static constexpr int kSolidColourSeconds = 20;
 
   explicit MediaLibrary(std::filesystem::path folder);
 

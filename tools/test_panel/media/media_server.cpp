@@ -252,6 +252,11 @@ struct MediaServer::Impl {
     panel.user = options.panelUser;
     panel.password = options.panelPassword;
     installPanelStreamRoutes(server, std::move(panel));
+    server.Get(R"(/solid/(\d+)\.ts)", [this](const httplib::Request& req, httplib::Response& res) {
+      if (!requireSolidColours(res)) return;
+      const auto colour = MediaLibrary::solidColourIndex(std::stoll(req.matches[1]));
+      res.set_content(*fileData(media.solidColourTs(colour)), "video/mp2t");
+    });
     server.Get(kRedirectPath, [](const httplib::Request& req, httplib::Response& res) {
       const int status = req.has_param("status") ? std::stoi(req.get_param_value("status")) : 302;
       res.set_redirect(req.get_param_value("to"), status);

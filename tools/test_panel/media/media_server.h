@@ -59,6 +59,9 @@ class MediaServer {
   // .m3u8, /streaming/timeshift.php.
   // The VOD file with byte ranges.
   static constexpr const char* kVodPath = "/vod/movie.mp4";
+  // The solid-colour channel of stream id <n> as a whole file (MediaLibrary::kSolidColourSeconds
+  // long, with a duration): "/solid/<n>.ts".
+  static constexpr const char* kSolidColourFilePrefix = "/solid/";
   // Answers 302 (or the status given by ?status=) with the Location given by ?to=.
   static constexpr const char* kRedirectPath = "/redirect";
 

@@ -26,7 +26,13 @@ PreviewVideoSurface::PreviewVideoSurface(QColor background, QQuickItem* parent)
   m_settle.setSingleShot(true);
   m_settle.setInterval(kSettleMs);
   connect(&m_settle, &QTimer::timeout, this, [this] {
-    if (pictureShown()) dropLeaving();
+    if (!pictureShown()) return;
+    // A surface still re-attaching may restart the new player's video: wait for it.
+    if (m_current.surface->settled()) {
+      dropLeaving();
+    } else {
+      m_settle.start();
+    }
   });
 }
 

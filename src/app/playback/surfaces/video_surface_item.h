@@ -52,6 +52,8 @@ class VideoSurfaceItem : public QQuickItem {
   // When the bound player is disposed and stays bound, keep its last frame on screen instead of
   // what the stopping engine draws (black). Off by default.
   bool keepsLastFrame() const { return m_keepsLastFrame; }
+  // No re-attach of the bound player is due: its output is not restarted by this surface.
+  virtual bool settled() const { return true; }
   void setKeepsLastFrame(bool keep) { m_keepsLastFrame = keep; }
 
  signals:

@@ -75,6 +75,18 @@ std::vector<QColor> sampleUntil(QQuickWindow& window, const std::function<bool(Q
   return seen;
 }
 
+// Every centre colour drawn during `ms`.
+std::vector<QColor> sampleFor(QQuickWindow& window, int ms) {
+  std::vector<QColor> seen;
+  test::waitUntil(
+      [&] {
+        seen.push_back(centreOf(window));
+        return false;
+      },
+      ms);
+  return seen;
+}
+
 // The colours in order, each run once with its length: "#fe0000 x40, #000000 x3".
 std::string names(const std::vector<QColor>& colours) {
   std::string out;
@@ -121,10 +133,9 @@ class PreviewSurfacePixels : public ::testing::Test {
     test::waitUntil([] { return false; }, 300);
   }
 
-  // The channel's live playlist: a trailer that never ends of its own.
-  std::string livePlaylistUrl(std::int64_t id) const {
-    return server.url("/live/" + std::string(kUser) + "/" + kPassword + "/" + std::to_string(id) +
-                      ".m3u8");
+  // The channel's colour as a whole file: a trailer with a duration.
+  std::string solidFileUrl(std::int64_t id) const {
+    return server.url(MediaServer::kSolidColourFilePrefix + std::to_string(id) + ".ts");
   }
 
   template <typename Surface>
@@ -187,6 +198,10 @@ TEST_F(LivePreviewPixels, AChannelChangeGoesFromRedToGreenWithoutABackgroundFram
   const auto change = sampleUntil(*window, [](QColor c) { return near(c, kGreen); });
   ASSERT_TRUE(near(change.back(), kGreen)) << names(change);
   EXPECT_TRUE(onlyChannels(change)) << names(change);
+  // And green stays: the new player's output is not restarted behind the picture.
+  const auto after = sampleFor(*window, 2000);
+  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) { return near(c, kGreen); }))
+      << names(after);
   EXPECT_EQ(surface->shownStreamId(), 2);
   EXPECT_TRUE(test::waitUntil([&] { return surface->leavingCount() == 0; }, kWaitMs));
 }
@@ -253,17 +268,20 @@ TEST_F(TrailerPreviewPixels, TheNextTrailerReplacesThePictureAndAStopLeavesTheBa
   const auto idle = sampleUntil(*window, [](QColor c) { return c.rgba() == 0xFF08080C; });
   EXPECT_EQ(idle.back().rgba(), 0xFF08080C) << names(idle);
 
-  blockingWait(controller->playNow({"movie:1"}, std::nullopt, livePlaylistUrl(1)));
+  blockingWait(controller->playNow({"movie:1"}, std::nullopt, solidFileUrl(1)));
   ASSERT_TRUE(controller->playing()) << "failed=" << controller->failed();
   const auto red = sampleUntil(*window, [](QColor c) { return near(c, kRed); });
   ASSERT_TRUE(near(red.back(), kRed)) << names(red);
   EXPECT_EQ(surface->shownKey(), "movie:1");
 
   // While the next trailer loads the previous picture stays.
-  playback::testing::launch(controller->playNow({"movie:2"}, std::nullopt, livePlaylistUrl(2)));
+  playback::testing::launch(controller->playNow({"movie:2"}, std::nullopt, solidFileUrl(2)));
   const auto change = sampleUntil(*window, [](QColor c) { return near(c, kGreen); });
   ASSERT_TRUE(near(change.back(), kGreen)) << names(change);
   EXPECT_TRUE(onlyChannels(change)) << names(change);
+  const auto after = sampleFor(*window, 2000);
+  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) { return near(c, kGreen); }))
+      << names(after);
   EXPECT_EQ(surface->shownKey(), "movie:2");
 
   blockingWait(controller->cancelPreview());
