@@ -19,7 +19,8 @@ TvTraversalRoot {
       textField: textField, searchBar: searchBar, searchBarCompact: searchBarCompact,
       primaryButton: primaryButton, navTile: navTile, switchTile: switchTile,
       radioTile: radioTile, enumTile: enumTile, choiceTile: choiceTile,
-      posterFrame: posterFrame, railIcon: railIcon, pin: pin, exit: exit
+      posterFrame: posterFrame, railIcon: railIcon, pin: pin, exit: exit,
+      snackBar: snackBar
     })[scene.control] || primaryButton
   }
 
@@ -70,4 +71,8 @@ TvTraversalRoot {
   Component { id: exit
     Item { ExitConfirmDialog { id: exitDialog }
            Timer { running: true; interval: 1; onTriggered: exitDialog.open() } } }
+  Component { id: snackBar
+    Item { implicitHeight: 120
+      SnackBar { id: bar; Component.onCompleted: bar.show(AppStrings.trailerLaunchCannotOpen, 600000) }
+      TvSnackBar { anchors.centerIn: parent; bar: bar } } }
 }

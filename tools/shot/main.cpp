@@ -4,6 +4,7 @@
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--type TEXT] [--click NAME] [--settle MS] --out PNG
+//   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"); then types the text into the focused field or clicks the item of
@@ -32,6 +33,7 @@
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/surfaces/app_video_surface_source.h"
+#include "previews_scene.h"
 #include "signed_in_session.h"
 #include "support/coro/blocking_wait.h"
 #include "test_panel.h"
@@ -175,6 +177,7 @@ int main(int argc, char** argv) {
   parser.addOption({"route", "signed-in: the route to open", "path", "/home"});
   parser.addOption({"type", "signed-in: text to type into the focused field", "text"});
   parser.addOption({"click", "signed-in: object name of an item to click", "name"});
+  parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
   parser.addHelpOption();
   parser.process(app);
 
@@ -194,7 +197,7 @@ int main(int argc, char** argv) {
   const QString scene = parser.value("scene");
   if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
       scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&
-      scene != QLatin1String("home")) {
+      scene != QLatin1String("home") && scene != QLatin1String("previews")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -221,6 +224,12 @@ int main(int argc, char** argv) {
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
   if (parser.isSet("signed-in")) {
     return signedInShot(parser, width, height, frames);
+  }
+  if (scene == QLatin1String("previews")) {
+    return tarvio::shot::previewsShot(
+        parser.value("preview"), width, height, [&](QQuickWindow& window, int& swapped) {
+          return grabInto(window, swapped, frames, parser.value("out"));
+        });
   }
   std::shared_ptr<AppVideoController> controller;
   std::unique_ptr<tarvio::playback::AppVideoSurfaceSource> source;

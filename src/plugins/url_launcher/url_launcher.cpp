@@ -4,6 +4,9 @@
 
 namespace tarvio::plugins {
 
+// The frame finds the service under its own copy of the name.
+static_assert(kUrlLauncherRegistrarName == frame::UrlLaunchService::kRegistrarName);
+
 UrlLauncher::UrlLauncher(Opener opener) : m_opener(std::move(opener)) {
   if (!m_opener) {
     m_opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };

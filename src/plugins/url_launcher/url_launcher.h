@@ -5,7 +5,7 @@
 
 #include <QUrl>
 
-#include "frame/plugin_services.h"
+#include "frame/url_launch_service.h"
 #include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 
@@ -13,7 +13,7 @@ namespace tarvio::plugins {
 
 // Opens web addresses in the user's browser. Nothing else: no files, no other schemes, so an
 // address from outside never starts a program.
-class UrlLauncher : public frame::PluginService {
+class UrlLauncher : public frame::UrlLaunchService {
  public:
   using Opener = std::function<bool(const QUrl&)>;
 
@@ -21,7 +21,7 @@ class UrlLauncher : public frame::PluginService {
   explicit UrlLauncher(Opener opener = {});
 
   // False without opening anything unless `url` is http or https with a host.
-  bool launch(const QUrl& url) const;
+  bool launch(const QUrl& url) const override;
 
  private:
   Opener m_opener;

@@ -41,6 +41,7 @@ class StableMpvVideo : public VideoSurfaceItem {
   void setNoVideoInterval(int ms) { m_noVideoTimer.setInterval(ms); }
   bool dimensionsReady() const { return m_ready; }
   bool watching() const { return m_noVideoTimer.isActive(); }
+  bool settled() const override { return m_ready && !watching(); }
 
  signals:
   void outputSizeChanged();
