@@ -1,0 +1,192 @@
+// The content warm-up's fast half at catalogue size: 20,000 channels, 50,000 movies and 10,000
+// series stored by an earlier run. Each run opens the database anew, restores the session and
+// times StartupContentWarmup::warm() to the content gate; printed: median and worst, the panel
+// requests of the fast half, and the longest stretch the UI loop spent without turning. Then the
+// restore's scan for the first live category with cached channels over 500 categories, only the
+// last of which holds any. Targets: <= 1 s to the gate, no stretch over 100 ms.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
+#include "frame/live_providers.h"
+#include "frame/series_providers.h"
+#include "frame/service_providers.h"
+#include "frame/startup_browse_restore.h"
+#include "frame/startup_content_warmup.h"
+#include "frame/startup_providers.h"
+#include "frame/vod_providers.h"
+#include "frame_bench_support.h"
+#include "support/coro/blocking_wait.h"
+#include "support/secure_store/in_memory_secure_store.h"
+#include "support/state/provider_container.h"
+#include "test_panel.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tarvio;
+using support::blockingWait;
+using support::state::ProviderContainer;
+using tarvio::bench::actions;
+using tarvio::bench::Install;
+using tarvio::bench::loadAverage;
+using tarvio::bench::printActions;
+using tarvio::bench::spin;
+
+constexpr int kRuns = 5;
+constexpr const char* kUser = "bench";
+constexpr const char* kPassword = "bench-pass";
+constexpr double kGateTargetMs = 1000;
+constexpr double kStretchTargetMs = 100;
+
+// The longest gap between two turns of the UI loop while it lives.
+class StretchMeter {
+ public:
+  StretchMeter() {
+    m_clock.start();
+    m_timer.setInterval(1);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      const double now = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+      m_longest = std::max(m_longest, now - m_last);
+      m_last = now;
+    });
+    m_timer.start();
+  }
+  double longestMs() {
+    const double now = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+    return std::max(m_longest, now - m_last);
+  }
+
+ private:
+  QElapsedTimer m_clock;
+  QTimer m_timer;
+  double m_last = 0;
+  double m_longest = 0;
+};
+
+// Starts the panel with the bench account and signs in to it; says so when that fails.
+bool signIn(ProviderContainer& c, test_panel::TestPanel& panel) {
+  panel.addAccount({.username = kUser, .password = kPassword});
+  panel.start();
+  const frame::LoginCredentials credentials{panel.baseUrl(), kUser, kPassword, std::nullopt, {}};
+  const bool in =
+      blockingWait(c.notifier(frame::authProvider).loginFromResolvedCredentials(credentials));
+  if (!in) std::printf("sign-in failed\n");
+  return in;
+}
+
+int fastHalf() {
+  test_panel::TestPanel panel(test_panel::CatalogueSize{.liveCategories = 200,
+                                                        .channelsPerCategory = 100,
+                                                        .vodCategories = 100,
+                                                        .moviesPerCategory = 500,
+                                                        .seriesCategories = 50,
+                                                        .seriesPerCategory = 200,
+                                                        .seasonsPerSeries = 1,
+                                                        .episodesPerSeason = 1,
+                                                        .epgEntriesPerChannel = 2});
+  Install install;
+  {
+    auto& c = install.container();
+    if (!signIn(c, panel)) return 1;
+    blockingWait(c.read(frame::liveRepositoryProvider)->refreshAllCategoryCounts());
+    blockingWait(c.read(frame::vodRepositoryProvider)->refreshAllCategoryCounts());
+    blockingWait(c.read(frame::seriesRepositoryProvider)->refreshAllCategoryCounts());
+    blockingWait(c.notifier(frame::liveCategoriesProvider).load());
+    blockingWait(c.notifier(frame::vodCategoriesProvider).load());
+    blockingWait(c.notifier(frame::seriesCategoriesProvider).load());
+    spin(500);
+  }
+
+  std::vector<double> gates;
+  double longest = 0;
+  std::map<std::string, int> asked;
+  for (int run = 0; run < kRuns; ++run) {
+    auto& c = install.container();
+    blockingWait(c.notifier(frame::authProvider).bootstrap());
+    blockingWait(c.notifier(frame::appPreferencesProvider).loaded());
+    spin(200);
+    panel.clearRequests();
+    StretchMeter stretch;
+    QElapsedTimer timer;
+    timer.start();
+    blockingWait(frame::StartupContentWarmup::warm(c));
+    gates.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    longest = std::max(longest, stretch.longestMs());
+    if (!c.read(frame::contentCacheReadyProvider)) std::printf("  (a run without the gate)\n");
+    for (const auto& [action, n] : actions(panel)) asked[action] += n;
+    spin(300);
+  }
+  std::sort(gates.begin(), gates.end());
+  std::printf(
+      "fast half to the content gate (20,000 channels, 50,000 movies, 10,000 series): median "
+      "%.1f ms, worst %.1f ms (target <= %.0f ms)\n",
+      gates[gates.size() / 2], gates.back(), kGateTargetMs);
+  std::printf("  longest UI-loop stretch: %.1f ms (target <= %.0f ms)\n", longest,
+              kStretchTargetMs);
+  printActions("fast half, all runs", asked);
+  return 0;
+}
+
+int restoreScan() {
+  test_panel::TestPanel panel(
+      test_panel::CatalogueSize{.liveCategories = 500, .channelsPerCategory = 2});
+  Install install;
+  auto& c = install.container();
+  if (!signIn(c, panel)) return 1;
+  auto repository = c.read(frame::liveRepositoryProvider);
+  const auto categories = blockingWait(repository->getCategories(false));
+  const auto last = panel.catalogue().liveCategories().back();
+  blockingWait(repository->getStreamsForCategory(last.id));
+  spin(300);
+
+  std::vector<double> times;
+  double longest = 0;
+  bool found = true;
+  for (int run = 0; run < kRuns; ++run) {
+    StretchMeter stretch;
+    QElapsedTimer timer;
+    timer.start();
+    const auto first = blockingWait(
+        frame::StartupBrowseRestore::firstLiveCategoryWithItems(repository, categories));
+    times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    longest = std::max(longest, stretch.longestMs());
+    found = found && first && first->categoryId == last.id;
+  }
+  std::sort(times.begin(), times.end());
+  std::printf(
+      "restore scan over %zu categories, only the last cached: median %.1f ms, worst %.1f ms%s\n",
+      categories.size(), times[times.size() / 2], times.back(),
+      found ? "" : " (the wrong category)");
+  std::printf("  longest UI-loop stretch: %.1f ms (target <= %.0f ms)\n", longest,
+              kStretchTargetMs);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QLoggingCategory::setFilterRules("*.debug=false\n*.info=false\n*.warning=false");
+  std::printf("content_warmup_bench: %d runs each, load %s\n", kRuns, loadAverage().c_str());
+  if (const int failed = fastHalf()) return failed;
+  const int failed = restoreScan();
+  std::printf("load after: %s\n", loadAverage().c_str());
+  return failed;
+}
