@@ -153,14 +153,14 @@ Rectangle {
                     name: "continue"
                     label: card.model.continueLabel
                     filled: true
-                    onPressed: card.continueRequested()
+                    onPressed: { card.continueRequested(); card.model.openContinue() }
                 }
                 HomeHeroCardButton {
                     id: detailsButton
                     objectName: "hero_details_btn"
                     name: "details"
                     label: card.model.detailsLabel
-                    onPressed: card.detailsRequested()
+                    onPressed: { card.detailsRequested(); card.model.openDetails() }
                 }
                 HomeHeroCardButton {
                     id: seasonsButton
@@ -168,7 +168,7 @@ Rectangle {
                     name: "seasons"
                     visible: card.model.isSeries
                     label: card.model.seasonsLabel
-                    onPressed: card.seasonsRequested()
+                    onPressed: { card.seasonsRequested(); card.model.openSeasons() }
                 }
             }
         }
@@ -182,7 +182,7 @@ Rectangle {
         else if (action === "seasons") seasonsButton.forceActiveFocus()
         else if (action === "up") card.focusUpRequested()
         else if (action === "down") card.focusDownRequested()
-        else if (action === "favorite") card.favoriteRequested()
+        else if (action === "favorite") { card.favoriteRequested(); card.model.toggleFavorite() }
         event.accepted = action.length > 0
     }
 }
