@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "data/local/live_cache_dao.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/auth_providers.h"
 #include "frame/live_providers.h"
@@ -64,6 +65,7 @@ class StretchMeter {
       const double now = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
       m_longest = std::max(m_longest, now - m_last);
       m_last = now;
+      ++m_turns;
     });
     m_timer.start();
   }
@@ -77,6 +79,10 @@ class StretchMeter {
   QTimer m_timer;
   double m_last = 0;
   double m_longest = 0;
+  int m_turns = 0;
+
+ public:
+  int turns() const { return m_turns; }
 };
 
 // Starts the panel with the bench account and signs in to it; says so when that fails.
@@ -115,10 +121,14 @@ int fastHalf() {
 
   std::vector<double> gates;
   double longest = 0;
+  int turns = 0;
   std::map<std::string, int> asked;
   for (int run = 0; run < kRuns; ++run) {
     auto& c = install.container();
     blockingWait(c.notifier(frame::authProvider).bootstrap());
+    if (c.read(frame::authProvider).status != frame::AuthStatus::authenticated) {
+      std::printf("  (the session was not restored)\n");
+    }
     blockingWait(c.notifier(frame::appPreferencesProvider).loaded());
     spin(200);
     panel.clearRequests();
@@ -128,6 +138,7 @@ int fastHalf() {
     blockingWait(frame::StartupContentWarmup::warm(c));
     gates.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     longest = std::max(longest, stretch.longestMs());
+    turns += stretch.turns();
     if (!c.read(frame::contentCacheReadyProvider)) std::printf("  (a run without the gate)\n");
     for (const auto& [action, n] : actions(panel)) asked[action] += n;
     spin(300);
@@ -137,8 +148,8 @@ int fastHalf() {
       "fast half to the content gate (20,000 channels, 50,000 movies, 10,000 series): median "
       "%.1f ms, worst %.1f ms (target <= %.0f ms)\n",
       gates[gates.size() / 2], gates.back(), kGateTargetMs);
-  std::printf("  longest UI-loop stretch: %.1f ms (target <= %.0f ms)\n", longest,
-              kStretchTargetMs);
+  std::printf("  longest UI-loop stretch: %.1f ms (target <= %.0f ms), %d turns of the loop\n",
+              longest, kStretchTargetMs, turns);
   printActions("fast half, all runs", asked);
   return 0;
 }
@@ -149,10 +160,27 @@ int restoreScan() {
   Install install;
   auto& c = install.container();
   if (!signIn(c, panel)) return 1;
+  // The panel's categories as the list shows them, without asking the panel for any channel.
   auto repository = c.read(frame::liveRepositoryProvider);
-  const auto categories = blockingWait(repository->getCategories(false));
+  std::vector<data::LiveCategory> categories;
+  for (const auto& category : panel.catalogue().liveCategories()) {
+    categories.push_back({.categoryId = category.id, .categoryName = category.name});
+  }
   const auto last = panel.catalogue().liveCategories().back();
-  blockingWait(repository->getStreamsForCategory(last.id));
+  auto lastStreams = blockingWait(repository->getStreamsForCategory(last.id));
+  // Fetching one category stores them all: empty the others' stored lists again, and number the
+  // last one's channels from 1 as a category list is (not as the whole catalogue numbers them).
+  data::LiveCacheDao cache(*c.read(frame::databaseHelperProvider));
+  const auto account = c.read(frame::authProvider).session->account.id;
+  for (const auto& category : categories) {
+    if (category.categoryId != last.id) {
+      blockingWait(cache.saveStreams(account, category.categoryId, {}));
+    }
+  }
+  for (std::size_t i = 0; i < lastStreams.size(); ++i) {
+    lastStreams[i].num = static_cast<std::int64_t>(i + 1);
+  }
+  blockingWait(cache.saveStreams(account, last.id, lastStreams));
   spin(300);
 
   std::vector<double> times;
@@ -183,7 +211,8 @@ int restoreScan() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  QLoggingCategory::setFilterRules("*.debug=false\n*.info=false\n*.warning=false");
+  QLoggingCategory::setFilterRules(
+      "*.debug=false\n*.info=false\n*.warning=false\nStartupWarmup.info=true");
   std::printf("content_warmup_bench: %d runs each, load %s\n", kRuns, loadAverage().c_str());
   if (const int failed = fastHalf()) return failed;
   const int failed = restoreScan();
