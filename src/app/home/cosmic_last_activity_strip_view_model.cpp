@@ -18,14 +18,14 @@ void CosmicLastActivityStripViewModel::attach(support::state::ProviderContainer&
 
 void CosmicLastActivityStripViewModel::refresh() {
   if (!m_container) return;
-  const bool romanian =
-      m_container->read(frame::appStringsProvider).language() == data::AppUiLanguage::romanian;
-  show(m_container->read(frame::homeLastActivityCosmicProvider), romanian);
+  show(m_container->read(frame::homeLastActivityCosmicProvider),
+       m_container->read(frame::appStringsProvider).language());
 }
 
 void CosmicLastActivityStripViewModel::show(
-    const support::state::AsyncValue<frame::HomeLastActivityCosmicModel>& picks, bool romanian) {
-  m_card.setRomanian(romanian);
+    const support::state::AsyncValue<frame::HomeLastActivityCosmicModel>& picks,
+    data::AppUiLanguage language) {
+  m_card.setLanguage(language);
   const bool loading = picks.isLoading() && !picks.hasValue();
   std::optional<frame::HomeHeroContinueModel> hero;
   if (!loading && !picks.hasError() && picks.value()) {

@@ -34,7 +34,7 @@ class CosmicLastActivityStripViewModel : public QObject {
   void setPart(CosmicLastActivityPart part) { m_part = part; }
   // The state of the picks as the strip shows it.
   void show(const support::state::AsyncValue<frame::HomeLastActivityCosmicModel>& picks,
-            bool romanian);
+            data::AppUiLanguage language);
 
   bool loading() const { return m_loading; }
   bool showsCard() const { return m_card.hasHero(); }

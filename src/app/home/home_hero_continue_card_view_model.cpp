@@ -118,9 +118,9 @@ QString HomeHeroContinueCardViewModel::idleChipText() const {
   return qt(frame::HomeHeroStrings::idleChipText(m_idleDockSec));
 }
 
-void HomeHeroContinueCardViewModel::setRomanian(bool romanian) {
-  if (m_strings.isRomanian == romanian) return;
-  m_strings.isRomanian = romanian;
+void HomeHeroContinueCardViewModel::setLanguage(data::AppUiLanguage language) {
+  if (m_strings.language == language) return;
+  m_strings.language = language;
   emit changed();
 }
 

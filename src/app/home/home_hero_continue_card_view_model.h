@@ -35,7 +35,7 @@ class HomeHeroContinueCardViewModel : public QObject {
   Q_PROPERTY(int cardHeight READ cardHeight NOTIFY changed)
   Q_PROPERTY(int idleDockSec READ idleDockSec WRITE setIdleDockSec NOTIFY changed)
   Q_PROPERTY(QString idleChipText READ idleChipText NOTIFY changed)
-  Q_PROPERTY(bool romanian READ romanian WRITE setRomanian NOTIFY changed)
+  Q_PROPERTY(bool romanian READ romanian NOTIFY changed)
 
  public:
   static constexpr int kSeriesHeight = 196;
@@ -67,8 +67,8 @@ class HomeHeroContinueCardViewModel : public QObject {
   void setIdleDockSec(int seconds);
   // Empty when the lane is not counting down.
   QString idleChipText() const;
-  bool romanian() const { return m_strings.isRomanian; }
-  void setRomanian(bool romanian);
+  bool romanian() const { return m_strings.isRomanian(); }
+  void setLanguage(data::AppUiLanguage language);
 
   // The key table of the buttons ("continue", "details", "seasons"): the menu key first on any.
   HomeHeroCardKey keyAction(const QString& button, ui::TvKey key) const;

@@ -93,12 +93,12 @@ Item { CosmicLastActivityStrip { objectName: "strip"; x: 20; y: 20; width: 640 }
   using Picks = support::state::AsyncValue<frame::HomeLastActivityCosmicModel>;
 
   // While the picks load the lane is an empty gap: every check of the card must fail there.
-  lane->show(Picks::loading(), false);
+  lane->show(Picks::loading(), data::AppUiLanguage::english);
   ASSERT_TRUE(tarvio::test::waitForFrames(*window, 3));
   EXPECT_EQ(strip->height(), CosmicLastActivityStripViewModel::kLoadingHeight);
   EXPECT_EQ(cardPixelFaults(window->grabWindow(), *root).size(), 7U);
 
-  lane->show(Picks::data({.movieHero = hero}), false);
+  lane->show(Picks::data({.movieHero = hero}), data::AppUiLanguage::english);
   auto* poster = root->findChild<QQuickItem*>("heroPosterImage");
   ASSERT_TRUE(tarvio::test::waitUntil([&] { return poster->property("status").toInt() == 1; },
                                       5000));  // Image.Ready

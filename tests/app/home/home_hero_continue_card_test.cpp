@@ -178,7 +178,7 @@ TEST(HomeHeroContinueCard, TheMenuKeyTogglesTheFavouriteAndSaysSo) {
   SignedInCard program;
   CardScene s(home::test::movieHero());
   ASSERT_NE(s.card, nullptr) << s.scene.error().toStdString();
-  s.model->setRomanian(false);
+  s.model->setLanguage(data::AppUiLanguage::english);
   QSignalSpy toggled(s.model, &HomeHeroContinueCardViewModel::favoriteToggled);
   pressKey(s.scene.window(), Qt::Key_Menu);
   ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return toggled.count() == 1; }));
