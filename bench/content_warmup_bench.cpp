@@ -123,11 +123,16 @@ int fastHalf() {
   double longest = 0;
   int turns = 0;
   std::map<std::string, int> asked;
+  int skipped = 0;
   for (int run = 0; run < kRuns; ++run) {
+    // The run before ends first, and its background half with it.
+    install.kept.clear();
+    spin(200);
     auto& c = install.container();
     blockingWait(c.notifier(frame::authProvider).bootstrap());
     if (c.read(frame::authProvider).status != frame::AuthStatus::authenticated) {
-      std::printf("  (the session was not restored)\n");
+      ++skipped;  // the session was not restored: no warm-up to time
+      continue;
     }
     blockingWait(c.notifier(frame::appPreferencesProvider).loaded());
     spin(200);
@@ -143,6 +148,8 @@ int fastHalf() {
     for (const auto& [action, n] : actions(panel)) asked[action] += n;
     spin(300);
   }
+  if (skipped > 0) std::printf("  (%d runs without a restored session left out)\n", skipped);
+  if (gates.empty()) return 1;
   std::sort(gates.begin(), gates.end());
   std::printf(
       "fast half to the content gate (20,000 channels, 50,000 movies, 10,000 series): median "
