@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "cosmic_scene.h"
 #include "home/home_hero_continue_card_view_model.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
   const QString scene = parser.value("scene");
   if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
       scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&
-      scene != QLatin1String("home")) {
+      scene != QLatin1String("home") && scene != QLatin1String("cosmic")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -217,6 +218,8 @@ int main(int argc, char** argv) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/AudioTracksScene.qml"));
   } else if (scene == QLatin1String("home")) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/HomeScene.qml"));
+  } else if (scene == QLatin1String("cosmic")) {
+    url = QUrl(QStringLiteral("qrc:/tools/shot/CosmicScene.qml"));
   }
 
   // A review tool plays silently.
@@ -235,6 +238,12 @@ int main(int argc, char** argv) {
     panel->start();
     heroCard.setModel(panelHero(*panel, parser.value("hero") != QLatin1String("movie")));
     initial.insert("model", QVariant::fromValue(&heroCard));
+  }
+  std::unique_ptr<tarvio::shot::CosmicSceneData> cosmic;
+  if (scene == QLatin1String("cosmic")) {
+    panel = std::make_unique<tarvio::test_panel::TestPanel>();
+    panel->start();
+    cosmic = tarvio::shot::makeCosmicScene(*panel, initial);
   }
   if (scene == QLatin1String("video") && parser.positionalArguments().isEmpty()) {
     try {
