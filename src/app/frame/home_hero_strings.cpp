@@ -37,8 +37,8 @@ std::string HomeHeroStrings::progressText(int percent) const {
 }
 
 std::string HomeHeroStrings::favoriteMessage(bool added) const {
-  return text(language, added ? &ui::AppStrings::homeHeroAddedToFavorites
-                              : &ui::AppStrings::homeHeroRemovedFromFavorites);
+  return text(language, added ? &ui::AppStrings::cosmicFavoriteAdded
+                              : &ui::AppStrings::cosmicFavoriteRemoved);
 }
 
 std::string HomeHeroStrings::idleChipText(int seconds) {

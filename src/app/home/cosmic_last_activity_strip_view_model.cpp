@@ -2,6 +2,7 @@
 
 #include "frame/app_preferences_provider.h"
 #include "frame/home_last_activity_providers.h"
+#include "home/home_focus_lane.h"
 
 namespace tarvio::home {
 
@@ -43,6 +44,11 @@ int CosmicLastActivityStripViewModel::stripHeight() const {
   if (m_loading) return kLoadingHeight;
   if (!m_card.hasHero()) return 0;
   return kSpaceAbove + m_card.cardHeight() + kSpaceBelow;
+}
+
+int CosmicLastActivityStripViewModel::lane() const {
+  return static_cast<int>(m_part == CosmicLastActivityPart::series ? HomeFocusLane::lastActivity
+                                                                   : HomeFocusLane::continueMovies);
 }
 
 }  // namespace tarvio::home

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "frame/frame_scope.h"
+#include "home/cosmic_cover_favorite.h"
 #include "home/home_hero_actions.h"
 #include "support/text/text_functions.h"
 #include "ui/keys/fire_tv_keys.h"
@@ -21,12 +22,13 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 // The favourite toggle and its message, while the card is there.
 QCoro::Task<void> toggleAndReport(QPointer<HomeHeroContinueCardViewModel> card,
                                   support::state::ProviderContainer* c,
-                                  frame::HomeHeroContinueModel hero) {
+                                  frame::HomeHeroContinueModel hero, data::AppUiLanguage language) {
   const HomeHeroActions::Alive alive = [card] { return !card.isNull(); };
   auto toggling = HomeHeroActions::toggleFavorite(*c, std::move(hero), alive);
   const auto added = co_await std::move(toggling);
   if (!added || !card) co_return;
   emit card->favoriteToggled(*added, card->favoriteMessage(*added));
+  showCosmicFavoriteSnack(ui::AppStrings(language), *added);
 }
 
 }  // namespace
@@ -54,7 +56,7 @@ void HomeHeroContinueCardViewModel::openSeasons() {
 }
 
 void HomeHeroContinueCardViewModel::toggleFavorite() {
-  if (m_container && m_model) toggleAndReport(this, m_container, *m_model);
+  if (m_container && m_model) toggleAndReport(this, m_container, *m_model, m_strings.language);
 }
 
 void HomeHeroContinueCardViewModel::setModel(std::optional<frame::HomeHeroContinueModel> model) {

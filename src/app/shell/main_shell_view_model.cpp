@@ -18,6 +18,7 @@
 #include "shell/home_nav_card_kind.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
+#include "ui/controls/tv_snack_bar.h"
 #include "ui/focus/tv_browse_focus_registry.h"
 #include "ui/focus/tv_home_focus_registry.h"
 #include "ui/focus/tv_layout_rules.h"
@@ -51,10 +52,17 @@ TvSideRailTab utility(QString path, QString label, QString icon) {
 }
 
 QVariantMap toMap(const TvSideRailTab& tab) {
-  return {{"path", tab.path},       {"label", tab.label},
-          {"icon", tab.icon},       {"accent", tab.accent},
-          {"utility", tab.utility}, {"action", tab.action},
-          {"exit", tab.exit},       {"dividerBefore", tab.dividerBefore}};
+  return {{"path", tab.path},
+          {"label", tab.label},
+          {"icon", tab.icon},
+          {"accent", tab.accent},
+          {"utility", tab.utility},
+          {"action", tab.action},
+          {"exit", tab.exit},
+          {"dividerBefore", tab.dividerBefore},
+          {"imageAsset", tab.imageAsset},
+          {"spinImage", tab.spinImage},
+          {"pulseImage", tab.pulseImage}};
 }
 
 QVariantList toList(const std::vector<TvSideRailTab>& tabs) {
@@ -85,11 +93,25 @@ MainShellViewModel::~MainShellViewModel() {
   *m_alive = false;
   if (m_router) m_router->removeListener(m_routerListener);
   if (!m_container) return;
+  ui::TvSnackBar::setPresenter({});
   ui::TvShellHooks::clear();
   frame::ScreenWakeService::instance().setBrowseAwake(false);  // not awaited
 }
 
+void MainShellViewModel::showSnack(const QString& text, std::chrono::milliseconds shown) {
+  m_snackText = text;
+  const int generation = ++m_snackGeneration;
+  emit snackChanged();
+  QTimer::singleShot(shown, this, [this, generation] {
+    if (generation != m_snackGeneration) return;  // a newer message is showing
+    m_snackText.clear();
+    emit snackChanged();
+  });
+}
+
 void MainShellViewModel::bindHooks() {
+  ui::TvSnackBar::setPresenter(
+      [this](const QString& text, std::chrono::milliseconds shown) { showSnack(text, shown); });
   ui::TvShellHooks::shellFocusMainNavigation = [this] { focusMainNavigation(); };
   ui::TvShellHooks::shellToggleDesktopSidebar = [this] { toggleDesktopSidebar(); };
   ui::TvShellHooks::shellGoHome = [this] { go(QStringLiteral("/home")); };
@@ -143,6 +165,10 @@ std::vector<TvSideRailTab> MainShellViewModel::railTabs(data::AppUiLanguage lang
       accented("/radio", s.radio(), "radio", &kRadio),
       accented("/replay", s.replayTv(), "replay", &kReplayTv),
   };
+  tabs[4].imageAsset = QStringLiteral("assets/ui/rail/sport_ball.png");
+  tabs[4].spinImage = true;
+  tabs[5].imageAsset = QStringLiteral("assets/ui/rail/radio_vintage.png");
+  tabs[5].pulseImage = true;
   if (offlineDownloads) {
     auto downloads = utility("/offline-downloads", s.downloads(), "download_for_offline");
     downloads.dividerBefore = true;
@@ -309,12 +335,7 @@ void MainShellViewModel::selectRail(int index) {
     std::weak_ptr<bool> alive = m_alive;
     m_reload([this, alive](bool ok) {
       if (!alive.lock() || !ok) return;
-      m_snackText = ui::AppStrings(language()).reloadLists();
-      emit snackChanged();
-      QTimer::singleShot(kSnackMs, this, [this] {
-        m_snackText.clear();
-        emit snackChanged();
-      });
+      showSnack(ui::AppStrings(language()).reloadLists(), std::chrono::milliseconds(kSnackMs));
     });
     return;
   }

@@ -100,6 +100,61 @@ TEST(HomeHeroContinueCard, AMovieHasNoSeasonsButtonAndBackIsLeftToTheShell) {
   EXPECT_TRUE(s.scene.warnings().isEmpty()) << s.scene.warnings().join('\n').toStdString();
 }
 
+constexpr const char* kLanesScene = R"(
+import QtQuick
+import Tarvio.Home
+Item {
+    id: root
+    property int navRuns: 0
+    HomeFocusCoordinator { id: coordinator; objectName: "coordinator" }
+    HomeFocusScope.coordinator: coordinator
+    HomeFocusScope.focusNav: function() { root.navRuns++ }
+    Column {
+        HomeHeroContinueCard { objectName: "movieCard"; width: 640; lane: HomeLane.continueMovies }
+        HomeHeroContinueCard { objectName: "seriesCard"; width: 640; lane: HomeLane.lastActivity }
+    }
+}
+)";
+
+TEST(HomeHeroContinueCard, UpAndDownMoveBetweenTheRegisteredLanesAndFocusIsRemembered) {
+  QmlScene scene(kLanesScene, 800, 500);
+  ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
+  auto* movieCard = scene.root()->findChild<QQuickItem*>("movieCard");
+  auto* seriesCard = scene.root()->findChild<QQuickItem*>("seriesCard");
+  auto* coordinator = scene.root()->findChild<QObject*>("coordinator");
+  movieCard->property("model").value<HomeHeroContinueCardViewModel*>()->setModel(
+      home::test::movieHero());
+  auto series = home::test::seriesHero();
+  series.posterUrl = " ";
+  seriesCard->property("model").value<HomeHeroContinueCardViewModel*>()->setModel(series);
+  auto& window = scene.window();
+  QCoreApplication::processEvents();  // the entries register a moment after the cards are made
+  const auto inCard = [&](QQuickItem* card) {
+    auto* focused = window.activeFocusItem();
+    return focused && card->isAncestorOf(focused) &&
+           focused->objectName() == QLatin1String("hero_continue_btn");
+  };
+  const auto remembered = [&] { return coordinator->property("lastLane").toInt(); };
+
+  QMetaObject::invokeMethod(movieCard, "focusEntry");
+  EXPECT_TRUE(inCard(movieCard));
+  const int movieLane = movieCard->property("lane").toInt();
+  const int seriesLane = seriesCard->property("lane").toInt();
+  EXPECT_EQ(remembered(), movieLane);
+
+  pressKey(window, Qt::Key_Right);  // on Details, Down still enters the next lane on its Continue
+  pressKey(window, Qt::Key_Down);
+  EXPECT_TRUE(inCard(seriesCard));
+  EXPECT_EQ(remembered(), seriesLane);
+  pressKey(window, Qt::Key_Up);
+  EXPECT_TRUE(inCard(movieCard));
+  // Above the top lane the home's own action runs; focus stays.
+  pressKey(window, Qt::Key_Up);
+  EXPECT_EQ(scene.root()->property("navRuns").toInt(), 1);
+  EXPECT_TRUE(inCard(movieCard));
+  EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
+}
+
 // The card over a signed-in program on a temporary database and the loopback panel, the shell
 // on "/home".
 struct SignedInCard {
