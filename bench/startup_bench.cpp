@@ -32,6 +32,7 @@
 #include "frame/service_providers.h"
 #include "frame/startup_bootstrap.h"
 #include "frame/startup_providers.h"
+#include "frame_bench_support.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
@@ -43,22 +44,15 @@ using namespace std::chrono_literals;
 using namespace tarvio;
 using support::blockingWait;
 using support::state::ProviderContainer;
+using tarvio::bench::actions;
+using tarvio::bench::Install;
+using tarvio::bench::loadAverage;
+using tarvio::bench::printActions;
+using tarvio::bench::spin;
 
 constexpr int kRuns = 10;
 constexpr const char* kUser = "bench";
 constexpr const char* kPassword = "bench-pass";
-
-std::string loadAverage() {
-  QFile file("/proc/loadavg");
-  if (!file.open(QIODevice::ReadOnly)) return "?";
-  return file.readLine().trimmed().toStdString();
-}
-
-void spin(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 bool waitFor(const std::function<bool()>& condition, int limitMs) {
   QElapsedTimer timer;
@@ -68,39 +62,6 @@ bool waitFor(const std::function<bool()>& condition, int limitMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   }
   return true;
-}
-
-// One database folder and keyring, opened anew by every container.
-struct Install {
-  QTemporaryDir dir;
-  std::shared_ptr<support::secure_store::InMemorySecureStore> store =
-      std::make_shared<support::secure_store::InMemorySecureStore>();
-  std::vector<std::unique_ptr<ProviderContainer>> kept;  // ended together at the end
-
-  ProviderContainer& container() {
-    auto database = std::make_shared<data::DatabaseHelper>(dir.path());
-    auto keyring = store;
-    std::vector<support::state::ProviderOverride> overrides{
-        frame::databaseHelperProvider.overrideWithValue(database),
-        frame::secureStoreProvider.overrideWithValue(keyring),
-    };
-    kept.push_back(std::make_unique<ProviderContainer>(std::move(overrides)));
-    return *kept.back();
-  }
-};
-
-std::map<std::string, int> actions(const test_panel::TestPanel& panel) {
-  std::map<std::string, int> counts;
-  for (const auto& r : panel.requests("/player_api.php")) {
-    ++counts[r.queryValue("action").value_or("login")];
-  }
-  return counts;
-}
-
-void printActions(const char* what, const std::map<std::string, int>& counts) {
-  std::printf("  requests (%s):", what);
-  for (const auto& [action, n] : counts) std::printf(" %s=%d", action.c_str(), n);
-  std::printf("\n");
 }
 
 struct Figures {

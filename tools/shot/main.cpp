@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "cosmic_scene.h"
 #include "home/home_hero_continue_card_view_model.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
@@ -38,6 +39,7 @@
 #include "support/coro/blocking_wait.h"
 #include "test_panel.h"
 #include "test_pictures.h"
+#include "ui/images/picture_loader.h"
 
 namespace {
 
@@ -115,6 +117,7 @@ QQuickItem* findNamed(QQuickItem* item, const QString& name) {
 int signedInShot(const QCommandLineParser& parser, int width, int height, int frames) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
+  tarvio::ui::PictureLoader::installOn(engine, tarvio::ui::PictureLoader::programLoader());
   auto* window = new QQuickWindow;  // the root's chrome closes it; deleted below
   window->setColor(Qt::black);
   int code = 0;
@@ -197,7 +200,8 @@ int main(int argc, char** argv) {
   const QString scene = parser.value("scene");
   if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
       scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&
-      scene != QLatin1String("home") && scene != QLatin1String("previews")) {
+      scene != QLatin1String("home") && scene != QLatin1String("previews") &&
+      scene != QLatin1String("cosmic")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -218,6 +222,8 @@ int main(int argc, char** argv) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/AudioTracksScene.qml"));
   } else if (scene == QLatin1String("home")) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/HomeScene.qml"));
+  } else if (scene == QLatin1String("cosmic")) {
+    url = QUrl(QStringLiteral("qrc:/tools/shot/CosmicScene.qml"));
   }
 
   // A review tool plays silently.
@@ -243,6 +249,12 @@ int main(int argc, char** argv) {
     heroCard.setModel(panelHero(*panel, parser.value("hero") != QLatin1String("movie")));
     initial.insert("model", QVariant::fromValue(&heroCard));
   }
+  std::unique_ptr<tarvio::shot::CosmicSceneData> cosmic;
+  if (scene == QLatin1String("cosmic")) {
+    panel = std::make_unique<tarvio::test_panel::TestPanel>();
+    panel->start();
+    cosmic = tarvio::shot::makeCosmicScene(*panel, initial);
+  }
   if (scene == QLatin1String("video") && parser.positionalArguments().isEmpty()) {
     try {
       controller = tarvio::support::blockingWait(
@@ -261,6 +273,7 @@ int main(int argc, char** argv) {
   {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    tarvio::ui::PictureLoader::installOn(engine, tarvio::ui::PictureLoader::programLoader());
     QQmlComponent component(&engine, url);
     std::unique_ptr<QObject> root(
         component.isReady() ? component.createWithInitialProperties(initial) : nullptr);

@@ -223,7 +223,10 @@ auto CatalogueItemRepository<Traits>::peekItemsForCategory(std::string categoryI
   if (categoryId == Traits::kFavoritesId || categoryId == Traits::kContinueId) {
     co_return co_await itemsForCategory(categoryId, categoryName, false, std::nullopt, 0);
   }
-  if (categoryId == Traits::kRecentlyAddedId) co_return co_await recentlyAddedSlice(limit, 0);
+  // A peek reads only the local cache: the newest items as stored, never a catalogue download.
+  if (categoryId == Traits::kRecentlyAddedId) {
+    co_return sliceOf(co_await recentlyAddedFromCache(kRecentlyAddedLimit), limit, 0);
+  }
   if (categoryId == Traits::kAllId) co_return co_await allItemsPage(limit.value_or(kPageSize), 0);
   auto items = co_await Traits::readCategory(m_cache, m_accountId, categoryId, limit, 0, order());
   if (!items) co_return std::vector<Item>{};

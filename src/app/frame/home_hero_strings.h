@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "data/options/app_ui_language.h"
+
 namespace tarvio::frame {
 
-// The continue card's fixed labels: Romanian for a Romanian interface, English for every other.
+// The continue card's fixed labels in the interface language, from the string catalogue.
 struct HomeHeroStrings {
-  bool isRomanian = false;
+  data::AppUiLanguage language = data::AppUiLanguage::english;
 
+  bool isRomanian() const { return language == data::AppUiLanguage::romanian; }
   std::string seasonLabel(std::int64_t number) const;
   std::string episodeLabel(std::int64_t number) const;
   std::string continueLabel() const;

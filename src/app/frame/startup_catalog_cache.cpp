@@ -14,8 +14,10 @@
 #include "frame/live_providers.h"
 #include "frame/navigation_memory.h"
 #include "frame/series_providers.h"
+#include "frame/startup_browse_restore.h"
 #include "frame/startup_providers.h"
 #include "frame/vod_providers.h"
+#include "support/coro/all_of.h"
 #include "support/coro/with_timeout.h"
 #include "support/errors/timeout_error.h"
 #include "support/log/redact.h"
@@ -30,19 +32,6 @@ using catalogue::VodRepository;
 
 bool signedIn(support::state::ProviderContainer& c) {
   return c.read(authProvider).status == AuthStatus::authenticated;
-}
-
-// Awaits tasks already started, in order; the first failure is passed on after all have ended.
-QCoro::Task<void> allOf(std::vector<QCoro::Task<void>> tasks) {
-  std::exception_ptr failure;
-  for (auto& task : tasks) {
-    try {
-      co_await std::move(task);
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> firstMoviePage(std::shared_ptr<VodRepository> movies) {
@@ -122,7 +111,7 @@ QCoro::Task<void> StartupCatalogCache::ensureOnDevice(support::state::ProviderCo
     counts.push_back(live->refreshAllCategoryCounts());
     if (movies) counts.push_back(movies->refreshAllCategoryCounts());
     if (series) counts.push_back(series->refreshAllCategoryCounts());
-    auto countsDone = support::withTimeout(allOf(std::move(counts)), timeout);
+    auto countsDone = support::withTimeout(support::allOf(std::move(counts)), timeout);
     co_await std::move(countsDone);
 
     auto listedTask = live->getCategoriesFromCache();
@@ -137,12 +126,18 @@ QCoro::Task<void> StartupCatalogCache::ensureOnDevice(support::state::ProviderCo
     std::vector<QCoro::Task<void>> firstPages;
     if (movies) firstPages.push_back(firstMoviePage(movies));
     if (series) firstPages.push_back(firstSeriesList(series));
-    auto pagesDone = support::withTimeout(allOf(std::move(firstPages)), kFirstPagesLimit);
+    auto pagesDone = support::withTimeout(support::allOf(std::move(firstPages)), kFirstPagesLimit);
     co_await std::move(pagesDone);
 
-    auto reloading =
-        support::withTimeout(c.notifier(liveCategoriesProvider).load(true), kReloadLimit);
+    std::vector<QCoro::Task<void>> reloads;
+    reloads.push_back(c.notifier(liveCategoriesProvider).load(true));
+    reloads.push_back(c.notifier(vodCategoriesProvider).load(true));
+    reloads.push_back(c.notifier(seriesCategoriesProvider).load(true));
+    auto reloading = support::withTimeout(support::allOf(std::move(reloads)), kReloadLimit);
     co_await std::move(reloading);
+
+    auto restoring = StartupBrowseRestore::apply(c);
+    co_await std::move(restoring);
 
     qCInfo(lcStartupCatalogCache).noquote()
         << QStringLiteral("catalog_persisted ") + elapsedText(clock, start);

@@ -17,5 +17,6 @@ Item {
         visible: strip.model.showsCard
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 2 }
         model: strip.model.card
+        lane: strip.model.lane
     }
 }

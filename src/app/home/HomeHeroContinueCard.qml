@@ -14,7 +14,33 @@ Rectangle {
     signal focusUpRequested()
     signal focusDownRequested()
 
+    // Its lane in the home's focus coordinator and the lanes Up and Down try first (HomeFocusLane
+    // values, -1 for none). Without a coordinator above it the card only emits the signals.
+    property int lane: -1
+    property int laneAbove: -1
+    property int laneBelow: -1
+
     function focusEntry() { continueButton.forceActiveFocus() }
+    function coordinator() { return card.lane >= 0 ? HomeFocusScope.nearestCoordinator() : null }
+    // Continue is the lane's entry: focus moving into the lane from another lands there.
+    function registerEntry() { const c = coordinator(); if (c) c.registerLane(card.lane, continueButton) }
+    function rememberLane() { const c = coordinator(); if (c) c.remember(card.lane) }
+    function focusUp() {
+        card.focusUpRequested()
+        const c = coordinator()
+        if (!c) return
+        if (card.laneAbove >= 0 && c.hasLaneValue(card.laneAbove)) c.focusLaneValue(card.laneAbove)
+        else if (!c.focusUpValue(card.lane)) HomeFocusScope.runFocusNav()
+    }
+    function focusDown() {
+        card.focusDownRequested()
+        const c = coordinator()
+        if (!c) return
+        const below = card.laneBelow >= 0 && c.hasLaneValue(card.laneBelow) ? card.laneBelow : -1
+        c.focusDownValue(card.lane, below)
+    }
+    Component.onCompleted: Qt.callLater(registerEntry)
+    Component.onDestruction: { const c = coordinator(); if (c) c.unregisterLane(card.lane, continueButton) }
 
     implicitWidth: 640
     height: model.cardHeight
@@ -149,26 +175,29 @@ Rectangle {
                 spacing: 10
                 HomeHeroCardButton {
                     id: continueButton
+                    onActiveFocusChanged: if (activeFocus) card.rememberLane()
                     objectName: "hero_continue_btn"
                     name: "continue"
                     label: card.model.continueLabel
                     filled: true
-                    onPressed: card.continueRequested()
+                    onPressed: { card.continueRequested(); card.model.openContinue() }
                 }
                 HomeHeroCardButton {
                     id: detailsButton
+                    onActiveFocusChanged: if (activeFocus) card.rememberLane()
                     objectName: "hero_details_btn"
                     name: "details"
                     label: card.model.detailsLabel
-                    onPressed: card.detailsRequested()
+                    onPressed: { card.detailsRequested(); card.model.openDetails() }
                 }
                 HomeHeroCardButton {
                     id: seasonsButton
+                    onActiveFocusChanged: if (activeFocus) card.rememberLane()
                     objectName: "hero_seasons_btn"
                     name: "seasons"
                     visible: card.model.isSeries
                     label: card.model.seasonsLabel
-                    onPressed: card.seasonsRequested()
+                    onPressed: { card.seasonsRequested(); card.model.openSeasons() }
                 }
             }
         }
@@ -180,9 +209,9 @@ Rectangle {
         if (action === "continue") continueButton.forceActiveFocus()
         else if (action === "details") detailsButton.forceActiveFocus()
         else if (action === "seasons") seasonsButton.forceActiveFocus()
-        else if (action === "up") card.focusUpRequested()
-        else if (action === "down") card.focusDownRequested()
-        else if (action === "favorite") card.favoriteRequested()
+        else if (action === "up") card.focusUp()
+        else if (action === "down") card.focusDown()
+        else if (action === "favorite") { card.favoriteRequested(); card.model.toggleFavorite() }
         event.accepted = action.length > 0
     }
 }

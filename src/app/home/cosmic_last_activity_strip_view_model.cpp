@@ -2,6 +2,7 @@
 
 #include "frame/app_preferences_provider.h"
 #include "frame/home_last_activity_providers.h"
+#include "home/home_focus_lane.h"
 
 namespace tarvio::home {
 
@@ -18,14 +19,14 @@ void CosmicLastActivityStripViewModel::attach(support::state::ProviderContainer&
 
 void CosmicLastActivityStripViewModel::refresh() {
   if (!m_container) return;
-  const bool romanian =
-      m_container->read(frame::appStringsProvider).language() == data::AppUiLanguage::romanian;
-  show(m_container->read(frame::homeLastActivityCosmicProvider), romanian);
+  show(m_container->read(frame::homeLastActivityCosmicProvider),
+       m_container->read(frame::appStringsProvider).language());
 }
 
 void CosmicLastActivityStripViewModel::show(
-    const support::state::AsyncValue<frame::HomeLastActivityCosmicModel>& picks, bool romanian) {
-  m_card.setRomanian(romanian);
+    const support::state::AsyncValue<frame::HomeLastActivityCosmicModel>& picks,
+    data::AppUiLanguage language) {
+  m_card.setLanguage(language);
   const bool loading = picks.isLoading() && !picks.hasValue();
   std::optional<frame::HomeHeroContinueModel> hero;
   if (!loading && !picks.hasError() && picks.value()) {
@@ -43,6 +44,11 @@ int CosmicLastActivityStripViewModel::stripHeight() const {
   if (m_loading) return kLoadingHeight;
   if (!m_card.hasHero()) return 0;
   return kSpaceAbove + m_card.cardHeight() + kSpaceBelow;
+}
+
+int CosmicLastActivityStripViewModel::lane() const {
+  return static_cast<int>(m_part == CosmicLastActivityPart::series ? HomeFocusLane::lastActivity
+                                                                   : HomeFocusLane::continueMovies);
 }
 
 }  // namespace tarvio::home

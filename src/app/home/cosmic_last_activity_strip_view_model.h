@@ -21,6 +21,8 @@ class CosmicLastActivityStripViewModel : public QObject {
   Q_PROPERTY(bool showsCard READ showsCard NOTIFY changed)
   Q_PROPERTY(int stripHeight READ stripHeight NOTIFY changed)
   Q_PROPERTY(tarvio::home::HomeHeroContinueCardViewModel* card READ card CONSTANT)
+  // The focus lane of its part: lastActivity for the series hero, continueMovies for the movie.
+  Q_PROPERTY(int lane READ lane NOTIFY changed)
 
  public:
   static constexpr int kLoadingHeight = 120;
@@ -31,10 +33,14 @@ class CosmicLastActivityStripViewModel : public QObject {
 
   // Follows the container's cinematic picks and interface language until destroyed.
   void attach(support::state::ProviderContainer& container, CosmicLastActivityPart part);
-  void setPart(CosmicLastActivityPart part) { m_part = part; }
+  void setPart(CosmicLastActivityPart part) {
+    m_part = part;
+    emit changed();
+  }
+  int lane() const;
   // The state of the picks as the strip shows it.
   void show(const support::state::AsyncValue<frame::HomeLastActivityCosmicModel>& picks,
-            bool romanian);
+            data::AppUiLanguage language);
 
   bool loading() const { return m_loading; }
   bool showsCard() const { return m_card.hasHero(); }

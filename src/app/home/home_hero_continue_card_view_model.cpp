@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
+
+#include "frame/frame_scope.h"
+#include "home/cosmic_cover_favorite.h"
+#include "home/home_hero_actions.h"
 #include "support/text/text_functions.h"
 #include "ui/keys/fire_tv_keys.h"
 
@@ -12,7 +19,45 @@ namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
+// The favourite toggle and its message, while the card is there.
+QCoro::Task<void> toggleAndReport(QPointer<HomeHeroContinueCardViewModel> card,
+                                  support::state::ProviderContainer* c,
+                                  frame::HomeHeroContinueModel hero, data::AppUiLanguage language) {
+  const HomeHeroActions::Alive alive = [card] { return !card.isNull(); };
+  auto toggling = HomeHeroActions::toggleFavorite(*c, std::move(hero), alive);
+  const auto added = co_await std::move(toggling);
+  if (!added || !card) co_return;
+  emit card->favoriteToggled(*added, card->favoriteMessage(*added));
+  showCosmicFavoriteSnack(ui::AppStrings(language), *added);
+}
+
 }  // namespace
+
+HomeHeroContinueCardViewModel::HomeHeroContinueCardViewModel(QObject* parent)
+    : QObject(parent), m_container(frame::FrameScope::container()) {}
+
+HomeHeroContinueCardViewModel::HomeHeroContinueCardViewModel(
+    support::state::ProviderContainer& container, QObject* parent)
+    : QObject(parent), m_container(&container) {}
+
+void HomeHeroContinueCardViewModel::openContinue() {
+  if (!m_container || !m_model) return;
+  QPointer<HomeHeroContinueCardViewModel> card(this);
+  const HomeHeroActions::Alive alive = [card] { return !card.isNull(); };
+  HomeHeroActions::openContinue(*m_container, *m_model, alive);
+}
+
+void HomeHeroContinueCardViewModel::openDetails() {
+  if (m_container && m_model) HomeHeroActions::openDetails(*m_container, *m_model);
+}
+
+void HomeHeroContinueCardViewModel::openSeasons() {
+  if (m_container) HomeHeroActions::openRoute(*m_container, seasonsRoute().toStdString());
+}
+
+void HomeHeroContinueCardViewModel::toggleFavorite() {
+  if (m_container && m_model) toggleAndReport(this, m_container, *m_model, m_strings.language);
+}
 
 void HomeHeroContinueCardViewModel::setModel(std::optional<frame::HomeHeroContinueModel> model) {
   if (m_model == model) return;
@@ -75,9 +120,9 @@ QString HomeHeroContinueCardViewModel::idleChipText() const {
   return qt(frame::HomeHeroStrings::idleChipText(m_idleDockSec));
 }
 
-void HomeHeroContinueCardViewModel::setRomanian(bool romanian) {
-  if (m_strings.isRomanian == romanian) return;
-  m_strings.isRomanian = romanian;
+void HomeHeroContinueCardViewModel::setLanguage(data::AppUiLanguage language) {
+  if (m_strings.language == language) return;
+  m_strings.language = language;
   emit changed();
 }
 

@@ -11,6 +11,10 @@
 #include "home/home_hero_card_key.h"
 #include "ui/keys/tv_key.h"
 
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+
 namespace tarvio::home {
 
 // The continue card: its texts, its height, which buttons it has and where each key goes.
@@ -31,13 +35,17 @@ class HomeHeroContinueCardViewModel : public QObject {
   Q_PROPERTY(int cardHeight READ cardHeight NOTIFY changed)
   Q_PROPERTY(int idleDockSec READ idleDockSec WRITE setIdleDockSec NOTIFY changed)
   Q_PROPERTY(QString idleChipText READ idleChipText NOTIFY changed)
-  Q_PROPERTY(bool romanian READ romanian WRITE setRomanian NOTIFY changed)
+  Q_PROPERTY(bool romanian READ romanian NOTIFY changed)
 
  public:
   static constexpr int kSeriesHeight = 196;
   static constexpr int kMovieHeight = 168;
 
-  using QObject::QObject;
+  // Over the program's container (FrameScope), or the given one.
+  explicit HomeHeroContinueCardViewModel(QObject* parent = nullptr);
+  HomeHeroContinueCardViewModel(support::state::ProviderContainer& container,
+                                QObject* parent = nullptr);
+  void setContainer(support::state::ProviderContainer* container) { m_container = container; }
 
   void setModel(std::optional<frame::HomeHeroContinueModel> model);
   const std::optional<frame::HomeHeroContinueModel>& model() const { return m_model; }
@@ -59,8 +67,8 @@ class HomeHeroContinueCardViewModel : public QObject {
   void setIdleDockSec(int seconds);
   // Empty when the lane is not counting down.
   QString idleChipText() const;
-  bool romanian() const { return m_strings.isRomanian; }
-  void setRomanian(bool romanian);
+  bool romanian() const { return m_strings.isRomanian(); }
+  void setLanguage(data::AppUiLanguage language);
 
   // The key table of the buttons ("continue", "details", "seasons"): the menu key first on any.
   HomeHeroCardKey keyAction(const QString& button, ui::TvKey key) const;
@@ -71,10 +79,19 @@ class HomeHeroContinueCardViewModel : public QObject {
   // "/series/<id>?section=episodes&season=<n>"; empty for a movie.
   Q_INVOKABLE QString seasonsRoute() const;
 
+  // The buttons' actions and the menu key's favourite toggle, over the container's state.
+  Q_INVOKABLE void openContinue();
+  Q_INVOKABLE void openDetails();
+  Q_INVOKABLE void openSeasons();
+  Q_INVOKABLE void toggleFavorite();
+
  signals:
   void changed();
+  // After the favourite toggle, with the message to show.
+  void favoriteToggled(bool added, const QString& message);
 
  private:
+  support::state::ProviderContainer* m_container = nullptr;
   std::optional<frame::HomeHeroContinueModel> m_model;
   frame::HomeHeroStrings m_strings;
   int m_idleDockSec = 0;

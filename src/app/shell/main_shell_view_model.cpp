@@ -18,6 +18,7 @@
 #include "shell/home_nav_card_kind.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
+#include "ui/controls/tv_snack_bar.h"
 #include "ui/focus/tv_browse_focus_registry.h"
 #include "ui/focus/tv_home_focus_registry.h"
 #include "ui/focus/tv_layout_rules.h"
@@ -92,11 +93,25 @@ MainShellViewModel::~MainShellViewModel() {
   *m_alive = false;
   if (m_router) m_router->removeListener(m_routerListener);
   if (!m_container) return;
+  ui::TvSnackBar::setPresenter({});
   ui::TvShellHooks::clear();
   frame::ScreenWakeService::instance().setBrowseAwake(false);  // not awaited
 }
 
+void MainShellViewModel::showSnack(const QString& text, std::chrono::milliseconds shown) {
+  m_snackText = text;
+  const int generation = ++m_snackGeneration;
+  emit snackChanged();
+  QTimer::singleShot(shown, this, [this, generation] {
+    if (generation != m_snackGeneration) return;  // a newer message is showing
+    m_snackText.clear();
+    emit snackChanged();
+  });
+}
+
 void MainShellViewModel::bindHooks() {
+  ui::TvSnackBar::setPresenter(
+      [this](const QString& text, std::chrono::milliseconds shown) { showSnack(text, shown); });
   ui::TvShellHooks::shellFocusMainNavigation = [this] { focusMainNavigation(); };
   ui::TvShellHooks::shellToggleDesktopSidebar = [this] { toggleDesktopSidebar(); };
   ui::TvShellHooks::shellGoHome = [this] { go(QStringLiteral("/home")); };
@@ -320,12 +335,7 @@ void MainShellViewModel::selectRail(int index) {
     std::weak_ptr<bool> alive = m_alive;
     m_reload([this, alive](bool ok) {
       if (!alive.lock() || !ok) return;
-      m_snackText = ui::AppStrings(language()).reloadLists();
-      emit snackChanged();
-      QTimer::singleShot(kSnackMs, this, [this] {
-        m_snackText.clear();
-        emit snackChanged();
-      });
+      showSnack(ui::AppStrings(language()).reloadLists(), std::chrono::milliseconds(kSnackMs));
     });
     return;
   }

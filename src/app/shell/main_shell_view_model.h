@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,6 +115,7 @@ class MainShellViewModel : public QObject {
  private:
   void attach();
   void bindHooks();
+  void showSnack(const QString& text, std::chrono::milliseconds shown);
   Layout layout() const;
   data::AppUiLanguage language() const;
   QString path() const;
@@ -134,6 +136,7 @@ class MainShellViewModel : public QObject {
   bool m_offline = false;
   QString m_lastPath;
   QString m_snackText;
+  int m_snackGeneration = 0;
 };
 
 }  // namespace tarvio::shell

@@ -67,7 +67,8 @@ TEST(HomeHeroContinueModel, TitleAndSubtitleFollowTheKindAndTheLanguage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.subtitle.value_or("movie"));
-    const HomeHeroStrings strings{.isRomanian = c.romanian};
+    const HomeHeroStrings strings{.language = c.romanian ? data::AppUiLanguage::romanian
+                                                         : data::AppUiLanguage::english};
     EXPECT_EQ(c.hero.subtitle(strings), c.subtitle);
     if (c.hero.kind == HomeHeroKind::movie) {
       EXPECT_EQ(c.hero.title(), c.title);
@@ -79,30 +80,34 @@ TEST(HomeHeroContinueModel, TitleAndSubtitleFollowTheKindAndTheLanguage) {
   EXPECT_EQ(hero.title(), "Show");
 }
 
-TEST(HomeHeroStrings, LabelsAreRomanianOrEnglishAndTheIdleChipAlwaysRomanian) {
+TEST(HomeHeroStrings, LabelsFollowTheInterfaceLanguageAndTheIdleChipIsAlwaysRomanian) {
   struct Case {
-    bool romanian;
+    data::AppUiLanguage language;
     const char* continueText;
     const char* details;
     const char* seasons;
     const char* progress;
     const char* added;
     const char* removed;
+    const char* season;
   };
   const Case cases[] = {
-      {true, "Continuă", "Detalii", "Sezoane & Episoade", "42% vizionat", "Adăugat la favorite",
-       "Scos din favorite"},
-      {false, "Continue", "Details", "Seasons & Episodes", "42% watched", "Added to favorites",
-       "Removed from favorites"},
+      {data::AppUiLanguage::romanian, "Continuă", "Detalii", "Sezoane & Episoade", "42% vizionat",
+       "Adăugat la favorite", "Scos din favorite", "Sezon 3"},
+      {data::AppUiLanguage::english, "Continue", "Details", "Seasons & Episodes", "42% watched",
+       "Added to favorites", "Removed from favorites", "Season 3"},
+      {data::AppUiLanguage::german, "Fortsetzen", "Details", "Staffeln & Folgen", "42% gesehen",
+       "Zu Favoriten hinzugefügt", "Aus Favoriten entfernt", "Staffel 3"},
   };
   for (const auto& c : cases) {
-    const HomeHeroStrings strings{.isRomanian = c.romanian};
+    const HomeHeroStrings strings{.language = c.language};
     EXPECT_EQ(strings.continueLabel(), c.continueText);
     EXPECT_EQ(strings.detailsLabel(), c.details);
     EXPECT_EQ(strings.seasonsLabel(), c.seasons);
     EXPECT_EQ(strings.progressText(42), c.progress);
     EXPECT_EQ(strings.favoriteMessage(true), c.added);
     EXPECT_EQ(strings.favoriteMessage(false), c.removed);
+    EXPECT_EQ(strings.seasonLabel(3), c.season);
   }
   EXPECT_EQ(HomeHeroStrings::idleChipText(7), "Ascunde în 7s");
 }

@@ -97,7 +97,8 @@ TEST_F(StartupCatalogCacheTest, AFirstStartStoresTheCatalogueOnceAndOnlyASession
   EXPECT_GE(asked("get_series"), 1);
   EXPECT_TRUE(onDevice());
 
-  // Stored: a second start asks nothing.
+  // Stored: a second start asks nothing (once the restored lists' refreshes behind them ended).
+  spin(500);
   panel.clearRequests();
   blockingWait(StartupCatalogCache::ensureOnDevice(*c));
   EXPECT_TRUE(panel.requests("/player_api.php").empty());

@@ -47,7 +47,7 @@ TEST(CosmicLastActivityStripViewModel, AGapWhileLoadingNothingOnErrorElseThePart
     SCOPED_TRACE(c.name);
     CosmicLastActivityStripViewModel strip;
     strip.setPart(c.part);
-    strip.show(c.picks, false);
+    strip.show(c.picks, data::AppUiLanguage::english);
     EXPECT_EQ(strip.loading(), c.loading);
     EXPECT_EQ(strip.stripHeight(), c.height);
     EXPECT_EQ(strip.showsCard(), c.height > 120);
@@ -64,11 +64,12 @@ Item { CosmicLastActivityStrip { objectName: "strip"; width: 640 } }
   ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
   auto* strip = scene.root()->findChild<QQuickItem*>("strip");
   auto* model = strip->property("model").value<CosmicLastActivityStripViewModel*>();
-  model->show(Picks::loading(), true);
+  model->show(Picks::loading(), data::AppUiLanguage::romanian);
   EXPECT_EQ(strip->height(), 120);
   EXPECT_FALSE(scene.root()->findChild<QQuickItem*>("cosmicLastActivityCard")->isVisible());
   auto hero = home::test::movieHero();
-  model->show(Picks::data({.movieHero = hero}), true);  // a series lane: no movie card
+  model->show(Picks::data({.movieHero = hero}),
+              data::AppUiLanguage::romanian);  // a series lane: no movie card
   EXPECT_EQ(strip->height(), 0);
   EXPECT_FALSE(strip->isVisible());
   EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();

@@ -4,9 +4,16 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 
+#include "app/frame/frame_test_fixture.h"
 #include "app/home/home_hero_card_heroes.h"
+#include "data/local/parental_settings_dao.h"
+#include "frame/frame_scope.h"
+#include "frame/router_providers.h"
+#include "frame/startup_providers.h"
+#include "frame/vod_providers.h"
 #include "home/home_hero_continue_card_view_model.h"
 #include "support/quick/qml_test_util.h"
+#include "support/router/router.h"
 
 using namespace tarvio;
 using namespace tarvio::home;
@@ -91,6 +98,153 @@ TEST(HomeHeroContinueCard, AMovieHasNoSeasonsButtonAndBackIsLeftToTheShell) {
   }
   EXPECT_EQ(activeFocusName(window), "hero_details_btn");
   EXPECT_TRUE(s.scene.warnings().isEmpty()) << s.scene.warnings().join('\n').toStdString();
+}
+
+constexpr const char* kLanesScene = R"(
+import QtQuick
+import Tarvio.Home
+Item {
+    id: root
+    property int navRuns: 0
+    HomeFocusCoordinator { id: coordinator; objectName: "coordinator" }
+    HomeFocusScope.coordinator: coordinator
+    HomeFocusScope.focusNav: function() { root.navRuns++ }
+    Column {
+        HomeHeroContinueCard { objectName: "movieCard"; width: 640; lane: HomeLane.continueMovies }
+        HomeHeroContinueCard { objectName: "seriesCard"; width: 640; lane: HomeLane.lastActivity }
+    }
+}
+)";
+
+TEST(HomeHeroContinueCard, UpAndDownMoveBetweenTheRegisteredLanesAndFocusIsRemembered) {
+  QmlScene scene(kLanesScene, 800, 500);
+  ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
+  auto* movieCard = scene.root()->findChild<QQuickItem*>("movieCard");
+  auto* seriesCard = scene.root()->findChild<QQuickItem*>("seriesCard");
+  auto* coordinator = scene.root()->findChild<QObject*>("coordinator");
+  movieCard->property("model").value<HomeHeroContinueCardViewModel*>()->setModel(
+      home::test::movieHero());
+  auto series = home::test::seriesHero();
+  series.posterUrl = " ";
+  seriesCard->property("model").value<HomeHeroContinueCardViewModel*>()->setModel(series);
+  auto& window = scene.window();
+  QCoreApplication::processEvents();  // the entries register a moment after the cards are made
+  const auto inCard = [&](QQuickItem* card) {
+    auto* focused = window.activeFocusItem();
+    return focused && card->isAncestorOf(focused) &&
+           focused->objectName() == QLatin1String("hero_continue_btn");
+  };
+  const auto remembered = [&] { return coordinator->property("lastLane").toInt(); };
+
+  QMetaObject::invokeMethod(movieCard, "focusEntry");
+  EXPECT_TRUE(inCard(movieCard));
+  const int movieLane = movieCard->property("lane").toInt();
+  const int seriesLane = seriesCard->property("lane").toInt();
+  EXPECT_EQ(remembered(), movieLane);
+
+  pressKey(window, Qt::Key_Right);  // on Details, Down still enters the next lane on its Continue
+  pressKey(window, Qt::Key_Down);
+  EXPECT_TRUE(inCard(seriesCard));
+  EXPECT_EQ(remembered(), seriesLane);
+  pressKey(window, Qt::Key_Up);
+  EXPECT_TRUE(inCard(movieCard));
+  // Above the top lane the home's own action runs; focus stays.
+  pressKey(window, Qt::Key_Up);
+  EXPECT_EQ(scene.root()->property("navRuns").toInt(), 1);
+  EXPECT_TRUE(inCard(movieCard));
+  EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
+}
+
+// The card over a signed-in program on a temporary database and the loopback panel, the shell
+// on "/home".
+struct SignedInCard {
+  explicit SignedInCard(bool parentalControl = false) {
+    EXPECT_TRUE(support::blockingWait(
+        c->notifier(frame::authProvider).loginFromResolvedCredentials(f.credentials())));
+    const auto account = c->read(frame::authProvider).session->account.id;
+    data::ParentalSettingsDao parental(*c->read(frame::databaseHelperProvider));
+    support::blockingWait(
+        parental.saveConfig(account, data::ParentalConfig{.enabled = parentalControl}));
+    frame::markContentCacheReady(*c);
+    frame::markSplashExitReady(*c);
+    router = c->read(frame::appRouterProvider);
+    router->go("/home");
+    frame::FrameScope::setContainer(c.get());
+  }
+  ~SignedInCard() {
+    frame::FrameScope::setContainer(nullptr);
+    frame::test::FrameFixture::spin(200);
+  }
+  frame::test::FrameFixture f;
+  std::unique_ptr<support::state::ProviderContainer> c = f.makeContainer();
+  std::shared_ptr<support::router::Router> router;
+};
+
+TEST(HomeHeroContinueCard, TheButtonsRunTheirActionsOverTheProgramsState) {
+  struct Row {
+    const char* name;
+    frame::HomeHeroContinueModel hero;
+    bool parentalControl;
+    std::vector<int> keys;
+    std::string location;  // after the keys
+  };
+  auto adult = home::test::movieHero();
+  adult.movie->isAdult = true;
+  const Row rows[] = {
+      {"Continue on a movie", home::test::movieHero(), false, {Qt::Key_Return}, "/vod-player"},
+      {"an adult movie under parental control stays", adult, true, {Qt::Key_Return}, "/home"},
+      {"Details of a movie",
+       home::test::movieHero(),
+       false,
+       {Qt::Key_Right, Qt::Key_Return},
+       "/movies/4"},
+      {"Seasons & Episodes",
+       home::test::seriesHero(),
+       false,
+       {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return},
+       "/series/7?section=episodes&season=2"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SignedInCard program(row.parentalControl);
+    auto hero = row.hero;
+    hero.posterUrl = " ";
+    CardScene s(hero);
+    ASSERT_NE(s.card, nullptr) << s.scene.error().toStdString();
+    for (const int key : row.keys) pressKey(s.scene.window(), key);
+    frame::test::FrameFixture::waitFor([&] { return program.router->location() == row.location; },
+                                       row.location == "/home" ? 500 : 3000);
+    EXPECT_EQ(program.router->location(), row.location);
+    const auto session = program.c->read(frame::vodPlaybackSessionProvider);
+    if (row.location == "/vod-player") {
+      // Nothing saved for it: from the start, with no length.
+      ASSERT_TRUE(session.has_value());
+      EXPECT_EQ(session->stream.streamId, 4);
+      EXPECT_EQ(session->startPositionSecs, 0);
+      EXPECT_EQ(session->durationSecs, std::nullopt);
+    } else {
+      EXPECT_FALSE(session.has_value());
+    }
+    EXPECT_TRUE(s.scene.warnings().isEmpty()) << s.scene.warnings().join('\n').toStdString();
+  }
+}
+
+TEST(HomeHeroContinueCard, TheMenuKeyTogglesTheFavouriteAndSaysSo) {
+  SignedInCard program;
+  CardScene s(home::test::movieHero());
+  ASSERT_NE(s.card, nullptr) << s.scene.error().toStdString();
+  s.model->setLanguage(data::AppUiLanguage::english);
+  QSignalSpy toggled(s.model, &HomeHeroContinueCardViewModel::favoriteToggled);
+  pressKey(s.scene.window(), Qt::Key_Menu);
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return toggled.count() == 1; }));
+  EXPECT_EQ(toggled.at(0).at(1).toString(), "Added to favorites");
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] {
+    const auto ids = program.c->read(frame::vodFavoriteIdsProvider);
+    return ids.hasValue() && ids.value()->contains(4);
+  }));
+  pressKey(s.scene.window(), Qt::Key_Menu);
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return toggled.count() == 2; }));
+  EXPECT_EQ(toggled.at(1).at(1).toString(), "Removed from favorites");
 }
 
 }  // namespace

@@ -51,12 +51,12 @@ TEST(HomeHeroContinueCardViewModel, TextsHeightAndChipFollowTheHeroAndTheLanguag
   EXPECT_EQ(model.posterUrl(), "http://127.0.0.1/p.jpg");
   EXPECT_EQ(model.progressText(), "40% watched");
   EXPECT_EQ(model.seasonsRoute(), "/series/7?section=episodes&season=2");
-  model.setRomanian(true);
+  model.setLanguage(data::AppUiLanguage::romanian);
   EXPECT_EQ(model.subtitle(), "Sezon 2 · Episod 5 — Show S02E05");
   EXPECT_EQ(model.progressText(), "40% vizionat");
   EXPECT_EQ(model.continueLabel(), "Continuă");
   EXPECT_EQ(model.favoriteMessage(true), "Adăugat la favorite");
-  model.setRomanian(false);
+  model.setLanguage(data::AppUiLanguage::english);
   EXPECT_EQ(model.favoriteMessage(true), "Added to favorites");
   EXPECT_EQ(model.favoriteMessage(false), "Removed from favorites");
 
@@ -66,7 +66,7 @@ TEST(HomeHeroContinueCardViewModel, TextsHeightAndChipFollowTheHeroAndTheLanguag
   };
   for (const Chip chip : {Chip{7, "Ascunde în 7s"}, Chip{0, ""}, Chip{-3, ""}}) {
     for (const bool romanian : {true, false}) {
-      model.setRomanian(romanian);
+      model.setLanguage(romanian ? data::AppUiLanguage::romanian : data::AppUiLanguage::english);
       model.setIdleDockSec(chip.seconds);
       EXPECT_EQ(model.idleChipText(), QString::fromUtf8(chip.text)) << chip.seconds;
     }

@@ -18,7 +18,8 @@ using data::kAppUiLanguages;
 QString code(AppUiLanguage language) { return QString::fromLatin1(data::toStored(language)); }
 
 // Keys whose text is, in some language, the same word as in English (loanwords, brand and
-// format names). Any other key equal to its English text is an untranslated copy.
+// format names; German "Details", Norwegian "Episode"). Any other key equal to its English text
+// is an untranslated copy.
 const std::set<std::string> kSameAsEnglishAllowed = {"account",
                                                      "loginPassword",
                                                      "loginServer",
@@ -48,11 +49,13 @@ const std::set<std::string> kSameAsEnglishAllowed = {"account",
                                                      "sport",
                                                      "sportsHubTitle",
                                                      "updates",
-                                                     "videoSection"};
+                                                     "videoSection",
+                                                     "homeHeroDetails",
+                                                     "homeHeroEpisode"};
 
 TEST(AppUiTranslations, EveryKeyHasItsOwnTextInEveryLanguage) {
   const QStringList keys = AppUiTranslations::keys();
-  ASSERT_EQ(keys.size(), 232);
+  ASSERT_EQ(keys.size(), 240);
   const QRegularExpression arabicLetter(QStringLiteral("[\\x{0621}-\\x{064A}]"));
   const QRegularExpression cyrillicLetter(QStringLiteral("[\\x{0410}-\\x{044F}]"));
   for (const QString& key : keys) {

@@ -1,0 +1,70 @@
+#pragma once
+
+// What the benchmarks over the frame's state and the loopback panel share: the machine load, a
+// spun event loop, an install whose database every container opens anew, the panel's requests.
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "frame/service_providers.h"
+#include "support/secure_store/in_memory_secure_store.h"
+#include "support/state/provider_container.h"
+#include "test_panel.h"
+
+namespace tarvio::bench {
+
+inline std::string loadAverage() {
+  QFile file("/proc/loadavg");
+  if (!file.open(QIODevice::ReadOnly)) return "?";
+  return file.readLine().trimmed().toStdString();
+}
+
+inline void spin(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// One database folder and keyring, opened anew by every container.
+struct Install {
+  QTemporaryDir dir;
+  std::shared_ptr<support::secure_store::InMemorySecureStore> store =
+      std::make_shared<support::secure_store::InMemorySecureStore>();
+  std::vector<std::unique_ptr<support::state::ProviderContainer>> kept;  // ended together
+
+  support::state::ProviderContainer& container() {
+    auto database = std::make_shared<data::DatabaseHelper>(dir.path());
+    auto keyring = store;
+    std::vector<support::state::ProviderOverride> overrides{
+        frame::databaseHelperProvider.overrideWithValue(database),
+        frame::secureStoreProvider.overrideWithValue(keyring),
+    };
+    kept.push_back(std::make_unique<support::state::ProviderContainer>(std::move(overrides)));
+    return *kept.back();
+  }
+};
+
+// The player API requests by action since the panel's last clear.
+inline std::map<std::string, int> actions(const test_panel::TestPanel& panel) {
+  std::map<std::string, int> counts;
+  for (const auto& r : panel.requests("/player_api.php")) {
+    ++counts[r.queryValue("action").value_or("login")];
+  }
+  return counts;
+}
+
+inline void printActions(const char* what, const std::map<std::string, int>& counts) {
+  std::printf("  requests (%s):", what);
+  if (counts.empty()) std::printf(" none");
+  for (const auto& [action, n] : counts) std::printf(" %s=%d", action.c_str(), n);
+  std::printf("\n");
+}
+
+}  // namespace tarvio::bench

@@ -1,0 +1,65 @@
+import QtQuick
+import Tarvio.Ui
+import Tarvio.Home
+
+// A movie or series tile: the poster covering the tile (or a dark fallback with a film mark),
+// the favourite star and the title on a dark fade at the bottom. Corners of radius 12.
+Item {
+    id: card
+    property string title: ""
+    property string imageUrl: ""
+    property bool favorite: false
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        radius: 12
+        clip: true
+        color: "#1c1712"
+        TvPicture {
+            anchors.fill: parent
+            address: card.imageUrl
+            fallback: Rectangle {
+                objectName: "posterFallback"
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#2a2018" }
+                    GradientStop { position: 1; color: "#120d09" }
+                }
+                CosmicFilmMark { anchors.centerIn: parent; size: 36; color: "#7a7a7a" }
+            }
+        }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: titleText.implicitHeight + 8 + 24
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.92) }
+            }
+        }
+        Text {
+            id: titleText
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 8 }
+            text: card.title
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+    Rectangle {
+        objectName: "favoriteStar"
+        visible: card.favorite
+        anchors { top: parent.top; right: parent.right; margins: 6 }
+        width: 28; height: 28; radius: 14
+        color: Qt.rgba(0, 0, 0, 0.55)
+        Text {
+            anchors.centerIn: parent
+            text: "\u2605"
+            color: CosmicShellTheme.accent
+            font.pixelSize: 20
+        }
+    }
+}

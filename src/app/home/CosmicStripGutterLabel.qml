@@ -1,0 +1,25 @@
+import QtQuick
+
+// The lane's name beside it, upper-cased and read bottom to top, in a 30 wide column: light
+// blue on genre lanes, mint on the live lane, pale amber elsewhere. Blank keeps the column.
+Item {
+    id: gutter
+    property string label: ""
+    property bool isLiveLane: false
+    property bool isGenreLane: false
+    width: 30
+    Text {
+        objectName: "gutterText"
+        visible: gutter.label.length > 0
+        anchors.centerIn: parent
+        rotation: -90
+        text: gutter.label.toUpperCase()
+        textFormat: Text.PlainText
+        color: gutter.isGenreLane ? "#7dd3fc" : gutter.isLiveLane ? "#7dffb0" : "#ffe9a8"
+        font.pixelSize: 12
+        font.weight: Font.ExtraBold
+        font.letterSpacing: gutter.isGenreLane ? 2.4 : 2.6
+        style: Text.Raised
+        styleColor: Qt.rgba(0, 0, 0, 0.65)
+    }
+}
