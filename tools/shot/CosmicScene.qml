@@ -2,18 +2,24 @@ import QtQuick
 import Tarvio.Ui
 import Tarvio.Home
 
-// The `cosmic` scene of `shot`: two lanes of the cinematic home on the cosmic near-black, the
+// The `cosmic` scene of `shot`: the hero and two lanes of the cinematic home on the cosmic near-black, the
 // movie lane's second tile focused. The cover models are filled from the test panel.
 Rectangle {
     id: scene
     property CosmicCoverListModel movies
     property CosmicCoverListModel channels
+    property CosmicHeroStageModel hero
     color: CosmicShellTheme.background
     HomeFocusCoordinator { id: coordinator; cosmicMode: true }
     HomeFocusScope.coordinator: coordinator
     Column {
         anchors { fill: parent; topMargin: 24; leftMargin: 8 }
         spacing: 12
+        CosmicHeroStage {
+            width: scene.width - 16
+            height: 222
+            model: scene.hero
+        }
         Row {
             CosmicStripGutterLabel { label: "Top filme"; height: movieStrip.height }
             CosmicPosterStrip {

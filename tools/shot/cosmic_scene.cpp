@@ -28,10 +28,21 @@ std::unique_ptr<CosmicSceneData> makeCosmicScene(test_panel::TestPanel& panel,
     channels.push_back(home::CosmicLiveCover{
         stream, home::cardRankFromTrending(i == 0 ? std::optional<int>(0) : std::nullopt)});
   }
+  if (movies.size() > 1) {
+    home::CosmicHeroMetadata metadata;
+    metadata.title = QString::fromStdString(home::coverTitle(movies[1]));
+    metadata.overview = QStringLiteral("A generated movie of the test panel, shown in the hero.");
+    metadata.rating = QStringLiteral("7.5");
+    metadata.releaseDate = QStringLiteral("2019");
+    metadata.genre = QStringLiteral("Drama");
+    data->hero.setInputs(
+        {.mode = home::CosmicHeroMode::coverBackdrop, .focused = movies[1], .metadata = metadata});
+  }
   data->movies.setItems(std::move(movies));
   data->channels.setItems(std::move(channels));
   initial.insert("movies", QVariant::fromValue(&data->movies));
   initial.insert("channels", QVariant::fromValue(&data->channels));
+  initial.insert("hero", QVariant::fromValue(&data->hero));
   return data;
 }
 

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "home/cosmic_cover_list_model.h"
+#include "home/cosmic_hero_stage_model.h"
 
 namespace tarvio::test_panel {
 class TestPanel;
@@ -12,11 +13,12 @@ class TestPanel;
 
 namespace tarvio::shot {
 
-// The cover models of the `cosmic` scene: the panel's movies with their pattern pictures and
-// its first channels, the first one most watched.
+// The models of the `cosmic` scene: the panel's movies with their pattern pictures, its first
+// channels (the first one most watched) and the hero on the second movie.
 struct CosmicSceneData {
   home::CosmicCoverListModel movies;
   home::CosmicCoverListModel channels;
+  home::CosmicHeroStageModel hero;
 };
 
 // Fills the models from the (started) panel and hands them to the scene's initial properties.

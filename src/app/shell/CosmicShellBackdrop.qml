@@ -1,20 +1,43 @@
 import QtQuick
+import Tarvio.Ui
 
-// The cinematic shell's backdrop behind the whole layout: the nebula picture over a deep violet
-// night fading to black (which shows alone should the picture fail). Shown only while the
-// cinematic chrome is switched on.
-Rectangle {
-    gradient: Gradient {
-        GradientStop { position: 0; color: "#1a1030" }
-        GradientStop { position: 0.55; color: "#0b0814" }
-        GradientStop { position: 1; color: "#050508" }
-    }
-    Image {
-        objectName: "cosmicNebula"
-        anchors.fill: parent
-        source: "qrc:/assets/cinema/bg_nebula.png"
-        fillMode: Image.PreserveAspectCrop
-        opacity: 0.9
-        asynchronous: true
+// The cinematic shell's backdrop behind the whole layout: the nebula picture, reaching 5 % of the
+// width past the left and right edges and 0.35 of that past the top and bottom (so edges never
+// show while the window moves), under a light darkening towards the bottom. A deep violet night
+// fading to black shows alone should the picture fail. Lean devices decode it at 640 × 360 and
+// draw it unsmoothed. Shown only while the cinematic chrome is switched on.
+Item {
+    id: backdrop
+    property bool lean: false
+    readonly property real overscanX: CosmicShellTheme.horizontalOverscan(width)
+    readonly property real overscanY: CosmicShellTheme.verticalOverscan(width)
+
+    Rectangle {
+        objectName: "cosmicNight"
+        anchors { fill: parent; leftMargin: -backdrop.overscanX; rightMargin: -backdrop.overscanX
+                  topMargin: -backdrop.overscanY; bottomMargin: -backdrop.overscanY }
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#1a1030" }
+            GradientStop { position: 0.55; color: "#0b0814" }
+            GradientStop { position: 1; color: "#050508" }
+        }
+        Image {
+            objectName: "cosmicNebula"
+            anchors.fill: parent
+            source: "qrc:/assets/cinema/bg_nebula.png"
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: backdrop.lean ? Qt.size(640, 360) : undefined
+            smooth: !backdrop.lean
+            opacity: 0.9
+            asynchronous: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.02) }
+                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.10) }
+                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.26) }
+            }
+        }
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include <QAbstractNetworkCache>
+#include <QDateTime>
 #include <QDir>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
@@ -18,7 +18,7 @@ namespace tarvio::ui {
 
 namespace {
 
-// Takes a picture from the cache when it holds one and refuses every scheme but http and https.
+// Refuses every scheme but http and https.
 class PictureNetworkAccess : public QNetworkAccessManager {
  public:
   using QNetworkAccessManager::QNetworkAccessManager;
@@ -31,12 +31,24 @@ class PictureNetworkAccess : public QNetworkAccessManager {
       // An empty address fails at once with a protocol error: the item shows its fallback.
       request.setUrl(QUrl(QStringLiteral("refused:")));
     }
-    // PreferCache still asks the server about an entry without expiry headers (most panels
-    // send none): a held picture is taken from the cache alone.
-    const bool held = cache() != nullptr && cache()->metaData(request.url()).isValid();
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         held ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     return QNetworkAccessManager::createRequest(op, request, data);
+  }
+};
+
+// Most panels send pictures without any expiry, which would make every later load ask the
+// server again: such a picture is kept as fresh for a month (the cache drop empties it sooner).
+class PictureDiskCache : public QNetworkDiskCache {
+ public:
+  static constexpr int kFreshDays = 30;
+  using QNetworkDiskCache::QNetworkDiskCache;
+
+  QIODevice* prepare(const QNetworkCacheMetaData& metaData) override {
+    QNetworkCacheMetaData kept(metaData);
+    if (!kept.expirationDate().isValid()) {
+      kept.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kFreshDays));
+    }
+    return QNetworkDiskCache::prepare(kept);
   }
 };
 
@@ -51,7 +63,7 @@ PictureLoader::~PictureLoader() = default;
 
 QNetworkAccessManager* PictureLoader::create(QObject* parent) {
   auto* manager = new PictureNetworkAccess(parent);
-  auto* cache = new QNetworkDiskCache(manager);
+  auto* cache = new PictureDiskCache(manager);
   cache->setCacheDirectory(m_cacheDirectory);
   cache->setMaximumCacheSize(m_maxCacheBytes);
   manager->setCache(cache);

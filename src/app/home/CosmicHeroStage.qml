@@ -1,0 +1,108 @@
+import QtQuick
+import Tarvio.Ui
+import Tarvio.Home
+
+// The large panel at the top of the cinematic home: the nebula when nothing is focused, else
+// the focused cover's backdrop with its plot, or a channel's running preview (`liveSurface`,
+// given by the home view), with the title and a badge saying what is shown.
+Item {
+    id: stage
+    property CosmicHeroStageModel model: CosmicHeroStageModel {}
+    // The preview's video surface, shown in live-preview mode.
+    property Component liveSurface: null
+
+    Rectangle {
+        id: frame
+        anchors { fill: parent; topMargin: 4; bottomMargin: 4 }
+        radius: 18
+        clip: true
+        color: CosmicShellTheme.background
+
+        Image {
+            objectName: "heroNebula"
+            anchors.fill: parent
+            source: "qrc:/assets/cinema/bg_nebula.png"
+            sourceSize: Qt.size(640, 360)
+            fillMode: Image.PreserveAspectCrop
+            smooth: false
+            asynchronous: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.05) }
+                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.32) }
+                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.72) }
+            }
+        }
+        Item {
+            objectName: "heroCover"
+            anchors.fill: parent
+            visible: stage.model.showCover
+            Rectangle { anchors.fill: parent; color: "#0b0a10" }
+            TvPicture { anchors.fill: parent; address: stage.model.backdropUrl }
+            Rectangle {
+                anchors.fill: parent
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.82) }
+                    GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.45) }
+                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.55) }
+                }
+            }
+        }
+        Rectangle {
+            objectName: "heroLive"
+            anchors.fill: parent
+            visible: stage.model.showLive && stage.liveSurface !== null
+            color: "black"
+            Loader { anchors.fill: parent; active: parent.visible; sourceComponent: stage.liveSurface }
+        }
+        Text {
+            objectName: "heroIdleLabel"
+            visible: stage.model.idle
+            anchors.centerIn: parent
+            text: stage.model.idleText
+            textFormat: Text.PlainText
+            color: "#9a9aa6"
+            font.pixelSize: 15
+        }
+        CosmicHeroPlotPanel {
+            visible: stage.model.showMetadata && (subtitle.length > 0 || shownOverview.length > 0)
+            anchors { fill: parent; leftMargin: 18; rightMargin: 18; topMargin: 16; bottomMargin: 56 }
+            subtitle: stage.model.subtitle
+            overview: stage.model.showMetadata ? stage.model.overview : ""
+        }
+        Text {
+            objectName: "heroTitle"
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom
+                      leftMargin: 16; rightMargin: 88; bottomMargin: 14 }
+            text: stage.model.title
+            textFormat: Text.PlainText
+            color: "#f5f5f7"
+            font.pixelSize: 22
+            font.weight: Font.Light
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Rectangle {
+            objectName: "heroBadge"
+            visible: stage.model.badge.length > 0
+            anchors { right: parent.right; bottom: parent.bottom; margins: 16 }
+            width: badgeText.implicitWidth + 12
+            height: badgeText.implicitHeight + 6
+            radius: 4
+            color: stage.model.liveBadge ? "#d32f2f" : Qt.rgba(0.96, 0.65, 0.14, 0.92)
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: stage.model.badge
+                textFormat: Text.PlainText
+                color: stage.model.liveBadge ? "white" : "#1a080c"
+                font.pixelSize: 10
+                font.weight: Font.ExtraBold
+            }
+        }
+    }
+}

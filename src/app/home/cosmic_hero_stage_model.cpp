@@ -1,0 +1,69 @@
+#include "home/cosmic_hero_stage_model.h"
+
+#include <utility>
+
+namespace tarvio::home {
+
+CosmicHeroStageModel::CosmicHeroStageModel(QObject* parent) : QObject(parent) {}
+
+void CosmicHeroStageModel::setInputs(Inputs inputs) {
+  m_inputs = std::move(inputs);
+  emit changed();
+}
+
+bool CosmicHeroStageModel::showCover() const {
+  return m_inputs.mode == CosmicHeroMode::coverBackdrop ||
+         (m_inputs.mode == CosmicHeroMode::livePreview && !m_inputs.previewReady);
+}
+
+bool CosmicHeroStageModel::showMetadata() const { return m_inputs.metadata && showCover(); }
+
+bool CosmicHeroStageModel::showLive() const {
+  return m_inputs.mode == CosmicHeroMode::livePreview && m_inputs.hasPreview;
+}
+
+QString CosmicHeroStageModel::badge() const {
+  switch (m_inputs.mode) {
+    case CosmicHeroMode::livePreview:
+      return QStringLiteral("LIVE");
+    case CosmicHeroMode::coverBackdrop:
+      return QStringLiteral("DETALII");
+    case CosmicHeroMode::idle:
+      break;
+  }
+  return {};
+}
+
+QString CosmicHeroStageModel::title() const {
+  if (m_inputs.heroLiveName) return *m_inputs.heroLiveName;
+  if (m_inputs.metadata) return m_inputs.metadata->title;
+  if (m_inputs.focused) return QString::fromStdString(coverTitle(*m_inputs.focused));
+  return QStringLiteral("QOR CINEMA");
+}
+
+QString CosmicHeroStageModel::backdropUrl() const {
+  if (m_inputs.metadata) {
+    const QString own = m_inputs.metadata->backdropUrl.trimmed();
+    if (!own.isEmpty()) return own;
+  }
+  // The focused item's picture, even when the metadata describes another item (the
+  // last-activity hero keeps the cover focused before it).
+  if (m_inputs.focused) {
+    return QString::fromStdString(coverImageUrl(*m_inputs.focused).value_or(std::string()));
+  }
+  return {};
+}
+
+QString CosmicHeroStageModel::idleText() const {
+  return m_inputs.hint ? *m_inputs.hint : QStringLiteral("ACAS\u0102");
+}
+
+QString CosmicHeroStageModel::subtitle() const {
+  return m_inputs.metadata ? m_inputs.metadata->subtitleLine() : QString();
+}
+
+QString CosmicHeroStageModel::overview() const {
+  return m_inputs.metadata ? m_inputs.metadata->overview : QString();
+}
+
+}  // namespace tarvio::home
