@@ -261,6 +261,7 @@ LiveChannelGroupService::LiveChannelGroupService()
 
 void LiveChannelGroupService::setPanelServer(std::string_view serverUrl) {
   m_operatorPanel = data::OperatorSettings::current().isOperatorPanel(serverUrl);
+  ++m_revision;
 }
 
 void LiveChannelGroupService::clear() {
@@ -269,6 +270,7 @@ void LiveChannelGroupService::clear() {
   m_groupsByStreamId.clear();
   m_catchupByKey.clear();
   m_catchupByStreamId.clear();
+  ++m_revision;
 }
 
 std::string LiveChannelGroupService::normalizeName(std::string_view name) {
@@ -353,6 +355,7 @@ std::string LiveChannelGroupService::listEpgChannelIdFor(
 }
 
 void LiveChannelGroupService::rebuildIndex(const std::vector<LiveStream>& streams) {
+  ++m_revision;
   std::vector<std::pair<std::string, std::vector<const LiveStream*>>> buckets;
   std::unordered_map<std::string, std::size_t> bucketOf;
   for (const LiveStream& stream : streams) {
@@ -587,6 +590,7 @@ const LiveStream* LiveChannelGroupService::catchupByKey(const std::string& key) 
 
 void LiveChannelGroupService::registerCatchupStream(const LiveStream& stream) {
   if (stream.streamId <= 0) return;
+  ++m_revision;
   m_catchupByStreamId.insert_or_assign(stream.streamId, stream);
   if (std::string key = familyKey(stream); !key.empty()) {
     m_catchupByKey.insert_or_assign(std::move(key), stream);
