@@ -128,6 +128,13 @@ class LiveChannelGroupService {
   };
   const NameFacts& facts(const std::string& name) const;
   bool isSpecialStation(const data::LiveStream& stream) const;
+  // The rules above over a channel's name facts and canonical EPG id, worked out once per
+  // channel by the callers that walk whole lists.
+  bool qualifiesForPilotGrouping(const NameFacts& name, const std::string& canonicalId) const;
+  std::string familyKey(const NameFacts& name, const std::string& canonicalId) const;
+  GroupPtr groupForListStream(const data::LiveStream& stream, const NameFacts& name) const;
+  GroupPtr resolvePilotGroupForStream(const data::LiveStream& stream, const NameFacts& name) const;
+  GroupPtr groupByKey(const std::string& key) const;
   void assignVariant(LiveTierVariants& primary, LiveTierVariants& backup, LiveQualityTier tier,
                      const data::LiveStream& stream) const;
   GroupPtr groupByStreamId(std::int64_t streamId) const;
