@@ -261,6 +261,7 @@ LiveChannelGroupService::LiveChannelGroupService()
 
 void LiveChannelGroupService::setPanelServer(std::string_view serverUrl) {
   m_operatorPanel = data::OperatorSettings::current().isOperatorPanel(serverUrl);
+  ++m_revision;
 }
 
 void LiveChannelGroupService::clear() {
@@ -269,6 +270,7 @@ void LiveChannelGroupService::clear() {
   m_groupsByStreamId.clear();
   m_catchupByKey.clear();
   m_catchupByStreamId.clear();
+  ++m_revision;
 }
 
 std::string LiveChannelGroupService::normalizeName(std::string_view name) {
@@ -315,10 +317,13 @@ bool liveMultiQualityExcludedStream(const LiveStream& stream) {
 }
 
 bool LiveChannelGroupService::qualifiesForPilotGrouping(const LiveStream& stream) const {
-  const NameFacts& f = facts(stream.name);
+  return qualifiesForPilotGrouping(facts(stream.name), canonicalEpgId(stream.epgChannelId));
+}
+
+bool LiveChannelGroupService::qualifiesForPilotGrouping(const NameFacts& f,
+                                                        const std::string& id) const {
   const std::string& base = f.lowerBase;
   if (f.specialStation) return false;
-  const std::string id = canonicalEpgId(stream.epgChannelId);
   if (m_tables.isDedicated4kId(id)) return false;
   if (!id.empty() && m_tables.isPilotEpgId(id)) return true;
   if (!LiveChannelTables::isPilotName(base)) return false;
@@ -331,9 +336,12 @@ bool LiveChannelGroupService::qualifiesForPilotGrouping(const LiveStream& stream
 }
 
 std::string LiveChannelGroupService::familyKey(const LiveStream& stream) const {
-  const std::string id = canonicalEpgId(stream.epgChannelId);
+  return familyKey(facts(stream.name), canonicalEpgId(stream.epgChannelId));
+}
+
+std::string LiveChannelGroupService::familyKey(const NameFacts& f, const std::string& id) const {
   if (!id.empty() && m_tables.isPilotEpgId(id)) return std::string(kEpgPrefix) + id;
-  const std::string& base = facts(stream.name).lowerBase;
+  const std::string& base = f.lowerBase;
   if (const std::string* tableId = m_tables.pilotIdFor(base)) {
     return std::string(kEpgPrefix) + *tableId;
   }
@@ -353,12 +361,16 @@ std::string LiveChannelGroupService::listEpgChannelIdFor(
 }
 
 void LiveChannelGroupService::rebuildIndex(const std::vector<LiveStream>& streams) {
+  ++m_revision;
   std::vector<std::pair<std::string, std::vector<const LiveStream*>>> buckets;
   std::unordered_map<std::string, std::size_t> bucketOf;
   for (const LiveStream& stream : streams) {
     // A stream without an id has no identity to find it by again.
-    if (stream.streamId <= 0 || !qualifiesForPilotGrouping(stream)) continue;
-    std::string key = familyKey(stream);
+    if (stream.streamId <= 0) continue;
+    const NameFacts& f = facts(stream.name);
+    const std::string id = canonicalEpgId(stream.epgChannelId);
+    if (!qualifiesForPilotGrouping(f, id)) continue;
+    std::string key = familyKey(f, id);
     if (key.empty()) continue;
     const auto [it, added] = bucketOf.try_emplace(key, buckets.size());
     if (added) buckets.emplace_back(std::move(key), std::vector<const LiveStream*>{});
@@ -416,26 +428,38 @@ LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupByStreamId(
   return it == m_groupsByStreamId.end() ? nullptr : it->second;
 }
 
-LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupForListStream(
-    const LiveStream& stream) const {
-  if (m_listMode != data::LiveListMode::compact) return nullptr;
-  if (isSpecialStation(stream)) return nullptr;
-  if (GroupPtr g = groupByStreamId(stream.streamId)) return g;
-  const std::string key = familyKey(stream);
+LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupByKey(
+    const std::string& key) const {
   if (key.empty()) return nullptr;
   const auto it = m_groupsByKey.find(key);
   return it == m_groupsByKey.end() ? nullptr : it->second;
 }
 
+LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupForListStream(
+    const LiveStream& stream) const {
+  return groupForListStream(stream, facts(stream.name));
+}
+
+LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupForListStream(
+    const LiveStream& stream, const NameFacts& f) const {
+  if (m_listMode != data::LiveListMode::compact) return nullptr;
+  if (f.specialStation) return nullptr;
+  if (GroupPtr g = groupByStreamId(stream.streamId)) return g;
+  return groupByKey(familyKey(f, canonicalEpgId(stream.epgChannelId)));
+}
+
 LiveChannelGroupService::GroupPtr LiveChannelGroupService::resolvePilotGroupForStream(
     const LiveStream& stream) const {
-  if (isSpecialStation(stream)) return nullptr;
+  return resolvePilotGroupForStream(stream, facts(stream.name));
+}
+
+LiveChannelGroupService::GroupPtr LiveChannelGroupService::resolvePilotGroupForStream(
+    const LiveStream& stream, const NameFacts& f) const {
+  if (f.specialStation) return nullptr;
   if (GroupPtr g = groupByStreamId(stream.streamId)) return g;
-  if (!qualifiesForPilotGrouping(stream)) return nullptr;
-  const std::string key = familyKey(stream);
-  if (key.empty()) return nullptr;
-  const auto it = m_groupsByKey.find(key);
-  return it == m_groupsByKey.end() ? nullptr : it->second;
+  const std::string id = canonicalEpgId(stream.epgChannelId);
+  if (!qualifiesForPilotGrouping(f, id)) return nullptr;
+  return groupByKey(familyKey(f, id));
 }
 
 std::vector<LiveQualityTier> LiveChannelGroupService::availableTiers(const LiveChannelGroup& g) {
@@ -587,6 +611,7 @@ const LiveStream* LiveChannelGroupService::catchupByKey(const std::string& key) 
 
 void LiveChannelGroupService::registerCatchupStream(const LiveStream& stream) {
   if (stream.streamId <= 0) return;
+  ++m_revision;
   m_catchupByStreamId.insert_or_assign(stream.streamId, stream);
   if (std::string key = familyKey(stream); !key.empty()) {
     m_catchupByKey.insert_or_assign(std::move(key), stream);
@@ -662,11 +687,12 @@ std::vector<LiveStream> LiveChannelGroupService::consolidate(const std::vector<L
   rows.reserve(streams.size());
   std::unordered_set<std::string> seen;
   for (const LiveStream& s : streams) {
-    if (isSpecialStation(s)) {
+    const NameFacts& f = facts(s.name);
+    if (f.specialStation) {
       rows.push_back(s);
       continue;
     }
-    const GroupPtr g = qualifiedOnly ? resolvePilotGroupForStream(s) : groupForListStream(s);
+    const GroupPtr g = qualifiedOnly ? resolvePilotGroupForStream(s, f) : groupForListStream(s, f);
     if (!g) {
       rows.push_back(s);
     } else if (seen.insert(g->key).second) {

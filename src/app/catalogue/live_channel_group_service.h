@@ -31,19 +31,34 @@ class LiveChannelGroupService {
   LiveChannelGroupService();
 
   data::LiveListMode listMode() const { return m_listMode; }
-  void setListMode(data::LiveListMode mode) { m_listMode = mode; }
+  void setListMode(data::LiveListMode mode) {
+    m_listMode = mode;
+    ++m_revision;
+  }
   const LiveChannelTables& tables() const { return m_tables; }
-  void setTables(LiveChannelTables tables) { m_tables = std::move(tables); }
+  void setTables(LiveChannelTables tables) {
+    m_tables = std::move(tables);
+    ++m_revision;
+  }
   // Whether the account's panel is the operator's own: only there do the ids of the archive
   // table name real streams. Elsewhere the panel's own archive flags decide.
   bool onOperatorPanel() const { return m_operatorPanel; }
-  void setOnOperatorPanel(bool onOperatorPanel) { m_operatorPanel = onOperatorPanel; }
+  void setOnOperatorPanel(bool onOperatorPanel) {
+    m_operatorPanel = onOperatorPanel;
+    ++m_revision;
+  }
   // The session calls it with the account's server address at every sign-in.
   void setPanelServer(std::string_view serverUrl);
   // The image service whose logos rank above others; empty lifts none.
-  void setLogoImageHost(std::string host) { m_logoImageHost = std::move(host); }
+  void setLogoImageHost(std::string host) {
+    m_logoImageHost = std::move(host);
+    ++m_revision;
+  }
   // Empties the four maps; the list mode and the settings stay.
   void clear();
+  // Moves on with every change of the settings above or of the maps (every indexing counts as
+  // one): a caller may keep a list it folded while the revision and its input stay the same.
+  std::uint64_t revision() const { return m_revision; }
 
   // Name rules (no index).
   static std::string normalizeName(std::string_view name);
@@ -113,6 +128,13 @@ class LiveChannelGroupService {
   };
   const NameFacts& facts(const std::string& name) const;
   bool isSpecialStation(const data::LiveStream& stream) const;
+  // The rules above over a channel's name facts and canonical EPG id, worked out once per
+  // channel by the callers that walk whole lists.
+  bool qualifiesForPilotGrouping(const NameFacts& name, const std::string& canonicalId) const;
+  std::string familyKey(const NameFacts& name, const std::string& canonicalId) const;
+  GroupPtr groupForListStream(const data::LiveStream& stream, const NameFacts& name) const;
+  GroupPtr resolvePilotGroupForStream(const data::LiveStream& stream, const NameFacts& name) const;
+  GroupPtr groupByKey(const std::string& key) const;
   void assignVariant(LiveTierVariants& primary, LiveTierVariants& backup, LiveQualityTier tier,
                      const data::LiveStream& stream) const;
   GroupPtr groupByStreamId(std::int64_t streamId) const;
@@ -138,6 +160,7 @@ class LiveChannelGroupService {
   std::unordered_map<std::string, data::LiveStream> m_catchupByKey;
   std::unordered_map<std::int64_t, data::LiveStream> m_catchupByStreamId;
   mutable std::unordered_map<std::string, NameFacts> m_nameFacts;
+  std::uint64_t m_revision = 0;
 };
 
 // Whether the stream is the one station that is never grouped (Antena 3 Suceava).

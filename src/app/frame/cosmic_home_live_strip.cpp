@@ -15,6 +15,7 @@
 #include "data/config/operator_settings.h"
 #include "data/parental/home_activity_adult_filter.h"
 #include "frame/home_live_card_memo.h"
+#include "frame/home_live_strip_fold_memo.h"
 #include "support/text/text_functions.h"
 
 namespace tarvio::frame {
@@ -81,6 +82,36 @@ int sortRankOf(const std::string& canonical, std::string_view lowerName,
   return kUnlistedRank;
 }
 
+// The first entry whose canonical guide id is `key`; `canonicalAt(i)` gives entry i's.
+template <typename CanonicalAt>
+std::optional<std::size_t> firstWithEpg(std::size_t count, std::string_view key,
+                                        const CanonicalAt& canonicalAt) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (canonicalAt(i) == key) return i;
+  }
+  return std::nullopt;
+}
+
+template <typename CanonicalAt>
+std::optional<std::size_t> firstWithRankKey(const std::vector<LiveStream>& list,
+                                            std::string_view key, const CanonicalAt& canonicalAt) {
+  if (!key.starts_with(kIdKeyPrefix)) return firstWithEpg(list.size(), key, canonicalAt);
+  const auto digits = key.substr(kIdKeyPrefix.size());
+  std::int64_t id = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].streamId == id) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<LiveStream> entryAt(const std::vector<LiveStream>& list,
+                                  std::optional<std::size_t> index) {
+  if (!index) return std::nullopt;
+  return list[*index];
+}
+
 }  // namespace
 
 std::vector<std::string> homeLiveStripPriorityEpgIds() {
@@ -102,37 +133,25 @@ int homeLiveStripSortRank(const LiveStream& stream, const std::vector<std::strin
 }
 
 std::optional<LiveStream> pickByEpg(const std::vector<LiveStream>& list, std::string_view key) {
-  for (const auto& stream : list) {
-    if (canonicalEpgOf(stream) == key) return stream;
-  }
-  return std::nullopt;
+  return entryAt(
+      list, firstWithEpg(list.size(), key, [&](std::size_t i) { return canonicalEpgOf(list[i]); }));
 }
 
 std::optional<LiveStream> pickByRankKey(const std::vector<LiveStream>& list, std::string_view key) {
-  if (!key.starts_with(kIdKeyPrefix)) return pickByEpg(list, key);
-  const auto digits = key.substr(kIdKeyPrefix.size());
-  std::int64_t id = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-  if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
-  for (const auto& stream : list) {
-    if (stream.streamId == id) return stream;
-  }
-  return std::nullopt;
+  return entryAt(
+      list, firstWithRankKey(list, key, [&](std::size_t i) { return canonicalEpgOf(list[i]); }));
 }
 
-CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& liveStreams,
-                                                 const std::vector<LiveStream>& recentChannels,
-                                                 const std::vector<LiveStream>& supplement,
-                                                 const std::vector<LiveStream>& topChannels,
-                                                 const std::map<std::string, int>& trendingRanks,
-                                                 const std::vector<LiveStream>& trendingStreams,
-                                                 const std::vector<std::string>& priority) {
-  // The first copy of each channel, top content first.
-  // The checks are the costly part: each channel is checked once, when first met, and only
-  // again on a later call when it changed.
+namespace {
+
+// The first copy of each channel, top content first, families folded, checked and topped up to
+// 10, with the first places of their order by rank and name.
+HomeLiveStripFoldMemo::Folded foldCandidates(const HomeLiveStripFoldMemo::Sources& sources,
+                                             const std::vector<std::string>& priority) {
+  // The checks are costly too: each channel is checked once, when first met, and only again
+  // on a later call when it changed.
   static HomeLiveCardMemo channelChecks;
   static HomeLiveCardMemo familyRowChecks;
-  const auto sources = {&topChannels, &recentChannels, &liveStreams, &supplement, &trendingStreams};
   std::size_t total = 0;
   for (const auto* source : sources) total += source->size();
   std::vector<LiveStream> kept;
@@ -151,7 +170,9 @@ CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& 
   keptById.reserve(kept.size());
   for (const auto& stream : kept) keptById.emplace(stream.streamId, &stream);
 
-  auto candidates = catalogue::LiveChannelGroupService::instance().consolidateForDisplay(kept);
+  HomeLiveStripFoldMemo::Folded folded;
+  auto& candidates = folded.candidates;
+  candidates = catalogue::LiveChannelGroupService::instance().consolidateForDisplay(kept);
   // A row the folding left as it was is known to be eligible; a family's row is checked.
   std::erase_if(candidates, [&](const LiveStream& row) {
     const auto found = keptById.find(row.streamId);
@@ -167,39 +188,65 @@ CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& 
     }
   }
 
+  // Ranks and names are worked out once per channel.
+  folded.canonicalEpgIds.reserve(candidates.size());
+  std::vector<std::tuple<int, std::string, std::size_t>> order;
+  order.reserve(candidates.size());
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    auto name = support::text::lowerAscii(candidates[i].name);
+    const auto& canonical = folded.canonicalEpgIds.emplace_back(canonicalEpgOf(candidates[i]));
+    const int rank = sortRankOf(canonical, name, priority);
+    order.emplace_back(rank, std::move(name), i);
+  }
+  // Only the first places are ever shown: at most the leading five are taken before these.
+  const auto shown = std::min(order.size(), kMaxChannels + kLeadingPlaces);
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end());
+  folded.order.reserve(shown);
+  for (std::size_t k = 0; k < shown; ++k) folded.order.push_back(std::get<2>(order[k]));
+  return folded;
+}
+
+}  // namespace
+
+CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& liveStreams,
+                                                 const std::vector<LiveStream>& recentChannels,
+                                                 const std::vector<LiveStream>& supplement,
+                                                 const std::vector<LiveStream>& topChannels,
+                                                 const std::map<std::string, int>& trendingRanks,
+                                                 const std::vector<LiveStream>& trendingStreams,
+                                                 const std::vector<std::string>& priority) {
+  static HomeLiveStripFoldMemo folds;
+  const HomeLiveStripFoldMemo::Sources sources{&topChannels, &recentChannels, &liveStreams,
+                                               &supplement, &trendingStreams};
+  const auto* folded = folds.find(sources, priority);
+  if (!folded) folded = &folds.store(sources, priority, foldCandidates(sources, priority));
+  const auto& candidates = folded->candidates;
+  const auto canonicalAt = [&](std::size_t i) -> const std::string& {
+    return folded->canonicalEpgIds[i];
+  };
+
   std::vector<LiveStream> result;
   std::set<std::int64_t> taken;
-  const auto append = [&](const LiveStream& stream) {
+  const auto append = [&](std::optional<std::size_t> index) {
+    if (!index) return;
+    const auto& stream = candidates[*index];
     if (isEligibleHomeLiveCard(stream) && taken.insert(stream.streamId).second) {
       result.push_back(stream);
     }
   };
   for (std::size_t k = 0; k < std::min<std::size_t>(2, priority.size()); ++k) {
-    if (auto pinned = pickByEpg(candidates, priority[k])) append(*pinned);
+    append(firstWithEpg(candidates.size(), priority[k], canonicalAt));
   }
   std::vector<std::pair<std::string, int>> ranked(trendingRanks.begin(), trendingRanks.end());
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.second < b.second; });
   for (const auto& [key, rank] : ranked) {
     if (result.size() >= kLeadingPlaces) break;
-    if (auto watched = pickByRankKey(candidates, key)) append(*watched);
+    append(firstWithRankKey(candidates, key, canonicalAt));
   }
-
-  // The rest by rank, then lower-cased name; ranks and names are worked out once per channel.
-  std::vector<std::tuple<int, std::string, std::size_t>> order;
-  order.reserve(candidates.size());
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    auto name = support::text::lowerAscii(candidates[i].name);
-    const int rank = sortRankOf(canonicalEpgOf(candidates[i]), name, priority);
-    order.emplace_back(rank, std::move(name), i);
-  }
-  // Only the first places are ever shown: at most the leading five are taken before these.
-  const auto shown = std::min(order.size(), kMaxChannels + kLeadingPlaces);
-  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end());
-  order.resize(shown);
-  for (const auto& entry : order) {
+  for (const std::size_t index : folded->order) {
     if (result.size() >= kMaxChannels) break;
-    append(candidates[std::get<2>(entry)]);
+    append(index);
   }
 
   CosmicHomeLiveStripData strip;

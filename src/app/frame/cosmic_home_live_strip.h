@@ -23,7 +23,9 @@ bool isEligibleHomeLiveCard(const data::LiveStream& stream);
 // to 10 with variants, then the pinned flagships, the most watched (together at most five
 // places) and the rest by priority and name; at most 25. `trendingRanks` maps a canonical guide
 // id, or "id:" and a stream id, to a rank 1..3. Linear but for one sort; the card checks of
-// earlier calls are remembered per channel (HomeLiveCardMemo), so call it on the UI thread only.
+// earlier calls are remembered per channel (HomeLiveCardMemo) and the folded candidates of the
+// last call while its sources and the family index stay the same (HomeLiveStripFoldMemo), so
+// call it on the UI thread only.
 CosmicHomeLiveStripData buildCosmicHomeLiveStrip(
     const std::vector<data::LiveStream>& liveStreams,
     const std::vector<data::LiveStream>& recentChannels,

@@ -1,5 +1,9 @@
 #include "frame/cosmic_home_live_strip.h"
 
+#include <algorithm>
+#include <functional>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "catalogue/live_channel_group_service.h"
@@ -187,6 +191,82 @@ TEST_F(CosmicHomeLiveStripTest, SortRanksFollowThePriorityListAndTheWorldCupName
   }
   // Without a priority list from the operator nothing is pinned or listed.
   EXPECT_EQ(homeLiveStripSortRank(channel(1, "A", "pin1.ro"), {}), 27);
+}
+
+// The strip remembers its folded channels between reruns: every change of a source, of the
+// family index or of the list mode must fold again, and a rerun must equal a fresh fold.
+TEST_F(CosmicHomeLiveStripTest, ARerunFoldsAgainWhenTheChannelsOrTheFamiliesChange) {
+  auto& service = catalogue::LiveChannelGroupService::instance();
+  service.clear();
+  service.setListMode(data::LiveListMode::compact);
+  auto a = plain(100, 10);
+  a.push_back(channel(1, "Pro TV HD"));
+  a.push_back(channel(2, "Pro TV SD"));
+  auto b = a;
+  b.push_back(channel(3, "Antena 1 HD"));
+  auto c = b;
+  c[5].name = "Ch 999";
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    std::vector<LiveStream> live, recent;
+    std::size_t size;
+    std::vector<std::int64_t> shown, hidden;
+    const char* name;  // a card name the strip must hold
+  };
+  const Step steps[] = {
+      {"two qualities of one station: one card", {}, a, {}, 11, {100, 109}, {}, "Ch 100"},
+      {"the same channels again", {}, a, {}, 11, {100, 109}, {}, "Ch 100"},
+      {"a new channel", {}, b, {}, 12, {3}, {}, "Ch 105"},
+      {"only the recent channels change",
+       {},
+       b,
+       {channel(50, "Zeta Recent")},
+       13,
+       {3, 50},
+       {},
+       "Zeta Recent"},
+      {"another list makes a family of a shown channel",
+       [&] {
+         service.consolidateForDisplay({channel(4, "Antena 1 FHD"), channel(3, "Antena 1 HD")});
+       },
+       b,
+       {},
+       12,
+       {4},
+       {3},
+       "Ch 105"},
+      {"a renamed channel", {}, c, {}, 12, {4, 105}, {3}, "Ch 999"},
+      {"the full list mode shows every quality",
+       [&] { service.setListMode(data::LiveListMode::normal); },
+       c,
+       {},
+       13,
+       {1, 2, 3},
+       {4},
+       "Ch 999"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.before) step.before();
+    const auto strip = buildCosmicHomeLiveStrip(step.live, step.recent, {}, {}, {}, {}, kPriority);
+    const auto ids = idsOf(strip.channels);
+    EXPECT_EQ(ids.size(), step.size);
+    const std::set<std::int64_t> idSet(ids.begin(), ids.end());
+    for (const auto id : step.shown) EXPECT_TRUE(idSet.contains(id)) << id;
+    for (const auto id : step.hidden) EXPECT_FALSE(idSet.contains(id)) << id;
+    // Pro TV HD and SD make one card while the list is folded.
+    const bool folding = service.listMode() == data::LiveListMode::compact;
+    EXPECT_EQ(idSet.contains(1) + idSet.contains(2), folding ? 1 : 2);
+    EXPECT_TRUE(std::any_of(strip.channels.begin(), strip.channels.end(),
+                            [&](const LiveStream& s) { return s.name == step.name; }));
+    // Setting the list mode again moves the index on, so this one folds afresh.
+    service.setListMode(service.listMode());
+    const auto fresh = buildCosmicHomeLiveStrip(step.live, step.recent, {}, {}, {}, {}, kPriority);
+    EXPECT_EQ(strip.channels, fresh.channels);
+    EXPECT_EQ(strip.trendingRanks, fresh.trendingRanks);
+  }
+  service.clear();
 }
 
 }  // namespace
