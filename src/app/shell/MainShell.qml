@@ -63,10 +63,26 @@ FocusScope {
         color: "#e60b0b14"
         Rectangle { anchors.right: parent.right; width: 1; height: parent.height; color: Qt.rgba(1, 1, 1, 0.08) }
 
+        // The brand lockup over the entries, and the promotion card under it on the extended rail.
+        TvSidebarBrandHeader {
+            id: brandHeader
+            objectName: "railBrandHeader"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            extended: shell.model.extended
+            cinema: false
+        }
+        TvSidebarPromoSlot {
+            id: promoSlot
+            objectName: "railPromoSlot"
+            visible: shell.model.extended && !brandHeader.cinema
+            anchors { left: parent.left; right: parent.right; top: brandHeader.bottom }
+            height: visible ? implicitHeight : 0
+        }
+
         ListView {
             id: rail
             objectName: "rail"
-            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: exitEntry.top; topMargin: 8 }
+            anchors { left: parent.left; right: parent.right; top: promoSlot.bottom; bottom: exitEntry.top; topMargin: 8 }
             clip: true
             model: shell.model.tabs
             keyNavigationEnabled: false

@@ -28,6 +28,8 @@ bool amber(QColor c) {
 }
 bool blue(QColor c) { return c.blue() > 150 && c.red() < 150; }
 bool warm(QColor c) { return c.red() > 150 && c.blue() < 120 && c.red() > c.green(); }
+// The rail promotion card's deep violet-to-crimson.
+bool crimson(QColor c) { return c.red() > 60 && c.red() > 3 * c.green() && c.red() > 2 * c.blue(); }
 bool lit(QColor c) { return c.saturation() > 90 && c.value() > 110; }
 bool planet(QColor c) { return c.value() > 90 && c.saturation() > 40; }
 bool titleBarGround(QColor c) {
@@ -83,7 +85,9 @@ const Screen kScreens[] = {
     {"rail",
      {"--route", "/home", "--click", "helpMenuButton", "--settle", "600"},
      {{"rail labels", QRect(0, 40, 184, 640), bright, 1500},
-      {"focused rail entry", QRect(4, 48, 178, 44), blue, 300}}},
+      {"brand mark and name", QRect(10, 50, 170, 50), blue, 150},
+      {"promotion card", QRect(10, 128, 164, 42), crimson, 2000},
+      {"focused rail entry", QRect(4, 184, 178, 44), blue, 300}}},
     {"bars",
      {"--route", "/live", "--size", "1024x640", "--settle", "300"},
      {{"title bar ground", QRect(100, 30, 200, 5), titleBarGround, 600},
