@@ -97,9 +97,10 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.3)
             }
             HomeNavIcon {
+                objectName: "homeNavIcon" + card.cardIndex
                 x: 12; y: 12
+                width: card.iconSize; height: card.iconSize
                 kind: card.entry.icon || "liveTv"
-                size: card.iconSize
                 color: Qt.rgba(1, 1, 1, 0.95)
             }
             Column {

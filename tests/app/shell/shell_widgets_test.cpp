@@ -78,7 +78,6 @@ TEST(TvSidebarBrandHeader, TheCompactRailShowsTheMarkTheExtendedOneTheLockup) {
   }
 }
 
-// Without a window: a flag's picture on a scene graph texture would outlive the test scene.
 TEST(UiLanguageFlag, AMissingPictureShowsTheCodeInBoldAtAlmostHalfTheHeight) {
   auto engine = test::makeQmlEngine();
   test::WarningCollector warnings;
@@ -103,8 +102,7 @@ TEST(UiLanguageFlag, AMissingPictureShowsTheCodeInBoldAtAlmostHalfTheHeight) {
   const QFont font = code->property("font").value<QFont>();
   EXPECT_TRUE(font.bold());
   EXPECT_EQ(font.pixelSize(), 15);  // 0.55 × 28
-  // The missing picture's own warning is the only one.
-  EXPECT_LE(warnings.messages().size(), 1) << warnings.messages().join('\n').toStdString();
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
 TEST(MobileExitAppTile, OkAsksTheExitQuestionOnceAndArrowsPassOn) {
