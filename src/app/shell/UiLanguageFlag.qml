@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Shell
 
 // The flag of an interface language, cover-fitted with 2 px corners; the language code in bold
 // capitals (0.55 of the height) where the picture cannot be loaded.
@@ -6,20 +7,18 @@ Item {
     id: flag
     property string code: "ro"
     // The drawn flag of the language; a caller may name another picture.
-    property url picture: "qrc:/assets/flags/" + code + ".png"
-    readonly property bool showsCode: image.status !== Image.Ready
+    property string picture: "qrc:/assets/flags/" + code + ".png"
+    readonly property bool showsCode: !image.loaded
     implicitWidth: 28
     implicitHeight: 20
 
-    Image {
+    FlagPicture {
         id: image
         objectName: "flagPicture"
         anchors.fill: parent
         source: flag.picture
-        fillMode: Image.PreserveAspectCrop
-        smooth: true
-        mipmap: true
-        visible: status === Image.Ready
+        cornerRadius: 2
+        visible: loaded
     }
     Text {
         objectName: "flagCode"
