@@ -7,9 +7,9 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRect>
+
+#include "support/quick/shot_run.h"
 
 namespace {
 
@@ -40,19 +40,11 @@ QRect faceEnd(int index) {
 
 TEST(HomePremiumNavPixels, EachCardShowsItsGradientAndOnlyLiveTvItsFrame) {
   const QString out = QDir::current().absoluteFilePath(QStringLiteral("home_classic_nav.png"));
-  QFile::remove(out);
-  QProcess shot;
-  shot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // Mesa unloads its driver before the leak check runs; the cards are leak-checked offscreen.
-  auto environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-  shot.setProcessEnvironment(environment);
-  shot.start(QStringLiteral(TARVIO_SHOT_PATH),
-             QStringList{"--scene", "classic-home", "--frames", "8", "--out", out});
-  ASSERT_TRUE(shot.waitForFinished(120000));
-  ASSERT_EQ(shot.exitCode(), 0);
-  const QImage image(out);
-  ASSERT_FALSE(image.isNull()) << out.toStdString();
+  std::string error;
+  const QImage image = tarvio::test::runShot(
+      QStringLiteral(TARVIO_SHOT_PATH), QStringList{"--scene", "classic-home", "--frames", "8"}, out,
+      &error);
+  ASSERT_FALSE(image.isNull()) << error;
 
   // The faces' right ends under the art's faint lines and the dark shade.
   const auto blue = [](QColor c) {

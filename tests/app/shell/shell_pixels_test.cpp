@@ -8,10 +8,10 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRect>
 #include <QStringList>
+
+#include "support/quick/shot_run.h"
 
 namespace {
 
@@ -62,20 +62,10 @@ TEST_P(ShellPixels, EachPartIsWhereItBelongs) {
   const Screen& screen = GetParam();
   const QString out =
       QDir::current().absoluteFilePath(QStringLiteral("shell_%1.png").arg(screen.name));
-  QFile::remove(out);
-  QProcess shot;
-  shot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // Mesa unloads its driver before the leak check runs, which then cannot name (or suppress) the
-  // driver's own allocations; the screens' code is leak-checked in the offscreen tests.
-  auto environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-  shot.setProcessEnvironment(environment);
-  shot.start(QStringLiteral(TARVIO_SHOT_PATH),
-             QStringList{"--signed-in", "--out", out} + screen.args);
-  ASSERT_TRUE(shot.waitForFinished(120000));
-  ASSERT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString();
-  const QImage image(out);
-  ASSERT_FALSE(image.isNull()) << out.toStdString();
+  std::string error;
+  const QImage image = tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
+                                             QStringList{"--signed-in"} + screen.args, out, &error);
+  ASSERT_FALSE(image.isNull()) << error;
   for (const Region& region : screen.regions) {
     EXPECT_GE(count(image, region), region.atLeast) << screen.name << ": " << region.what;
   }
