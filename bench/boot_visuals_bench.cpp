@@ -16,6 +16,7 @@
 
 #include "shell/cinema_grain_painter.h"
 #include "shell/premium_boot_background.h"
+#include "shell/premium_boot_orbital_field.h"
 
 namespace {
 
@@ -47,20 +48,31 @@ void print(const char* what, Figures f, const char* target) {
   std::printf("%-40s median %8.3f ms  worst %8.3f ms  (%s)\n", what, f.medianMs, f.worstMs, target);
 }
 
-// Frames of the sky at the splash's clock (60 per second), the exit starting halfway.
-Figures bootScene(QSize size) {
+// Frames of the sky at the splash's clock (60 per second): while loading (no exit) or during the
+// exit (its glow and pull change every frame); and the orbital field alone.
+enum class Phase { loading, exiting, fieldOnly };
+
+Figures bootScene(QSize size, Phase phase) {
   tarvio::shell::PremiumBootBackground background;
   background.setSize(QSizeF(size));
-  background.setFocalPoint(QPointF(size.width() / 2.0, size.height() * 0.38));
+  const QPointF focal(size.width() / 2.0, size.height() * 0.38);
+  background.setFocalPoint(focal);
+  const tarvio::shell::PremiumBootOrbitalField field;
   QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-  constexpr int kFrames = 240;
+  constexpr int kFrames = 180;
   return measure(kFrames, [&](int i) {
-    background.tick(i / 60.0);
-    background.setProgress(std::min(1.0, i / 180.0));
-    background.setExitProgress(i < kFrames / 2 ? 0.0 : (i - kFrames / 2) / double(kFrames / 2));
+    const double t = i / 60.0;
+    background.tick(t);
+    background.setProgress(std::min(1.0, i / 120.0));
+    const double exit = phase == Phase::exiting ? (i + 1) / double(kFrames) : 0.0;
+    background.setExitProgress(exit);
     frame.fill(Qt::black);
     QPainter painter(&frame);
-    background.paint(&painter);
+    if (phase == Phase::fieldOnly) {
+      field.paint(painter, QSizeF(size), focal, t, 0.0, 0.5);
+    } else {
+      background.paint(&painter);
+    }
   });
 }
 
@@ -69,8 +81,15 @@ Figures bootScene(QSize size) {
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   std::printf("boot visuals; load average before: %s\n", loadAverage().c_str());
-  print("boot scene frame 1280x720", bootScene(QSize(1280, 720)), "target median <= 4 ms");
-  print("boot scene frame 1920x1080", bootScene(QSize(1920, 1080)), "target median <= 4 ms");
+  for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+    const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    print(("boot scene frame " + name + " loading").c_str(), bootScene(size, Phase::loading),
+          "target median <= 4 ms");
+    print(("boot scene frame " + name + " exiting").c_str(), bootScene(size, Phase::exiting),
+          "target median <= 4 ms");
+    print(("  of it the orbital field " + name).c_str(), bootScene(size, Phase::fieldOnly),
+          "part of the frame");
+  }
   QImage grain(QSize(3840, 2160), QImage::Format_ARGB32_Premultiplied);
   const Figures once = measure(15, [&](int) {
     grain.fill(Qt::transparent);
