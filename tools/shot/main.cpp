@@ -36,6 +36,7 @@
 #include "support/coro/blocking_wait.h"
 #include "test_panel.h"
 #include "test_pictures.h"
+#include "ui/images/picture_loader.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ QQuickItem* findNamed(QQuickItem* item, const QString& name) {
 int signedInShot(const QCommandLineParser& parser, int width, int height, int frames) {
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
+  tarvio::ui::PictureLoader::installOn(engine, tarvio::ui::PictureLoader::programLoader());
   auto* window = new QQuickWindow;  // the root's chrome closes it; deleted below
   window->setColor(Qt::black);
   int code = 0;
@@ -255,6 +257,7 @@ int main(int argc, char** argv) {
   {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    tarvio::ui::PictureLoader::installOn(engine, tarvio::ui::PictureLoader::programLoader());
     QQmlComponent component(&engine, url);
     std::unique_ptr<QObject> root(
         component.isReady() ? component.createWithInitialProperties(initial) : nullptr);

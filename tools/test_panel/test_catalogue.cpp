@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include "test_pictures.h"
+
 namespace tarvio::test_panel {
 
 namespace {
@@ -139,6 +141,20 @@ std::string TestCatalogue::wholeList(const std::string& action) const {
   return list;
 }
 
+void TestCatalogue::setPictureBase(std::string base) {
+  {
+    std::lock_guard lock(m_pictureBaseMutex);
+    m_pictureBase = std::move(base);
+  }
+  std::lock_guard lock(m_wholeListsMutex);
+  m_wholeLists.clear();  // made with the old addresses
+}
+
+std::string TestCatalogue::pictureAddress(int id) const {
+  std::lock_guard lock(m_pictureBaseMutex);
+  return m_pictureBase.empty() ? std::string() : m_pictureBase + TestPictures::patternPath(id);
+}
+
 std::string TestCatalogue::liveStreams(const std::string* categoryId) const {
   QJsonArray out;
   for (const auto& c : m_channels) {
@@ -148,7 +164,7 @@ std::string TestCatalogue::liveStreams(const std::string* categoryId) const {
         {"name", q(c.name)},
         {"stream_type", "live"},
         {"stream_id", c.streamId},
-        {"stream_icon", ""},
+        {"stream_icon", q(pictureAddress(c.streamId))},
         {"epg_channel_id", q(c.epgChannelId)},
         {"added", "1700000000"},
         {"is_adult", "0"},
@@ -173,7 +189,7 @@ std::string TestCatalogue::vodStreams(const std::string* categoryId) const {
         {"name", q(m.name)},
         {"stream_type", "movie"},
         {"stream_id", m.streamId},
-        {"stream_icon", ""},
+        {"stream_icon", q(pictureAddress(m.streamId))},
         {"rating", "7.5"},
         {"rating_5based", 3.75},
         {"added", "1700000000"},
@@ -197,7 +213,7 @@ std::string TestCatalogue::seriesList(const std::string* categoryId) const {
         {"num", n++},
         {"name", q(s.name)},
         {"series_id", s.seriesId},
-        {"cover", ""},
+        {"cover", q(pictureAddress(s.seriesId))},
         {"plot", "A generated series."},
         {"cast", ""},
         {"director", ""},

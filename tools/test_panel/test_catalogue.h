@@ -96,6 +96,10 @@ class TestCatalogue {
   const std::vector<CatalogueSeries>& series() const { return m_series; }
   std::vector<CatalogueProgramme> programmes(int streamId) const;
 
+  // Picture addresses in the lists (opt-in): with a base ("http://127.0.0.1:<port>") every
+  // channel, movie and series names its pattern picture under it; empty (the default) for none.
+  void setPictureBase(std::string base);
+
   // The JSON answer of a player API action; params are the request's decoded query keys.
   // Unknown actions answer like real panels do: an empty JSON array.
   std::string answer(const std::string& action,
@@ -120,6 +124,10 @@ class TestCatalogue {
   std::vector<CatalogueMovie> m_movies;
   std::vector<CatalogueCategory> m_seriesCategories;
   std::vector<CatalogueSeries> m_series;
+  std::string pictureAddress(int id) const;
+
+  mutable std::mutex m_pictureBaseMutex;
+  std::string m_pictureBase;
   mutable std::mutex m_wholeListsMutex;
   mutable std::map<std::string, std::string> m_wholeLists;
 };

@@ -180,6 +180,15 @@ std::string TestPanel::baseUrl() const {
   return (m_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port);
 }
 
+void TestPanel::servePictureAddresses() { m_catalogue.setPictureBase(baseUrl()); }
+
+int TestPanel::pictureRequests() const {
+  std::lock_guard lock(m_mutex);
+  return static_cast<int>(std::count_if(m_requests.begin(), m_requests.end(), [](const auto& r) {
+    return r.path.starts_with("/pictures/");
+  }));
+}
+
 void TestPanel::addAccount(TestAccount account) {
   std::lock_guard lock(m_mutex);
   m_accounts.push_back(std::move(account));

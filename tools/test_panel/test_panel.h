@@ -111,6 +111,10 @@ class TestPanel {
   int port() const { return m_port; }
   std::string baseUrl() const;  // "http://127.0.0.1:<port>" (https with a TLS identity)
   const TestCatalogue& catalogue() const { return m_catalogue; }
+  // Pictures (opt-in): the lists name a pattern picture per id under this panel (call after
+  // start), and pictureRequests() counts what was asked for them.
+  void servePictureAddresses();
+  int pictureRequests() const;
 
   void addAccount(TestAccount account);
 

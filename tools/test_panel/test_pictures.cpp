@@ -55,11 +55,22 @@ std::string TestPictures::png(int width, int height, std::uint32_t color, std::u
   return out;
 }
 
+std::uint32_t TestPictures::patternColor(int id) {
+  // Twelve colours far from each other and from the sand band.
+  static constexpr std::array<std::uint32_t, 12> kColors = {0xC0392B, 0x2980B9, 0x27AE60, 0x8E44AD,
+                                                            0xD35400, 0x16A085, 0x2C3E50, 0xE84393,
+                                                            0x00CEC9, 0x6C5CE7, 0xB33771, 0x3B3B98};
+  return kColors[static_cast<std::size_t>((id % 12 + 12) % 12)];
+}
+
 std::optional<std::string> TestPictures::forPath(const std::string& path) {
-  static const std::regex kPicture(R"(/pictures/(poster|backdrop)/\d+\.png)");
+  static const std::regex kPicture(R"(/pictures/(poster|backdrop|pattern)/(\d+)\.png)");
   std::smatch match;
   if (!std::regex_match(path, match, kPicture)) return std::nullopt;
   if (match[1] == "poster") return png(200, 300, kPosterColor, kPosterBand);
+  if (match[1] == "pattern") {
+    return png(200, 300, patternColor(std::stoi(match[2].str())), kPosterBand);
+  }
   return png(640, 360, kBackdropColor, kBackdropBand);
 }
 

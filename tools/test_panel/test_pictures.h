@@ -20,6 +20,13 @@ class TestPictures {
   static std::string backdropPath(int n) {
     return "/pictures/backdrop/" + std::to_string(n) + ".png";
   }
+  // Pictures told apart by id: "/pictures/pattern/<id>.png", 200 × 300 in the id's colour
+  // (one of twelve) with the sand band, so a test can tell which poster a tile shows.
+  static std::string patternPath(int id) {
+    return "/pictures/pattern/" + std::to_string(id) + ".png";
+  }
+  static std::uint32_t patternColor(int id);
+
   // The PNG of a picture path; none for another path.
   static std::optional<std::string> forPath(const std::string& path);
   // An RGB PNG of the colour with the band over the middle fifth of its height.

@@ -13,6 +13,7 @@
 #include "frame/screen_wake_service.h"
 #include "frame/service_providers.h"
 #include "frame/startup_bootstrap.h"
+#include "ui/images/picture_loader.h"
 
 namespace tarvio::frame {
 
@@ -37,7 +38,9 @@ AppEntry::AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList argume
       m_hooks(std::move(hooks)),
       m_quit(std::move(quit)),
       m_container(std::make_unique<support::state::ProviderContainer>(
-          withHooks(m_hooks, std::move(overrides)))) {}
+          withHooks(m_hooks, std::move(overrides)))) {
+  ui::PictureLoader::installOn(m_engine, ui::PictureLoader::programLoader());
+}
 
 AppEntry::~AppEntry() {
   delete m_root;

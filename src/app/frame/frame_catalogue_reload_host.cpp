@@ -12,6 +12,7 @@
 #include "frame/series_providers.h"
 #include "frame/service_providers.h"
 #include "frame/vod_providers.h"
+#include "ui/images/picture_loader.h"
 
 namespace tarvio::frame {
 
@@ -89,7 +90,9 @@ void FrameCatalogueReloadHost::invalidateCatalogueProviders() {
 }
 
 const support::state::Provider<ClearPictureCaches> clearPictureCachesProvider(
-    "clearPictureCachesProvider", [](support::state::Ref&) { return ClearPictureCaches([] {}); });
+    "clearPictureCachesProvider", [](support::state::Ref&) {
+      return ClearPictureCaches([] { ui::PictureLoader::programLoader().clearCaches(); });
+    });
 
 QCoro::Task<void> reloadAllCatalogLists(support::state::ProviderContainer& container) {
   FrameCatalogueReloadHost host(container);

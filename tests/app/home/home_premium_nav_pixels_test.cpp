@@ -41,9 +41,9 @@ QRect faceEnd(int index) {
 TEST(HomePremiumNavPixels, EachCardShowsItsGradientAndOnlyLiveTvItsFrame) {
   const QString out = QDir::current().absoluteFilePath(QStringLiteral("home_classic_nav.png"));
   std::string error;
-  const QImage image = tarvio::test::runShot(
-      QStringLiteral(TARVIO_SHOT_PATH), QStringList{"--scene", "classic-home", "--frames", "8"}, out,
-      &error);
+  const QImage image =
+      tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
+                            QStringList{"--scene", "classic-home", "--frames", "8"}, out, &error);
   ASSERT_FALSE(image.isNull()) << error;
 
   // The faces' right ends under the art's faint lines and the dark shade.

@@ -12,7 +12,10 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include "ui/images/picture_loader.h"
 
 namespace tarvio::test {
 
@@ -61,9 +64,17 @@ void WarningCollector::watch(QQmlEngine& engine) {
   });
 }
 
+ui::PictureLoader& testPictureLoader() {
+  // One folder per test process, removed at its end: tests never touch the user's cache.
+  static QTemporaryDir folder;
+  static ui::PictureLoader loader(folder.path() + QStringLiteral("/pictures"));
+  return loader;
+}
+
 std::unique_ptr<QQmlEngine> makeQmlEngine() {
   auto engine = std::make_unique<QQmlEngine>();
   engine->addImportPath(QStringLiteral("qrc:/"));
+  ui::PictureLoader::installOn(*engine, testPictureLoader());
   return engine;
 }
 

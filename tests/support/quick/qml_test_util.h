@@ -8,6 +8,10 @@
 #include <QQuickWindow>
 #include <QStringList>
 
+namespace tarvio::ui {
+class PictureLoader;
+}
+
 namespace tarvio::test {
 
 // Collects every warning, critical and QML engine warning while it lives (any thread).
@@ -22,8 +26,11 @@ class WarningCollector {
   void watch(QQmlEngine& engine);
 };
 
-// An engine that finds our QML modules the way the program does (qrc:/ on the import path).
+// An engine that finds our QML modules the way the program does (qrc:/ on the import path) and
+// loads pictures through the test process's picture loader.
 std::unique_ptr<QQmlEngine> makeQmlEngine();
+// The loader of test engines (its cache in a folder of this process).
+ui::PictureLoader& testPictureLoader();
 
 // Runs the event loop until `done` holds or `timeoutMs` passed; answers `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs);

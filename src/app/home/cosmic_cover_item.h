@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "data/records/live_stream.h"
+#include "data/records/series_list_item.h"
+#include "data/records/vod_stream.h"
+
+namespace tarvio::home {
+
+struct CosmicMovieCover {
+  data::VodStream movie;
+};
+
+struct CosmicSeriesCover {
+  data::SeriesListItem series;
+};
+
+struct CosmicLiveCover {
+  data::LiveStream stream;
+  // The most-watched rank as the card shows it, 1 … 3; none for other channels.
+  std::optional<int> trendingRank{};
+};
+
+// One tile of a cinematic home lane.
+using CosmicCoverItem = std::variant<CosmicMovieCover, CosmicSeriesCover, CosmicLiveCover>;
+
+// The picture of a cover, trimmed: a movie's or channel's icon; a series' cover, else its first
+// backdrop; none when blank.
+std::optional<std::string> coverImageUrl(const CosmicCoverItem& item);
+std::string coverTitle(const CosmicCoverItem& item);
+// The most-watched providers rank 0 … 2; the card counts from 1. Anything else has no badge.
+std::optional<int> cardRankFromTrending(std::optional<int> zeroBasedRank);
+
+}  // namespace tarvio::home
