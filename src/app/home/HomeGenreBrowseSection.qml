@@ -20,14 +20,15 @@ Column {
         objectName: "genreHeading"
         visible: genre.model.shown
         leftPadding: 16; rightPadding: 16; topPadding: 12; bottomPadding: 6
+        readonly property var look: HomeGenreTitleStyle.sectionHeader(genre.tvLayout, AppTheme.palette.accentGold)
         text: AppStrings.exploreByGenre
         textFormat: Text.PlainText
-        color: AppTheme.palette.accentGold
-        font.pixelSize: genre.tvLayout ? 18 : 16
-        font.weight: Font.ExtraBold
-        font.letterSpacing: 0.3
+        color: look.color
+        font.pixelSize: look.pixelSize
+        font.weight: look.weight
+        font.letterSpacing: look.letterSpacing
         style: Text.Raised
-        styleColor: "#99000000"
+        styleColor: look.shadowColor
     }
 
     Repeater {
@@ -40,14 +41,16 @@ Column {
             objectName: "genreRow" + index
             Text {
                 leftPadding: 16; rightPadding: 16; topPadding: 4; bottomPadding: 8
+                readonly property var look: HomeGenreTitleStyle.rowTitle(AppTheme.palette.accentGold)
+                objectName: "genreRowTitle"
                 text: row.modelData.title
                 textFormat: Text.PlainText
-                color: AppTheme.palette.accentGold
-                font.pixelSize: 15
-                font.weight: Font.Bold
-                font.letterSpacing: 0.25
+                color: look.color
+                font.pixelSize: look.pixelSize
+                font.weight: look.weight
+                font.letterSpacing: look.letterSpacing
                 style: Text.Raised
-                styleColor: "#88000000"
+                styleColor: look.shadowColor
             }
             // A focus lane of the coordinator.
             HomeStripFocusLane {

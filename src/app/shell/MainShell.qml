@@ -60,8 +60,14 @@ FocusScope {
         height: parent.height
         x: shell.model.sidebarShown ? 0 : -width
         Behavior on x { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
-        color: "#e60b0b14"
-        Rectangle { anchors.right: parent.right; width: 1; height: parent.height; color: Qt.rgba(1, 1, 1, 0.08) }
+        color: "transparent"
+        // The rail's own panel: deep blue with a cyan edge (gold with the cinema chrome).
+        PremiumShellPanel {
+            objectName: "railShellPanel"
+            anchors.fill: parent
+            cinema: brandHeader.cinema
+            cosmic: shell.model.cosmicShell
+        }
 
         // The brand lockup over the entries, and the promotion card under it on the extended rail.
         TvSidebarBrandHeader {

@@ -2,11 +2,13 @@
 // and the genre lanes offscreen.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include "home/home_focus_lane.h"
 #include "home/home_genre_browse_section_model.h"
+#include "home/home_genre_title_style.h"
 #include "support/quick/qml_test_util.h"
 
 using namespace tarvio;
@@ -91,6 +93,33 @@ TEST(HomeGenreBrowseSection, RowsFollowTheDataAndAnEmptyOneShowsNothing) {
   EXPECT_EQ(past[41].lane, HomeGenreBrowseSectionModel::kPlainRow);
 }
 
+TEST(HomeGenreTitleStyle, TheThreeStylesOfGenreHeadings) {
+  using S = home::HomeGenreTitleStyle;
+  const QColor gold(0xFFF5A623u);
+  struct Case {
+    const char* what;
+    S::Style style;
+    QColor colour;
+    int size;
+    int weight;
+    double spacing;
+    std::size_t shadows;
+  };
+  const Case cases[] = {
+      {"section heading, TV", S::mobileSectionHeader(true, gold), gold, 18, 800, 0.3, 1},
+      {"section heading", S::mobileSectionHeader(false, gold), gold, 16, 800, 0.3, 1},
+      {"row title", S::mobileRowTitle(gold), gold, 15, 700, 0.25, 1},
+      {"gutter label", S::tvGutterLabel(), QColor(0xFF7DD3FCu), 12, 800, 2.4, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.style.colour, c.colour) << c.what;
+    EXPECT_EQ(c.style.pixelSize, c.size) << c.what;
+    EXPECT_EQ(c.style.weight, c.weight) << c.what;
+    EXPECT_DOUBLE_EQ(c.style.letterSpacing, c.spacing) << c.what;
+    EXPECT_EQ(c.style.shadows.size(), c.shadows) << c.what;
+  }
+}
+
 constexpr const char* kHome = R"(
 import QtQuick
 import Tarvio.Home
@@ -120,7 +149,14 @@ TEST(HomeScreenClassic, LiveTvTakesTheFocusAndDownFromTheCardsEntersTheGenreLane
                                              {row("Drama", {movie(3, "C")})}});
   ASSERT_TRUE(test::waitForFrames(window, 2));
   EXPECT_TRUE(section->isVisible());
-  EXPECT_TRUE(named(section, QStringLiteral("genreHeading"))->isVisible());
+  auto* heading = named(section, QStringLiteral("genreHeading"));
+  EXPECT_TRUE(heading->isVisible());
+  const QFont headingFont = heading->property("font").value<QFont>();
+  EXPECT_EQ(headingFont.pixelSize(), 18);  // the TV layout's section heading
+  EXPECT_EQ(headingFont.weight(), 800);
+  const QFont rowFont =
+      named(section, QStringLiteral("genreRowTitle"))->property("font").value<QFont>();
+  EXPECT_EQ(rowFont.pixelSize(), 15);
 
   struct Step {
     int key;
