@@ -2,8 +2,9 @@ import QtQuick
 import Tarvio.Ui
 import Tarvio.Home
 
-// The home route. The classic home: the destination cards, then the genre section, in one
-// vertical list whose lanes one coordinator walks; Up above the top lane returns to Replay TV.
+// The home route. The classic home: the destination cards, the continue card, then the genre
+// section, in one vertical list whose lanes one coordinator walks; Up above the top lane returns
+// to Replay TV.
 // The primary focus is Live TV. The cinematic view takes the route once its version test holds.
 FocusScope {
     id: home
@@ -37,6 +38,11 @@ FocusScope {
                 objectName: "homeNav"
                 width: parent.width
                 focusFirstStrip: function() { home.coordinator.focusFirstLane() }
+            }
+            HomeLastActivitySection {
+                objectName: "homeLastActivity"
+                width: parent.width
+                lane: HomeLane.heroContinue
             }
             HomeGenreBrowseSection {
                 objectName: "homeGenreSection"

@@ -9,6 +9,7 @@
 #include "home/home_focus_lane.h"
 #include "home/home_genre_browse_section_model.h"
 #include "home/home_genre_title_style.h"
+#include "home/home_last_activity_section_model.h"
 #include "support/quick/qml_test_util.h"
 
 using namespace tarvio;
@@ -172,6 +173,48 @@ TEST(HomeScreenClassic, LiveTvTakesTheFocusAndDownFromTheCardsEntersTheGenreLane
     pressKey(window, step.key);
     EXPECT_EQ(activeFocusName(window).toStdString(), step.focus) << step.key;
   }
+  EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
+}
+
+TEST(HomeScreenClassic, TheContinueCardIsTheFirstLaneBelowTheCardsAndUpLeadsBack) {
+  test::QmlScene scene(kHome, 1280, 720);
+  ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
+  auto& window = scene.window();
+  ASSERT_TRUE(test::waitUntil([&] { return activeFocusName(window) == "homeNav0"; }, 2000));
+  auto* last = named(scene.root(), QStringLiteral("homeLastActivity"));
+  ASSERT_NE(last, nullptr);
+  EXPECT_FALSE(last->isVisible());  // no pick yet
+  auto* activity = last->property("model").value<home::HomeLastActivitySectionModel*>();
+  frame::HomeHeroContinueModel hero;
+  hero.kind = frame::HomeHeroKind::movie;
+  hero.movie = data::VodStream{.name = "Movie 1", .streamId = 11};
+  hero.movieProgress = 0.4;
+  hero.posterUrl = " ";  // no server here: the placeholder box
+  activity->setActivity(frame::HomeLastActivityModel::of(hero));
+  auto* section = named(scene.root(), QStringLiteral("homeGenreSection"));
+  section->property("model").value<HomeGenreBrowseSectionModel*>()->setSource(
+      data::HomeGenreBrowseData{std::nullopt, {row("Drama", {movie(3, "C")})}});
+  ASSERT_TRUE(test::waitForFrames(window, 2));
+  EXPECT_TRUE(last->isVisible());
+
+  struct Step {
+    int key;
+    const char* focus;
+  };
+  const Step steps[] = {
+      {Qt::Key_Down, "homeNav3"},  {Qt::Key_Down, "hero_continue_btn"},
+      {Qt::Key_Down, "laneItem0"}, {Qt::Key_Up, "hero_continue_btn"},
+      {Qt::Key_Up, "homeNav4"},
+  };
+  for (const Step& step : steps) {
+    pressKey(window, step.key);
+    EXPECT_EQ(activeFocusName(window).toStdString(), step.focus) << step.key;
+  }
+  // A pick of another kind has no view here.
+  auto other = frame::HomeLastActivityModel::of(hero);
+  other.kind = frame::HomeLastActivityKind::lastLive;
+  activity->setActivity(other);
+  EXPECT_FALSE(activity->shown());
   EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
 }
 
