@@ -1,6 +1,6 @@
 // shot: shows a QML file or a built-in scene in a window and saves a PNG after the first frames.
 //
-//   shot [--scene test|video|controls|audio-tracks|home] [--video FILE] [--mode MODE]
+//   shot [--scene test|video|controls|audio-tracks|home|classic-home] [--video FILE] [--mode MODE]
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--type TEXT] [--click NAME] [--settle MS] --out PNG
@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
   parser.addOption({"scene",
-                    "built-in scene: test (default), video, controls, audio-tracks or home", "name",
-                    "test"});
+                    "built-in scene: test (default), video, controls, audio-tracks, home or "
+                    "classic-home",
+                    "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
   parser.addOption(
@@ -201,7 +202,7 @@ int main(int argc, char** argv) {
   if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
       scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&
       scene != QLatin1String("home") && scene != QLatin1String("previews") &&
-      scene != QLatin1String("cosmic")) {
+      scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -224,6 +225,8 @@ int main(int argc, char** argv) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/HomeScene.qml"));
   } else if (scene == QLatin1String("cosmic")) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/CosmicScene.qml"));
+  } else if (scene == QLatin1String("classic-home")) {
+    url = QUrl(QStringLiteral("qrc:/tools/shot/ClassicHomeScene.qml"));
   }
 
   // A review tool plays silently.

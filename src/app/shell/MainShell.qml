@@ -63,22 +63,35 @@ FocusScope {
         height: parent.height
         x: shell.model.sidebarShown ? 0 : -width
         Behavior on x { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
-        color: AppTheme.palette.backgroundDark
-        PremiumShellPanel { anchors { fill: parent; rightMargin: 1 } }
-        Rectangle { anchors.right: parent.right; width: 1; height: parent.height; color: Qt.rgba(1, 1, 1, 0.08) }
+        color: "transparent"
+        // The rail's own panel: deep blue with a cyan edge (gold with the cinema chrome).
+        PremiumShellPanel {
+            objectName: "railShellPanel"
+            anchors.fill: parent
+            cinema: brandHeader.cinema
+            cosmic: shell.model.cosmicShell
+        }
 
+        // The brand lockup over the entries, and the promotion card under it on the extended rail.
         TvSidebarBrandHeader {
             id: brandHeader
             objectName: "railBrandHeader"
             anchors { left: parent.left; right: parent.right; top: parent.top }
-            height: implicitHeight
             extended: shell.model.extended
+            cinema: false
+        }
+        TvSidebarPromoSlot {
+            id: promoSlot
+            objectName: "railPromoSlot"
+            visible: shell.model.extended && !brandHeader.cinema
+            anchors { left: parent.left; right: parent.right; top: brandHeader.bottom }
+            height: visible ? implicitHeight : 0
         }
 
         ListView {
             id: rail
             objectName: "rail"
-            anchors { left: parent.left; right: parent.right; top: brandHeader.bottom; bottom: exitEntry.top }
+            anchors { left: parent.left; right: parent.right; top: promoSlot.bottom; bottom: exitEntry.top; topMargin: 8 }
             clip: true
             model: shell.model.tabs
             keyNavigationEnabled: false

@@ -1,55 +1,97 @@
 import QtQuick
 import Tarvio.Shell
 
-// The brand at the top of the side rail: the painted mark alone on the compact rail (62 px
-// high), the mark with the name and "PREMIUM TV" on the extended one (84 px).
+// The brand lockup at the top of the side rail: the mark alone on the compact rail, the mark
+// with the name and "PREMIUM TV" on the extended one; gold with the cinema chrome, blue otherwise.
 Item {
     id: header
-    property bool extended: true
+    property bool extended: false
+    property bool cinema: false
     readonly property real markSize: extended ? 48 : 40
-    implicitHeight: extended ? 84 : 62
+    readonly property color gold: "#f5a623"
+    readonly property color blue: "#5ec8ff"
+    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
+
+    implicitWidth: extended ? lockup.implicitWidth + 20 : markSize
+    height: extended ? 84 : 62
+
+    // The compact rail: the mark only.
+    Loader {
+        objectName: "brandCompactMark"
+        active: !header.extended
+        visible: active
+        anchors.centerIn: parent
+        sourceComponent: header.cinema ? emblemMark : logoMark
+    }
 
     Row {
-        anchors { left: parent.left; leftMargin: header.extended ? 10 : (parent.width - width) / 2; verticalCenter: parent.verticalCenter }
+        id: lockup
+        objectName: "brandLockup"
+        visible: header.extended
+        anchors.left: parent.left
+        anchors.leftMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 8
+
         Item {
-            width: header.markSize
+            width: markLoader.item ? markLoader.item.width : header.markSize
             height: header.markSize
-            // A soft blue glow behind the mark.
-            Rectangle {
-                visible: header.extended
-                anchors { fill: parent; margins: -4 }
-                radius: 12
-                color: Qt.rgba(0x5e / 255, 0xc8 / 255, 1, 0.22)
+            SoftShadow {
+                readonly property real grow: reach()
+                x: -grow; y: -grow
+                width: parent.width + 2 * grow
+                height: parent.height + 2 * grow
+                cornerRadius: 12
+                blur: 14
+                color: header.cinema ? header.tint(header.gold, 0.28) : header.tint(header.blue, 0.22)
             }
-            BrandLogo {
-                objectName: "railBrandMark"
-                size: header.markSize
-                painted: true
-                spacing: 0
+            Loader {
+                id: markLoader
+                active: header.extended
+                sourceComponent: header.cinema ? emblemMark : logoMark
             }
         }
         Column {
-            visible: header.extended
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
-            Text {
-                text: "TARVIO"
-                textFormat: Text.PlainText
-                color: "#8fe8ff"
-                font.pixelSize: 15
-                font.weight: Font.ExtraBold
-                font.letterSpacing: 6.5
-                lineHeight: 1.0
+            // The line is the text; the label's room for its glow reaches past it.
+            Item {
+                width: nameLabel.implicitWidth - 4 * nameLabel.glowBlur
+                height: nameLabel.implicitHeight - 4 * nameLabel.glowBlur
+                GradientLabel {
+                    id: nameLabel
+                    objectName: "brandName"
+                    x: -2 * glowBlur
+                    y: -2 * glowBlur
+                    width: implicitWidth
+                    height: implicitHeight
+                    text: header.cinema ? "QOR CINEMA" : "TARVIO"
+                    pixelSize: header.cinema ? 13 : 15
+                    weight: 800
+                    letterSpacing: header.cinema ? 4.5 : 6.5
+                    colors: header.cinema ? [header.tint(header.gold, 0.95)] : ["#8fe8ff", "#5ec8ff", "#2b7fff"]
+                    glowColor: header.cinema ? header.tint(header.gold, 0.35) : "#885ec8ff"
+                    glowBlur: 12
+                }
             }
             Text {
+                objectName: "brandTagline"
                 text: "PREMIUM TV"
                 textFormat: Text.PlainText
-                color: Qt.rgba(0x5e / 255, 0xc8 / 255, 1, 0.55)
-                font.pixelSize: 8  // whole pixels only
+                color: header.cinema ? header.tint(header.gold, 0.45) : header.tint(header.blue, 0.55)
+                font.pixelSize: 8
                 font.weight: Font.DemiBold
                 font.letterSpacing: 2.2
             }
         }
+    }
+
+    Component {
+        id: emblemMark
+        SaturnBrandEmblem { height: header.markSize; width: implicitWidth }
+    }
+    Component {
+        id: logoMark
+        BrandLogo { size: header.markSize; showTagline: false; painted: true }
     }
 }

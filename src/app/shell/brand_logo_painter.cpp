@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
+
+#include "shell/soft_blur.h"
 
 namespace tarvio::shell {
 
@@ -39,11 +42,22 @@ void BrandLogoPainter::paint(QPainter& painter, const QRectF& box, bool glow) {
   const QRectF outerBox(108, 118, 296, 282);
   const QPainterPath outer = glyph(outerBox);
   if (glow) {
-    // A blur of the glyph, built from wide soft strokes.
-    for (int i = 6; i >= 1; --i) {
-      QColor halo(0x5E, 0xC8, 0xFF);
-      halo.setAlphaF(0.45 / 6.0);
-      painter.strokePath(outer, QPen(halo, i * 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // The glyph's soft blue halo (sigma 14 design units), blurred at the device's resolution.
+    const double toDevice =
+        side / 512.0 * 0.78 * (painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    const QRectF haloBox = outerBox.adjusted(-48, -48, 48, 48);
+    QImage halo((haloBox.size() * toDevice).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (!halo.isNull()) {
+      halo.fill(Qt::transparent);
+      QPainter hp(&halo);
+      hp.setRenderHint(QPainter::Antialiasing);
+      hp.scale(toDevice, toDevice);
+      hp.translate(-haloBox.topLeft());
+      QColor blue(0x5E, 0xC8, 0xFF);
+      blue.setAlphaF(0.45);
+      hp.fillPath(outer, blue);
+      hp.end();
+      painter.drawImage(haloBox, softBlur(halo, 14 * toDevice));
     }
   }
   QLinearGradient body(outerBox.topLeft(), outerBox.bottomRight());

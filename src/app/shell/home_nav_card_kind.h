@@ -4,8 +4,9 @@
 
 namespace tarvio::shell {
 
-// The destinations that carry their own accent colour (rail entries, title chips, home cards).
-enum class HomeNavCardKind { liveTv, movies, series, sport, radio, replayTv };
+// The destinations that carry their own look (home cards) and accent colour (rail entries, title
+// chips, radio chips), in the home grid's order.
+enum class HomeNavCardKind { liveTv, movies, series, radio, replayTv, sport };
 
 // The accent of a destination; the home entry's blue when none is given.
 QColor homeNavAccent(const HomeNavCardKind* kind);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRadialGradient>
 
 namespace tarvio::shell {
@@ -47,17 +48,32 @@ void PremiumBootBackground::tick(double elapsedSeconds) {
 
 void PremiumBootBackground::paint(QPainter* painter) {
   const QSizeF size(width(), height());
-  painter->fillRect(QRectF(QPointF(0, 0), size), QColor(0x03, 0x05, 0x08, 89));
-  const double side = std::min(size.width(), size.height());
-  QRadialGradient glow(m_focal, glowRadius(m_exit) * side);
-  QColor amber(0xF5, 0xA6, 0x23);
-  amber.setAlphaF(glowAmber(m_exit));
-  QColor violet(0x4A, 0x2E, 0x6E);
-  violet.setAlphaF(0.08);
-  glow.setColorAt(0, amber);
-  glow.setColorAt(0.42, violet);
-  glow.setColorAt(1, QColor(0, 0, 0, 0));
-  painter->fillRect(QRectF(QPointF(0, 0), size), glow);
+  // The veil and the glow change only with the size, the focal point and the exit: drawn once
+  // into a picture and reused while they stay.
+  const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+  const QSize pixels = (size * dpr).toSize();
+  if (m_ground.size() != pixels || m_groundFocal != m_focal || m_groundExit != m_exit) {
+    m_ground = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_ground.fill(Qt::transparent);
+    QPainter ground(&m_ground);
+    ground.scale(dpr, dpr);
+    ground.fillRect(QRectF(QPointF(0, 0), size), QColor(0x03, 0x05, 0x08, 89));
+    const double side = std::min(size.width(), size.height());
+    QRadialGradient glow(m_focal, glowRadius(m_exit) * side);
+    QColor amber(0xF5, 0xA6, 0x23);
+    amber.setAlphaF(glowAmber(m_exit));
+    QColor violet(0x4A, 0x2E, 0x6E);
+    violet.setAlphaF(0.08);
+    glow.setColorAt(0, amber);
+    glow.setColorAt(0.42, violet);
+    glow.setColorAt(1, QColor(0, 0, 0, 0));
+    ground.fillRect(QRectF(QPointF(0, 0), size), glow);
+    ground.end();
+    m_ground.setDevicePixelRatio(dpr);
+    m_groundFocal = m_focal;
+    m_groundExit = m_exit;
+  }
+  painter->drawImage(QPointF(0, 0), m_ground);
   m_field.paint(*painter, size, m_focal, m_time, m_exit, m_progress);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointF>
 #include <QQuickPaintedItem>
 #include <QTimer>
@@ -54,6 +55,9 @@ class PremiumBootBackground : public QQuickPaintedItem {
   double m_exit = 0;
   double m_progress = 0;
   QPointF m_focal;
+  QImage m_ground;
+  QPointF m_groundFocal;
+  double m_groundExit = -1;
 };
 
 }  // namespace tarvio::shell

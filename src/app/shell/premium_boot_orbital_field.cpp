@@ -9,22 +9,13 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "shell/paint_colours.h"
+
 namespace tarvio::shell {
 namespace {
 
 constexpr double kTau = 2 * std::numbers::pi;
 const QColor kAmber(0xF5, 0xA6, 0x23);
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
-  return c;
-}
-
-QColor mix(QColor a, QColor b, double f) {
-  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * f,
-                          a.greenF() + (b.greenF() - a.greenF()) * f,
-                          a.blueF() + (b.blueF() - a.blueF()) * f);
-}
 
 // A disc lit from the upper left: colours at even stops... given explicitly.
 void body(QPainter& p, QPointF c, double r, std::initializer_list<std::pair<double, QColor>> stops,
@@ -177,7 +168,7 @@ void PremiumBootOrbitalField::paintPlanet(QPainter& p, const Planet& planet, QPo
       for (int i = -5; i <= 5; ++i) {
         const double v = i / 5.0;
         const double near = 1 - std::abs(v);
-        QColor band = mix(QColor(0x8A, 0x80, 0x70), QColor(0xD8, 0xD0, 0xC0), 0.4 * near);
+        QColor band = mixColours(QColor(0x8A, 0x80, 0x70), QColor(0xD8, 0xD0, 0xC0), 0.4 * near);
         p.setPen(QPen(withAlpha(band, 0.18 + 0.08 * near), (0.028 + 0.012 * near) * r));
         p.drawEllipse(QPointF(0, 0.48 * v * r), 1.025 * r, 0.12 * r);
       }
@@ -210,7 +201,7 @@ void PremiumBootOrbitalField::paintPlanet(QPainter& p, const Planet& planet, QPo
                             {0.12, 0.16, QColor(0x9A, 0x68, 0x30)},
                             {0.28, 0.12, QColor(0xD8, 0xC8, 0xB0)}};
       for (const Band& b : bands) {
-        p.setPen(QPen(withAlpha(b.colour, 0.55 * 0.45), b.thickness * r));
+        p.setPen(QPen(withAlpha(b.colour, 0.55), b.thickness * r));
         const double y = 0.75 * b.offset * r + 0.02 * r * std::sin(3 * b.offset + 0.18 * t);
         p.drawEllipse(c + QPointF(0, y), 1.025 * r, 0.8 * b.thickness * r);
       }

@@ -8,10 +8,10 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRect>
 #include <QStringList>
+
+#include "support/quick/shot_run.h"
 
 namespace {
 
@@ -28,6 +28,8 @@ bool amber(QColor c) {
 }
 bool blue(QColor c) { return c.blue() > 150 && c.red() < 150; }
 bool warm(QColor c) { return c.red() > 150 && c.blue() < 120 && c.red() > c.green(); }
+// The rail promotion card's deep violet-to-crimson.
+bool crimson(QColor c) { return c.red() > 60 && c.red() > 3 * c.green() && c.red() > 2 * c.blue(); }
 bool lit(QColor c) { return c.saturation() > 90 && c.value() > 110; }
 bool planet(QColor c) { return c.value() > 90 && c.saturation() > 40; }
 bool leather(QColor c) { return c.lightness() > 190 && c.hslSaturation() < 90; }
@@ -65,20 +67,10 @@ TEST_P(ShellPixels, EachPartIsWhereItBelongs) {
   const Screen& screen = GetParam();
   const QString out =
       QDir::current().absoluteFilePath(QStringLiteral("shell_%1.png").arg(screen.name));
-  QFile::remove(out);
-  QProcess shot;
-  shot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // Mesa unloads its driver before the leak check runs, which then cannot name (or suppress) the
-  // driver's own allocations; the screens' code is leak-checked in the offscreen tests.
-  auto environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-  shot.setProcessEnvironment(environment);
-  shot.start(QStringLiteral(TARVIO_SHOT_PATH),
-             QStringList{"--signed-in", "--out", out} + screen.args);
-  ASSERT_TRUE(shot.waitForFinished(120000));
-  ASSERT_EQ(shot.exitCode(), 0) << shot.readAllStandardOutput().toStdString();
-  const QImage image(out);
-  ASSERT_FALSE(image.isNull()) << out.toStdString();
+  std::string error;
+  const QImage image = tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
+                                             QStringList{"--signed-in"} + screen.args, out, &error);
+  ASSERT_FALSE(image.isNull()) << error;
   for (const Region& region : screen.regions) {
     EXPECT_GE(count(image, region), region.atLeast) << screen.name << ": " << region.what;
   }
@@ -88,11 +80,12 @@ const Screen kScreens[] = {
     {"rail",
      {"--route", "/home", "--click", "helpMenuButton", "--settle", "600"},
      {{"rail labels", QRect(0, 40, 184, 640), bright, 1500},
-      {"brand mark", QRect(8, 50, 54, 56), blue, 200},
-      {"focused rail entry", QRect(4, 124, 178, 44), blue, 300},
-      {"line icons of live, movies, series", QRect(18, 186, 24, 128), stroke, 90},
-      {"the football", QRect(18, 342, 24, 24), leather, 120},
-      {"the vintage radio", QRect(18, 394, 24, 24), wood, 120}}},
+      {"brand mark and name", QRect(10, 50, 170, 50), blue, 150},
+      {"promotion card", QRect(10, 128, 164, 42), crimson, 2000},
+      {"focused rail entry", QRect(4, 184, 178, 44), blue, 300},
+      {"line icons of live, movies, series", QRect(18, 246, 24, 128), stroke, 90},
+      {"the football", QRect(18, 402, 24, 24), leather, 120},
+      {"the vintage radio", QRect(18, 454, 24, 24), wood, 120}}},
     {"bars",
      {"--route", "/live", "--size", "1024x640", "--settle", "300"},
      {{"title bar ground", QRect(100, 30, 200, 5), titleBarGround, 600},

@@ -1,0 +1,117 @@
+import QtQuick
+import Tarvio.Ui
+import Tarvio.Home
+
+// The classic home's genre section: "explore by genre" and its rows, the recommendations first.
+// Rows 0-39 are focus lanes of the home's coordinator, later ones plain rows; OK on an entry or a
+// click opens it. Nothing shows, not even the heading, without a row.
+Column {
+    id: genre
+    property HomeGenreBrowseSectionModel model: HomeGenreBrowseSectionModel {}
+    property real laneHeight: 180
+    property real itemWidth: 110
+    property real itemSpacing: 12
+    property bool tvLayout: true
+    visible: model.shown
+    height: model.shown ? implicitHeight : 0
+    spacing: 0
+
+    Text {
+        objectName: "genreHeading"
+        visible: genre.model.shown
+        leftPadding: 16; rightPadding: 16; topPadding: 12; bottomPadding: 6
+        readonly property var look: HomeGenreTitleStyle.sectionHeader(genre.tvLayout, AppTheme.palette.accentGold)
+        text: AppStrings.exploreByGenre
+        textFormat: Text.PlainText
+        color: look.color
+        font.pixelSize: look.pixelSize
+        font.weight: look.weight
+        font.letterSpacing: look.letterSpacing
+        style: Text.Raised
+        styleColor: look.shadowColor
+    }
+
+    Repeater {
+        model: genre.model.rows
+        delegate: Column {
+            id: row
+            required property var modelData
+            required property int index
+            width: genre.width
+            objectName: "genreRow" + index
+            Text {
+                leftPadding: 16; rightPadding: 16; topPadding: 4; bottomPadding: 8
+                readonly property var look: HomeGenreTitleStyle.rowTitle(AppTheme.palette.accentGold)
+                objectName: "genreRowTitle"
+                text: row.modelData.title
+                textFormat: Text.PlainText
+                color: look.color
+                font.pixelSize: look.pixelSize
+                font.weight: look.weight
+                font.letterSpacing: look.letterSpacing
+                style: Text.Raised
+                styleColor: look.shadowColor
+            }
+            // A focus lane of the coordinator.
+            HomeStripFocusLane {
+                visible: row.modelData.lane >= 0
+                width: parent.width
+                lane: row.modelData.lane
+                itemCount: row.modelData.lane >= 0 ? row.modelData.entries.length : 0
+                itemWidth: genre.itemWidth
+                itemSpacing: genre.itemSpacing
+                laneHeight: genre.laneHeight
+                itemDelegate: laneTile
+                onActivated: (index) => genre.model.open(row.index, index)
+            }
+            Component {
+                id: laneTile
+                Loader {
+                    anchors.fill: parent
+                    readonly property var entry: row.modelData.entries[index]
+                    sourceComponent: entry && entry.isMovie ? movieTile : seriesTile
+                }
+            }
+            // A plain row past the lanes.
+            ListView {
+                visible: row.modelData.lane < 0
+                width: parent.width
+                height: visible ? genre.laneHeight : 0
+                orientation: ListView.Horizontal
+                leftMargin: 16; rightMargin: 16
+                spacing: genre.itemSpacing
+                model: row.modelData.lane < 0 ? row.modelData.entries : []
+                delegate: TvFocusable {
+                    required property var modelData
+                    required property int index
+                    width: genre.itemWidth
+                    height: genre.laneHeight
+                    onPressed: genre.model.open(row.index, index)
+                    Loader {
+                        anchors.fill: parent
+                        readonly property var entry: parent.modelData
+                        sourceComponent: entry.isMovie ? movieTile : seriesTile
+                    }
+                }
+            }
+            Item { width: 1; height: 8 }
+        }
+    }
+
+    Component {
+        id: movieTile
+        MovieGridTile {
+            readonly property var entry: parent ? parent.entry : null
+            title: entry ? entry.name : ""
+            poster: entry ? entry.poster : ""
+        }
+    }
+    Component {
+        id: seriesTile
+        SeriesGridTile {
+            readonly property var entry: parent ? parent.entry : null
+            title: entry ? entry.name : ""
+            poster: entry ? entry.poster : ""
+        }
+    }
+}

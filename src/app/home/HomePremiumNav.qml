@@ -1,0 +1,93 @@
+import QtQuick
+import Tarvio.Ui
+import Tarvio.Home
+
+// The classic home's six destination cards in two rows of three. Arrows move inside the grid,
+// Left from the first column asks for the side rail, Down from the lower row enters the home's
+// first lane; OK or a click opens the destination.
+FocusScope {
+    id: nav
+    property HomePremiumNavModel model: HomePremiumNavModel {}
+    // The home's action that focuses its first content lane.
+    property var focusFirstStrip: null
+    readonly property real topInset: model.tvNav ? 4 : 8
+    implicitHeight: column.implicitHeight + topInset + 16
+
+    Binding { target: nav.model; property: "width"; value: nav.width }
+
+    function card(index) { return cards.itemAt(index) }
+    function focusCard(index) {
+        const c = card(index)
+        if (c) c.focusable.forceActiveFocus()
+    }
+    // The home's primary focus: Live TV.
+    function focusPrimary() { focusCard(0) }
+    // Up from above the topmost lane: Replay TV.
+    function focusNavEntryFromContent() { focusCard(4) }
+
+    function handleKey(index, event) {
+        const target = nav.model.keyTarget(index, event.key, event.modifiers, event.isAutoRepeat)
+        if (target === nav.model.ignoredMove) return false
+        if (target >= 0) focusCard(target)
+        else if (target === nav.model.railMove) nav.TvShellScope.requestMainNavigation()
+        else if (target === nav.model.firstLaneMove && typeof nav.focusFirstStrip === "function") nav.focusFirstStrip()
+        return true
+    }
+
+    Column {
+        id: column
+        y: nav.topInset
+        x: 16
+        width: nav.width - 32
+        spacing: 0
+
+        Item {
+            objectName: "homeNavHeader"
+            visible: nav.model.headerShown
+            width: parent.width
+            height: visible ? headerTitle.implicitHeight + 10 : 0
+            Text {
+                id: headerTitle
+                text: nav.model.headerTitle
+                textFormat: Text.PlainText
+                color: Qt.rgba(0.961, 0.651, 0.137, 0.8)
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                font.letterSpacing: 2.4
+            }
+            Text {
+                anchors.right: parent.right
+                anchors.baseline: headerTitle.baseline
+                text: "QOR CINEMA"
+                textFormat: Text.PlainText
+                color: "#71717a"
+                font.pixelSize: 9
+                font.letterSpacing: 3.0
+            }
+        }
+
+        Grid {
+            columns: 3
+            spacing: nav.model.gap
+            Repeater {
+                id: cards
+                model: nav.model.cards
+                delegate: HomePremiumNavCard {
+                    required property var modelData
+                    required property int index
+                    entry: modelData
+                    cardIndex: index
+                    width: (column.width - 2 * nav.model.gap) / 3
+                    height: nav.model.cardHeight
+                    iconSize: nav.model.iconSize
+                    fontSize: nav.model.fontSize
+                    tvNav: nav.model.tvNav
+                    cinemaBackdrop: nav.model.cinemaBackdrop
+                    autofocus: index === 0 && nav.model.tvNav
+                    keyHandler: nav.handleKey
+                    onTapped: nav.model.open(index)
+                }
+            }
+        }
+    }
+}

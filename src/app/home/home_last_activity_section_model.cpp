@@ -1,0 +1,40 @@
+#include "home/home_last_activity_section_model.h"
+
+#include "frame/frame_scope.h"
+#include "frame/home_last_activity_providers.h"
+#include "support/state/provider_container.h"
+
+namespace tarvio::home {
+
+HomeLastActivitySectionModel::HomeLastActivitySectionModel(QObject* parent) : QObject(parent) {
+  attach(frame::FrameScope::container());
+}
+
+HomeLastActivitySectionModel::HomeLastActivitySectionModel(
+    support::state::ProviderContainer& container, QObject* parent)
+    : QObject(parent) {
+  attach(&container);
+}
+
+void HomeLastActivitySectionModel::attach(support::state::ProviderContainer* container) {
+  if (!container) return;
+  m_activity = container->listen(
+      frame::homeLastActivityProvider,
+      [this](const auto&, const auto& next) { setActivity(next.value().value_or(std::nullopt)); });
+  setActivity(container->read(frame::homeLastActivityProvider).value().value_or(std::nullopt));
+}
+
+void HomeLastActivitySectionModel::setActivity(
+    std::optional<frame::HomeLastActivityModel> activity) {
+  // Only the two continue kinds have a view here.
+  const bool continues =
+      activity && (activity->kind == frame::HomeLastActivityKind::continueMovie ||
+                   activity->kind == frame::HomeLastActivityKind::continueSeries);
+  std::optional<frame::HomeHeroContinueModel> hero;
+  if (continues) hero = activity->hero;
+  if (hero == m_card.model()) return;
+  m_card.setModel(std::move(hero));
+  emit changed();
+}
+
+}  // namespace tarvio::home
