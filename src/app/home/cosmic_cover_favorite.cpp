@@ -10,7 +10,7 @@
 #include "frame/series_providers.h"
 #include "frame/vod_providers.h"
 #include "support/state/provider_container.h"
-#include "ui/controls/tv_snack_bar.h"
+#include "ui/controls/snack_messages.h"
 
 namespace tarvio::home {
 
@@ -55,7 +55,7 @@ QCoro::Task<void> toggleCosmicCoverFavorite(support::state::ProviderContainer& c
 }
 
 void showCosmicFavoriteSnack(const ui::AppStrings& strings, bool added) {
-  ui::TvSnackBar::show(added ? strings.cosmicFavoriteAdded() : strings.cosmicFavoriteRemoved(),
+  ui::SnackMessages::show(added ? strings.cosmicFavoriteAdded() : strings.cosmicFavoriteRemoved(),
                        std::chrono::milliseconds(kCosmicFavoriteSnackMs));
 }
 

@@ -18,7 +18,7 @@
 #include "shell/home_nav_card_kind.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
-#include "ui/controls/tv_snack_bar.h"
+#include "ui/controls/snack_messages.h"
 #include "ui/focus/tv_browse_focus_registry.h"
 #include "ui/focus/tv_home_focus_registry.h"
 #include "ui/focus/tv_layout_rules.h"
@@ -93,7 +93,7 @@ MainShellViewModel::~MainShellViewModel() {
   *m_alive = false;
   if (m_router) m_router->removeListener(m_routerListener);
   if (!m_container) return;
-  ui::TvSnackBar::setPresenter({});
+  ui::SnackMessages::setPresenter({});
   ui::TvShellHooks::clear();
   frame::ScreenWakeService::instance().setBrowseAwake(false);  // not awaited
 }
@@ -110,7 +110,7 @@ void MainShellViewModel::showSnack(const QString& text, std::chrono::millisecond
 }
 
 void MainShellViewModel::bindHooks() {
-  ui::TvSnackBar::setPresenter(
+  ui::SnackMessages::setPresenter(
       [this](const QString& text, std::chrono::milliseconds shown) { showSnack(text, shown); });
   ui::TvShellHooks::shellFocusMainNavigation = [this] { focusMainNavigation(); };
   ui::TvShellHooks::shellToggleDesktopSidebar = [this] { toggleDesktopSidebar(); };

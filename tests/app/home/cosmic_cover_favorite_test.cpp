@@ -6,7 +6,7 @@
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue_access.h"
 #include "frame/vod_providers.h"
-#include "ui/controls/tv_snack_bar.h"
+#include "ui/controls/snack_messages.h"
 
 using namespace tarvio;
 using namespace tarvio::home;
@@ -16,12 +16,12 @@ namespace {
 
 struct Snacks {
   Snacks() {
-    ui::TvSnackBar::setPresenter([this](const QString& text, std::chrono::milliseconds shown) {
+    ui::SnackMessages::setPresenter([this](const QString& text, std::chrono::milliseconds shown) {
       texts.push_back(text.toStdString());
       durations.push_back(shown);
     });
   }
-  ~Snacks() { ui::TvSnackBar::setPresenter({}); }
+  ~Snacks() { ui::SnackMessages::setPresenter({}); }
   std::vector<std::string> texts;
   std::vector<std::chrono::milliseconds> durations;
 };

@@ -9,7 +9,7 @@ namespace tarvio::ui {
 
 // A short message at the bottom of the window. The shell installs the presenter; without one a
 // message is dropped. Process-wide, used on the UI thread only.
-class TvSnackBar {
+class SnackMessages {
  public:
   using Presenter = std::function<void(const QString& text, std::chrono::milliseconds shown)>;
 
