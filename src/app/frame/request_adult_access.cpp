@@ -46,4 +46,12 @@ QCoro::Task<bool> requestAdultAccess(support::state::ProviderContainer& c, std::
   co_return allowed;
 }
 
+QCoro::Task<bool> requestAdultCategoryAccess(support::state::ProviderContainer& c,
+                                             std::string categoryName) {
+  std::string label = "category:" + categoryName;
+  std::optional<std::string> name = std::move(categoryName);
+  const bool allowed = co_await requestAdultAccess(c, std::move(label), false, std::move(name));
+  co_return allowed;
+}
+
 }  // namespace tarvio::frame
