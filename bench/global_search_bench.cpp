@@ -1,34 +1,44 @@
-// Global search over a large cached catalogue: 30,000 channels, 100,000 movies and 20,000
-// series, names with Romanian diacritics. Each query is typed a letter at a time, from one
-// letter to a text nothing matches; each keystroke is timed from the text change to the
-// published results, and the longest stretch the UI loop spends in one search is reported (the
-// search runs on it). Live filters the list the screen holds; movies and series answer from the
-// repositories' in-memory search index. Targets: 50 ms a keystroke at the median and the 95th
-// percentile, no stretch over 16 ms.
+// Global search over a large cached catalogue, through the program's own search: the loopback
+// panel serves 30,000 channels, 100,000 movies and 20,000 series with Romanian diacritics, the
+// account signs in on a temporary database, and the search runs over its live, movie and series
+// repositories. First the catalogue is downloaded and cached; then a new container on the same
+// database opens the screen (the channel list read and held, the search indexes built from the
+// cache) and each query is typed a letter at a time, from one letter to a text nothing matches.
+// Each keystroke is timed from the text change to the published results; every stretch the UI
+// loop spends on one event (or on the keystroke's own call) is timed too. Targets: 50 ms a
+// keystroke at the median and the 95th percentile, no stretch over 16 ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
 
 #include "catalogue/catalogue_search_index.h"
-#include "shell/global_search_notifier.h"
+#include "frame/auth_providers.h"
+#include "frame/catalogue_access.h"
+#include "frame/service_providers.h"
+#include "shell/global_search_providers.h"
+#include "support/coro/blocking_wait.h"
+#include "support/secure_store/in_memory_secure_store.h"
+#include "support/state/provider_container.h"
+#include "test_panel.h"
 
 namespace {
 
-using tarvio::catalogue::CatalogueKind;
-using tarvio::catalogue::CatalogueSearchIndex;
-using tarvio::shell::GlobalSearchNotifier;
+using namespace tarvio;
+using support::blockingWait;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kChannels = 30'000;
 constexpr int kMovies = 100'000;
 constexpr int kSeries = 20'000;
-constexpr std::int64_t kAccount = 1;
 constexpr double kKeystrokeTargetMs = 50;
 constexpr double kStretchTargetMs = 16;
 
@@ -43,128 +53,209 @@ std::string title(int i, const char* kind) {
          kind + " " + std::to_string(i);
 }
 
+double ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
   return values[at];
 }
 
+std::string loadAverage() {
+  QFile file("/proc/loadavg");
+  if (!file.open(QIODevice::ReadOnly)) return "?";
+  return file.readLine().trimmed().toStdString();
+}
+
+// Times every event the loop delivers (the outermost delivery: one stretch of the loop).
+class TimedApplication : public QGuiApplication {
+ public:
+  using QGuiApplication::QGuiApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (m_depth++ > 0) {
+      const bool handled = QGuiApplication::notify(receiver, event);
+      --m_depth;
+      return handled;
+    }
+    const auto t0 = Clock::now();
+    const bool handled = QGuiApplication::notify(receiver, event);
+    note(ms(t0, Clock::now()));
+    --m_depth;
+    return handled;
+  }
+  void note(double stretch) {
+    if (m_recording) m_stretches.push_back(stretch);
+  }
+  void record(bool on) { m_recording = on; }
+  std::vector<double> take() { return std::exchange(m_stretches, {}); }
+
+ private:
+  int m_depth = 0;
+  bool m_recording = false;
+  std::vector<double> m_stretches;
+};
+
+// The panel's saved answers: the whole catalogue, written once.
+void save(const QTemporaryDir& dir, const char* action, const std::string& json) {
+  QFile file(dir.filePath(QStringLiteral("get_%1.json").arg(QLatin1String(action))));
+  if (file.open(QIODevice::WriteOnly)) file.write(QByteArray::fromStdString(json));
+}
+
+std::string categories(const char* prefix, int count, int firstId) {
+  std::string out = "[";
+  for (int i = 0; i < count; ++i) {
+    out += (i ? "," : "") + std::string(R"({"category_id":")") + std::to_string(firstId + i) +
+           R"(","category_name":")" + prefix + " " + kWords[i % kWordCount] + " " +
+           std::to_string(i) + R"(","parent_id":0})";
+  }
+  return out + "]";
+}
+
+void writeCatalogue(const QTemporaryDir& dir) {
+  save(dir, "live_categories", categories("Grup", 60, 1));
+  std::string live = "[";
+  for (int i = 0; i < kChannels; ++i) {
+    live += (i ? "," : "") + std::string(R"({"num":)") + std::to_string(i + 1) + R"(,"name":")" +
+            title(i, "TV") + R"(","stream_id":)" + std::to_string(i + 1) + R"(,"category_id":")" +
+            std::to_string(1 + (i / 7) % 60) + R"("})";
+  }
+  save(dir, "live_streams", live + "]");
+  save(dir, "vod_categories", categories("Filme", 40, 1001));
+  std::string movies = "[";
+  for (int i = 0; i < kMovies; ++i) {
+    movies += (i ? "," : "") + std::string(R"({"num":)") + std::to_string(i + 1) + R"(,"name":")" +
+              title(i * 7 + 3, "Film") + R"(","stream_id":)" + std::to_string(100'000 + i) +
+              R"(,"category_id":")" + std::to_string(1001 + (i / 11) % 40) +
+              R"(","container_extension":"mkv"})";
+  }
+  save(dir, "vod_streams", movies + "]");
+  save(dir, "series_categories", categories("Seriale", 20, 2001));
+  std::string series = "[";
+  for (int i = 0; i < kSeries; ++i) {
+    series += (i ? "," : "") + std::string(R"({"num":)") + std::to_string(i + 1) + R"(,"name":")" +
+              title(i * 5 + 1, "Serial") + R"(","series_id":)" + std::to_string(500'000 + i) +
+              R"(,"category_id":")" + std::to_string(2001 + (i / 13) % 20) +
+              R"(","genre":"Dramă"})";
+  }
+  save(dir, "series", series + "]");
+}
+
+panel::HttpClientProfiles patientProfiles() {
+  using namespace std::chrono_literals;
+  panel::HttpClientProfiles p;
+  p.api = {120s, 120s};
+  return p;
+}
+
+std::unique_ptr<support::state::ProviderContainer> signedIn(
+    const QString& folder, test_panel::TestPanel& panel,
+    const std::shared_ptr<support::secure_store::InMemorySecureStore>& keyring) {
+  auto database = std::make_shared<data::DatabaseHelper>(folder);
+  auto c = std::make_unique<support::state::ProviderContainer>(
+      std::vector<support::state::ProviderOverride>{
+          frame::databaseHelperProvider.overrideWithValue(database),
+          frame::secureStoreProvider.overrideWithValue(keyring),
+          frame::catalogueClientProfilesProvider.overrideWithValue(patientProfiles())});
+  const frame::LoginCredentials login{panel.baseUrl(), "bench", "bench", std::nullopt, {}};
+  if (!blockingWait(c->notifier(frame::authProvider).loginFromResolvedCredentials(login))) {
+    return nullptr;
+  }
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  auto live = std::make_shared<std::vector<tarvio::data::LiveStream>>();
-  for (int i = 0; i < kChannels; ++i) {
-    tarvio::data::LiveStream s;
-    s.streamId = i + 1;
-    s.num = i + 1;
-    s.name = title(i, "TV");
-    s.categoryName = std::string("Grup ") + kWords[(i / 7) % kWordCount];
-    live->push_back(std::move(s));
-  }
-  auto movies = std::make_shared<std::unordered_map<std::int64_t, tarvio::data::VodStream>>();
-  std::vector<CatalogueSearchIndex::Row> movieRows;
-  for (int i = 0; i < kMovies; ++i) {
-    tarvio::data::VodStream m;
-    m.streamId = 100'000 + i;
-    m.name = title(i * 7 + 3, "Film");
-    m.categoryName = std::string("Filme ") + kWords[(i / 11) % kWordCount];
-    movieRows.push_back({m.streamId, m.name, *m.categoryName, "c" + std::to_string(i % 40)});
-    movies->emplace(m.streamId, std::move(m));
-  }
-  auto series = std::make_shared<std::unordered_map<std::int64_t, tarvio::data::SeriesListItem>>();
-  std::vector<CatalogueSearchIndex::Row> seriesRows;
-  for (int i = 0; i < kSeries; ++i) {
-    tarvio::data::SeriesListItem s;
-    s.seriesId = 500'000 + i;
-    s.name = title(i * 5 + 1, "Serial");
-    s.categoryName = std::string("Seriale ") + kWords[(i / 13) % kWordCount];
-    seriesRows.push_back({s.seriesId, s.name, *s.categoryName, "s" + std::to_string(i % 20)});
-    series->emplace(s.seriesId, std::move(s));
-  }
-  auto& index = CatalogueSearchIndex::instance();
-  const auto builtAt = Clock::now();
-  index.build(kAccount, CatalogueKind::vod, false, index.epoch(kAccount, CatalogueKind::vod),
-              std::move(movieRows));
-  index.build(kAccount, CatalogueKind::series, false, index.epoch(kAccount, CatalogueKind::series),
-              std::move(seriesRows));
-  const double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - builtAt).count();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TimedApplication app(argc, argv);
+  QLoggingCategory::setFilterRules("*.debug=false\n*.info=false\n*.warning=false");
+  QTemporaryDir saved;
+  writeCatalogue(saved);
+  test_panel::TestPanel panel(test_panel::CatalogueSize::tiny());
+  panel.addAccount({.username = "bench", .password = "bench"});
+  panel.setSavedAnswers(std::make_shared<test_panel::SavedAnswers>(saved.path().toStdString()));
+  panel.start();
+  std::printf("load average before: %s\n", loadAverage().c_str());
 
-  GlobalSearchNotifier::Sources sources;
-  sources.allLive = [live] { return live; };
-  sources.movies = [movies, &index](const std::string& text) {
-    std::vector<tarvio::data::VodStream> out;
-    for (auto id : index.search(kAccount, CatalogueKind::vod, false, text, std::nullopt)) {
-      out.push_back(movies->at(id));
+  QTemporaryDir dir;
+  auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();
+  {
+    // The first sign-in downloads and caches the catalogue.
+    auto c = signedIn(dir.path(), panel, keyring);
+    if (!c) {
+      std::fprintf(stderr, "sign-in failed\n");
+      return 1;
     }
-    return std::optional(std::move(out));
-  };
-  sources.series = [series, &index](const std::string& text) {
-    std::vector<tarvio::data::SeriesListItem> out;
-    for (auto id : index.search(kAccount, CatalogueKind::series, false, text, std::nullopt)) {
-      out.push_back(series->at(id));
-    }
-    return std::optional(std::move(out));
-  };
-  GlobalSearchNotifier notifier([sources] { return sources; });
+    const auto t0 = Clock::now();
+    blockingWait(c->notifier(shell::globalSearchProvider).prepare());
+    std::printf("  download and cache of the catalogue: %.0f ms\n", ms(t0, Clock::now()));
+  }
+  auto c = signedIn(dir.path(), panel, keyring);
+  if (!c) return 1;
+  catalogue::CatalogueSearchIndex::instance().dropAccount(
+      c->read(frame::authProvider).session->account.id);
+  auto& notifier = c->notifier(shell::globalSearchProvider);
+  app.record(true);
+  const auto opened = Clock::now();
+  blockingWait(notifier.prepare());
+  const double openMs = ms(opened, Clock::now());
+  const auto openStretches = app.take();
 
   const char* const queries[] = {"stiri national", "țară", "filmul 4711", "spatiu serial",
                                  "zzqxw nimic"};
   std::vector<double> keystrokes;
+  std::vector<double> stretches;
   double longest = 0;
   std::string longestAt;
-  std::size_t rows = 0;
   for (int round = 0; round < 3; ++round) {
     for (const char* query : queries) {
       const std::string text(query);
       // A letter at a time (whole UTF-8 characters).
       for (std::size_t end = 1; end <= text.size(); ++end) {
         if (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
+        const std::string typed = text.substr(0, end);
         const auto t0 = Clock::now();
-        notifier.search(text.substr(0, end));
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        const auto& state = notifier.state();
-        rows = state.live.size() + state.movies.size() + state.series.size();
-        keystrokes.push_back(ms);
-        if (ms > longest) {
-          longest = ms;
-          longestAt = "\"" + text.substr(0, end) + "\" of round " + std::to_string(round + 1);
+        auto search = notifier.search(typed);
+        app.note(ms(t0, Clock::now()));  // the keystroke's own call, up to its first wait
+        blockingWait(std::move(search));
+        keystrokes.push_back(ms(t0, Clock::now()));
+        for (double s : app.take()) {
+          stretches.push_back(s);
+          if (s > longest) {
+            longest = s;
+            longestAt = "\"" + typed + "\" of round " + std::to_string(round + 1);
+          }
         }
       }
-      std::printf("  \"%s\": %zu live, %zu movies, %zu series\n", query,
-                  notifier.state().live.size(), notifier.state().movies.size(),
-                  notifier.state().series.size());
+      if (round == 0) {
+        const auto& r = notifier.state();
+        std::printf("  \"%s\": %zu live, %zu movies, %zu series\n", query, r.live.size(),
+                    r.movies.size(), r.series.size());
+      }
     }
   }
-  // Where a full scan spends its time: each section alone on a text nothing matches.
-  {
-    const std::string none = "zzqxw nimic";
-    GlobalSearchNotifier::Sources liveOnly;
-    liveOnly.allLive = sources.allLive;
-    GlobalSearchNotifier held([liveOnly] { return liveOnly; });
-    held.search("x");  // folds the held list once, as the screen's first keystroke does
-    const auto t0 = Clock::now();
-    held.search(none);
-    const auto t1 = Clock::now();
-    (void)sources.movies(none);
-    const auto t2 = Clock::now();
-    (void)sources.series(none);
-    const auto t3 = Clock::now();
-    const auto ms = [](auto a, auto b) {
-      return std::chrono::duration<double, std::milli>(b - a).count();
-    };
-    std::printf("  full scan: live %.2f ms, movies %.2f ms, series %.2f ms\n", ms(t0, t1),
-                ms(t1, t2), ms(t2, t3));
-  }
+  app.record(false);
   const double median = percentile(keystrokes, 0.5);
   const double p95 = percentile(keystrokes, 0.95);
   std::printf("global search over %d channels, %d movies, %d series (%zu keystrokes)\n", kChannels,
               kMovies, kSeries, keystrokes.size());
-  std::printf("  index build %.1f ms; last rows %zu\n", buildMs, rows);
+  std::printf(
+      "  opening the screen (list held, indexes built from the cache): %.1f ms, longest "
+      "stretch %.1f ms\n",
+      openMs,
+      openStretches.empty() ? 0.0 : *std::max_element(openStretches.begin(), openStretches.end()));
   std::printf("  keystroke median %.2f ms, p95 %.2f ms (target %.0f ms): %s\n", median, p95,
               kKeystrokeTargetMs,
               median <= kKeystrokeTargetMs && p95 <= kKeystrokeTargetMs ? "met" : "MISSED");
-  std::printf("  longest UI-loop stretch %.2f ms at %s (target %.0f ms): %s\n", longest,
-              longestAt.c_str(), kStretchTargetMs, longest <= kStretchTargetMs ? "met" : "MISSED");
+  std::printf(
+      "  UI-loop stretches while typing: median %.2f ms, p95 %.2f ms, longest %.2f ms at %s "
+      "(target %.0f ms): %s\n",
+      percentile(stretches, 0.5), percentile(stretches, 0.95), longest, longestAt.c_str(),
+      kStretchTargetMs, longest <= kStretchTargetMs ? "met" : "MISSED");
+  std::printf("load average after: %s\n", loadAverage().c_str());
+  c.reset();
+  panel.stop();
   return 0;
 }

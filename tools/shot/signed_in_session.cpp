@@ -1,6 +1,5 @@
 #include "signed_in_session.h"
 
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -9,8 +8,6 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
-#include "catalogue/series_repository.h"
-#include "catalogue/vod_repository.h"
 #include "data/local/database_helper.h"
 #include "frame/app_entry.h"
 #include "frame/auth_providers.h"
@@ -18,8 +15,6 @@
 #include "frame/router_providers.h"
 #include "frame/service_providers.h"
 #include "frame/startup_providers.h"
-#include "shell/global_search_notifier.h"
-#include "shell/global_search_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
 #include "support/secure_store/in_memory_secure_store.h"
@@ -37,58 +32,6 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return done();
-}
-
-std::map<std::string, std::string> names(
-    const std::vector<test_panel::CatalogueCategory>& categories) {
-  std::map<std::string, std::string> out;
-  for (const auto& c : categories) out[c.id] = c.name;
-  return out;
-}
-
-// The panel's catalogue as the search reads it: the live list held, movies and series through
-// the repositories' own filters.
-shell::GlobalSearchNotifier::Sources searchSources(const test_panel::TestCatalogue& catalogue) {
-  auto live = std::make_shared<std::vector<data::LiveStream>>();
-  const auto liveNames = names(catalogue.liveCategories());
-  for (const auto& c : catalogue.channels()) {
-    data::LiveStream s;
-    s.streamId = c.streamId;
-    s.num = c.num;
-    s.name = c.name;
-    s.categoryId = c.categoryId;
-    s.categoryName = liveNames.at(c.categoryId);
-    live->push_back(std::move(s));
-  }
-  auto movies = std::make_shared<std::vector<data::VodStream>>();
-  const auto vodNames = names(catalogue.vodCategories());
-  for (const auto& m : catalogue.movies()) {
-    data::VodStream v;
-    v.streamId = m.streamId;
-    v.name = m.name;
-    v.categoryId = m.categoryId;
-    v.categoryName = vodNames.at(m.categoryId);
-    movies->push_back(std::move(v));
-  }
-  auto series = std::make_shared<std::vector<data::SeriesListItem>>();
-  const auto seriesNames = names(catalogue.seriesCategories());
-  for (const auto& s : catalogue.series()) {
-    data::SeriesListItem item;
-    item.seriesId = s.seriesId;
-    item.name = s.name;
-    item.categoryId = s.categoryId;
-    item.categoryName = seriesNames.at(s.categoryId);
-    series->push_back(std::move(item));
-  }
-  shell::GlobalSearchNotifier::Sources sources;
-  sources.allLive = [live] { return live; };
-  sources.movies = [movies](const std::string& text) {
-    return std::optional(catalogue::VodRepository::filterMovies(*movies, text));
-  };
-  sources.series = [series](const std::string& text) {
-    return std::optional(catalogue::SeriesRepository::filterSeries(*series, text));
-  };
-  return sources;
 }
 
 }  // namespace
@@ -111,7 +54,6 @@ bool SignedInSession::start(QString* error) {
   std::vector<support::state::ProviderOverride> overrides{
       frame::databaseHelperProvider.overrideWithValue(database),
       frame::secureStoreProvider.overrideWithValue(keyring),
-      shell::globalSearchSourcesProvider.overrideWithValue(searchSources(m_panel->catalogue())),
   };
   m_entry = std::make_unique<frame::AppEntry>(m_engine, *m_desktop, QStringList{"shot"},
                                               frame::FrameHooks{}, std::move(overrides));

@@ -1,9 +1,12 @@
-// ui_assets: draws the language flags and synthesises the focus and boot sounds of the UI module.
+// ui_assets: draws the language flags, the nebula and rail pictures and synthesises the focus and
+// boot sounds of the UI module.
 //
 //   ui_assets OUT_DIR
 //
 // Writes OUT_DIR/flags/<code>.png (60 x 40, one per interface language),
-// OUT_DIR/branding/logo_tarvio.png (512 x 512, the painted brand mark) and
+// OUT_DIR/branding/logo_tarvio.png (512 x 512, the painted brand mark),
+// OUT_DIR/cinema/bg_nebula.png (1600 x 900, the cinema panes' backdrop),
+// OUT_DIR/ui/rail/sport_ball.png and radio_vintage.png (96 x 96, the rail's pictures) and
 // OUT_DIR/ui/focus_nav_tick.wav, OUT_DIR/ui/focus_spatial_nav.wav, and the boot scene's
 // OUT_DIR/ui/boot_whoosh.wav, boot_spatial_ambience.wav (a seamless loop), boot_finish.wav
 // (48 kHz, 16-bit mono). The output depends on nothing but this file, so every build makes the
@@ -24,6 +27,8 @@
 #include <QPainterPath>
 #include <QtEndian>
 
+#include "nebula_picture.h"
+#include "rail_pictures.h"
 #include "shell/brand_logo_painter.h"
 
 namespace {
@@ -326,6 +331,17 @@ int main(int argc, char** argv) {
         !logo.save(out.filePath(QStringLiteral("branding/logo_tarvio.png")))) {
       return 1;
     }
+  }
+  if (!out.mkpath(QStringLiteral("cinema")) || !out.mkpath(QStringLiteral("ui/rail"))) return 1;
+  if (!tarvio::tools::drawNebula(1600, 900).save(
+          out.filePath(QStringLiteral("cinema/bg_nebula.png")))) {
+    return 1;
+  }
+  if (!tarvio::tools::drawSportBall(96).save(
+          out.filePath(QStringLiteral("ui/rail/sport_ball.png"))) ||
+      !tarvio::tools::drawVintageRadio(96).save(
+          out.filePath(QStringLiteral("ui/rail/radio_vintage.png")))) {
+    return 1;
   }
   if (!writeWav(out.filePath(QStringLiteral("ui/focus_nav_tick.wav")), tick())) return 1;
   if (!writeWav(out.filePath(QStringLiteral("ui/focus_spatial_nav.wav")), spatial())) return 1;

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The frame around every browse page: on wide windows the side rail over the page (slid in while
 // the user is in it, or shown beside pages that are not immersive), on narrow ones the bottom tabs.
@@ -123,18 +124,41 @@ FocusScope {
                     border.width: entry.focused ? 2 : 0
                     border.color: entry.accent
                     Rectangle {
+                        objectName: "railFocusBar"
+                        visible: entry.focused
+                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        width: 4; height: 28; radius: 2
+                        color: entry.accent
+                    }
+                    // The entry's line icon, or its picture (the ball turns, the radio pulses).
+                    Item {
                         id: dot
+                        objectName: "railIcon"
                         anchors { left: parent.left; leftMargin: shell.model.extended ? 12 : (parent.width - width) / 2; verticalCenter: parent.verticalCenter }
-                        width: 22; height: 22; radius: 11
-                        color: "transparent"
-                        border.width: 2
-                        border.color: entry.modelData.utility ? Qt.rgba(1, 1, 1, 0.45) : entry.accent
-                        Text {
+                        width: 24; height: 24
+                        readonly property color tint: entry.focused ? entry.accent
+                                                                    : entry.modelData.utility ? AppTheme.palette.textMuted : AppTheme.palette.textSecondary
+                        TvLineIcon {
+                            objectName: "railLineIcon"
+                            visible: entry.modelData.imageAsset.length === 0
                             anchors.centerIn: parent
-                            text: entry.modelData.label.length > 0 ? entry.modelData.label.charAt(0) : ""
-                            color: "white"
-                            font.pixelSize: 11
-                            font.bold: true
+                            size: 24
+                            kind: entry.modelData.icon
+                            filled: entry.focused || entry.selected
+                            color: dot.tint
+                        }
+                        Loader {
+                            anchors.fill: parent
+                            active: entry.modelData.imageAsset.length > 0
+                            sourceComponent: TvRailPhotoIcon {
+                                objectName: "railPicture"
+                                size: 24
+                                asset: "qrc:/" + entry.modelData.imageAsset
+                                spin: entry.modelData.spinImage
+                                pulse: entry.modelData.pulseImage
+                                fallbackIcon: ""
+                                fallbackColor: dot.tint
+                            }
                         }
                     }
                     Text {
@@ -143,9 +167,12 @@ FocusScope {
                         text: entry.modelData.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        color: entry.modelData.utility && !entry.focused ? Qt.rgba(1, 1, 1, 0.65) : "white"
-                        font.pixelSize: 14
-                        font.weight: entry.selected ? Font.DemiBold : Font.Normal
+                        maximumLineCount: 2
+                        wrapMode: Text.Wrap
+                        color: entry.focused ? AppTheme.palette.textPrimary
+                                             : entry.selected ? Qt.darker(AppTheme.palette.textPrimary, 1.15) : AppTheme.palette.textSecondary
+                        font.pixelSize: entry.modelData.utility ? 13 : 14
+                        font.weight: entry.selected || entry.focused ? Font.DemiBold : Font.Normal
                     }
                 }
             }
@@ -171,18 +198,27 @@ FocusScope {
             Rectangle {
                 anchors { fill: parent; margins: 6 }
                 radius: 12
-                color: exitEntry.activeFocus ? Qt.rgba(0.9, 0.3, 0.3, 0.28) : "transparent"
+                // Always tinted orange, stronger with the focus.
+                color: exitEntry.activeFocus ? Qt.rgba(1, 0.6, 0.2, 0.30) : Qt.rgba(1, 0.6, 0.2, 0.10)
                 border.width: exitEntry.activeFocus ? 2 : 0
-                border.color: "#e5484d"
+                border.color: "#ff9f43"
+                TvLineIcon {
+                    id: exitIcon
+                    anchors { left: parent.left; leftMargin: shell.model.extended ? 12 : (parent.width - width) / 2; verticalCenter: parent.verticalCenter }
+                    size: 24
+                    kind: shell.model.exitTab.icon
+                    filled: exitEntry.activeFocus
+                    color: "#ffc58a"
+                }
                 Text {
-                    anchors.centerIn: parent
-                    width: parent.width - 12
-                    horizontalAlignment: Text.AlignHCenter
-                    text: shell.model.extended ? shell.model.exitTab.label : "\u23fb"
+                    visible: shell.model.extended
+                    anchors { left: exitIcon.right; leftMargin: 10; right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    text: shell.model.exitTab.label
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: Qt.rgba(1, 1, 1, 0.75)
-                    font.pixelSize: 13
+                    color: exitEntry.activeFocus ? AppTheme.palette.textPrimary : "#ffc58a"
+                    font.pixelSize: 14
+                    font.weight: exitEntry.activeFocus ? Font.DemiBold : Font.Normal
                 }
             }
         }
@@ -197,17 +233,29 @@ FocusScope {
         Repeater {
             model: shell.model.narrowTabs
             Rectangle {
+                id: tab
                 required property var modelData
                 required property int index
                 width: bottomTabs.width / 6
                 height: bottomTabs.height
                 color: shell.model.selectedIndex === index ? "#1d2033" : "#0b0b14"
-                Text {
+                Column {
                     anchors.centerIn: parent
-                    text: parent.modelData.label
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 12
+                    spacing: 2
+                    TvLineIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        size: 22
+                        kind: tab.modelData.icon
+                        filled: shell.model.selectedIndex === tab.index
+                        color: AppTheme.palette.textPrimary
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: tab.modelData.label
+                        textFormat: Text.PlainText
+                        color: AppTheme.palette.textPrimary
+                        font.pixelSize: 12
+                    }
                 }
                 MouseArea { anchors.fill: parent; onClicked: shell.model.selectNarrow(parent.index) }
             }

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "frame/auth_providers.h"
+#include "frame/live_providers.h"
+#include "frame/series_providers.h"
+#include "frame/vod_providers.h"
 #include "support/state/provider_container.h"
 
 namespace tarvio::shell {
@@ -10,7 +13,11 @@ namespace tarvio::shell {
 using support::state::Ref;
 
 const support::state::Provider<GlobalSearchNotifier::Sources> globalSearchSourcesProvider(
-    "globalSearchSourcesProvider", [](Ref&) { return GlobalSearchNotifier::Sources{}; });
+    "globalSearchSourcesProvider", [](Ref& ref) {
+      return GlobalSearchNotifier::Sources{ref.watch(frame::liveRepositoryProvider),
+                                           ref.watch(frame::vodRepositoryProvider),
+                                           ref.watch(frame::seriesRepositoryProvider)};
+    });
 
 const support::state::StateNotifierProvider<GlobalSearchNotifier> globalSearchProvider(
     "globalSearchProvider", [](Ref& ref) {

@@ -6,8 +6,8 @@
 
 namespace tarvio::shell {
 
-// What global search looks in. Until the catalogue providers publish the account's repositories
-// it has no sources, so every section is empty.
+// What global search looks in: the signed-in account's live, movie and series repositories (each
+// none without a session), read at the time of each search.
 extern const support::state::Provider<GlobalSearchNotifier::Sources> globalSearchSourcesProvider;
 // The last results live as long as the container; cleared when the session changes.
 extern const support::state::StateNotifierProvider<GlobalSearchNotifier> globalSearchProvider;

@@ -58,7 +58,9 @@ GlobalSearchViewModel::GlobalSearchViewModel(support::state::ProviderContainer& 
   attach();
 }
 
-GlobalSearchViewModel::~GlobalSearchViewModel() = default;
+GlobalSearchViewModel::~GlobalSearchViewModel() {
+  if (m_container) m_container->notifier(globalSearchProvider).releaseHeldLive();
+}
 
 void GlobalSearchViewModel::attach() {
   if (!m_container) return;
@@ -67,13 +69,16 @@ void GlobalSearchViewModel::attach() {
                                   [this](const auto&, const auto&) { emit resultsChanged(); });
   m_preferences = m_container->listen(frame::appPreferencesProvider,
                                       [this](const auto&, const auto&) { emit resultsChanged(); });
+  // The channel list and the search indexes are read before the first keystroke.
+  m_container->notifier(globalSearchProvider).prepare();  // not awaited
 }
 
 void GlobalSearchViewModel::setText(const QString& text) {
   if (text == m_text) return;
   m_text = text;
   emit textChanged();
-  if (m_container) m_container->notifier(globalSearchProvider).search(text.toStdString());
+  if (m_container)
+    m_container->notifier(globalSearchProvider).search(text.toStdString());  // not awaited
 }
 
 bool GlobalSearchViewModel::loading() const {

@@ -51,10 +51,17 @@ TvSideRailTab utility(QString path, QString label, QString icon) {
 }
 
 QVariantMap toMap(const TvSideRailTab& tab) {
-  return {{"path", tab.path},       {"label", tab.label},
-          {"icon", tab.icon},       {"accent", tab.accent},
-          {"utility", tab.utility}, {"action", tab.action},
-          {"exit", tab.exit},       {"dividerBefore", tab.dividerBefore}};
+  return {{"path", tab.path},
+          {"label", tab.label},
+          {"icon", tab.icon},
+          {"accent", tab.accent},
+          {"utility", tab.utility},
+          {"action", tab.action},
+          {"exit", tab.exit},
+          {"dividerBefore", tab.dividerBefore},
+          {"imageAsset", tab.imageAsset},
+          {"spinImage", tab.spinImage},
+          {"pulseImage", tab.pulseImage}};
 }
 
 QVariantList toList(const std::vector<TvSideRailTab>& tabs) {
@@ -143,6 +150,10 @@ std::vector<TvSideRailTab> MainShellViewModel::railTabs(data::AppUiLanguage lang
       accented("/radio", s.radio(), "radio", &kRadio),
       accented("/replay", s.replayTv(), "replay", &kReplayTv),
   };
+  tabs[4].imageAsset = QStringLiteral("assets/ui/rail/sport_ball.png");
+  tabs[4].spinImage = true;
+  tabs[5].imageAsset = QStringLiteral("assets/ui/rail/radio_vintage.png");
+  tabs[5].pulseImage = true;
   if (offlineDownloads) {
     auto downloads = utility("/offline-downloads", s.downloads(), "download_for_offline");
     downloads.dividerBefore = true;

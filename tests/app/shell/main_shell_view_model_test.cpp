@@ -256,6 +256,52 @@ TEST_F(MainShellTest, TheRailDrivenByKeys) {
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
+// The item of that name in the visual tree under `root` (a list's delegates have no QObject
+// parent to find them by).
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+  if (root->objectName() == name) return root;
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// Every rail entry shows its line icon, drawn by the icon control, except the two with pictures:
+// the football turns, the radio pulses, both loaded from the program's own pictures.
+TEST_F(MainShellTest, EveryEntryShowsItsIconOrItsPicture) {
+  MainShellViewModel model(*container);
+  auto* shell = showPage("qrc:/Tarvio/Shell/MainShell.qml",
+                         {{"model", QVariant::fromValue(&model)}}, 1280, 1000);
+  ASSERT_NE(shell, nullptr) << loadError.toStdString();
+  QTest::keyClick(&window, Qt::Key_F1);
+  const auto tabs = model.currentTabs();
+  ASSERT_GE(tabs.size(), 14u);
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const QString name = QStringLiteral("rail_%1").arg(i);
+    auto* entry = findItem(shell, name);
+    ASSERT_NE(entry, nullptr) << name.toStdString();
+    auto* line = findItem(entry, QStringLiteral("railLineIcon"));
+    auto* picture = findItem(entry, QStringLiteral("railPicture"));
+    ASSERT_NE(line, nullptr) << name.toStdString();
+    const bool hasPicture = !tabs[i].imageAsset.isEmpty();
+    EXPECT_EQ(picture != nullptr, hasPicture) << name.toStdString();
+    EXPECT_EQ(line->isVisible(), !hasPicture) << name.toStdString();
+    if (hasPicture) {
+      EXPECT_FALSE(picture->property("showsFallback").toBool()) << tabs[i].imageAsset.toStdString();
+      EXPECT_TRUE(picture->property("moving").toBool()) << name.toStdString();
+      EXPECT_EQ(picture->property("motionDuration").toInt(), tabs[i].spinImage ? 5000 : 2200)
+          << name.toStdString();
+    } else {
+      EXPECT_TRUE(line->property("known").toBool()) << tabs[i].icon.toStdString();
+    }
+  }
+  EXPECT_EQ(tabs[4].path, "/sport");
+  EXPECT_TRUE(tabs[4].spinImage);
+  EXPECT_EQ(tabs[5].path, "/radio");
+  EXPECT_TRUE(tabs[5].pulseImage);
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
 }  // namespace
 
 namespace {

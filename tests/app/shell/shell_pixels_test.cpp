@@ -30,6 +30,11 @@ bool blue(QColor c) { return c.blue() > 150 && c.red() < 150; }
 bool warm(QColor c) { return c.red() > 150 && c.blue() < 120 && c.red() > c.green(); }
 bool lit(QColor c) { return c.saturation() > 90 && c.value() > 110; }
 bool planet(QColor c) { return c.value() > 90 && c.saturation() > 40; }
+bool leather(QColor c) { return c.lightness() > 190 && c.hslSaturation() < 90; }
+bool wood(QColor c) {
+  return c.hsvHue() >= 12 && c.hsvHue() <= 42 && c.hsvSaturation() > 120 && c.value() > 100;
+}
+bool stroke(QColor c) { return c.lightness() > 110; }
 bool titleBarGround(QColor c) {
   return std::abs(c.red() - 0x1A) < 6 && std::abs(c.green() - 0x0E) < 6 &&
          std::abs(c.blue() - 0x18) < 6;
@@ -83,7 +88,10 @@ const Screen kScreens[] = {
     {"rail",
      {"--route", "/home", "--click", "helpMenuButton", "--settle", "600"},
      {{"rail labels", QRect(0, 40, 184, 640), bright, 1500},
-      {"focused rail entry", QRect(4, 48, 178, 44), blue, 300}}},
+      {"focused rail entry", QRect(4, 48, 178, 44), blue, 300},
+      {"line icons of live, movies, series", QRect(18, 96, 24, 156), stroke, 90},
+      {"the football", QRect(18, 266, 24, 24), leather, 120},
+      {"the vintage radio", QRect(18, 318, 24, 24), wood, 120}}},
     {"bars",
      {"--route", "/live", "--size", "1024x640", "--settle", "300"},
      {{"title bar ground", QRect(100, 30, 200, 5), titleBarGround, 600},

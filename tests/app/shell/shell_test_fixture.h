@@ -22,6 +22,16 @@ class ShellFixture : public frame::test::FrameFixture {
  public:
   // The splash's boot sounds play on cores with no sound device.
   ShellFixture() { playback::setMpvOptionOverrides({{"ao", "null"}}); }
+  // The page goes first; then the window lets its scene graph go (the textures of pictures)
+  // while the window is still there to release them.
+  ~ShellFixture() {
+    page.reset();
+    // A frame of the emptied scene drops the nodes of the items that went.
+    if (window.isExposed()) window.grabWindow();
+    window.releaseResources();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
 
   // Signs in to the loopback panel and opens both start-up gates.
   bool enterShell(support::state::ProviderContainer& c) {

@@ -122,7 +122,18 @@ QmlScene::QmlScene(const char* qml, int width, int height)
   if (!waitForFrames(*m_window, 2)) m_error = QStringLiteral("no frame drawn");
 }
 
-QmlScene::~QmlScene() = default;
+QmlScene::~QmlScene() {
+  // The scene first, then the window lets its scene graph go (the textures of pictures) while
+  // it is still there to release them.
+  m_root.reset();
+  if (m_window) {
+    // A frame of the emptied scene drops the nodes of the items that went.
+    if (m_window->isExposed()) m_window->grabWindow();
+    m_window->releaseResources();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
 
 void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers);

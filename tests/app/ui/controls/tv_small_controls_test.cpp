@@ -17,8 +17,8 @@ import Tarvio.Ui 1.0
 Item {
   AppPaletteScope.themeId: "dark_blue"
   Row {
-    TvRailPhotoIcon { objectName: "both"; spin: true; pulse: true }
-    TvRailPhotoIcon { objectName: "pulse"; pulse: true }
+    TvRailPhotoIcon { objectName: "both"; spin: true; pulse: true; asset: "qrc:/assets/ui/rail/sport_ball.png" }
+    TvRailPhotoIcon { objectName: "pulse"; pulse: true; asset: "qrc:/assets/ui/rail/radio_vintage.png" }
     TvRailPhotoIcon { objectName: "still" }
     TvRailPhotoIcon { objectName: "missing"; spin: true; asset: "qrc:/assets/none.png"; fallbackIcon: "★" }
   }
@@ -50,8 +50,8 @@ TEST(TvRailPhotoIcon, SpinWinsOverPulseAndAMissingPictureShowsTheFallbackMoving)
     bool fallback;  // no picture given, or one that fails to load
   };
   const Case cases[] = {
-      {"both", 5000, true, true, false, true},
-      {"pulse", 2200, true, false, true, true},
+      {"both", 5000, true, true, false, false},
+      {"pulse", 2200, true, false, true, false},
       {"still", 2200, false, false, false, true},
       {"missing", 5000, true, true, false, true},
   };
