@@ -86,7 +86,7 @@ TEST(QmlSmoke, EveryQmlFileLoadsWithoutWarnings) {
 // no QML file of its own yet.
 TEST(QmlSmoke, EveryModuleImports) {
   const char* modules[] = {"Tarvio.Ui", "Tarvio.Playback.Surfaces", "Tarvio.Frame", "Tarvio.Shell",
-                           "Tarvio.Home"};
+                           "Tarvio.Home", "Tarvio.Live"};
   for (const char* module : modules) {
     SCOPED_TRACE(module);
     tarvio::test::WarningCollector warnings;
