@@ -37,7 +37,7 @@ TEST(AppVideoController, ServerSeesTheUserAgentAndEveryHeaderAsGiven) {
   blockingWait(player->initialize());
   blockingWait(player->play());
 
-  const auto isSegment = [](const test_panel::RecordedRequest& r) {
+  const auto isSegment = [](const test_panel::MediaRequest& r) {
     return r.path.starts_with("/hls/seg/");
   };
   ASSERT_TRUE(waitUntil([&] {

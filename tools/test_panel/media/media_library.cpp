@@ -1,7 +1,10 @@
 #include "test_panel/media/media_library.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,10 +23,12 @@ int indexOf(MediaAsset asset) { return static_cast<int>(asset); }
 // Words of one ffmpeg argument list (none of them holds a blank; paths are added apart).
 QStringList words(const QString& text) { return text.split(QLatin1Char(' ')); }
 
-QStringList sourceArgs(int seconds) {
+// `picture` is a lavfi video source up to its size option ("testsrc=", "color=c=0xff0000:").
+QStringList sourceArgs(int seconds, const QString& picture = QStringLiteral("testsrc=")) {
   return words(QStringLiteral("-hide_banner -loglevel error -y "
-                              "-f lavfi -i testsrc=size=%1x%2:rate=%3 "
-                              "-f lavfi -i sine=frequency=440:sample_rate=48000 -t %4")
+                              "-f lavfi -i %1size=%2x%3:rate=%4 "
+                              "-f lavfi -i sine=frequency=440:sample_rate=48000 -t %5")
+                   .arg(picture)
                    .arg(MediaLibrary::kWidth)
                    .arg(MediaLibrary::kHeight)
                    .arg(kFps)
@@ -80,33 +85,90 @@ QStringList argsFor(MediaAsset asset, const std::filesystem::path& folder) {
   throw std::logic_error("unknown media asset");
 }
 
+// One colour, two outputs from one encode pass each: the looped TS and the HLS segments.
+QStringList solidColourArgs(std::uint32_t rgb, const std::filesystem::path& ts,
+                            const std::filesystem::path& folder, const std::string& stem) {
+  const QString colour = QStringLiteral("color=c=0x%1:").arg(rgb, 6, 16, QLatin1Char('0'));
+  const QStringList source = sourceArgs(MediaLibrary::kSolidColourSeconds, colour);
+  constexpr int hlsSeconds = MediaLibrary::kHlsSegmentSeconds;
+  const QString segments = QString::fromStdString((folder / (stem + "_seg_%d.ts")).string());
+  const QString playlist = QString::fromStdString((folder / (stem + ".m3u8")).string());
+  // Output options hold for the next output only, so the length is given to each.
+  const QStringList length{"-t", QString::number(MediaLibrary::kSolidColourSeconds)};
+  return source + encodeArgs(kFps / 2) +
+         words(QStringLiteral("-f mpegts -muxrate %1").arg(MediaLibrary::kTsMuxRateBitsPerSecond)) +
+         QStringList{QString::fromStdString(ts.string())} + length + encodeArgs(kFps * hlsSeconds) +
+         words(QStringLiteral("-f hls -hls_time %1 -hls_list_size 0 -hls_segment_filename")
+                   .arg(hlsSeconds)) +
+         QStringList{segments, playlist};
+}
+
+// Runs the ffmpeg jobs side by side and calls succeeded(k) for each job k that did; then throws
+// std::runtime_error with the output of those that failed.
+void runFfmpegJobs(const std::vector<QStringList>& jobs,
+                   const std::function<void(std::size_t)>& succeeded) {
+  std::vector<std::unique_ptr<QProcess>> processes;
+  for (const QStringList& args : jobs) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start("ffmpeg", args);
+    processes.push_back(std::move(process));
+  }
+  std::string failures;
+  for (std::size_t k = 0; k < processes.size(); ++k) {
+    QProcess& process = *processes[k];
+    const bool finished = process.waitForFinished(120'000);
+    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+      succeeded(k);
+    } else {
+      failures += "ffmpeg failed for job " + std::to_string(k) + " (" +
+                  jobs[k].last().toStdString() + "): " + process.readAll().toStdString() +
+                  process.errorString().toStdString() + "\n";
+    }
+  }
+  if (!failures.empty()) throw std::runtime_error(failures);
+}
+
 }  // namespace
 
 MediaLibrary::MediaLibrary(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
 void MediaLibrary::ensure(std::initializer_list<MediaAsset> assets) {
-  std::vector<std::pair<MediaAsset, std::unique_ptr<QProcess>>> jobs;
+  std::vector<MediaAsset> wanted;
+  std::vector<QStringList> jobs;
   for (MediaAsset asset : assets) {
-    if (has(asset)) continue;
-    bool queued = false;
-    for (const auto& job : jobs) queued = queued || job.first == asset;
-    if (queued) continue;
-    auto process = std::make_unique<QProcess>();
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->start("ffmpeg", argsFor(asset, m_folder));
-    jobs.emplace_back(asset, std::move(process));
+    if (has(asset) || std::find(wanted.begin(), wanted.end(), asset) != wanted.end()) continue;
+    wanted.push_back(asset);
+    jobs.push_back(argsFor(asset, m_folder));
   }
-  std::string failures;
-  for (auto& [asset, process] : jobs) {
-    const bool finished = process->waitForFinished(120'000);
-    if (finished && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0) {
-      m_ready[indexOf(asset)] = true;
-    } else {
-      failures += "ffmpeg failed for asset " + std::to_string(indexOf(asset)) + ": " +
-                  process->readAll().toStdString() + process->errorString().toStdString() + "\n";
-    }
+  runFfmpegJobs(jobs, [&](std::size_t k) { m_ready[indexOf(wanted[k])] = true; });
+}
+
+void MediaLibrary::ensureSolidColours() {
+  if (m_solidReady) return;
+  std::filesystem::create_directories(m_folder / "solid");
+  std::vector<QStringList> jobs;
+  for (int k = 0; k < static_cast<int>(kSolidColours.size()); ++k) {
+    jobs.push_back(solidColourArgs(kSolidColours[static_cast<std::size_t>(k)].rgb, solidColourTs(k),
+                                   m_folder / "solid", "colour" + std::to_string(k)));
   }
-  if (!failures.empty()) throw std::runtime_error(failures);
+  std::size_t made = 0;
+  runFfmpegJobs(jobs, [&](std::size_t) { ++made; });
+  m_solidReady = made == jobs.size();
+}
+
+int MediaLibrary::solidColourIndex(std::int64_t streamId) {
+  const auto count = static_cast<std::int64_t>(kSolidColours.size());
+  return static_cast<int>(((streamId - 1) % count + count) % count);
+}
+
+std::filesystem::path MediaLibrary::solidColourTs(int colourIndex) const {
+  return m_folder / "solid" / ("colour" + std::to_string(colourIndex) + ".ts");
+}
+
+std::filesystem::path MediaLibrary::solidColourHlsSegment(int colourIndex, int index) const {
+  return m_folder / "solid" /
+         ("colour" + std::to_string(colourIndex) + "_seg_" + std::to_string(index) + ".ts");
 }
 
 bool MediaLibrary::has(MediaAsset asset) const { return m_ready[indexOf(asset)]; }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -19,6 +20,13 @@ enum class MediaAsset {
   trailerAudioOnly,  // the sound alone, in an M4A file
 };
 
+// A channel whose every frame is one colour, so a test can tell from a pixel which channel a
+// surface shows.
+struct SolidColour {
+  const char* name;
+  std::uint32_t rgb;  // 0xRRGGBB
+};
+
 // Generates media with ffmpeg into a folder the caller owns (a QTemporaryDir in tests). Assets are
 // made on first request only, so a test pays for what it plays. Not thread-safe: call ensure()
 // from one thread; the server threads only read finished files (has() is safe from any thread).
@@ -33,7 +41,21 @@ class MediaLibrary {
   static constexpr int kWidth = 160;
   static constexpr int kHeight = 90;
 
+  // The solid-colour channels, one per stream id: id n shows kSolidColours[(n - 1) % size].
+  static constexpr std::array<SolidColour, 6> kSolidColours{{
+      {"red", 0xFF0000},
+      {"green", 0x00FF00},
+      {"blue", 0x0000FF},
+      {"yellow", 0xFFFF00},
+      {"magenta", 0xFF00FF},
+      {"cyan", 0x00FFFF},
+  }};
+  static constexpr int kSolidColourSeconds = 4;
+
   explicit MediaLibrary(std::filesystem::path folder);
+
+  // The colour index (into kSolidColours) of a live stream id.
+  static int solidColourIndex(std::int64_t streamId);
 
   // Makes every listed asset that does not exist yet, running the ffmpeg jobs side by side.
   // Throws std::runtime_error with ffmpeg's output when a job fails.
@@ -45,9 +67,19 @@ class MediaLibrary {
   std::filesystem::path file(MediaAsset asset) const;
   std::filesystem::path hlsSegment(int index) const;
 
+  // Makes the solid-colour channels that do not exist yet: per colour a looped MPEG-TS at the
+  // same mux rate as the live TS assets (a key frame every 0.5 s) and kSolidColourSeconds / 2
+  // HLS segments of 2 s. Throws like ensure().
+  void ensureSolidColours();
+  bool hasSolidColours() const { return m_solidReady; }
+  std::filesystem::path solidColourTs(int colourIndex) const;
+  std::filesystem::path solidColourHlsSegment(int colourIndex, int index) const;
+  static constexpr int kSolidColourHlsSegments = kSolidColourSeconds / kHlsSegmentSeconds;
+
  private:
   std::filesystem::path m_folder;
   std::array<std::atomic<bool>, 7> m_ready{};
+  std::atomic<bool> m_solidReady{false};
 };
 
 }  // namespace tarvio::test_panel

@@ -56,7 +56,7 @@ std::string percentEncode(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+std::optional<std::string> MediaRequest::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
     if (equalsIgnoringCase(key, name)) return value;
   }
@@ -73,7 +73,7 @@ struct MediaServer::Impl {
   std::atomic<bool> stopping{false};
 
   mutable std::mutex mutex;  // guards log and files
-  std::vector<RecordedRequest> log;
+  std::vector<MediaRequest> log;
   std::map<std::string, std::shared_ptr<const std::string>> files;
   StreamConnectionLog connections;
   PipedRoutes pipedRoutes{[this](MediaAsset asset, const char* type, httplib::Response& res) {
@@ -101,22 +101,30 @@ struct MediaServer::Impl {
     return false;
   }
 
-  void livePlaylist(httplib::Response& res) const {
+  // A sliding three-segment window over `loops` looped segments named prefix + "<n>.ts".
+  void livePlaylist(httplib::Response& res, const std::string& prefix = "seg/",
+                    std::int64_t loops = MediaLibrary::kHlsSegmentCount) const {
     constexpr int segmentMs = MediaLibrary::kHlsSegmentSeconds * 1000;
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
     const std::int64_t first = elapsed / segmentMs;
-    const std::int64_t loops = MediaLibrary::kHlsSegmentCount;
     std::ostringstream out;
     out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" << MediaLibrary::kHlsSegmentSeconds
         << "\n#EXT-X-MEDIA-SEQUENCE:" << first
         << "\n#EXT-X-DISCONTINUITY-SEQUENCE:" << (first > 0 ? (first - 1) / loops : 0) << "\n";
     for (std::int64_t k = first; k < first + 3; ++k) {
       if (k > 0 && k % loops == 0) out << "#EXT-X-DISCONTINUITY\n";
-      out << "#EXTINF:" << MediaLibrary::kHlsSegmentSeconds << ".000,\nseg/" << k << ".ts\n";
+      out << "#EXTINF:" << MediaLibrary::kHlsSegmentSeconds << ".000,\n" << prefix << k << ".ts\n";
     }
     res.set_header("Cache-Control", "no-cache");
     res.set_content(out.str(), "application/vnd.apple.mpegurl");
+  }
+
+  bool requireSolidColours(httplib::Response& res) const {
+    if (media.hasSolidColours()) return true;
+    res.status = 404;
+    res.set_content("solid colours not generated", "text/plain");
+    return false;
   }
 
   void localSegmentsPlaylist(httplib::Response& res) const {
@@ -178,7 +186,7 @@ struct MediaServer::Impl {
 
   void routes() {
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-      RecordedRequest entry{req.method, req.path, {}};
+      MediaRequest entry{req.method, req.path, {}};
       for (const auto& header : req.headers) entry.headers.push_back(header);
       std::lock_guard lock(mutex);
       log.push_back(std::move(entry));
@@ -223,6 +231,23 @@ struct MediaServer::Impl {
       const auto k = static_cast<int>(index % MediaLibrary::kHlsSegmentCount);
       res.set_content(*fileData(media.hlsSegment(k)), "video/mp2t");
     };
+    panel.solidTs = [this](httplib::Response& res, std::string label, std::int64_t id) {
+      if (!requireSolidColours(res)) return;
+      pacedTs(fileData(media.solidColourTs(MediaLibrary::solidColourIndex(id))), false, res, 0,
+              std::move(label));
+    };
+    panel.solidPlaylist = [this](httplib::Response& res, std::int64_t id) {
+      if (requireSolidColours(res)) {
+        livePlaylist(res, std::to_string(id) + "/", MediaLibrary::kSolidColourHlsSegments);
+      }
+    };
+    panel.solidSegment = [this](httplib::Response& res, std::int64_t id, std::int64_t index) {
+      if (!requireSolidColours(res)) return;
+      const auto k = static_cast<int>(index % MediaLibrary::kSolidColourHlsSegments);
+      res.set_content(*fileData(media.solidColourHlsSegment(MediaLibrary::solidColourIndex(id), k)),
+                      "video/mp2t");
+    };
+    panel.solidColours = options.solidColourLive;
     panel.liveAsHls = options.panelLiveAsHls;
     panel.user = options.panelUser;
     panel.password = options.panelPassword;
@@ -265,7 +290,7 @@ std::string MediaServer::redirectUrl(std::string_view location) const {
   return url(kRedirectPath) + "?to=" + percentEncode(location);
 }
 
-std::vector<RecordedRequest> MediaServer::requests() const {
+std::vector<MediaRequest> MediaServer::requests() const {
   std::lock_guard lock(m->mutex);
   return m->log;
 }
@@ -288,8 +313,8 @@ std::vector<StreamConnection> MediaServer::streamConnections() const {
   return m->connections.connections();
 }
 
-std::vector<RecordedRequest> MediaServer::requestsTo(std::string_view path) const {
-  std::vector<RecordedRequest> matching;
+std::vector<MediaRequest> MediaServer::requestsTo(std::string_view path) const {
+  std::vector<MediaRequest> matching;
   for (auto& request : requests()) {
     if (request.path == path) matching.push_back(std::move(request));
   }

@@ -16,7 +16,7 @@
 namespace tarvio::test_panel {
 
 // One request as the server received it.
-struct RecordedRequest {
+struct MediaRequest {
   std::string method;
   std::string path;  // without the query
   std::vector<std::pair<std::string, std::string>> headers;
@@ -32,6 +32,9 @@ struct MediaServerOptions {
   std::chrono::milliseconds stallHold{30000};
   // The panel's live addresses: the .ts form redirects to the live HLS playlist.
   bool panelLiveAsHls = false;
+  // The panel's live addresses play solid-colour channels, one colour per stream id
+  // (MediaLibrary::kSolidColours; MediaLibrary::ensureSolidColours() first).
+  bool solidColourLive = false;
   // The panel account the stream routes accept; empty: any.
   std::string panelUser{};
   std::string panelPassword{};
@@ -70,10 +73,10 @@ class MediaServer {
   // The address of kRedirectPath that sends a client to location.
   std::string redirectUrl(std::string_view location) const;
 
-  std::vector<RecordedRequest> requests() const;
+  std::vector<MediaRequest> requests() const;
   // Every paced stream connection so far, in the order they opened.
   std::vector<StreamConnection> streamConnections() const;
-  std::vector<RecordedRequest> requestsTo(std::string_view path) const;
+  std::vector<MediaRequest> requestsTo(std::string_view path) const;
 
   // Movies and episodes at the panel's address forms (see VodRoutes); base url("") as server.
   void setVodRoutes(VodRouteOptions options);

@@ -33,6 +33,10 @@ void installPanelStreamRoutes(httplib::Server& server, PanelStreamHooks hooks) {
                  res.set_redirect(std::to_string(id) + ".m3u8", 302);
                  return;
                }
+               if (shared->solidColours) {
+                 shared->solidTs(res, "live " + std::to_string(id), id);
+                 return;
+               }
                shared->pacedTs(res, "live " + std::to_string(id), id * kSecondsPerChannel);
              });
   server.Get(R"(/live/([^/]+)/([^/]+)/(\d+)\.m3u8)",
@@ -41,7 +45,15 @@ void installPanelStreamRoutes(httplib::Server& server, PanelStreamHooks hooks) {
                  res.status = 401;
                  return;
                }
+               if (shared->solidColours) {
+                 shared->solidPlaylist(res, std::stoll(req.matches[3]));
+                 return;
+               }
                shared->livePlaylist(res);
+             });
+  server.Get(R"(/live/([^/]+)/([^/]+)/(\d+)/(\d+)\.ts)",
+             [shared](const httplib::Request& req, httplib::Response& res) {
+               shared->solidSegment(res, std::stoll(req.matches[3]), std::stoll(req.matches[4]));
              });
   server.Get(R"(/live/([^/]+)/([^/]+)/seg/(\d+)\.ts)",
              [shared](const httplib::Request& req, httplib::Response& res) {

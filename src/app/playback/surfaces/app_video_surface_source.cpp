@@ -6,7 +6,13 @@ namespace tarvio::playback {
 
 AppVideoSurfaceSource::AppVideoSurfaceSource(std::shared_ptr<AppVideoController> controller,
                                              QObject* parent)
-    : VideoSurfaceSource(parent), m_controller(std::move(controller)) {
+    : AppVideoSurfaceSource(std::move(controller), AfterDispose::none, parent) {}
+
+AppVideoSurfaceSource::AppVideoSurfaceSource(std::shared_ptr<AppVideoController> controller,
+                                             AfterDispose afterDispose, QObject* parent)
+    : VideoSurfaceSource(parent),
+      m_controller(std::move(controller)),
+      m_afterDispose(afterDispose) {
   if (!m_controller) return;
   m_player = std::make_unique<MpvSurfacePlayer>(m_controller->mpvPlayer());
   QPointer<AppVideoSurfaceSource> alive(this);
@@ -20,7 +26,8 @@ AppVideoSurfaceSource::~AppVideoSurfaceSource() {
 }
 
 SurfacePlayer* AppVideoSurfaceSource::player() const {
-  if (!m_controller || m_controller->isDisposed() || !m_controller->mpvPlayer()) return nullptr;
+  if (!m_controller || !m_controller->mpvPlayer()) return nullptr;
+  if (m_controller->isDisposed() && m_afterDispose == AfterDispose::none) return nullptr;
   return m_player.get();
 }
 

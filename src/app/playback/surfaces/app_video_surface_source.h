@@ -19,18 +19,25 @@ class AppVideoSurfaceSource : public VideoSurfaceSource {
   QML_UNCREATABLE("Made by the screen that owns the player")
 
  public:
+  // What player() answers once the controller is disposed: none (a surface drops the picture),
+  // or the disposed player, so a surface keeps its last frame until its owner lets it go.
+  enum class AfterDispose { none, lastPlayer };
+
   explicit AppVideoSurfaceSource(std::shared_ptr<AppVideoController> controller,
                                  QObject* parent = nullptr);
+  AppVideoSurfaceSource(std::shared_ptr<AppVideoController> controller, AfterDispose afterDispose,
+                        QObject* parent = nullptr);
   ~AppVideoSurfaceSource() override;
 
   const std::shared_ptr<AppVideoController>& controller() const { return m_controller; }
 
-  // None once the controller is disposed.
+  // None once the controller is disposed, unless made with AfterDispose::lastPlayer.
   SurfacePlayer* player() const override;
   QSizeF pictureSize() const override;
 
  private:
   std::shared_ptr<AppVideoController> m_controller;
+  AfterDispose m_afterDispose = AfterDispose::none;
   AppVideoController::ListenerId m_listener = 0;
   std::unique_ptr<MpvSurfacePlayer> m_player;
 };

@@ -49,26 +49,38 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
   // Render thread, UI thread blocked.
   void synchronize(QQuickFramebufferObject* item) override {
     const auto* mpvItem = static_cast<MpvRenderItem*>(item);
+    m_frozen = mpvItem->frozen();
+    // A frozen drawing keeps its framebuffer, and with it the last frame.
+    if (m_frozen) return;
     const QSizeF picture = mpvItem->pictureSize();
     const bool renewed = mpvItem->generation() != m_generation;
     const bool resized = outputFramebufferSize(m_outputSize, picture) !=
                          outputFramebufferSize(m_outputSize, m_pictureSize);
     m_pictureSize = picture;
     m_generation = mpvItem->generation();
-    if (renewed || resized) invalidateFramebufferObject();
+    if (renewed || resized) {
+      invalidateFramebufferObject();
+      reportFrame(false);
+    }
   }
 
   // Render thread, GL context current, our framebuffer bound.
   void render() override {
+    if (m_frozen) return;
     QOpenGLFramebufferObject* target = framebufferObject();
     if (!m_context) acquire();
     if (!m_context || !target) {
       QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
       gl->glClearColor(0, 0, 0, 1);
       gl->glClear(GL_COLOR_BUFFER_BIT);
+      reportFrame(false);
       return;
     }
     mpv_render_context_update(m_context);
+    mpv_render_frame_info next{};
+    const bool present =
+        mpv_render_context_get_info(m_context, {MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next}) >= 0 &&
+        (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) != 0;
     mpv_opengl_fbo fbo{static_cast<int>(target->handle()), target->width(), target->height(), 0};
     int flipY = 0;
     // The engine's output thread already paces the frames: waiting here for a frame's display
@@ -81,9 +93,17 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_context, params);
+    reportFrame(present);
   }
 
  private:
+  // Render thread. Tells the item whether the framebuffer now holds a video frame.
+  void reportFrame(bool drawn) {
+    if (drawn == m_frameDrawn) return;
+    m_frameDrawn = drawn;
+    m_relay->postFrameDrawn(drawn);
+  }
+
   // Render thread, GL context current. Without the context (another window holds it) this
   // drawing stays black; the output asks it to draw again when the context is freed.
   void acquire() {
@@ -97,6 +117,8 @@ class MpvRenderer : public QQuickFramebufferObject::Renderer {
   QSize m_outputSize;
   QSizeF m_pictureSize;
   int m_generation = 0;
+  bool m_frozen = false;
+  bool m_frameDrawn = false;
   mpv_render_context* m_context = nullptr;  // the output's; never freed here
 };
 
@@ -134,6 +156,17 @@ void MpvRenderRelay::postFramebufferSize(QSize size) {
       Qt::QueuedConnection);
 }
 
+void MpvRenderRelay::postFrameDrawn(bool drawn) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, drawn] {
+        if (!m_item || m_item->m_frameDrawn == drawn) return;
+        m_item->m_frameDrawn = drawn;
+        emit m_item->frameDrawnChanged(drawn);
+      },
+      Qt::QueuedConnection);
+}
+
 MpvRenderItem::MpvRenderItem(std::shared_ptr<mpv_handle> core, QSize outputSize, QQuickItem* parent)
     : QQuickFramebufferObject(parent),
       m_core(std::move(core)),
@@ -155,6 +188,8 @@ void MpvRenderItem::setPictureSize(QSizeF size) {
   m_pictureSize = size;
   update();
 }
+
+void MpvRenderItem::freeze() { m_frozen = true; }
 
 void MpvRenderItem::renew() {
   ++m_generation;

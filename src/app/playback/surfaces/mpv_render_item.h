@@ -27,6 +27,7 @@ class MpvRenderRelay : public QObject {
   // Any thread.
   void postContextCreated(bool ok);
   void postFramebufferSize(QSize size);
+  void postFrameDrawn(bool drawn);
 
  private:
   QPointer<MpvRenderItem> m_item;  // UI thread only
@@ -47,6 +48,10 @@ class MpvRenderItem : public QQuickFramebufferObject {
   void setPictureSize(QSizeF size);
   // Asks for a fresh framebuffer on the next frame (a re-attach); the render context stays.
   void renew();
+  // Keeps the frame drawn last: the engine's later output (a stopped player draws black) is
+  // no longer drawn. For a disposed player whose picture stays until its owner lets it go.
+  void freeze();
+  bool frozen() const { return m_frozen; }
   int generation() const { return m_generation; }
   QSizeF pictureSize() const { return m_pictureSize; }
   QSize outputSize() const { return m_outputSize; }
@@ -55,12 +60,16 @@ class MpvRenderItem : public QQuickFramebufferObject {
   QSize framebufferSize() const { return m_framebufferSize; }
   // Whether the renderer draws from the core's render context yet.
   bool renderContextCreated() const { return m_contextCreated; }
+  // The framebuffer holds a video frame: the last drawing had one (a fresh framebuffer, or the
+  // engine's output while its video restarts, is black).
+  bool frameDrawn() const { return m_frameDrawn; }
   MpvVideoOutput& output() const { return *m_output; }
 
  signals:
   // The renderer draws from the core's render context (ok) or could not get it.
   void renderContextReady(bool ok);
   void framebufferSizeChanged(QSize size);
+  void frameDrawnChanged(bool drawn);
 
  protected:
   QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
@@ -74,6 +83,8 @@ class MpvRenderItem : public QQuickFramebufferObject {
   QSizeF m_pictureSize;
   QSize m_framebufferSize;
   bool m_contextCreated = false;
+  bool m_frozen = false;
+  bool m_frameDrawn = false;
   int m_generation = 0;
   std::shared_ptr<MpvRenderRelay> m_relay;
 };

@@ -57,6 +57,7 @@ MpvSurfacePlayer::MpvSurfacePlayer(MpvPlayer* player, QObject* parent)
   connect(player, &MpvPlayer::widthChanged, this, &SurfacePlayer::widthChanged);
   connect(player, &MpvPlayer::heightChanged, this, &SurfacePlayer::heightChanged);
   connect(player, &MpvPlayer::playingChanged, this, &SurfacePlayer::playingChanged);
+  connect(player, &MpvPlayer::disposed, this, &SurfacePlayer::disposed);
 }
 
 int MpvSurfacePlayer::width() const { return m_player ? m_player->state().width : 0; }

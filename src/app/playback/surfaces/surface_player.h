@@ -48,6 +48,8 @@ class SurfacePlayer : public QObject {
   void widthChanged(int width);
   void heightChanged(int height);
   void playingChanged(bool playing);
+  // The owner disposed the player: a drawing still bound keeps its last frame.
+  void disposed();
 
  private:
   quint64 m_serial;

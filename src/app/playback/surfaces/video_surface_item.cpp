@@ -60,6 +60,10 @@ QSize VideoSurfaceItem::framebufferSize() const {
 
 bool VideoSurfaceItem::pictureShown() const { return m_pictureShown; }
 
+bool VideoSurfaceItem::frameDrawn() const {
+  return m_pictureShown && m_picture && m_picture->frameDrawn();
+}
+
 void VideoSurfaceItem::bind(SurfacePlayer* player, const SurfaceConfiguration& configuration) {
   // A later binding of the same player and output re-attaches the existing output: the render
   // context stays (replacing it would leave the engine without one while it starts video), the
@@ -81,6 +85,9 @@ void VideoSurfaceItem::bind(SurfacePlayer* player, const SurfaceConfiguration& c
       connect(player, &SurfacePlayer::widthChanged, this, &VideoSurfaceItem::layoutPicture));
   m_bindingConnections.append(
       connect(player, &SurfacePlayer::heightChanged, this, &VideoSurfaceItem::layoutPicture));
+  m_bindingConnections.append(connect(player, &SurfacePlayer::disposed, this, [this] {
+    if (m_picture && m_keepsLastFrame) m_picture->freeze();
+  }));
   if (auto core = player->mpvCore()) {
     m_picture = new MpvRenderItem(std::move(core), configuration.outputSize(), this);
     m_picture->setVisible(false);
@@ -89,6 +96,8 @@ void VideoSurfaceItem::bind(SurfacePlayer* player, const SurfaceConfiguration& c
     });
     connect(m_picture, &MpvRenderItem::framebufferSizeChanged, this,
             &VideoSurfaceItem::framebufferSizeChanged);
+    connect(m_picture, &MpvRenderItem::frameDrawnChanged, this,
+            &VideoSurfaceItem::frameDrawnChanged);
   }
   layoutPicture();
   update();
@@ -120,6 +129,7 @@ void VideoSurfaceItem::layoutPicture() {
   if (shown != m_pictureShown) {
     m_pictureShown = shown;
     emit pictureShownChanged();
+    emit frameDrawnChanged();
   }
 }
 

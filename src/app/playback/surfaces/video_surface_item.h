@@ -29,6 +29,8 @@ class VideoSurfaceItem : public QQuickItem {
   Q_PROPERTY(QSize framebufferSize READ framebufferSize NOTIFY framebufferSizeChanged)
   // The bound player's picture is on screen (a binding exists and the size is known).
   Q_PROPERTY(bool pictureShown READ pictureShown NOTIFY pictureShownChanged)
+  // The picture holds a video frame of the bound player, not black.
+  Q_PROPERTY(bool frameDrawn READ frameDrawn NOTIFY frameDrawnChanged)
 
  public:
   explicit VideoSurfaceItem(QQuickItem* parent = nullptr);
@@ -43,14 +45,21 @@ class VideoSurfaceItem : public QQuickItem {
 
   QSize framebufferSize() const;
   bool pictureShown() const;
+  bool frameDrawn() const;
 
   SurfacePlayer* boundPlayer() const { return m_boundPlayer; }
+
+  // When the bound player is disposed and stays bound, keep its last frame on screen instead of
+  // what the stopping engine draws (black). Off by default.
+  bool keepsLastFrame() const { return m_keepsLastFrame; }
+  void setKeepsLastFrame(bool keep) { m_keepsLastFrame = keep; }
 
  signals:
   void sourceChanged();
   void fitChanged();
   void framebufferSizeChanged();
   void pictureShownChanged();
+  void frameDrawnChanged();
 
  protected:
   // Binds `player`: a new player or output replaces the drawing (the old one goes first); the
@@ -89,6 +98,7 @@ class VideoSurfaceItem : public QQuickItem {
   QList<QMetaObject::Connection> m_bindingConnections;
   MpvRenderItem* m_picture = nullptr;  // child, owned; replaced by every bind
   bool m_pictureShown = false;
+  bool m_keepsLastFrame = false;
 };
 
 }  // namespace tarvio::playback

@@ -1,0 +1,118 @@
+#include "test_panel/media/panel_stream_routes.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "test_panel/media/media_library.h"
+#include "test_panel/media/media_server.h"
+
+namespace tarvio::test_panel {
+namespace {
+
+// About 0.6 s of the paced live TS: more than one key-frame interval.
+constexpr std::size_t kLiveBytes = 20'000;
+
+class SolidColourChannelsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new QTemporaryDir;
+    s_media = new MediaLibrary(s_dir->path().toStdString());
+    s_media->ensureSolidColours();
+    s_media->ensure({MediaAsset::liveTsGop05});
+  }
+  static void TearDownTestSuite() {
+    delete s_media;
+    delete s_dir;
+  }
+
+  // The first bytes of a paced live stream, or the whole answer of a finite one.
+  static std::string fetch(MediaServer& server, const std::string& path) {
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_follow_location(true);
+    std::string body;
+    client.Get(path, [&](const char* data, std::size_t length) {
+      body.append(data, length);
+      return body.size() < kLiveBytes;
+    });
+    return body;
+  }
+
+  // Every pixel of the first picture ffmpeg decodes from `media`, as RGB24.
+  static QByteArray firstPicture(const std::string& media) {
+    const std::string file = s_dir->filePath("probe.ts").toStdString();
+    std::ofstream(file, std::ios::binary) << media;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-hide_banner", "-loglevel", "error", "-i", QString::fromStdString(file),
+                  "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    ffmpeg.waitForFinished(30'000);
+    return ffmpeg.readAllStandardOutput();
+  }
+
+  static bool allPixelsNear(const QByteArray& rgb, std::uint32_t colour) {
+    if (rgb.size() != MediaLibrary::kWidth * MediaLibrary::kHeight * 3) return false;
+    const int want[3] = {static_cast<int>(colour >> 16), static_cast<int>((colour >> 8) & 0xFF),
+                         static_cast<int>(colour & 0xFF)};
+    for (qsizetype k = 0; k < rgb.size(); ++k) {
+      if (std::abs(static_cast<unsigned char>(rgb[k]) - want[k % 3]) > 24) return false;
+    }
+    return true;
+  }
+
+  static QTemporaryDir* s_dir;
+  static MediaLibrary* s_media;
+};
+
+QTemporaryDir* SolidColourChannelsTest::s_dir = nullptr;
+MediaLibrary* SolidColourChannelsTest::s_media = nullptr;
+
+TEST_F(SolidColourChannelsTest, EachStreamIdPlaysItsColourOverTsAndHls) {
+  struct Case {
+    std::int64_t id;
+    std::uint32_t colour;
+    bool hls;
+  };
+  const Case cases[] = {
+      {1, 0xFF0000, false}, {2, 0x00FF00, false}, {9, 0x0000FF, false},
+      {1, 0xFF0000, true},  {2, 0x00FF00, true},  {12, 0x00FFFF, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + (c.hls ? " hls" : " ts"));
+    MediaServer server(*s_media, {.panelLiveAsHls = c.hls, .solidColourLive = true});
+    const std::string live = "/live/u/p/" + std::to_string(c.id);
+    std::string media;
+    if (c.hls) {
+      const std::string playlist = fetch(server, live + ".m3u8");
+      const auto segment = playlist.find(std::to_string(c.id) + "/");
+      ASSERT_NE(segment, std::string::npos) << playlist;
+      const auto end = playlist.find('\n', segment);
+      media = fetch(server, "/live/u/p/" + playlist.substr(segment, end - segment));
+    } else {
+      media = fetch(server, live + ".ts");
+      EXPECT_EQ(server.connections().labelled("live " + std::to_string(c.id)).size(), 1u);
+    }
+    const QByteArray picture = firstPicture(media);
+    EXPECT_TRUE(allPixelsNear(picture, c.colour)) << picture.size() << " bytes";
+  }
+}
+
+TEST_F(SolidColourChannelsTest, WithoutTheOptionChannelsKeepTheTestPicture) {
+  MediaServer server(*s_media);
+  const QByteArray picture = firstPicture(fetch(server, "/live/u/p/1.ts"));
+  ASSERT_EQ(picture.size(), MediaLibrary::kWidth * MediaLibrary::kHeight * 3);
+  for (const auto& colour : MediaLibrary::kSolidColours) {
+    EXPECT_FALSE(allPixelsNear(picture, colour.rgb)) << colour.name;
+  }
+}
+
+}  // namespace
+}  // namespace tarvio::test_panel
