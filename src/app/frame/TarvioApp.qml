@@ -49,7 +49,9 @@ Rectangle {
                     id: shellPage
                     anchors.fill: parent
                     focus: true
-                    source: root.app && root.app.routeName === "search" ? "qrc:/Tarvio/Shell/GlobalSearchScreen.qml" : ""
+                    source: !root.app ? ""
+                          : root.app.routeName === "search" ? "qrc:/Tarvio/Shell/GlobalSearchScreen.qml"
+                          : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml" : ""
                 }
             }
             Text {

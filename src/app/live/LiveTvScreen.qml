@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvio.Ui
 import Tarvio.Live
+import Tarvio.Playback.Previews
 
 // "/live": the category rail, the channels of the chosen category and the preview of the
 // focused one (wide), or the categories and then the channels as cards (narrow, below 720).
@@ -9,8 +10,24 @@ FocusScope {
     id: root
     objectName: "liveTvScreen"
     property alias screenState: screen
-    // The preview's picture for the pane and the inline cards; none until a surface is given.
-    property Component previewSurface: null
+    // The preview's picture for the pane and the inline cards.
+    property Component previewSurface: Component {
+        LivePreviewVideoSurface {
+            objectName: "livePreviewSurface"
+            preview: screen.previewSource
+            placeholder: Text {
+                visible: !AppPaletteScope.isCosmicScaffold
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                padding: 16
+                wrapMode: Text.Wrap
+                text: screen.hasPreviewStream ? screen.previewName : "Selectați un canal"
+                textFormat: Text.PlainText
+                color: AppTheme.palette.textSecondary
+                font.pixelSize: 15
+            }
+        }
+    }
     readonly property bool wide: screen.isWideWidth(width)
 
     LiveTvScreenState {

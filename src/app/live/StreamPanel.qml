@@ -89,10 +89,10 @@ Item {
             focus: true
             Component.onCompleted: if (panel.panelState) panel.panelState.listFocusNode.item = view
             Keys.onPressed: (event) => {
-                event.accepted = panel.panelState.key(event.key, true, event.isAutoRepeat)
+                event.accepted = panel.panelState.keyPressed(event.key, event.modifiers, event.isAutoRepeat)
             }
             Keys.onReleased: (event) => {
-                event.accepted = panel.panelState.key(event.key, false, event.isAutoRepeat)
+                event.accepted = panel.panelState.keyReleased(event.key, event.modifiers, event.isAutoRepeat)
             }
 
             delegate: ChannelListTile {

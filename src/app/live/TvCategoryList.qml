@@ -59,8 +59,11 @@ Item {
                 anchors.fill: parent
                 onClicked: rail.railState.select(rowItem.index)
             }
+            Keys.onReleased: (event) => {
+                event.accepted = rail.railState.keyReleased(rowItem.index, event.key, event.modifiers, event.isAutoRepeat)
+            }
             Keys.onPressed: (event) => {
-                if (rail.railState.key(rowItem.index, event.key, true, event.isAutoRepeat)) {
+                if (rail.railState.keyPressed(rowItem.index, event.key, event.modifiers, event.isAutoRepeat)) {
                     event.accepted = true
                     return
                 }

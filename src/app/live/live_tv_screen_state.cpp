@@ -22,6 +22,7 @@
 #include "frame/settings_providers.h"
 #include "frame/startup_providers.h"
 #include "playback/controllers/channel_preview_controller.h"
+#include "playback/previews/channel_preview_source.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 #include "ui/controls/tv_next_frame.h"
@@ -465,6 +466,7 @@ void LiveTvScreenState::createPreview() {
   auto userAgent = m_container->read(frame::userAgentServiceProvider);
   m_preview =
       playback::createChannelPreview(userAgent.get(), repository->urls(), std::move(options));
+  m_previewSource = std::make_unique<playback::ChannelPreviewSource>(m_preview);
   const QPointer<LiveTvScreenState> self(this);
   m_previewListener = m_preview->addListener([self] {
     if (alive(self)) self->syncPreviewRows();
@@ -879,6 +881,8 @@ QCoro::Task<void> LiveTvScreenState::onChannelActivate(data::LiveStream stream,
   c->notifier(frame::channelEpgProvider).prioritizeStream(stream);
   startNow(self->m_preview, stream);
 }
+
+QObject* LiveTvScreenState::previewSource() const { return m_previewSource.get(); }
 
 void LiveTvScreenState::toggleFavorite(int position) {
   const auto* stream = m_channels.at(position);

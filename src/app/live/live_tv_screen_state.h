@@ -75,6 +75,8 @@ class LiveTvScreenState : public QObject {
   Q_PROPERTY(bool fastScroll READ fastScroll NOTIFY settingsChanged)
   Q_PROPERTY(bool inlinePinnedPreview READ inlinePinnedPreview NOTIFY settingsChanged)
   Q_PROPERTY(bool hasPreviewController READ hasPreviewController NOTIFY previewChanged)
+  // The preview as the preview surfaces read it; null without a preview controller.
+  Q_PROPERTY(QObject* previewSource READ previewSource NOTIFY previewChanged)
   Q_PROPERTY(bool hasPreviewStream READ hasPreviewStream NOTIFY previewChanged)
   Q_PROPERTY(QString previewName READ previewName NOTIFY previewChanged)
   Q_PROPERTY(QVariantMap nowProgramme READ nowProgramme NOTIFY previewChanged)
@@ -128,6 +130,7 @@ class LiveTvScreenState : public QObject {
   bool fastScroll() const;
   bool inlinePinnedPreview() const;
   bool hasPreviewController() const { return m_preview != nullptr; }
+  QObject* previewSource() const;
   bool hasPreviewStream() const { return previewStream().has_value(); }
   QString previewName() const;
   QVariantMap nowProgramme() const;
@@ -260,6 +263,7 @@ class LiveTvScreenState : public QObject {
   std::shared_ptr<const ui::TvBrowseFocusHandle> m_browseHandle;
   std::shared_ptr<playback::ChannelPreviewController> m_preview;
   std::optional<support::state::ChangeNotifier::ListenerId> m_previewListener;
+  std::unique_ptr<QObject> m_previewSource;
 
   int m_focusedChannelIndex = 0;
   std::optional<std::int64_t> m_previewStreamId{};

@@ -15,7 +15,21 @@ StreamPanelState::StreamPanelState(Callbacks callbacks, AfterFrame afterFrame,
     : QObject(parent),
       m_callbacks(std::move(callbacks)),
       m_afterFrame(std::move(afterFrame)),
-      m_clock(clock) {}
+      m_clock(clock),
+      m_keys(
+          [this](const ui::KeyStroke& stroke) {
+            return key(stroke.key, stroke.phase != ui::KeyPhase::release,
+                       stroke.phase == ui::KeyPhase::repeat);
+          },
+          clock) {}
+
+bool StreamPanelState::keyPressed(int qtKey, int modifiers, bool autoRepeat) {
+  return m_keys.feed(QEvent::KeyPress, qtKey, Qt::KeyboardModifiers(modifiers), autoRepeat);
+}
+
+bool StreamPanelState::keyReleased(int qtKey, int modifiers, bool autoRepeat) {
+  return m_keys.feed(QEvent::KeyRelease, qtKey, Qt::KeyboardModifiers(modifiers), autoRepeat);
+}
 
 void StreamPanelState::setInputs(std::optional<std::string> categoryId, int initialIndex,
                                  int rowCount, bool holdAcceleration) {

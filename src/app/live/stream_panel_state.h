@@ -12,6 +12,7 @@
 #include "live/held_key_steps.h"
 #include "live/live_frames.h"
 #include "ui/focus/tv_focus_node.h"
+#include "ui/keys/key_phase_tracker.h"
 
 namespace tarvio::support {
 class Clock;
@@ -59,6 +60,9 @@ class StreamPanelState : public QObject {
   Q_INVOKABLE void focusIndex(int position);
   // A key of the list's node; true when handled.
   Q_INVOKABLE bool key(int qtKey, bool press, bool repeat);
+  // The list's raw key events: X11 release/press pairs of a held key count as repeats.
+  Q_INVOKABLE bool keyPressed(int qtKey, int modifiers, bool autoRepeat);
+  Q_INVOKABLE bool keyReleased(int qtKey, int modifiers, bool autoRepeat);
   // Where to scroll to show row `position`; below 0: stay.
   Q_INVOKABLE static double scrollTarget(int position, int rowCount, double offset, double viewport,
                                          double maxExtent);
@@ -84,6 +88,7 @@ class StreamPanelState : public QObject {
   bool m_hasInputs = false;
   int m_index = 0;
   HeldKeySteps m_steps;
+  ui::KeyPhaseTracker m_keys;
   ui::TvFocusNode m_listFocusNode{QStringLiteral("liveChList"), nullptr};
 };
 

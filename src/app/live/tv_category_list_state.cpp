@@ -7,7 +7,29 @@
 namespace tarvio::live {
 
 TvCategoryListState::TvCategoryListState(QObject* parent)
-    : QObject(parent), m_clock(&support::Clock::steady()) {}
+    : QObject(parent), m_clock(&support::Clock::steady()) {
+  setClockForTesting(m_clock);
+}
+
+void TvCategoryListState::setClockForTesting(const support::Clock* clock) {
+  m_clock = clock;
+  m_keys = std::make_unique<ui::KeyPhaseTracker>(
+      [this](const ui::KeyStroke& stroke) {
+        return key(m_keyRow, stroke.key, stroke.phase != ui::KeyPhase::release,
+                   stroke.phase == ui::KeyPhase::repeat);
+      },
+      *clock);
+}
+
+bool TvCategoryListState::keyPressed(int row, int qtKey, int modifiers, bool autoRepeat) {
+  m_keyRow = row;
+  return m_keys->feed(QEvent::KeyPress, qtKey, Qt::KeyboardModifiers(modifiers), autoRepeat);
+}
+
+bool TvCategoryListState::keyReleased(int row, int qtKey, int modifiers, bool autoRepeat) {
+  m_keyRow = row;
+  return m_keys->feed(QEvent::KeyRelease, qtKey, Qt::KeyboardModifiers(modifiers), autoRepeat);
+}
 
 TvCategoryListState::~TvCategoryListState() { syncNodes(0); }
 

@@ -9,6 +9,7 @@
 
 #include "live/held_key_steps.h"
 #include "ui/focus/tv_focus_node.h"
+#include "ui/keys/key_phase_tracker.h"
 
 namespace tarvio::support {
 class Clock;
@@ -48,13 +49,16 @@ class TvCategoryListState : public QObject {
   Q_INVOKABLE void revealIndex(int index);
   // A key on row `row`; true when handled. OK keys are left to the row's activation.
   Q_INVOKABLE bool key(int row, int qtKey, bool press, bool repeat);
+  // A row's raw key events: X11 release/press pairs of a held key count as repeats.
+  Q_INVOKABLE bool keyPressed(int row, int qtKey, int modifiers, bool autoRepeat);
+  Q_INVOKABLE bool keyReleased(int row, int qtKey, int modifiers, bool autoRepeat);
   // Whether any row's node holds the focus.
   Q_INVOKABLE bool anyRowFocused() const;
   // Where to jump to bring row `index` into view; below 0: no jump.
   Q_INVOKABLE double scrollTarget(int index, double offset, double viewport,
                                   double maxExtent) const;
 
-  void setClockForTesting(const support::Clock* clock) { m_clock = clock; }
+  void setClockForTesting(const support::Clock* clock);
 
  signals:
   void itemCountChanged();
@@ -82,6 +86,8 @@ class TvCategoryListState : public QObject {
   std::vector<std::unique_ptr<ui::TvFocusNode>> m_nodes;
   HeldKeySteps m_steps;
   const support::Clock* m_clock;
+  std::unique_ptr<ui::KeyPhaseTracker> m_keys;
+  int m_keyRow = 0;  // the row the raw events arrive at
 };
 
 }  // namespace tarvio::live
