@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QQuickWindow>
+
 #include "catalogue/live_channel_group_service.h"
 #include "data/local/parental_settings_dao.h"
 #include "data/parental/adult_content_detector.h"
@@ -202,8 +204,17 @@ void LiveTvScreenState::runAfterFrame(std::function<void()> step) {
   };
   if (m_environment.afterFrame) {
     m_environment.afterFrame(std::move(guarded));
-  } else if (m_view) {
+  } else if (m_view && m_view->window()) {
     ui::TvNextFrame::after(m_view, this, std::move(guarded));
+  } else if (m_view) {
+    // Made before its window: the first frame is the window's.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_view, &QQuickItem::windowChanged, this,
+                          [this, connection, guarded = std::move(guarded)](QQuickWindow* window) {
+                            if (!window) return;
+                            disconnect(*connection);
+                            ui::TvNextFrame::after(m_view, this, guarded);
+                          });
   }
 }
 
@@ -466,7 +477,7 @@ void LiveTvScreenState::createPreview() {
   auto userAgent = m_container->read(frame::userAgentServiceProvider);
   m_preview =
       playback::createChannelPreview(userAgent.get(), repository->urls(), std::move(options));
-  m_previewSource = std::make_unique<playback::ChannelPreviewSource>(m_preview);
+  m_previewSource = std::make_unique<playback::ChannelPreviewSource>(m_preview, this);
   const QPointer<LiveTvScreenState> self(this);
   m_previewListener = m_preview->addListener([self] {
     if (alive(self)) self->syncPreviewRows();
@@ -983,9 +994,13 @@ void LiveTvScreenState::ensureEpgForVisibleStreams(bool forceNetwork) {
 QCoro::Task<void> LiveTvScreenState::pollEpg(QPointer<LiveTvScreenState> self,
                                              std::uint64_t token) {
   const playback::ControllerRuntime runtime = self->m_environment.runtime;
+  // Waited in seconds, so a screen that went lets its poll go within one.
+  constexpr auto kStep = std::chrono::milliseconds(1000);
   for (;;) {
-    co_await runtime.wait(kEpgPoll);
-    if (!alive(self) || self->m_pollToken != token) co_return;
+    for (auto waited = std::chrono::milliseconds(0); waited < kEpgPoll; waited += kStep) {
+      co_await runtime.wait(kStep);
+      if (!alive(self) || self->m_pollToken != token) co_return;
+    }
     self->ensureEpgForVisibleStreams(false);
   }
 }

@@ -249,15 +249,16 @@ class LiveTvScreenState : public QObject {
   bool m_started = false;
   bool m_disposed = false;
 
-  LiveChannelListModel m_channels;
-  LiveCategoryListModel m_categories;
-  TvCategoryListState m_rail;
+  // Parented: QML must never take them for its own.
+  LiveChannelListModel m_channels{this};
+  LiveCategoryListModel m_categories{this};
+  TvCategoryListState m_rail{this};
   StreamPanelState* m_panel = nullptr;
-  ui::TvTextController m_searchController;
-  ui::TvFocusNode m_categoryFocusNode{QStringLiteral("liveCategory0"), nullptr};
-  ui::TvFocusNode m_searchFocusNode{QStringLiteral("liveSearch"), nullptr};
-  ui::TvFocusNode m_reloadFocusNode{QStringLiteral("liveReload"), nullptr};
-  ui::TvFocusNode m_channelsScope{QStringLiteral("liveChannels"), nullptr};
+  ui::TvTextController m_searchController{this};
+  ui::TvFocusNode m_categoryFocusNode{QStringLiteral("liveCategory0"), this};
+  ui::TvFocusNode m_searchFocusNode{QStringLiteral("liveSearch"), this};
+  ui::TvFocusNode m_reloadFocusNode{QStringLiteral("liveReload"), this};
+  ui::TvFocusNode m_channelsScope{QStringLiteral("liveChannels"), this};
 
   ui::TvShellBackHandler m_shellBackHandler;
   std::shared_ptr<const ui::TvBrowseFocusHandle> m_browseHandle;

@@ -89,7 +89,7 @@ class StreamPanelState : public QObject {
   int m_index = 0;
   HeldKeySteps m_steps;
   ui::KeyPhaseTracker m_keys;
-  ui::TvFocusNode m_listFocusNode{QStringLiteral("liveChList"), nullptr};
+  ui::TvFocusNode m_listFocusNode{QStringLiteral("liveChList"), this};
 };
 
 }  // namespace tarvio::live

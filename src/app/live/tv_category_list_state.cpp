@@ -51,8 +51,9 @@ void TvCategoryListState::syncNodes(int count) {
   const std::size_t wanted = count > 1 ? static_cast<std::size_t>(count - 1) : 0;
   while (m_nodes.size() < wanted) {
     const int row = static_cast<int>(m_nodes.size()) + 1;
+    // Parented, so QML never collects a node it was handed.
     m_nodes.push_back(
-        std::make_unique<ui::TvFocusNode>(QStringLiteral("categoryRow%1").arg(row), nullptr));
+        std::make_unique<ui::TvFocusNode>(QStringLiteral("categoryRow%1").arg(row), this));
   }
   // Surplus nodes go from the end; their items lose the focus with them.
   while (m_nodes.size() > wanted) {

@@ -57,7 +57,6 @@ class LiveTvScreenStateTest : public catalogue::test::LiveRulesTest {
  protected:
   void TearDown() override {
     state.reset();
-    // The guide poll's wait ends a minute on; it ends the loop of a gone screen.
     timeline.settle(2min);
     launch(playback::PlaybackConnectionRegistry::releaseAll());
     timeline.settle(5s);
