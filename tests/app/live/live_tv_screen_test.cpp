@@ -20,6 +20,7 @@
 #include "frame/settings_providers.h"
 #include "frame/startup_providers.h"
 #include "live/live_tv_screen_state.h"
+#include "live_screen_session.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 #include "ui/focus/tv_shell_back_registration.h"
@@ -42,41 +43,17 @@ class LiveTvScreenKeysTest : public catalogue::test::LiveRulesTest {
  protected:
   void SetUp() override {
     LiveRulesTest::SetUp();
-    fixture = std::make_unique<FrameFixture>(
-        test_panel::CatalogueSize{.liveCategories = 3, .channelsPerCategory = 12});
-    auto yes = [](support::state::Ref&) -> QCoro::Task<bool> { co_return true; };
-    container = std::make_unique<ProviderContainer>(fixture->overrides({
-        frame::catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
-        frame::isAndroidTvDeviceProvider.overrideWith(yes),
-    }));
-    auto& c = *container;
-    c.read(frame::liveCategoriesProvider);
-    c.read(frame::liveStreamsProvider);
-    c.read(frame::channelEpgProvider);
-    c.notifier(frame::contentCacheReadyProvider).set(true);
-    ASSERT_TRUE(blockingWait(
-        c.notifier(frame::authProvider).loginFromResolvedCredentials(fixture->credentials())));
-    ASSERT_TRUE(FrameFixture::waitFor(
-        [&] { return !c.notifier(frame::liveCategoriesProvider).state().categories.empty(); }));
-    auto settings = c.notifier(frame::tvSettingsProvider).state().settings;
-    settings.channelPreviewEnabled = false;
-    blockingWait(c.notifier(frame::tvSettingsProvider).update(settings));
-    blockingWait(c.notifier(frame::appPreferencesProvider)
-                     .setLastLiveBrowse(std::string("2"), std::int64_t{1000 + 12 + 6}));
-    router = c.read(frame::appRouterProvider);
-    router->go("/live");
-    router->go("/live");
-    frame::FrameScope::setContainer(container.get());
+    session = std::make_unique<test::LiveScreenSession>(test::LiveScreenSession::Options{});
+    ASSERT_TRUE(session->ready());
+    container = &session->container();
+    router = &session->router();
     ui::TvShellHooks::shellIsWideLayout = [] { return true; };
     ui::TvShellHooks::shellFocusMainNavigation = [this] { ++mainNavigation; };
   }
   void TearDown() override {
     scene.reset();
     ui::TvShellHooks::clear();
-    frame::FrameScope::setContainer(nullptr);
-    FrameFixture::spin(1300);  // the gone screen's waits end
-    container.reset();
-    fixture.reset();
+    session.reset();
     LiveRulesTest::TearDown();
   }
 
@@ -104,9 +81,9 @@ class LiveTvScreenKeysTest : public catalogue::test::LiveRulesTest {
     FrameFixture::spin(60);
   }
 
-  std::unique_ptr<FrameFixture> fixture;
-  std::unique_ptr<ProviderContainer> container;
-  std::shared_ptr<support::router::Router> router;
+  std::unique_ptr<test::LiveScreenSession> session;
+  ProviderContainer* container = nullptr;
+  support::router::Router* router = nullptr;
   std::unique_ptr<QmlScene> scene;
   LiveTvScreenState* state = nullptr;
   int mainNavigation = 0;
