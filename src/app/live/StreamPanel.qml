@@ -96,19 +96,21 @@ Item {
             }
 
             delegate: ChannelListTile {
+                id: row
                 required property int index
-                required property int number
-                required property string listName
-                required property string qualityLabel
-                required property string logoUrl
-                required property string programmeTitle
-                required property string timeRange
-                required property string archivePill
-                required property bool favorite
-                required property bool selected
-                required property bool previewTarget
-                required property bool showVideo
-                required property bool starting
+                required property var model
+                number: row.model.number
+                listName: row.model.listName
+                qualityLabel: row.model.qualityLabel
+                logoUrl: row.model.logoUrl
+                programmeTitle: row.model.programmeTitle
+                timeRange: row.model.timeRange
+                archivePill: row.model.archivePill
+                favorite: row.model.favorite
+                selected: row.model.selected
+                previewTarget: row.model.previewTarget
+                showVideo: row.model.showVideo
+                starting: row.model.starting
                 width: ListView.view.width
                 height: panel.compact ? 78 : implicitHeight
                 compact: panel.compact

@@ -37,9 +37,7 @@ Item {
         delegate: FocusScope {
             id: rowItem
             required property int index
-            required property string title
-            required property string iconUrl
-            required property bool selected
+            required property var model
             width: ListView.view.width
             height: rail.rowExtent
             activeFocusOnTab: false
@@ -50,9 +48,9 @@ Item {
 
             TvCategoryRow {
                 anchors.fill: parent
-                title: rowItem.title
-                iconUrl: rowItem.iconUrl
-                selected: rowItem.selected
+                title: rowItem.model.title
+                iconUrl: rowItem.model.iconUrl
+                selected: rowItem.model.selected
                 focused: rowItem.activeFocus
             }
             MouseArea {

@@ -178,9 +178,9 @@ class LiveTvScreenState : public QObject {
   // Whether the channel content holds focus (the launcher not, the bar closed).
   Q_INVOKABLE bool contentHasFocus() const;
 
-  // The channel panel's callbacks (also reached by tests).
+  // The channel panel's callbacks; a row's click activates it too.
   void channelIndexFocused(int position);
-  void channelActivated(int position);
+  Q_INVOKABLE void channelActivated(int position);
   bool channelLeftKey();
 
   QCoro::Task<bool> selectCategory(data::LiveCategory category, bool focusChannels);

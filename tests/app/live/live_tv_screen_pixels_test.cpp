@@ -175,10 +175,26 @@ TEST_F(LiveTvScreenPixels, TheFocusedChannelFillsThePaneAndOkOkHandsItsPlayerOve
   session->container().notifier(frame::livePreviewHandoffProvider).set(std::nullopt);
 }
 
-TEST_F(LiveTvScreenPixels, AnEmptyPaneIsNotAChannel) {
+TEST_F(LiveTvScreenPixels, TheRowsAreDrawnAndAnIdlePaneIsNoChannel) {
   show();
   ASSERT_TRUE(tarvio::test::waitUntil([&] { return !streams().filtered.empty(); }, kWaitMs));
   tarvio::test::waitUntil([] { return false; }, 1500);
+  // The current row's amber tint and its name's light text are on screen.
+  auto* list = scene->root()->findChild<QQuickItem*>("channelList");
+  ASSERT_TRUE(list);
+  const QImage image = scene->window().grabWindow();
+  const QRectF rows = list->mapRectToScene(QRectF(0, 0, list->width(), 78));
+  int amber = 0;
+  int light = 0;
+  for (int y = int(rows.top()); y < int(rows.bottom()); ++y) {
+    for (int x = int(rows.left()); x < int(rows.right()); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      amber += c.red() > 40 && c.red() > c.blue() + 20 && c.green() > c.blue();
+      light += c.lightness() > 200;
+    }
+  }
+  EXPECT_GT(amber, int(rows.width() * 40)) << "no current-row tint";
+  EXPECT_GT(light, 40) << "no row text";
   // No move, no preview: no channel colour anywhere in the pane.
   for (const auto& stream : streams().filtered) {
     EXPECT_FALSE(near(paneColour(), colourOf(stream.streamId))) << stream.streamId;

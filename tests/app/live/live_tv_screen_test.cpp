@@ -73,6 +73,14 @@ class LiveTvScreenKeysTest : public catalogue::test::LiveRulesTest {
   QQuickItem* focused() const { return scene->window().activeFocusItem(); }
   QQuickItem* channelList() const { return scene->root()->findChild<QQuickItem*>("channelList"); }
   bool focusOnList() const { return focused() && focused() == channelList(); }
+  // The drawn row of a channel, by the name it shows.
+  QQuickItem* tileNamed(const QString& name) const {
+    auto* content = channelList()->property("contentItem").value<QQuickItem*>();
+    for (auto* item : content->childItems()) {
+      if (item->property("listName").toString() == name && item->isVisible()) return item;
+    }
+    return nullptr;
+  }
   const frame::LiveStreamsState& streams() const {
     return container->notifier(frame::liveStreamsProvider).state();
   }
@@ -108,6 +116,14 @@ TEST_F(LiveTvScreenKeysTest, FocusMovesBetweenTheRailAndTheChannelsByKeys) {
     return;
   }
   EXPECT_EQ(state->panel()->currentIndex(), 5);
+  // The rows show their channels: the current one its name, number and mark.
+  const QString name = state->channels()
+                           ->data(state->channels()->index(5), LiveChannelListModel::listNameRole)
+                           .toString();
+  ASSERT_FALSE(name.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return tileNamed(name) != nullptr; }, 2000)) << name.toStdString();
+  EXPECT_EQ(tileNamed(name)->property("number").toInt(), 18);
+  EXPECT_TRUE(tileNamed(name)->property("selected").toBool());
   key(Qt::Key_Down);
   EXPECT_EQ(state->panel()->currentIndex(), 6);
   key(Qt::Key_Up);
