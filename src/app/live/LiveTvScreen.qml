@@ -122,6 +122,7 @@ FocusScope {
                     Component.onCompleted: if (root.wide) screen.channelsScope.item = channelsScope
                     StreamPanel {
                         id: widePanel
+                        objectName: "wideChannelPanel"
                         anchors.fill: parent
                         focus: true
                         visible: root.wide
