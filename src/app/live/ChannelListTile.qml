@@ -179,10 +179,11 @@ Item {
         color: tile.cinema ? (tile.previewTarget ? Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, 0.25)
                                                  : tile.selectedOnly ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.25))
                            : AppTheme.palette.surfaceCard
-        border.width: tile.cinema ? (tile.previewTarget ? 1.5 : 1) : (tile.previewTarget ? 2 : 0)
+        // Outside the cinema theme the list's current card is outlined too: a remote needs it.
+        border.width: tile.cinema ? (tile.previewTarget ? 1.5 : 1) : (tile.previewTarget || tile.selectedOnly ? 2 : 0)
         border.color: tile.cinema ? (tile.previewTarget ? tile.amber : tile.selectedOnly ? Qt.rgba(1, 1, 1, 0.33)
                                                                            : Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, 0.25))
-                                  : tile.amber
+                                  : tile.previewTarget ? tile.amber : Qt.rgba(1, 1, 1, 0.45)
         MouseArea { anchors.fill: parent; onClicked: tile.tapped() }
         Column {
             id: cardColumn

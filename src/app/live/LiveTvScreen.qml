@@ -155,13 +155,17 @@ FocusScope {
                     Item {
                         width: parent.width
                         height: 48
-                        ToolButton {
+                        Item {
                             id: backArrow
                             objectName: "narrowBack"
-                            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                            focusPolicy: Qt.NoFocus
-                            text: "\u2190"
-                            onClicked: screen.narrowBack()
+                            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+                            width: 40
+                            height: 40
+                            // An arrow pointing left, drawn.
+                            Rectangle { x: 10; y: 19; width: 20; height: 2; radius: 1; color: AppTheme.palette.textPrimary }
+                            Rectangle { x: 9; y: 15; width: 10; height: 2; radius: 1; rotation: -45; color: AppTheme.palette.textPrimary }
+                            Rectangle { x: 9; y: 23; width: 10; height: 2; radius: 1; rotation: 45; color: AppTheme.palette.textPrimary }
+                            MouseArea { anchors.fill: parent; onClicked: screen.narrowBack() }
                         }
                         Text {
                             anchors { left: backArrow.right; leftMargin: 8; verticalCenter: parent.verticalCenter }
