@@ -70,6 +70,14 @@ TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec)
                             "ch" + std::to_string(id) + ".test", num % 2 == 1});
     }
   }
+  if (size.adultChannels > 0) {
+    m_liveCategories.push_back({"90", "Adult XXX"});
+    for (int i = 0; i < size.adultChannels; ++i, ++num) {
+      const int id = 1000 + num;
+      m_channels.push_back({id, num, "Night " + std::to_string(i + 1), "90",
+                            "ch" + std::to_string(id) + ".test", false, true});
+    }
+  }
   for (int c = 0; c < size.vodCategories; ++c) {
     const std::string categoryId = std::to_string(100 + c + 1);
     m_vodCategories.push_back({categoryId, "Movies " + std::to_string(c + 1)});
@@ -167,7 +175,7 @@ std::string TestCatalogue::liveStreams(const std::string* categoryId) const {
         {"stream_icon", q(pictureAddress(c.streamId))},
         {"epg_channel_id", q(c.epgChannelId)},
         {"added", "1700000000"},
-        {"is_adult", "0"},
+        {"is_adult", c.adult ? "1" : "0"},
         {"category_id", q(c.categoryId)},
         {"category_ids", QJsonArray{QString::fromStdString(c.categoryId).toInt()}},
         {"custom_sid", ""},

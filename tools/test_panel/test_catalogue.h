@@ -20,6 +20,8 @@ struct CatalogueSize {
   int seasonsPerSeries = 2;
   int episodesPerSeason = 3;
   int epgEntriesPerChannel = 6;  // 30-minute programmes, the second one on air at generation time
+  // Live browse: a last live category "Adult XXX" (id "90") of this many adult channels.
+  int adultChannels = 0;
 
   // One of everything: for stand-ins of other services, which serve no catalogue.
   static constexpr CatalogueSize tiny() {
@@ -47,6 +49,7 @@ struct CatalogueChannel {
   std::string categoryId;
   std::string epgChannelId;
   bool archive;
+  bool adult = false;
 };
 
 struct CatalogueMovie {

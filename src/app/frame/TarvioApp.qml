@@ -51,7 +51,8 @@ Rectangle {
                     focus: true
                     source: !root.app ? ""
                           : root.app.routeName === "search" ? "qrc:/Tarvio/Shell/GlobalSearchScreen.qml"
-                          : root.app.routeName === "home" ? "qrc:/Tarvio/Home/HomeScreen.qml" : ""
+                          : root.app.routeName === "home" ? "qrc:/Tarvio/Home/HomeScreen.qml"
+                          : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml" : ""
                 }
             }
             Text {

@@ -6,6 +6,7 @@
 #include "data/parental/adult_content_detector.h"
 #include "data/parental/parental_diagnostics.h"
 #include "frame/auth_providers.h"
+#include "frame/parental_session.h"
 #include "frame/service_providers.h"
 #include "support/state/provider_container.h"
 
@@ -22,7 +23,18 @@ QCoro::Task<bool> leastAdultAccess(support::state::ProviderContainer& c, std::st
       auto database = c.read(databaseHelperProvider);
       data::ParentalSettingsDao dao(*database);
       const data::ParentalConfig config = co_await dao.getConfig(session->account.id);
-      allowed = !config.enabled;
+      // Without the PIN dialog, PIN mode passes only on an unlock held now (a one-shot one is
+      // used up); hide mode refuses.
+      const ParentalSession unlock = c.read(parentalSessionProvider);
+      const std::int64_t now = support::Clock::system().nowMs();
+      allowed = !config.enabled ||
+                (config.adultMode == data::AdultContentMode::pin && unlock.canAccess(config, now));
+      if (allowed && config.enabled && unlock.oneShotUnlock &&
+          config.pinTimeout == data::PinTimeout::always) {
+        ParentalSession used = unlock;
+        used.oneShotUnlock = false;
+        c.notifier(parentalSessionProvider).set(used);
+      }
     } catch (...) {
       allowed = false;  // unknown settings never open restricted content
     }
@@ -43,6 +55,14 @@ QCoro::Task<bool> requestAdultAccess(support::state::ProviderContainer& c, std::
                                      bool isAdult, std::optional<std::string> categoryName) {
   const AdultAccessGate gate = c.read(adultAccessGateProvider);
   const bool allowed = co_await gate(c, std::move(label), isAdult, std::move(categoryName));
+  co_return allowed;
+}
+
+QCoro::Task<bool> requestAdultCategoryAccess(support::state::ProviderContainer& c,
+                                             std::string categoryName) {
+  std::string label = "category:" + categoryName;
+  std::optional<std::string> name = std::move(categoryName);
+  const bool allowed = co_await requestAdultAccess(c, std::move(label), false, std::move(name));
   co_return allowed;
 }
 

@@ -27,5 +27,9 @@ extern const support::state::Provider<AdultAccessGate> adultAccessGateProvider;
 QCoro::Task<bool> requestAdultAccess(support::state::ProviderContainer& c, std::string label,
                                      bool isAdult = false,
                                      std::optional<std::string> categoryName = std::nullopt);
+// The gate for opening a category: labelled "category:<name>", restricted when the name reads as
+// adult content.
+QCoro::Task<bool> requestAdultCategoryAccess(support::state::ProviderContainer& c,
+                                             std::string categoryName);
 
 }  // namespace tarvio::frame

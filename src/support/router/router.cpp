@@ -32,6 +32,28 @@ void Router::pop() {
   notifyListeners();
 }
 
+bool Router::requestPop() {
+  if (m_popGuard && m_popGuard->depth == m_stack.size()) {
+    // A copy: the guard may remove itself.
+    const PopGuard guard = m_popGuard->guard;
+    if (guard) guard();
+    return false;
+  }
+  if (!canPop()) return false;
+  pop();
+  return true;
+}
+
+Router::PopGuardToken Router::setPopGuard(PopGuard guard) {
+  auto installed = std::make_shared<Guard>(Guard{m_stack.size(), std::move(guard)});
+  m_popGuard = installed;
+  std::weak_ptr<Guard> weak = installed;
+  // The token clears the guard only while it is still the one installed.
+  return std::shared_ptr<void>(nullptr, [this, weak](void*) {
+    if (auto still = weak.lock(); still && m_popGuard == still) m_popGuard.reset();
+  });
+}
+
 std::optional<std::string> Router::settle(std::string location) const {
   if (!m_redirect) return location;
   for (int step = 0; step <= kRedirectLimit; ++step) {

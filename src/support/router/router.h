@@ -2,6 +2,7 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ class Router : public state::ChangeNotifier {
   void push(const std::string& location, std::any extra = {});
   bool canPop() const { return m_stack.size() > 1; }
   void pop();
+  // A pop the user asked for (a system Back): refused while the top page has a pop guard, which
+  // is then told instead; otherwise pop(). Answers whether the page went.
+  bool requestPop();
+  // A page that never pops on request (the live player) installs its guard; the guard is
+  // removed by the token's reset or when the page leaves the stack.
+  using PopGuard = std::function<void()>;
+  using PopGuardToken = std::shared_ptr<void>;
+  [[nodiscard]] PopGuardToken setPopGuard(PopGuard guard);
   void goHome() { go(m_home); }
 
   // Bottom first; pages inside the shell carry Navigator::shell.
@@ -63,6 +72,11 @@ class Router : public state::ChangeNotifier {
   state::ChangeNotifier::ListenerId m_refreshId = 0;
   std::string m_home;
   std::vector<RoutePage> m_stack;
+  struct Guard {
+    std::size_t depth = 0;
+    PopGuard guard;
+  };
+  std::shared_ptr<Guard> m_popGuard;
 };
 
 }  // namespace tarvio::support::router

@@ -127,3 +127,23 @@ TEST(Router, AnUnsettledRedirectShowsTheErrorPageWithAWayHome) {
 }
 
 }  // namespace
+
+TEST(Router, AGuardedPageRefusesRequestedPopsButNotTheProgramsOwn) {
+  Router router(table(), "/home");
+  router.push("/player");
+  int refused = 0;
+  auto guard = router.setPopGuard([&] { ++refused; });
+  EXPECT_FALSE(router.requestPop());
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(router.location(), "/player");
+  // A page pushed over the guarded one pops on request.
+  router.push("/login");
+  EXPECT_TRUE(router.requestPop());
+  EXPECT_EQ(refused, 1);
+  router.pop();  // the page's own exit
+  EXPECT_EQ(router.location(), "/home");
+  router.push("/player");
+  guard.reset();
+  EXPECT_TRUE(router.requestPop()) << "the guard went with its token";
+  EXPECT_EQ(refused, 1);
+}

@@ -1,0 +1,205 @@
+// The live TV browse screen under Xvfb on 20,000 channels of the loopback panel: Down held for
+// 6 s with fast scroll, sent as X11 auto-repeat sends it (release/press pairs every 33 ms).
+// Prints, per step, the key's UI-loop work and the time from the key to the frame's swap (p95
+// and worst; target: key-to-swap <= 16.7 ms at p95 and none over 33 ms), the rows made, and the
+// machine's load.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
+#include "frame/catalogue_access.h"
+#include "frame/device_info_providers.h"
+#include "frame/epg_providers.h"
+#include "frame/frame_scope.h"
+#include "frame/live_providers.h"
+#include "frame/service_providers.h"
+#include "frame/settings_providers.h"
+#include "frame/startup_providers.h"
+#include "live/live_tv_screen_state.h"
+#include "support/coro/blocking_wait.h"
+#include "support/secure_store/in_memory_secure_store.h"
+#include "support/state/provider_container.h"
+#include "test_panel.h"
+#include "under_xvfb.h"
+
+namespace {
+
+using namespace tarvio;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kChannels = 20000;
+constexpr auto kHold = std::chrono::seconds(6);
+constexpr auto kRepeat = std::chrono::milliseconds(33);
+
+bool spinUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()))];
+}
+
+std::string loadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+void send(QQuickWindow& window, QEvent::Type type, int key) {
+  QKeyEvent event(type, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &event);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (bench::needsXvfb()) return bench::runUnderXvfb(argv);
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  QGuiApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+
+  test_panel::TestPanel panel(test_panel::CatalogueSize{
+      .liveCategories = 1, .channelsPerCategory = kChannels, .epgEntriesPerChannel = 2});
+  panel.addAccount({.username = "bench", .password = "bench"});
+  panel.start();
+  QTemporaryDir dir;
+  auto database = std::make_shared<data::DatabaseHelper>(dir.path());
+  auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();
+  auto yes = [](support::state::Ref&) -> QCoro::Task<bool> { co_return true; };
+  support::state::ProviderContainer container({
+      frame::databaseHelperProvider.overrideWithValue(database),
+      frame::secureStoreProvider.overrideWithValue(keyring),
+      frame::isAndroidTvDeviceProvider.overrideWith(yes),
+  });
+  container.read(frame::liveCategoriesProvider);
+  container.read(frame::liveStreamsProvider);
+  container.read(frame::channelEpgProvider);
+  container.notifier(frame::contentCacheReadyProvider).set(true);
+  const frame::LoginCredentials login{panel.baseUrl(), "bench", "bench", std::nullopt, {}};
+  if (!support::blockingWait(
+          container.notifier(frame::authProvider).loginFromResolvedCredentials(login))) {
+    std::fprintf(stderr, "sign-in failed\n");
+    return 1;
+  }
+  spinUntil(
+      [&] { return !container.notifier(frame::liveCategoriesProvider).state().categories.empty(); },
+      20000);
+  auto settings = container.notifier(frame::tvSettingsProvider).state().settings;
+  settings.channelPreviewEnabled = false;  // the list's own cost, not the player's
+  support::blockingWait(container.notifier(frame::tvSettingsProvider).update(settings));
+  support::blockingWait(container.notifier(frame::appPreferencesProvider)
+                            .setLastLiveBrowse(std::string("1"), std::int64_t{1001}));
+  frame::FrameScope::setContainer(&container);
+
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/"));
+  QQmlComponent component(&engine);
+  component.setData(
+      "import QtQuick\nimport Tarvio.Live\nFocusScope { focus: true; width: 1280; "
+      "height: 720\n LiveTvScreen { objectName: \"screen\"; anchors.fill: parent; "
+      "focus: true } }",
+      QUrl(QStringLiteral("qrc:/bench.qml")));
+  QQuickWindow window;
+  window.resize(1280, 720);
+  std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+  if (!root) {
+    std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    return 1;
+  }
+  root->setParentItem(window.contentItem());
+  window.show();
+  root->forceActiveFocus();
+  auto* state = root->findChild<QQuickItem*>("screen")
+                    ->property("screenState")
+                    .value<live::LiveTvScreenState*>();
+  auto* list = root->findChild<QQuickItem*>("channelList");
+  auto* column = root->findChild<QQuickItem*>("wideChannelPanel");
+  if (!spinUntil(
+          [&] {
+            return window.activeFocusItem() == list && state->channels()->count() >= kChannels;
+          },
+          60000)) {
+    std::fprintf(stderr, "the list did not get the focus (%d rows)\n", state->channels()->count());
+    return 1;
+  }
+  spinUntil([] { return false; }, 1500);
+
+  std::atomic<std::int64_t> swappedAt{0};
+  QObject::connect(
+      &window, &QQuickWindow::frameSwapped, &window,
+      [&swappedAt] { swappedAt = Clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
+
+  const int madeBefore = column->property("delegatesMade").toInt();
+  std::vector<double> work;
+  std::vector<double> toSwap;
+  int missed = 0;
+  const auto end = Clock::now() + kHold;
+  bool first = true;
+  while (Clock::now() < end) {
+    const auto stepStart = Clock::now();
+    const std::int64_t before = swappedAt;
+    if (!first) send(window, QEvent::KeyRelease, Qt::Key_Down);  // the X11 pair
+    send(window, QEvent::KeyPress, Qt::Key_Down);
+    first = false;
+    const auto handled = Clock::now();
+    work.push_back(std::chrono::duration<double, std::milli>(handled - stepStart).count());
+    const bool swapped = spinUntil([&] { return swappedAt != before; }, 200);
+    if (swapped) {
+      const auto at = Clock::time_point(Clock::duration(swappedAt.load()));
+      toSwap.push_back(std::chrono::duration<double, std::milli>(at - stepStart).count());
+    } else {
+      ++missed;
+    }
+    const auto next = stepStart + kRepeat;
+    spinUntil([&] { return Clock::now() >= next; }, 1000);
+  }
+  send(window, QEvent::KeyRelease, Qt::Key_Down);
+  spinUntil([] { return false; }, 200);
+
+  std::printf("live browse, %d channels, Down held %llds as X11 pairs every %lldms: %zu steps\n",
+              kChannels, static_cast<long long>(kHold.count()),
+              static_cast<long long>(kRepeat.count()), work.size());
+  std::printf("  reached row %d of %d\n", state->panel()->currentIndex() + 1,
+              state->channels()->count());
+  std::printf("  key UI-loop work: p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", percentile(work, 0.5),
+              percentile(work, 0.95), percentile(work, 1.0));
+  std::printf(
+      "  key to swap: p50 %.2f ms, p95 %.2f ms, max %.2f ms (target p95 <= 16.7, max <= 33); "
+      "%d steps without a frame\n",
+      percentile(toSwap, 0.5), percentile(toSwap, 0.95), percentile(toSwap, 1.0), missed);
+  std::printf("  rows made during the hold: %d (before it: %d)\n",
+              column->property("delegatesMade").toInt() - madeBefore, madeBefore);
+  std::printf("  load average: %s\n", loadAverage().c_str());
+  root.reset();
+  frame::FrameScope::setContainer(nullptr);
+  spinUntil([] { return false; }, 1300);
+  return 0;
+}

@@ -1,0 +1,177 @@
+import QtQuick
+import Tarvio.Playback.Surfaces
+import Tarvio.Shell
+import Tarvio.Live
+
+// The full-screen live player: the desktop keys around the player area, the picture (or the
+// spinner until the first start, or the error), the title strip while the overlay shows and the
+// typed channel number.
+FocusScope {
+    id: root
+
+    readonly property LivePlayerScreenState screenState: playerState
+
+    LivePlayerScreenState {
+        id: playerState
+        onFocusKeysRequested: keys.forceActiveFocus()
+    }
+
+    Component.onCompleted: playerState.start()
+    onWidthChanged: playerState.windowChanged(width, height)
+    onHeightChanged: playerState.windowChanged(width, height)
+
+    DesktopKeyboardShell {
+        id: shell
+        anchors.fill: parent
+        focus: true
+        nextChannelEnabled: playerState.hasController
+        previousChannelEnabled: playerState.hasController
+        onBackRequested: playerState.shellBack()
+        onFullscreenToggled: {
+            const w = root.Window.window
+            if (w) w.visibility = w.visibility === Window.FullScreen ? Window.Windowed : Window.FullScreen
+        }
+        onNextChannel: playerState.shellNextChannel()
+        onPreviousChannel: playerState.shellPreviousChannel()
+        onDigitEntered: (digit) => playerState.shellDigit(digit)
+        onChannelListRequested: playerState.shellSearch()
+
+        // The Left arrow the player area left over.
+        FocusScope {
+            anchors.fill: parent
+            focus: true
+            Keys.onLeftPressed: (event) => {
+                playerState.leftArrowShortcut()
+                event.accepted = true
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                color: "black"
+
+                Item {
+                    id: keys
+                    objectName: playerState.keysFocusLabel
+                    anchors.fill: parent
+                    focus: playerState.keysTakeInitialFocus
+                    Keys.onPressed: (event) => event.accepted = playerState.keyEvent(true, event.key, event.modifiers, event.isAutoRepeat)
+                    Keys.onReleased: (event) => event.accepted = playerState.keyEvent(false, event.key, event.modifiers, event.isAutoRepeat)
+
+                    MouseArea {
+                        id: pointer
+                        anchors.fill: parent
+                        property real pressX: 0
+                        property real pressTime: 0
+                        onClicked: playerState.videoClicked()
+                        onDoubleClicked: (mouse) => playerState.videoDoubleClicked(mouse.x, width)
+                        onPressed: (mouse) => { pressX = mouse.x; pressTime = Date.now() }
+                        onReleased: (mouse) => {
+                            const seconds = Math.max(0.001, (Date.now() - pressTime) / 1000)
+                            if (Math.abs(mouse.x - pressX) > 24) playerState.videoDragEnded((mouse.x - pressX) / seconds)
+                        }
+                    }
+
+                    // The picture: a new surface for every new player, channel, start or mode.
+                    Repeater {
+                        model: playerState.videoState === "video" ? [playerState.videoKey] : []
+                        AspectRatioVideoLayout {
+                            objectName: "liveVideo"
+                            width: keys.width
+                            height: keys.height
+                            source: playerState.videoSource
+                            aspectRatioMode: playerState.aspectRatioMode
+                            deviceKnown: true
+                        }
+                    }
+
+                    Item {
+                        id: spinner
+                        objectName: "liveSpinner"
+                        anchors.centerIn: parent
+                        width: 48
+                        height: 48
+                        visible: playerState.videoState === "spinner"
+                        Repeater {
+                            model: 8
+                            Rectangle {
+                                required property int index
+                                x: spinner.width / 2 - 3 + Math.cos(index * Math.PI / 4) * 18
+                                y: spinner.height / 2 - 3 + Math.sin(index * Math.PI / 4) * 18
+                                width: 6
+                                height: 6
+                                radius: 3
+                                color: "white"
+                                opacity: 0.2 + 0.8 * index / 8
+                            }
+                        }
+                        RotationAnimation on rotation {
+                            running: spinner.visible
+                            from: 0
+                            to: 360
+                            duration: 1000
+                            loops: Animation.Infinite
+                        }
+                    }
+
+                    Text {
+                        objectName: "liveError"
+                        anchors.centerIn: parent
+                        width: parent.width * 0.8
+                        visible: playerState.videoState === "error"
+                        text: playerState.errorText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font.pixelSize: 16
+                    }
+
+                    // The information overlay: the title strip and the typed number.
+                    Item {
+                        objectName: "liveOverlay"
+                        anchors.fill: parent
+                        visible: playerState.overlayVisible
+
+                        Rectangle {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            height: 64
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.75) }
+                                GradientStop { position: 1; color: "transparent" }
+                            }
+                            Text {
+                                objectName: "liveOverlayTitle"
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                anchors.leftMargin: 24
+                                anchors.rightMargin: 24
+                                text: playerState.overlayTitle
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: "white"
+                                font.pixelSize: 18
+                                font.weight: Font.DemiBold
+                            }
+                        }
+                    }
+
+                    Text {
+                        objectName: "liveNumericEntry"
+                        anchors.left: parent.left
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 24
+                        visible: playerState.numericText.length > 0
+                        text: playerState.numericText
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font.family: "monospace"
+                        font.pixelSize: 12
+                    }
+                }
+            }
+        }
+    }
+}

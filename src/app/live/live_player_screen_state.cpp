@@ -1,0 +1,1278 @@
+#include "live/live_player_screen_state.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QCoro/QCoroTask>
+
+#include <QTimer>
+
+#include "catalogue/live_channel_group_service.h"
+#include "catalogue/live_repository.h"
+#include "data/errors/user_facing_error.h"
+#include "data/local/parental_settings_dao.h"
+#include "data/options/overlay_timeout.h"
+#include "data/options/stored_text.h"
+#include "frame/app_preferences_notifier.h"
+#include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
+#include "frame/boot_sound_service.h"
+#include "frame/device_info_providers.h"
+#include "frame/epg_providers.h"
+#include "frame/frame_scope.h"
+#include "frame/iptv_backend_providers.h"
+#include "frame/iptv_server_base_url_provider.h"
+#include "frame/live_providers.h"
+#include "frame/parental_session.h"
+#include "frame/playback_handoff_providers.h"
+#include "frame/request_adult_access.h"
+#include "frame/router_providers.h"
+#include "frame/service_providers.h"
+#include "frame/settings_providers.h"
+#include "frame/sport_hub_return_providers.h"
+#include "playback/app_video_controller.h"
+#include "playback/controllers/controller_steps.h"
+#include "playback/controllers/live_player_controller.h"
+#include "playback/global_playback_gate.h"
+#include "playback/live_playback_telemetry.h"
+#include "playback/native_playback_bridges.h"
+#include "playback/surfaces/app_video_surface_source.h"
+#include "playback/surfaces/player_stats_monitor.h"
+#include "support/router/router.h"
+#include "support/state/provider_container.h"
+#include "ui/controls/mobile_player_immersive.h"
+#include "ui/keys/channel_zap_keys.h"
+#include "ui/keys/fire_tv_keys.h"
+#include "ui/keys/player_back_guard.h"
+#include "ui/keys/tv_key.h"
+
+namespace tarvio::live {
+
+namespace {
+
+using playback::runDetached;
+using ui::FireTvKeys;
+using ui::KeyPhase;
+using ui::KeyStroke;
+using ui::PlayerBackGuard;
+using ui::TvKey;
+using namespace std::chrono_literals;
+
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// The last live stop of any player screen: the callback of the playback gate stays on it, so a
+// later claim waits for a stop that outlives its screen.
+struct LiveStopState {
+  std::shared_ptr<playback::LivePlayerController> controller;
+  bool stopping = false;
+};
+
+std::shared_ptr<LiveStopState>& liveStop() {
+  static auto state = std::make_shared<LiveStopState>();
+  return state;
+}
+
+// Waits for the stop in flight, at most `limit`.
+QCoro::Task<void> awaitStopInFlight(std::shared_ptr<LiveStopState> state,
+                                    playback::PlaybackDelay delay,
+                                    std::chrono::milliseconds limit) {
+  for (auto waited = 0ms; state->stopping && waited < limit; waited += 20ms) co_await delay(20ms);
+}
+
+QCoro::Task<void> stopThenDispose(std::shared_ptr<LiveStopState> state,
+                                  std::shared_ptr<playback::LivePlayerController> controller) {
+  state->stopping = true;
+  try {
+    co_await controller->stopImmediately();
+  } catch (...) {
+  }
+  controller->dispose();
+  if (state->controller == controller) state->controller.reset();
+  state->stopping = false;
+}
+
+QCoro::Task<void> afterWait(playback::PlaybackDelay delay, std::chrono::milliseconds after,
+                            std::shared_ptr<bool> alive, const std::uint64_t* slot,
+                            std::uint64_t generation, std::function<void()> action) {
+  co_await delay(after);
+  if (!*alive || *slot != generation) co_return;
+  action();
+}
+
+QCoro::Task<void> afterDelay(playback::PlaybackDelay delay, std::chrono::milliseconds after,
+                             std::function<void()> action) {
+  co_await delay(after);
+  action();
+}
+
+QCoro::Task<void> quietly(QCoro::Task<void> step) {
+  try {
+    co_await std::move(step);
+  } catch (...) {
+  }
+}
+
+playback::LivePreviewHandoff toPlayback(const frame::LivePreviewHandoff& handoff) {
+  playback::LivePreviewHandoff out;
+  out.controller = handoff.controller;
+  out.stream = handoff.stream;
+  if (!handoff.url.empty()) out.url = fromStd(handoff.url);
+  return out;
+}
+
+void disposeHandoff(const std::optional<frame::LivePreviewHandoff>& handoff) {
+  if (handoff && handoff->controller && !handoff->controller->isDisposed()) {
+    runDetached(quietly(handoff->controller->dispose()));
+  }
+}
+
+std::optional<TvKey> tvKeyOfStroke(const KeyStroke& stroke) {
+  return ui::tvKeyOf(stroke.key, stroke.modifiers);
+}
+
+}  // namespace
+
+LivePlayerScreenState::LivePlayerScreenState(QObject* parent)
+    : QObject(parent), m_container(frame::FrameScope::container()) {
+  m_runtime.clock = &support::Clock::steady();
+  attach();
+}
+
+LivePlayerScreenState::LivePlayerScreenState(support::state::ProviderContainer& container,
+                                             Options options, QObject* parent)
+    : QObject(parent),
+      m_container(&container),
+      m_runtime(std::move(options.runtime)),
+      m_afterFrame(std::move(options.afterFrame)) {
+  attach();
+}
+
+void LivePlayerScreenState::attach() {
+  if (!m_afterFrame) {
+    m_afterFrame = [this](std::function<void()> action) {
+      QTimer::singleShot(0, this, std::move(action));
+    };
+  }
+  // The key layer's held-back releases run on the screen's waits, so long presses follow the
+  // same clock as everything else here.
+  playback::PlaybackDelay keyDelay = m_runtime.delay;
+  m_keys = std::make_unique<ui::KeyPhaseTracker>(
+      [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
+      [keyDelay](std::chrono::milliseconds after, std::function<void()> action) {
+        runDetached(afterDelay(keyDelay, after, std::move(action)));
+      });
+  if (m_container) m_router = m_container->read(frame::appRouterProvider);
+  if (m_router) m_popGuard = m_router->setPopGuard([this] { popRefused(); });
+  // Whenever every other player is stopped, this one stops at once; a stop already running
+  // (this screen's end) is waited for instead.
+  std::shared_ptr<LiveStopState> stop = liveStop();
+  playback::PlaybackDelay delay = m_runtime.delay;
+  m_runtime.playbackGate().setLiveStopCallback([stop, delay]() -> QCoro::Task<void> {
+    if (stop->stopping) {
+      co_await awaitStopInFlight(stop, delay, kStopLimit);
+      co_return;
+    }
+    auto controller = stop->controller;
+    if (controller) co_await controller->stopImmediately();
+  });
+}
+
+LivePlayerScreenState::~LivePlayerScreenState() {
+  *m_alive = false;
+  m_popGuard.reset();
+  ui::MobilePlayerImmersive::leave();
+  cancelTimer(m_numericTimer);
+  cancelTimer(m_overlayHideTimer);
+  cancelTimer(m_catchupBarTimer);
+  cancelTimer(m_epgPrefetchTimer);
+  m_keys.reset();
+  if (m_statsMonitor) m_statsMonitor->dispose();
+  m_statsMonitor.reset();
+  m_videoSource.reset();
+  std::shared_ptr<playback::LivePlayerController> controller = std::move(m_controller);
+  m_controller.reset();
+  if (controller) {
+    controller->removeListener(m_controllerListener);
+    runDetached(stopThenDispose(liveStop(), std::move(controller)));
+  }
+}
+
+void LivePlayerScreenState::rebuild() {
+  if (!gone()) emit changed();
+}
+
+void LivePlayerScreenState::startTimer(Timer& timer, Duration after, std::function<void()> action) {
+  const std::uint64_t generation = ++timer.generation;
+  runDetached(
+      afterWait(m_runtime.delay, after, m_alive, &timer.generation, generation, std::move(action)));
+}
+
+void LivePlayerScreenState::afterFrame(std::function<void()> action) {
+  std::shared_ptr<bool> alive = m_alive;
+  m_afterFrame([alive, action = std::move(action)] {
+    if (*alive) action();
+  });
+}
+
+void LivePlayerScreenState::popRoute() {
+  if (m_router && m_router->canPop()) m_router->pop();
+}
+
+// Creation and start ----------------------------------------------------------------------
+
+void LivePlayerScreenState::start() {
+  afterFrame([this] {
+    std::shared_ptr<bool> alive = m_alive;
+    auto run = [](LivePlayerScreenState* self, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
+      co_await self->startPlayback();
+      if (!*alive) co_return;
+      emit self->focusKeysRequested();
+    };
+    runDetached(run(this, alive));
+  });
+}
+
+QCoro::Task<void> LivePlayerScreenState::startPlayback() {
+  std::shared_ptr<bool> alive = m_alive;
+  if (!m_container) co_return;
+  support::state::ProviderContainer& c = *m_container;
+  // 1: the hand-off is taken whatever follows; one not adopted is disposed below.
+  std::optional<frame::LivePreviewHandoff> handoff = c.read(frame::livePreviewHandoffProvider);
+  c.notifier(frame::livePreviewHandoffProvider).set(std::nullopt);
+  // 2: without a hand-off every other player stops; with one the preview must go on.
+  if (!handoff) co_await m_runtime.playbackGate().stopAll(playback::ActivePlayerKind::live);
+  if (!*alive) {
+    disposeHandoff(handoff);
+    co_return;
+  }
+  // 3
+  const std::optional<frame::PlaybackSession> session = c.read(frame::playbackSessionProvider);
+  std::shared_ptr<catalogue::LiveRepository> repository = c.read(frame::liveRepositoryProvider);
+  if (!session || !repository) {
+    disposeHandoff(handoff);
+    popRoute();
+    co_return;
+  }
+  m_repository = repository;
+  m_listTitle = session->listTitle;
+  // 4
+  runDetached(quietly(frame::BootSoundService::instance().halt(false)));
+  // 5
+  if (session->streams.empty()) {
+    disposeHandoff(handoff);
+    popRoute();
+    co_return;
+  }
+  const data::TvExperienceSettings settings = c.read(frame::tvSettingsProvider).settings;
+  // 6
+  co_await playback::configurePlaybackBufferForSession(settings.bufferProfile, true);
+  if (!*alive) {
+    disposeHandoff(handoff);
+    co_return;
+  }
+  co_await readParentalConfig();
+  if (!*alive) {
+    disposeHandoff(handoff);
+    co_return;
+  }
+  // 7
+  const std::vector<data::LiveStream> streams = session->streams;
+  const int index = std::clamp(session->index, 0, static_cast<int>(streams.size()) - 1);
+  const data::LiveStream startStream = streams[static_cast<std::size_t>(index)];
+  runDetached(quietly(c.notifier(frame::channelEpgProvider).prioritizeStream(startStream)));
+  runDetached(quietly(repository->recordWatch(startStream)));
+  playback::LivePlaybackTelemetry::instance().resetSession();
+  // 8
+  const bool tvDevice = frame::deviceFlag(c.read(frame::isAndroidTvDeviceProvider));
+  const bool phone = co_await playback::AppVideoController::isAndroidPhone();
+  if (!*alive) {
+    disposeHandoff(handoff);
+    co_return;
+  }
+  // 9
+  const std::optional<std::string> base = c.read(frame::iptvServerBaseUrlProvider);
+  data::PlaybackUrls urls(base ? *base : repository->urls().serverUrl(),
+                          repository->urls().username(), repository->urls().password());
+  // 10
+  playback::LivePlayerOptions options;
+  options.playbackUrls = urls;
+  options.urlResolver = c.read(frame::playbackUrlResolverProvider).get();
+  options.userAgentService = c.read(frame::userAgentServiceProvider).get();
+  options.isFireTv = false;
+  options.isTvDevice = tvDevice;
+  options.isTvOrPhone = tvDevice || phone;
+  options.legacyExoPlayback = false;
+  options.runtime = m_runtime;
+  std::weak_ptr<bool> weak = m_alive;
+  options.onBackendFailover = [this, weak](std::string reason) -> QCoro::Task<bool> {
+    auto alive = weak.lock();
+    if (!alive || !*alive) co_return false;
+    const bool installed = co_await onBackendFailover(std::move(reason));
+    co_return installed;
+  };
+  m_controller = playback::LivePlayerController::create(std::move(options));
+  liveStop()->controller = m_controller;
+  m_controller->setSettings(playback::StreamRecoverySettings{
+      settings.autoStreamRecovery, settings.recoveryTimeout, settings.recoveryMode});
+  m_controller->setOnPlaybackStarted([this, weak](const data::LiveStream& stream, std::int64_t) {
+    if (auto alive = weak.lock(); alive && *alive) onChannelStarted(stream);
+  });
+  m_controllerListener = m_controller->addListener([this, weak] {
+    if (auto alive = weak.lock(); alive && *alive) onPlayerUpdate();
+  });
+  rebuild();
+  // 11
+  warmIndexes();
+  prefetchPlayerEpgCache(startStream);
+  prefetchPlayerEpgNetwork(startStream);
+  // 12
+  const bool adopt = handoff && handoff->stream.streamId == startStream.streamId &&
+                     !session->catchup && handoff->controller && !handoff->controller->isDisposed();
+  if (!adopt) disposeHandoff(handoff);
+  // 13
+  std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  if (session->catchup) {
+    co_await controller->playCatchup(session->catchup->channel, session->catchup->programme,
+                                     streams, index);
+  } else if (!adopt) {
+    co_await controller->playStream(streams, index);
+  } else {
+    co_await controller->adoptPreviewHandoff(toPlayback(*handoff), streams, index);
+    if (*alive && !controller->isReady() && controller->controller()) {
+      co_await m_runtime.wait(kHandoffGrace);
+      if (*alive && !controller->isReady()) co_await controller->playStream(streams, index);
+    }
+  }
+  if (!*alive) co_return;
+  // 14
+  if (catchupMode()) {
+    onCatchupPlaybackStarted();
+  } else {
+    revealOverlayLevel1();
+  }
+  refreshVideoSource();
+  rebuild();
+}
+
+QCoro::Task<void> LivePlayerScreenState::readParentalConfig() {
+  std::shared_ptr<bool> alive = m_alive;
+  const auto& session = m_container->read(frame::authProvider).session;
+  if (!session) co_return;
+  const std::int64_t accountId = session->account.id;
+  try {
+    auto database = m_container->read(frame::databaseHelperProvider);
+    data::ParentalSettingsDao dao(*database);
+    data::ParentalConfig config = co_await dao.getConfig(accountId);
+    if (*alive) m_parental = config;
+  } catch (...) {
+    // Unreadable settings: every restricted channel counts as locked.
+    if (*alive) {
+      data::ParentalConfig locked;
+      locked.enabled = true;
+      m_parental = locked;
+    }
+  }
+}
+
+QCoro::Task<bool> LivePlayerScreenState::onBackendFailover(std::string reason) {
+  std::shared_ptr<bool> alive = m_alive;
+  const std::optional<data::PlaybackUrls> urls =
+      co_await frame::tryIptvBackendPlaybackFailover(*m_container, std::move(reason));
+  if (!urls || !*alive || !m_controller) co_return false;
+  m_controller->setPlaybackUrls(*urls);
+  co_return true;
+}
+
+void LivePlayerScreenState::onPlayerUpdate() {
+  if (gone() || !m_controller) return;
+  const auto& player = m_controller->controller();
+  // 1
+  if (player && player->value().isInitialized && !m_statsMonitor && player->mpvPlayer()) {
+    const auto preference = m_container->read(frame::tvSettingsProvider).settings.streamPreference;
+    m_statsMonitor = playback::PlayerStatsMonitor::mpv(
+        player->mpvPlayer(), streamPreferenceLabel(static_cast<int>(preference)));
+    connect(m_statsMonitor.get(), &playback::PlayerStatsMonitor::ticked, this,
+            &LivePlayerScreenState::rebuild);
+  }
+  bool changedNow = false;
+  // 2
+  if (m_controller->isLoading() != m_playerLoading) {
+    m_playerLoading = m_controller->isLoading();
+    changedNow = true;
+  }
+  // 3
+  const bool ready = m_controller->isReady() ||
+                     (player && player->value().isInitialized && player->value().isPlaying);
+  if (m_quickListVisible && ready != m_playerReady) {
+    m_playerReady = ready;
+    changedNow = true;
+  }
+  // 4
+  if (m_controller->isReady()) {
+    m_hasStartedOnce = true;
+    // Keyed by the load: the controller notifies ready both before and after its started
+    // callback, which would otherwise show the badge twice per start.
+    if (!m_routeIndicatorShown || m_routeIndicatorLoad != m_controller->loadGeneration()) {
+      m_routeIndicatorShown = true;
+      m_routeIndicatorLoad = m_controller->loadGeneration();
+      ++m_routeBadgeRequests;
+      frame::showRouteIndicatorFromRef(*m_container);
+    }
+  }
+  // 5
+  if (catchupMode()) {
+    if (!m_catchupStartHandled) {
+      m_catchupStartHandled = true;
+      onCatchupPlaybackStarted();
+    }
+  } else {
+    m_catchupStartHandled = false;
+  }
+  // 6
+  if (m_controller->isReady() && !m_firstStartHandled) {
+    m_firstStartHandled = true;
+    if (!catchupMode()) {
+      scheduleOverlayAutoHide();
+    } else if (!m_catchupBarAutoHideArmed) {
+      m_catchupBarAutoHideArmed = true;
+      revealCatchupBar();
+    }
+  }
+  refreshVideoSource();
+  if (changedNow) rebuild();
+  // The video layer follows every notification of the controller.
+  rebuild();
+}
+
+void LivePlayerScreenState::onChannelStarted(const data::LiveStream& stream) {
+  if (m_repository) runDetached(quietly(m_repository->recordWatch(stream)));
+  prefetchPlayerEpgCache(stream);
+  scheduleEpgNetworkPrefetch(stream);
+  if (m_statsMonitor) m_statsMonitor->dispose();
+  m_statsMonitor.reset();
+  rebuild();
+}
+
+void LivePlayerScreenState::refreshVideoSource() {
+  const std::shared_ptr<playback::AppVideoController> player =
+      m_controller ? m_controller->controller() : nullptr;
+  if (m_videoSource && m_videoSource->controller() == player) return;
+  m_videoSource.reset();
+  if (player) m_videoSource = std::make_unique<playback::AppVideoSurfaceSource>(player);
+}
+
+void LivePlayerScreenState::windowChanged(double width, double /*height*/) {
+  if (!m_controller || m_exiting) return;
+  afterFrame([this, width] {
+    if (!m_controller || m_exiting) return;
+    if (width < kCompactWidth) ui::MobilePlayerImmersive::enter();
+    std::shared_ptr<bool> alive = m_alive;
+    auto refresh = [](std::shared_ptr<playback::LivePlayerController> controller,
+                      std::shared_ptr<bool> alive,
+                      LivePlayerScreenState* self) -> QCoro::Task<void> {
+      try {
+        co_await controller->refreshVideoSurface();
+      } catch (...) {
+      }
+      if (*alive) self->rebuild();
+    };
+    runDetached(refresh(m_controller, alive, this));
+  });
+}
+
+// Warm-ups and prefetches -------------------------------------------------------------------
+
+void LivePlayerScreenState::warmIndexes() {
+  if (!m_repository) return;
+  auto warm = [](std::shared_ptr<catalogue::LiveRepository> repository) -> QCoro::Task<void> {
+    try {
+      const std::vector<data::LiveStream> all = co_await repository->getAllLiveStreams(false);
+      auto& groups = catalogue::LiveChannelGroupService::instance();
+      if (all.size() >= 2) groups.rebuildIndexFromCatalog(all);
+      if (!all.empty()) groups.indexCatchupCatalog(all);
+    } catch (...) {
+    }
+  };
+  runDetached(warm(m_repository));
+}
+
+void LivePlayerScreenState::prefetchPlayerEpgCache(data::LiveStream stream) {
+  auto epg = m_container->read(frame::epgRepositoryProvider);
+  if (!epg) return;
+  if (m_controller) {
+    if (auto current = m_controller->currentListStream()) stream = *current;
+  }
+  auto read = [](std::shared_ptr<panel::EpgRepository> epg, data::LiveStream stream,
+                 std::shared_ptr<bool> alive, LivePlayerScreenState* self) -> QCoro::Task<void> {
+    try {
+      std::vector<data::EpgEntry> entries =
+          co_await epg->getCachedGridForStream(stream.streamId, stream);
+      if (*alive && !entries.empty()) self->storeGuide(stream.streamId, std::move(entries));
+    } catch (...) {
+    }
+  };
+  runDetached(read(epg, std::move(stream), m_alive, this));
+}
+
+void LivePlayerScreenState::prefetchPlayerEpgNetwork(data::LiveStream stream) {
+  auto epg = m_container->read(frame::epgRepositoryProvider);
+  if (!epg) return;
+  if (m_controller) {
+    if (auto current = m_controller->currentListStream()) stream = *current;
+  }
+  const std::int64_t id = stream.streamId;
+  runDetached(quietly(epg->prefetchGridForStream(id, std::move(stream))));
+}
+
+void LivePlayerScreenState::scheduleEpgNetworkPrefetch(const data::LiveStream& stream) {
+  m_epgPrefetchStream = stream;
+  startTimer(m_epgPrefetchTimer, kEpgPrefetchDelay, [this] {
+    if (m_epgPrefetchStream) prefetchPlayerEpgNetwork(*m_epgPrefetchStream);
+  });
+}
+
+void LivePlayerScreenState::storeGuide(std::int64_t streamId, std::vector<data::EpgEntry> entries) {
+  auto found = std::find_if(m_epgGridCache.begin(), m_epgGridCache.end(),
+                            [streamId](const auto& entry) { return entry.first == streamId; });
+  if (found != m_epgGridCache.end()) m_epgGridCache.erase(found);
+  m_epgGridCache.emplace_back(streamId, std::move(entries));
+  while (m_epgGridCache.size() > kEpgCacheChannels) m_epgGridCache.pop_front();
+}
+
+const std::vector<data::EpgEntry>* LivePlayerScreenState::cachedGuide(std::int64_t streamId) const {
+  for (const auto& [id, entries] : m_epgGridCache) {
+    if (id == streamId) return &entries;
+  }
+  return nullptr;
+}
+
+// The parental choke point ------------------------------------------------------------------
+
+bool LivePlayerScreenState::isLocked(const data::LiveStream& stream) const {
+  if (!m_parental) return false;
+  return frame::isLockedChannel(*m_parental, m_container->read(frame::parentalSessionProvider),
+                                stream, support::Clock::system().nowMs());
+}
+
+QCoro::Task<bool> LivePlayerScreenState::mayPlay(data::LiveStream stream) {
+  if (!isLocked(stream)) co_return true;
+  std::string label = "live:" + std::to_string(stream.streamId);
+  const bool granted = co_await frame::requestAdultAccess(*m_container, std::move(label),
+                                                          stream.isAdult, stream.categoryName);
+  co_return granted;
+}
+
+// Zapping, numbers, last channel ------------------------------------------------------------
+
+QCoro::Task<void> LivePlayerScreenState::zapByDelta(int delta) {
+  std::shared_ptr<bool> alive = m_alive;
+  std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  if (!controller || delta == 0) co_return;
+  const std::int64_t now = nowMs();
+  if (m_lastZapAt && now - *m_lastZapAt < kZapThrottle.count()) co_return;
+  m_lastZapAt = now;
+  PlayerBackGuard::suppressShellBack();
+  const std::vector<data::LiveStream>& list = controller->streams();
+  const int size = static_cast<int>(list.size());
+  const bool anyLocked =
+      std::any_of(list.begin(), list.end(), [this](const auto& s) { return isLocked(s); });
+  if (!anyLocked || size < 2) {
+    if (delta < 1) {
+      co_await controller->previousChannel();
+    } else {
+      co_await controller->nextChannel();
+    }
+  } else {
+    // Locked channels are stepped over without a question.
+    const int step = delta < 1 ? -1 : 1;
+    std::optional<data::LiveStream> target;
+    for (int i = 1; i < size; ++i) {
+      const int at = ((controller->index() + step * i) % size + size) % size;
+      if (!isLocked(list[static_cast<std::size_t>(at)])) {
+        target = list[static_cast<std::size_t>(at)];
+        break;
+      }
+    }
+    if (!target) co_return;
+    co_await controller->switchToStream(*target);
+  }
+  if (!*alive) co_return;
+  co_await controller->refreshVideoSurface();
+  if (!*alive) co_return;
+  refreshVideoSource();
+  rebuild();
+}
+
+std::optional<int> LivePlayerScreenState::digitFromKey(int key) {
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
+  return std::nullopt;
+}
+
+void LivePlayerScreenState::appendNumericDigit(int digit) {
+  if (digit < 0 || digit > 9) return;
+  m_numericBuffer += QString::number(digit);
+  if (m_numericBuffer.size() > kMaxDigits) m_numericBuffer = m_numericBuffer.right(kMaxDigits);
+  startTimer(m_numericTimer, kNumericTimeout, [this] { runDetached(applyNumericZap()); });
+  rebuild();
+}
+
+QCoro::Task<void> LivePlayerScreenState::applyNumericZap() {
+  std::shared_ptr<bool> alive = m_alive;
+  const QString text = m_numericBuffer;
+  m_numericBuffer.clear();
+  cancelTimer(m_numericTimer);
+  rebuild();
+  bool isNumber = false;
+  const int value = text.toInt(&isNumber);
+  std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  if (text.isEmpty() || !isNumber || !controller || controller->streams().empty()) co_return;
+  const std::vector<data::LiveStream> list = controller->streams();
+  std::optional<data::LiveStream> target;
+  // A channel number counts only from 1: "0" would pick an unnumbered channel.
+  auto byNumber = std::find_if(list.begin(), list.end(), [value](const data::LiveStream& s) {
+    return s.num >= 1 && s.num == value;
+  });
+  if (byNumber != list.end()) {
+    target = *byNumber;
+  } else if (auto byId = std::find_if(list.begin(), list.end(),
+                                      [value](const auto& s) { return s.streamId == value; });
+             byId != list.end()) {
+    target = *byId;
+  } else if (value > 0 && static_cast<std::size_t>(value) <= list.size()) {
+    target = list[static_cast<std::size_t>(value - 1)];
+  }
+  if (!target) co_return;
+  const bool allowed = co_await mayPlay(*target);
+  if (!allowed || !*alive) co_return;
+  co_await controller->switchToStream(*target);
+  if (!*alive) co_return;
+  refreshVideoSource();
+  rebuild();
+}
+
+QCoro::Task<void> LivePlayerScreenState::switchToLastChannel() {
+  std::shared_ptr<bool> alive = m_alive;
+  std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  std::shared_ptr<catalogue::LiveRepository> repository =
+      m_container->read(frame::liveRepositoryProvider);
+  if (!controller || !repository || !controller->currentStream()) co_return;
+  const std::int64_t playing = controller->currentStream()->streamId;
+  std::optional<data::LiveStream> previous;
+  try {
+    previous = co_await repository->getPreviousZapChannel(playing);
+  } catch (...) {
+    co_return;
+  }
+  if (!previous || !*alive) co_return;
+  const bool allowed = co_await mayPlay(*previous);
+  if (!allowed || !*alive) co_return;
+  co_await controller->switchToStream(*previous);
+  if (!*alive) co_return;
+  refreshVideoSource();
+  rebuild();
+}
+
+// Back and exit ------------------------------------------------------------------------------
+
+bool LivePlayerScreenState::catchupMode() const {
+  return m_controller && m_controller->catchupEntry().has_value();
+}
+
+bool LivePlayerScreenState::catchupFailed() const {
+  return catchupMode() && m_controller->errorMessage() && !m_controller->errorMessage()->empty();
+}
+
+QCoro::Task<void> LivePlayerScreenState::handleBackDuringPlayback() {
+  if (catchupFailed()) {
+    co_await abortFailedCatchup();
+  } else if (m_catchupStopConfirmVisible) {
+    onCatchupStopDismissed();
+  } else if (!m_controller) {
+  } else if (catchupMode()) {
+    confirmStopCatchup();
+  } else if (m_archivePanelVisible) {
+    closeArchiveEpgPanel();
+  } else if (m_quickListVisible) {
+    closeQuickList();
+  } else {
+    co_await exitPlayer();
+  }
+}
+
+void LivePlayerScreenState::popRefused() {
+  if (m_suppressNextPop) {
+    m_suppressNextPop = false;
+    PlayerBackGuard::suppressShellBack();
+  } else if (catchupFailed()) {
+    runDetached(abortFailedCatchup());
+  } else if (m_catchupStopConfirmVisible) {
+    onCatchupStopDismissed();
+  } else if (m_archivePanelVisible) {
+    PlayerBackGuard::suppressShellBack();
+    closeArchiveEpgPanel();
+  } else if (m_quickListVisible) {
+    PlayerBackGuard::suppressShellBack();
+    m_suppressNextPop = true;
+    if (m_quickListPickerOpen) {
+      onQuickListCategoryPickerClose();
+    } else {
+      closeQuickList();
+    }
+  } else {
+    runDetached(handleBackDuringPlayback());
+  }
+}
+
+void LivePlayerScreenState::shellBack() {
+  // Every exit is the one exit: the position is stored and the stop awaited.
+  runDetached(exitPlayer());
+}
+
+QCoro::Task<void> LivePlayerScreenState::exitPlayer() {
+  std::shared_ptr<bool> alive = m_alive;
+  if (m_exiting) co_return;
+  m_exiting = true;
+  PlayerBackGuard::suppressShellBack();
+  support::state::ProviderContainer& c = *m_container;
+  std::optional<data::LiveStream> channel;
+  if (m_controller) {
+    channel = m_controller->currentListStream();
+    if (!channel) channel = m_controller->currentStream();
+  }
+  const bool fromSportHub = c.read(frame::sportHubPendingReturnProvider).has_value();
+  const std::optional<std::string> categoryId =
+      c.read(frame::liveStreamsProvider).selectedCategoryId;
+  if (channel && !fromSportHub && categoryId) {
+    runDetached(quietly(c.notifier(frame::appPreferencesProvider)
+                            .setLastLiveBrowse(categoryId, channel->streamId)));
+  }
+  // The stop is awaited, at most 2 s: a stuck player never keeps the viewer in the screen.
+  if (std::shared_ptr<playback::LivePlayerController> controller = m_controller) {
+    auto stopped = std::make_shared<bool>(false);
+    auto stop = [](std::shared_ptr<playback::LivePlayerController> controller,
+                   std::shared_ptr<bool> stopped) -> QCoro::Task<void> {
+      try {
+        co_await controller->stopImmediately();
+      } catch (...) {
+      }
+      *stopped = true;
+    };
+    runDetached(stop(controller, stopped));
+    for (auto waited = 0ms; !*stopped && waited < kStopLimit; waited += 20ms) {
+      co_await m_runtime.wait(20ms);
+    }
+  }
+  if (!*alive) co_return;
+  popRoute();
+  afterFrame([this, fromSportHub] {
+    if (fromSportHub) {
+      frame::requestSportHubReturnFocus(*m_container);
+    } else {
+      frame::requestLiveReturnToChannels(*m_container);
+    }
+  });
+  PlayerBackGuard::suppressShellBack();
+}
+
+// Keys ----------------------------------------------------------------------------------------
+
+bool LivePlayerScreenState::keyEvent(bool press, int key, int modifiers, bool autoRepeat) {
+  if (!m_keys) return false;
+  return m_keys->feed(press ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                      Qt::KeyboardModifiers(modifiers), autoRepeat);
+}
+
+bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
+  if (gone()) return false;
+  const std::optional<TvKey> key = tvKeyOfStroke(stroke);
+  const bool down = stroke.phase == KeyPhase::press;
+  const bool up = stroke.phase == KeyPhase::release;
+  // 1
+  if (!m_controller) return false;
+  // 2
+  if (m_catchupStopConfirmVisible) return false;
+  // 3
+  if (catchupFailed()) {
+    if (down && key && FireTvKeys::isNavigationBack(*key)) {
+      runDetached(abortFailedCatchup());
+      return true;
+    }
+    return false;
+  }
+  // 4
+  if (m_archivePanelVisible) {
+    const bool back = key && FireTvKeys::isBack(*key);
+    if (back && down) {
+      closeArchiveEpgPanel();
+      return true;
+    }
+    if (back && up) return true;
+    return !up;
+  }
+  // 5
+  if (m_quickListVisible) {
+    if (!key || !FireTvKeys::isNavigationBack(*key)) return false;
+    PlayerBackGuard::suppressShellBack();
+    if (!up) {
+      m_suppressNextPop = true;
+      if (m_quickListPickerOpen) {
+        onQuickListCategoryPickerClose();
+      } else {
+        closeQuickList();
+      }
+    }
+    return true;
+  }
+  // 6
+  return handleNormalKey(stroke);
+}
+
+bool LivePlayerScreenState::handleNormalKey(const KeyStroke& stroke) {
+  const data::TvExperienceSettings settings = m_container->read(frame::tvSettingsProvider).settings;
+  const bool longBack = settings.lastChannelTrigger == data::LastChannelTrigger::longBack;
+  const std::optional<TvKey> key = tvKeyOfStroke(stroke);
+  const bool down = stroke.phase == KeyPhase::press;
+  const bool repeat = stroke.phase == KeyPhase::repeat;
+  const bool catchup = catchupMode();
+
+  if (stroke.phase == KeyPhase::release) {
+    bool consumed = false;
+    if (catchup && key &&
+        (*key == TvKey::arrowLeft || *key == TvKey::arrowRight || *key == TvKey::mediaRewind ||
+         *key == TvKey::mediaFastForward)) {
+      commitCatchupScrub();
+      return true;
+    }
+    if (key && FireTvKeys::isNavigationBack(*key)) {
+      onBackReleased(stroke, consumed);
+      return consumed;
+    }
+    if (key && FireTvKeys::isOkSelect(*key)) {
+      onOkReleased(stroke, consumed);
+      return consumed;
+    }
+    return false;
+  }
+
+  if (down) {
+    if (key && FireTvKeys::isMediaPlayPause(*key)) {
+      onPlayPause();
+      return true;
+    }
+    if (key && FireTvKeys::isMenu(*key)) {
+      if (catchup) {
+        confirmStopCatchup();
+      } else {
+        showPlayerOptions();
+      }
+      return true;
+    }
+    if (key && FireTvKeys::isNavigationBack(*key)) {
+      m_backDownAt = stroke.atMs;
+      if (longBack) return true;
+      PlayerBackGuard::suppressShellBack();
+    } else if (key && *key == TvKey::backspace) {
+      if (m_numericBuffer.isEmpty()) return false;
+      m_numericBuffer.chop(1);
+      rebuild();
+      return true;
+    } else if (key && *key == TvKey::exit) {
+      return true;
+    } else if (const std::optional<int> digit = digitFromKey(stroke.key)) {
+      appendNumericDigit(*digit);
+      return true;
+    } else if (key && FireTvKeys::isOkSelect(*key)) {
+      m_okDownAt = stroke.atMs;
+      if (!longBack) return true;
+    }
+  }
+
+  if (!down && !repeat) return false;
+  if (!key) return false;
+  switch (*key) {
+    case TvKey::arrowLeft:
+      if (catchup) {
+        seekCatchup(repeat ? -45s : -15s);
+        return true;
+      }
+      if (!down) return false;
+      openArchiveEpgPanel();
+      return true;
+    case TvKey::arrowRight:
+      if (catchup) {
+        seekCatchup(repeat ? 45s : 15s);
+        return true;
+      }
+      if (!down) return false;
+      openQuickList();
+      return true;
+    case TvKey::arrowUp:
+    case TvKey::arrowDown:
+    case TvKey::channelUp:
+    case TvKey::channelDown: {
+      if (catchup || !down) return false;
+      const QKeyEvent event(QEvent::KeyPress, stroke.key, stroke.modifiers);
+      runDetached(zapByDelta(ui::ChannelZapKeys::zapDelta(event, settings.channelZapMapping)));
+      return true;
+    }
+    case TvKey::mediaRewind:
+      if (!catchup) return false;
+      seekCatchup(repeat ? -60s : -15s);
+      return true;
+    case TvKey::mediaFastForward:
+      if (!catchup) return false;
+      seekCatchup(repeat ? 60s : 15s);
+      return true;
+    default:
+      break;
+  }
+  if (FireTvKeys::isNavigationBack(*key) && down && !longBack) {
+    if (catchupFailed()) {
+      runDetached(abortFailedCatchup());
+    } else {
+      runDetached(handleBackDuringPlayback());
+    }
+    return true;
+  }
+  return false;
+}
+
+void LivePlayerScreenState::onOkReleased(const KeyStroke& stroke, bool& consumed) {
+  const bool longBack = m_container->read(frame::tvSettingsProvider).settings.lastChannelTrigger ==
+                        data::LastChannelTrigger::longBack;
+  const std::optional<std::int64_t> downAt = std::exchange(m_okDownAt, std::nullopt);
+  if (longBack) {
+    advanceOkOverlay();
+    consumed = true;
+    return;
+  }
+  if (!downAt) return;
+  consumed = true;
+  if (stroke.atMs - *downAt >= kLongPress.count()) {
+    runDetached(switchToLastChannel());
+  } else {
+    advanceOkOverlay();
+  }
+}
+
+void LivePlayerScreenState::onBackReleased(const KeyStroke& stroke, bool& consumed) {
+  consumed = true;
+  const bool longBack = m_container->read(frame::tvSettingsProvider).settings.lastChannelTrigger ==
+                        data::LastChannelTrigger::longBack;
+  if (!longBack) return;
+  const std::optional<std::int64_t> downAt = std::exchange(m_backDownAt, std::nullopt);
+  if (!downAt) return;
+  if (stroke.atMs - *downAt >= kLongPress.count()) {
+    runDetached(switchToLastChannel());
+  } else {
+    runDetached(handleBackDuringPlayback());
+  }
+}
+
+void LivePlayerScreenState::leftArrowShortcut() {
+  if (m_archivePanelVisible || m_quickListVisible || m_catchupStopConfirmVisible || !m_controller) {
+    return;
+  }
+  if (catchupMode()) {
+    seekCatchup(-10s);
+  } else {
+    openArchiveEpgPanel();
+  }
+}
+
+void LivePlayerScreenState::shellNextChannel() {
+  if (m_controller) runDetached(zapByDelta(1));
+}
+
+void LivePlayerScreenState::shellPreviousChannel() {
+  if (m_controller) runDetached(zapByDelta(-1));
+}
+
+void LivePlayerScreenState::shellDigit(int digit) { appendNumericDigit(digit); }
+
+void LivePlayerScreenState::shellSearch() { openQuickList(); }
+
+void LivePlayerScreenState::backButton() { runDetached(handleBackDuringPlayback()); }
+void LivePlayerScreenState::nextButton() { runDetached(zapByDelta(1)); }
+void LivePlayerScreenState::previousButton() { runDetached(zapByDelta(-1)); }
+
+void LivePlayerScreenState::seekCatchup(Duration by) {
+  if (!m_controller) return;
+  runDetached(quietly(m_controller->seekRelative(by)));
+  revealCatchupBar();
+}
+
+void LivePlayerScreenState::commitCatchupScrub() {
+  if (m_controller) runDetached(quietly(m_controller->commitCatchupScrub()));
+}
+
+void LivePlayerScreenState::onPlayPause() {
+  if (m_controller) runDetached(quietly(m_controller->togglePlayPause()));
+}
+
+// Gestures -------------------------------------------------------------------------------------
+
+void LivePlayerScreenState::videoClicked() { advanceOkOverlay(); }
+
+void LivePlayerScreenState::videoDoubleClicked(double x, double width) {
+  if (!m_controller || width <= 0) return;
+  if (x < width * 0.35) {
+    runDetached(zapByDelta(-1));
+  } else if (x > width * 0.65) {
+    runDetached(zapByDelta(1));
+  }
+}
+
+void LivePlayerScreenState::videoDragEnded(double velocityX) {
+  if (!m_container->read(frame::appPreferencesProvider).preferences.touchGesturesEnabled) return;
+  if (std::abs(velocityX) < 80) return;
+  runDetached(zapByDelta(velocityX > 0 ? -1 : 1));
+}
+
+// Overlay levels -------------------------------------------------------------------------------
+
+void LivePlayerScreenState::revealOverlayLevel1() {
+  if (gone()) return;
+  cancelTimer(m_overlayHideTimer);
+  m_overlayVisible = true;
+  m_overlayLevel = 1;
+  rebuild();
+  scheduleOverlayAutoHide();
+}
+
+void LivePlayerScreenState::advanceOkOverlay() {
+  if (gone()) return;
+  if (catchupMode()) {
+    advanceCatchupOk();
+    return;
+  }
+  cancelTimer(m_overlayHideTimer);
+  if (m_overlayVisible && m_overlayLevel == 1) {
+    m_overlayLevel = 2;
+    rebuild();
+    scheduleOverlayAutoHide();
+  } else if (m_overlayVisible) {
+    m_overlayVisible = false;
+    m_overlayLevel = 0;
+    rebuild();
+  } else {
+    m_overlayVisible = true;
+    m_overlayLevel = 1;
+    rebuild();
+    scheduleOverlayAutoHide();
+  }
+}
+
+void LivePlayerScreenState::scheduleOverlayAutoHide() {
+  if (gone() || catchupMode()) return;
+  cancelTimer(m_overlayHideTimer);
+  const std::optional<std::chrono::seconds> delay =
+      data::overlayTimeoutDelay(m_container->read(frame::overlayTimeoutProvider));
+  if (!delay) return;
+  startTimer(m_overlayHideTimer, *delay, [this] {
+    if (m_quickListVisible || m_archivePanelVisible) return;
+    m_overlayVisible = false;
+    m_overlayLevel = 0;
+    rebuild();
+  });
+}
+
+void LivePlayerScreenState::advanceCatchupOk() {
+  if (!m_controller) return;
+  if (m_catchupBarVisible) {
+    onPlayPause();
+    startTimer(m_catchupBarTimer, kCatchupBarTimeout, [this] {
+      m_catchupBarVisible = false;
+      rebuild();
+    });
+  } else {
+    revealCatchupBar();
+  }
+}
+
+void LivePlayerScreenState::refocusPlayerKeys() {
+  afterFrame([this] {
+    if (!m_archivePanelVisible && !m_quickListVisible && !m_catchupStopConfirmVisible) {
+      emit focusKeysRequested();
+    }
+  });
+}
+
+bool LivePlayerScreenState::keysTakeInitialFocus() const {
+  return !m_archivePanelVisible && !m_quickListVisible && !m_catchupStopConfirmVisible;
+}
+
+// Quick list, options, archive and catch-up ----------------------------------------------------
+
+void LivePlayerScreenState::openQuickList() {
+  if (!m_controller) return;
+  cancelTimer(m_overlayHideTimer);
+  m_quickListVisible = true;
+  m_overlayVisible = false;
+  m_overlayLevel = 0;
+  rebuild();
+}
+
+void LivePlayerScreenState::closeQuickList() {
+  m_quickListVisible = false;
+  m_quickListPickerOpen = false;
+  revealOverlayLevel1();
+  refocusPlayerKeys();
+}
+
+void LivePlayerScreenState::onQuickListCategoryPickerClose() {
+  m_quickListPickerOpen = false;
+  rebuild();
+}
+
+void LivePlayerScreenState::showPlayerOptions() {
+  m_optionsVisible = true;
+  rebuild();
+}
+
+void LivePlayerScreenState::openArchiveEpgPanel() {
+  if (!m_controller) return;
+  cancelTimer(m_overlayHideTimer);
+  m_archivePanelVisible = true;
+  m_overlayVisible = false;
+  m_overlayLevel = 0;
+  rebuild();
+}
+
+void LivePlayerScreenState::closeArchiveEpgPanel() {
+  m_archivePanelVisible = false;
+  revealOverlayLevel1();
+  refocusPlayerKeys();
+}
+
+void LivePlayerScreenState::confirmStopCatchup() {
+  m_catchupStopConfirmVisible = true;
+  m_suppressNextPop = true;
+  rebuild();
+}
+
+void LivePlayerScreenState::onCatchupStopDismissed() {
+  m_catchupStopConfirmVisible = false;
+  rebuild();
+  refocusPlayerKeys();
+}
+
+QCoro::Task<void> LivePlayerScreenState::onCatchupStopConfirmed() {
+  m_catchupStopConfirmVisible = false;
+  co_await abortFailedCatchup();
+}
+
+// Back to the live channel, the overlay at level 1 and the focus on the player's keys.
+QCoro::Task<void> LivePlayerScreenState::abortFailedCatchup() {
+  std::shared_ptr<bool> alive = m_alive;
+  std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  if (controller) co_await controller->switchToLive();
+  if (!*alive) co_return;
+  revealOverlayLevel1();
+  refocusPlayerKeys();
+}
+
+void LivePlayerScreenState::onCatchupPlaybackStarted() {
+  cancelTimer(m_overlayHideTimer);
+  m_overlayVisible = false;
+  m_overlayLevel = 0;
+  revealCatchupBar();
+}
+
+void LivePlayerScreenState::revealCatchupBar() {
+  m_catchupBarVisible = true;
+  rebuild();
+  startTimer(m_catchupBarTimer, kCatchupBarTimeout, [this] {
+    m_catchupBarVisible = false;
+    rebuild();
+  });
+}
+
+void LivePlayerScreenState::openEpgTransparencyEditor() {
+  cancelTimer(m_overlayHideTimer);
+  m_overlayVisible = true;
+  m_overlayLevel = 2;
+  rebuild();
+}
+
+// Read by QML --------------------------------------------------------------------------------
+
+QString LivePlayerScreenState::overlayTitle() const {
+  if (m_controller) {
+    if (auto list = m_controller->currentListStream(); list && !list->name.empty()) {
+      return fromStd(list->name);
+    }
+    if (auto playing = m_controller->currentStream(); playing && !playing->name.empty()) {
+      return fromStd(playing->name);
+    }
+  }
+  return QStringLiteral("Live");
+}
+
+QString LivePlayerScreenState::numericText() const {
+  if (m_numericBuffer.isEmpty()) return {};
+  return QStringLiteral("Canal: ") + m_numericBuffer;
+}
+
+QString LivePlayerScreenState::videoState() const {
+  if (!m_controller) return QStringLiteral("spinner");
+  const auto& player = m_controller->controller();
+  if (player) {
+    const auto value = player->value();
+    const bool surfaceReady =
+        !value.hasError && value.isInitialized &&
+        (m_controller->isReady() || value.isPlaying || !m_controller->isLoading());
+    if (surfaceReady || (m_controller->isReady() && !m_controller->isLoading())) {
+      return QStringLiteral("video");
+    }
+  }
+  if (m_controller->errorMessage()) return QStringLiteral("error");
+  if (!player) return m_hasStartedOnce ? QStringLiteral("black") : QStringLiteral("spinner");
+  return QStringLiteral("black");
+}
+
+QString LivePlayerScreenState::errorText() const {
+  if (!m_controller || !m_controller->errorMessage()) return {};
+  const std::runtime_error error(*m_controller->errorMessage());
+  return fromStd(data::UserFacingError::message(error, "playback"));
+}
+
+QString LivePlayerScreenState::videoKey() const {
+  const auto& player = m_controller ? m_controller->controller() : nullptr;
+  const auto list = m_controller ? m_controller->currentListStream() : std::nullopt;
+  const quintptr identity =
+      player && player->mpvPlayer() ? reinterpret_cast<quintptr>(player->mpvPlayer()) : 0;
+  return QStringLiteral("live-%1-%2-%3-%4")
+      .arg(identity)
+      .arg(list ? list->streamId : 0)
+      .arg(m_controller ? m_controller->successfulStarts() : 0)
+      .arg(aspectRatioMode());
+}
+
+playback::VideoSurfaceSource* LivePlayerScreenState::videoSource() const {
+  return m_videoSource.get();
+}
+
+QString LivePlayerScreenState::aspectRatioMode() const {
+  if (!m_container) return QStringLiteral("auto");
+  return fromStd(std::string(
+      data::toStored(m_container->read(frame::tvSettingsProvider).settings.aspectRatioMode)));
+}
+
+int LivePlayerScreenState::channelCount() const {
+  return m_controller ? static_cast<int>(m_controller->streams().size()) : 0;
+}
+
+QString LivePlayerScreenState::streamPreferenceLabel(int preference) {
+  switch (static_cast<data::StreamPreference>(preference)) {
+    case data::StreamPreference::preferHls:
+      return QStringLiteral("Prefer HLS");
+    case data::StreamPreference::preferTs:
+      return QStringLiteral("Prefer TS");
+    case data::StreamPreference::automatic:
+      break;
+  }
+  return QStringLiteral("Auto (fast start)");
+}
+
+}  // namespace tarvio::live

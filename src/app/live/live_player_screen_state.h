@@ -1,0 +1,291 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCoro/QCoroFwd>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "data/records/epg_entry.h"
+#include "data/records/live_stream.h"
+#include "data/records/parental_config.h"
+#include "playback/controllers/controller_runtime.h"
+#include "playback/surfaces/video_surface_source.h"
+#include "ui/keys/key_phase_tracker.h"
+
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+namespace tarvio::support::router {
+class Router;
+}
+namespace tarvio::catalogue {
+class LiveRepository;
+}
+namespace tarvio::playback {
+class LivePlayerController;
+class AppVideoSurfaceSource;
+class PlayerStatsMonitor;
+}  // namespace tarvio::playback
+
+namespace tarvio::live {
+
+// The view model of the full-screen live player ("/player"): plays the session's channel list
+// through one LivePlayerController, zaps, takes channel numbers, jumps to the channel watched
+// before, runs the chain of Back actions and the overlay levels, and leaves through one exit.
+// Every step after a wait goes on only while the screen exists. UI thread only.
+class LivePlayerScreenState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool overlayVisible READ overlayVisible NOTIFY changed)
+  Q_PROPERTY(int overlayLevel READ overlayLevel NOTIFY changed)
+  Q_PROPERTY(QString overlayTitle READ overlayTitle NOTIFY changed)
+  Q_PROPERTY(QString numericBuffer READ numericBuffer NOTIFY changed)
+  // "Canal: " and the digits while a number is typed, else "".
+  Q_PROPERTY(QString numericText READ numericText NOTIFY changed)
+  Q_PROPERTY(bool hasController READ hasController NOTIFY changed)
+  Q_PROPERTY(bool catchupMode READ catchupMode NOTIFY changed)
+  // "video", "spinner", "error" or "black": what the video layer shows.
+  Q_PROPERTY(QString videoState READ videoState NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(QString videoKey READ videoKey NOTIFY changed)
+  Q_PROPERTY(tarvio::playback::VideoSurfaceSource* videoSource READ videoSource NOTIFY changed)
+  Q_PROPERTY(QString aspectRatioMode READ aspectRatioMode NOTIFY changed)
+  Q_PROPERTY(int channelCount READ channelCount NOTIFY changed)
+  Q_PROPERTY(bool quickListVisible READ quickListVisible NOTIFY changed)
+  Q_PROPERTY(bool archivePanelVisible READ archivePanelVisible NOTIFY changed)
+  Q_PROPERTY(bool catchupStopConfirmVisible READ catchupStopConfirmVisible NOTIFY changed)
+  Q_PROPERTY(bool keysTakeInitialFocus READ keysTakeInitialFocus NOTIFY changed)
+  Q_PROPERTY(QString keysFocusLabel READ keysFocusLabel CONSTANT)
+
+ public:
+  using Duration = std::chrono::milliseconds;
+  static constexpr Duration kZapThrottle{80};
+  static constexpr Duration kNumericTimeout{900};
+  static constexpr Duration kLongPress{500};
+  static constexpr Duration kHandoffGrace{400};
+  static constexpr Duration kEpgPrefetchDelay{900};
+  static constexpr Duration kCatchupBarTimeout{6000};
+  static constexpr Duration kStopLimit{2000};
+  static constexpr int kCompactWidth = 900;
+  static constexpr std::size_t kEpgCacheChannels = 64;
+  static constexpr int kMaxDigits = 4;
+
+  struct Options {
+    // The controller's players, waits and clock; the screen's own timers run on the same waits
+    // and clock, so a manual timeline drives them all.
+    playback::ControllerRuntime runtime;
+    // Work for after the next frame; empty: the next turn of the event loop.
+    std::function<void(std::function<void()>)> afterFrame;
+  };
+
+  // QML: the frame's container and the standard runtime.
+  explicit LivePlayerScreenState(QObject* parent = nullptr);
+  LivePlayerScreenState(support::state::ProviderContainer& container, Options options,
+                        QObject* parent = nullptr);
+  // Disposal: timers stop, the controller is stopped and disposed after the screen is gone.
+  ~LivePlayerScreenState() override;
+
+  // After the first frame: the start of playback, then focus on the player's keys.
+  Q_INVOKABLE void start();
+  QCoro::Task<void> startPlayback();
+
+  // A key event of the player area (QKeyEvent types and keys); press, repeat and release come
+  // through the key layer, X11's unmarked pairs included.
+  Q_INVOKABLE bool keyEvent(bool press, int key, int modifiers, bool autoRepeat);
+  bool handleKey(const ui::KeyStroke& stroke);
+  // A Left arrow the player did not consume.
+  Q_INVOKABLE void leftArrowShortcut();
+  // The desktop keyboard shell's hooks.
+  Q_INVOKABLE void shellBack();
+  Q_INVOKABLE void shellNextChannel();
+  Q_INVOKABLE void shellPreviousChannel();
+  Q_INVOKABLE void shellDigit(int digit);
+  Q_INVOKABLE void shellSearch();
+  // Pointer gestures on the video: x and the width in logical pixels, the drag speed in pixels
+  // per second (positive: rightwards).
+  Q_INVOKABLE void videoClicked();
+  Q_INVOKABLE void videoDoubleClicked(double x, double width);
+  Q_INVOKABLE void videoDragEnded(double velocityX);
+  // A pop of the route was asked for and refused.
+  Q_INVOKABLE void popRefused();
+  Q_INVOKABLE void windowChanged(double width, double height);
+  // Buttons of the title strip.
+  Q_INVOKABLE void backButton();
+  Q_INVOKABLE void nextButton();
+  Q_INVOKABLE void previousButton();
+
+  QCoro::Task<void> zapByDelta(int delta);
+  void appendNumericDigit(int digit);
+  QCoro::Task<void> applyNumericZap();
+  QCoro::Task<void> switchToLastChannel();
+  QCoro::Task<void> handleBackDuringPlayback();
+  QCoro::Task<void> exitPlayer();
+  static std::optional<int> digitFromKey(int key);
+
+  // Overlay levels.
+  void advanceOkOverlay();
+  void revealOverlayLevel1();
+  void revealOverlay() { revealOverlayLevel1(); }
+  void scheduleOverlayAutoHide();
+  void advanceCatchupOk();
+  void refocusPlayerKeys();
+
+  // The quick list, options, archive and catch-up steps: the flags and overlay states that the
+  // key and Back rules read.
+  void openQuickList();
+  void closeQuickList();
+  void onQuickListCategoryPickerClose();
+  void showPlayerOptions();
+  void openArchiveEpgPanel();
+  void closeArchiveEpgPanel();
+  void confirmStopCatchup();
+  void onCatchupStopDismissed();
+  QCoro::Task<void> onCatchupStopConfirmed();
+  QCoro::Task<void> abortFailedCatchup();
+  void onCatchupPlaybackStarted();
+  void revealCatchupBar();
+  void openEpgTransparencyEditor();
+
+  // Read by QML and the tests.
+  bool overlayVisible() const { return m_overlayVisible; }
+  int overlayLevel() const { return m_overlayLevel; }
+  QString overlayTitle() const;
+  QString numericBuffer() const { return m_numericBuffer; }
+  QString numericText() const;
+  bool hasController() const { return m_controller != nullptr; }
+  bool catchupMode() const;
+  QString videoState() const;
+  QString errorText() const;
+  QString videoKey() const;
+  playback::VideoSurfaceSource* videoSource() const;
+  QString aspectRatioMode() const;
+  int channelCount() const;
+  bool quickListVisible() const { return m_quickListVisible; }
+  bool quickListPickerOpen() const { return m_quickListPickerOpen; }
+  bool archivePanelVisible() const { return m_archivePanelVisible; }
+  bool catchupStopConfirmVisible() const { return m_catchupStopConfirmVisible; }
+  bool catchupBarVisible() const { return m_catchupBarVisible; }
+  bool optionsVisible() const { return m_optionsVisible; }
+  bool keysTakeInitialFocus() const;
+  QString keysFocusLabel() const { return QStringLiteral("live_player_keys"); }
+  bool exiting() const { return m_exiting; }
+  bool suppressNextPop() const { return m_suppressNextPop; }
+  bool hasStartedOnce() const { return m_hasStartedOnce; }
+  const std::shared_ptr<playback::LivePlayerController>& controller() const { return m_controller; }
+  // The cached guide of a channel the screen used lately; none when not cached.
+  const std::vector<data::EpgEntry>* cachedGuide(std::int64_t streamId) const;
+  int routeBadgeRequests() const { return m_routeBadgeRequests; }
+
+  // For the quick list's state while it is open (the tests set it directly).
+  void setQuickListPickerOpen(bool open) { m_quickListPickerOpen = open; }
+
+  // "Auto (fast start)", "Prefer HLS" or "Prefer TS".
+  static QString streamPreferenceLabel(int preference);
+
+ signals:
+  void changed();
+  // Focus to the player's key node ("live_player_keys").
+  void focusKeysRequested();
+
+ private:
+  struct Timer {
+    std::uint64_t generation = 0;
+  };
+
+  void attach();
+  void rebuild();
+  bool gone() const { return !*m_alive; }
+  void startTimer(Timer& timer, Duration after, std::function<void()> action);
+  void cancelTimer(Timer& timer) { ++timer.generation; }
+  void afterFrame(std::function<void()> action);
+  std::int64_t nowMs() const { return m_runtime.nowMs(); }
+
+  void onPlayerUpdate();
+  void onChannelStarted(const data::LiveStream& stream);
+  QCoro::Task<bool> onBackendFailover(std::string reason);
+  void refreshVideoSource();
+  void popRoute();
+  bool catchupFailed() const;
+
+  // Long presses and keys.
+  bool handleNormalKey(const ui::KeyStroke& stroke);
+  void onOkReleased(const ui::KeyStroke& stroke, bool& consumed);
+  void onBackReleased(const ui::KeyStroke& stroke, bool& consumed);
+  void seekCatchup(Duration by);
+  void commitCatchupScrub();
+  void onPlayPause();
+
+  // Every way to a channel passes here: a locked channel plays only once the gate grants it.
+  QCoro::Task<bool> mayPlay(data::LiveStream stream);
+  bool isLocked(const data::LiveStream& stream) const;
+  QCoro::Task<void> readParentalConfig();
+
+  // Warm-ups and prefetches.
+  void warmIndexes();
+  void prefetchPlayerEpgCache(data::LiveStream stream);
+  void prefetchPlayerEpgNetwork(data::LiveStream stream);
+  void scheduleEpgNetworkPrefetch(const data::LiveStream& stream);
+  void storeGuide(std::int64_t streamId, std::vector<data::EpgEntry> entries);
+
+  support::state::ProviderContainer* m_container;
+  playback::ControllerRuntime m_runtime;
+  std::function<void(std::function<void()>)> m_afterFrame;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  std::shared_ptr<support::router::Router> m_router;
+  // The route's pop guard: refused pops come to popRefused.
+  std::shared_ptr<void> m_popGuard;
+  std::shared_ptr<catalogue::LiveRepository> m_repository;
+  std::unique_ptr<ui::KeyPhaseTracker> m_keys;
+
+  std::shared_ptr<playback::LivePlayerController> m_controller;
+  std::size_t m_controllerListener = 0;
+  std::unique_ptr<playback::AppVideoSurfaceSource> m_videoSource;
+  std::unique_ptr<playback::PlayerStatsMonitor> m_statsMonitor;
+  bool m_overlayVisible = true;
+  int m_overlayLevel = 1;
+  bool m_audioOnly = false;
+  bool m_showStats = false;
+  std::optional<std::int64_t> m_okDownAt;
+  std::optional<std::int64_t> m_backDownAt;
+  QString m_numericBuffer;
+  Timer m_numericTimer;
+  Timer m_overlayHideTimer;
+  Timer m_catchupBarTimer;
+  Timer m_epgPrefetchTimer;
+  bool m_quickListVisible = false;
+  bool m_quickListPickerOpen = false;
+  bool m_optionsVisible = false;
+  bool m_archivePanelVisible = false;
+  bool m_catchupStopConfirmVisible = false;
+  bool m_catchupBarVisible = true;
+  bool m_exiting = false;
+  bool m_suppressNextPop = false;
+  bool m_playerLoading = false;
+  bool m_playerReady = false;
+  bool m_hasStartedOnce = false;
+  bool m_firstStartHandled = false;
+  bool m_catchupStartHandled = false;
+  bool m_catchupBarAutoHideArmed = false;
+  bool m_routeIndicatorShown = false;
+  std::uint64_t m_routeIndicatorLoad = 0;
+  int m_routeBadgeRequests = 0;
+  std::optional<std::int64_t> m_lastZapAt;
+  std::optional<data::LiveStream> m_epgPrefetchStream;
+  // The guides of the channels used last, newest at the back.
+  std::deque<std::pair<std::int64_t, std::vector<data::EpgEntry>>> m_epgGridCache;
+  std::optional<data::ParentalConfig> m_parental;
+  std::optional<std::string> m_listTitle;
+};
+
+}  // namespace tarvio::live

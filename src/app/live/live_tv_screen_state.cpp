@@ -1,0 +1,1054 @@
+#include "live/live_tv_screen_state.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QCoro/QCoroTask>
+
+#include <QQuickWindow>
+
+#include "catalogue/live_channel_group_service.h"
+#include "data/local/parental_settings_dao.h"
+#include "data/parental/adult_content_detector.h"
+#include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
+#include "frame/device_info_providers.h"
+#include "frame/epg_providers.h"
+#include "frame/frame_scope.h"
+#include "frame/live_providers.h"
+#include "frame/navigation_memory.h"
+#include "frame/playback_handoff_providers.h"
+#include "frame/request_adult_access.h"
+#include "frame/router_providers.h"
+#include "frame/service_providers.h"
+#include "frame/settings_providers.h"
+#include "frame/startup_providers.h"
+#include "playback/controllers/channel_preview_controller.h"
+#include "playback/previews/channel_preview_source.h"
+#include "support/router/router.h"
+#include "support/state/provider_container.h"
+#include "ui/controls/tv_next_frame.h"
+#include "ui/keys/player_back_guard.h"
+
+namespace tarvio::live {
+namespace {
+
+using Self = QPointer<LiveTvScreenState>;
+
+std::optional<std::size_t> indexOfStream(const std::vector<data::LiveStream>& list,
+                                         std::int64_t id) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].streamId == id) return i;
+  }
+  return std::nullopt;
+}
+
+// Holds the stream up front: the callback's caller may outlive the screen.
+QCoro::Task<void> cancelForced(std::shared_ptr<playback::ChannelPreviewController> preview) {
+  if (preview) co_await preview->cancelPreview(true);
+}
+
+QCoro::Task<void> maintainPinned(std::shared_ptr<playback::ChannelPreviewController> preview) {
+  if (preview) co_await preview->maintainPinnedPlayback();
+}
+
+QCoro::Task<void> cancelUnpinned(std::shared_ptr<playback::ChannelPreviewController> preview) {
+  if (preview) co_await preview->cancelPreview(false);
+}
+
+QCoro::Task<void> startNow(std::shared_ptr<playback::ChannelPreviewController> preview,
+                           data::LiveStream stream) {
+  if (preview) co_await preview->startPreviewNow(std::move(stream));
+}
+
+QCoro::Task<void> disposeHandoff(std::shared_ptr<playback::AppVideoController> player) {
+  if (player && !player->isDisposed()) co_await player->dispose();
+}
+
+QVariantMap programmeMap(const data::EpgEntry* entry, std::int64_t nowSecs) {
+  QVariantMap map;
+  map.insert(QStringLiteral("exists"), entry != nullptr);
+  map.insert(QStringLiteral("title"), entry && !entry->title.empty()
+                                          ? QString::fromStdString(entry->title)
+                                          : QStringLiteral("\u2014"));
+  if (!entry) return map;
+  map.insert(QStringLiteral("timeRange"), QString::fromStdString(entry->timeRangeDisplay()));
+  map.insert(QStringLiteral("description"), QString::fromStdString(entry->description));
+  QStringList facts;
+  const auto add = [&facts](const std::string& text, const QString& prefix = QString()) {
+    const QString trimmed = QString::fromStdString(text).trimmed();
+    if (!trimmed.isEmpty()) facts << prefix + trimmed;
+  };
+  add(entry->genre);
+  add(entry->year);
+  add(entry->rating, QStringLiteral("\u2605 "));
+  add(entry->actors);
+  map.insert(QStringLiteral("facts"), facts.join(QStringLiteral(" \u00b7 ")));
+  const double fraction = entry->progressFraction(nowSecs);
+  map.insert(QStringLiteral("showProgress"), fraction > 0.02);
+  map.insert(QStringLiteral("progress"), fraction);
+  map.insert(QStringLiteral("percentText"),
+             QStringLiteral("%1%").arg(entry->progressPercent(nowSecs)));
+  return map;
+}
+
+}  // namespace
+
+LiveTvScreenState::LiveTvScreenState(QObject* parent)
+    : LiveTvScreenState(Environment{frame::FrameScope::container(), {}, {}}, parent) {}
+
+LiveTvScreenState::LiveTvScreenState(Environment environment, QObject* parent)
+    : QObject(parent), m_environment(std::move(environment)), m_container(m_environment.container) {
+  m_rail.setFirstFocusNode(&m_categoryFocusNode);
+  m_rail.setClockForTesting(m_environment.runtime.clock);
+  m_rail.setProperty("rowExtent", kRailRowExtent);
+  const QPointer<LiveTvScreenState> self(this);
+  StreamPanelState::Callbacks callbacks{
+      [self](int position) {
+        if (self) self->channelActivated(position);
+      },
+      [self](int position) {
+        if (self) self->channelIndexFocused(position);
+      },
+      [self](int, int) { return self ? self->channelLeftKey() : false; },
+  };
+  m_panel = new StreamPanelState(
+      std::move(callbacks),
+      [self](std::function<void()> step) {
+        if (self) self->runAfterFrame(std::move(step));
+      },
+      *m_environment.runtime.clock, this);
+  connect(&m_rail, &TvCategoryListState::select, this, &LiveTvScreenState::railSelect);
+  connect(&m_rail, &TvCategoryListState::moveRight, this, &LiveTvScreenState::railMoveRight);
+  connect(&m_rail, &TvCategoryListState::moveUpFromFirst, this,
+          &LiveTvScreenState::railUpFromFirst);
+  connect(&m_searchController, &ui::TvTextController::textChanged, this,
+          &LiveTvScreenState::onSearchTextChanged);
+  connect(m_panel, &StreamPanelState::currentIndexChanged, this,
+          [this] { m_channels.setCurrent(m_panel->currentIndex()); });
+  if (m_container) attach();
+}
+
+LiveTvScreenState::~LiveTvScreenState() { dispose(); }
+
+void LiveTvScreenState::attach() {
+  auto& c = *m_container;
+  const QPointer<LiveTvScreenState> self(this);
+  // 1. Back and focus hooks for the shell.
+  m_shellBackHandler = ui::tvBrowseScreenBackHandler(
+      [self] {
+        if (self) self->clearCategorySelection();
+      },
+      [self] {
+        if (self) self->focusSelectedCategory();
+      },
+      [self] { return self && self->hasSelection(); },
+      [self] { return self && self->contentHasFocus(); });
+  auto handle = std::make_shared<ui::TvBrowseFocusHandle>();
+  handle->focusContent = [self] {
+    if (self) self->focusChannelsColumn();
+  };
+  handle->focusCategory = [self] {
+    if (self) self->focusSelectedCategory();
+  };
+  handle->hasSelectedCategory = [self] { return self && self->hasSelection(); };
+  handle->revealCategory = [self] {
+    if (self)
+      self->m_rail.revealIndex(self->m_categories.indexForId(self->streams().selectedCategoryId));
+  };
+  m_browseHandle = handle;
+  ui::TvBrowseFocusRegistry::write(m_browseHandle);
+  // 3. The gate stops this screen's preview before any other player starts.
+  m_environment.runtime.playbackGate().setPreviewStopCallback(
+      [self]() { return cancelForced(self ? self->m_preview : nullptr); });
+
+  m_channels.setSources(
+      [self]() -> const std::vector<data::LiveStream>& { return self->streams().filtered; },
+      [self](std::int64_t id) -> const data::EpgEntry* {
+        const auto& now =
+            self->m_container->notifier(frame::channelEpgProvider).state().nowByStream;
+        auto it = now.find(id);
+        return it == now.end() ? nullptr : &it->second;
+      });
+  m_categories.setSource(
+      [self]() -> const std::vector<data::LiveCategory>& { return self->categoryList(); });
+  // The search field starts with the query the list is filtered by.
+  m_searchController.setText(QString::fromStdString(streams().searchQuery));
+  m_categories.setSelectedId(streams().selectedCategoryId);
+  m_storedRailOffset =
+      c.notifier(frame::appPreferencesProvider).state().preferences.lastLiveCategoryScrollOffset;
+  syncPanel();
+  m_rail.setItemCount(m_categories.count());
+  m_rail.setProperty("holdAcceleration", fastScroll());
+  m_channels.setChannelPreviewEnabled(
+      c.notifier(frame::tvSettingsProvider).state().settings.channelPreviewEnabled);
+  loadParental(self);
+}
+
+void LiveTvScreenState::setView(QQuickItem* view) {
+  if (view == m_view) return;
+  m_view = view;
+  emit viewChanged();
+}
+
+void LiveTvScreenState::setWide(bool wide) {
+  if (wide == m_wide) return;
+  m_wide = wide;
+  emit wideChanged();
+}
+
+void LiveTvScreenState::runAfterFrame(std::function<void()> step) {
+  const QPointer<LiveTvScreenState> self(this);
+  auto guarded = [self, step = std::move(step)] {
+    if (alive(self)) step();
+  };
+  if (m_environment.afterFrame) {
+    m_environment.afterFrame(std::move(guarded));
+  } else if (m_view && m_view->window()) {
+    ui::TvNextFrame::after(m_view, this, std::move(guarded));
+  } else if (m_view) {
+    // Made before its window: the first frame is the window's.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_view, &QQuickItem::windowChanged, this,
+                          [this, connection, guarded = std::move(guarded)](QQuickWindow* window) {
+                            if (!window) return;
+                            disconnect(*connection);
+                            ui::TvNextFrame::after(m_view, this, guarded);
+                          });
+  }
+}
+
+const frame::LiveStreamsState& LiveTvScreenState::streams() const {
+  return m_container->notifier(frame::liveStreamsProvider).state();
+}
+
+const std::vector<data::LiveStream>& LiveTvScreenState::shownOrAll() const {
+  const auto& s = streams();
+  return s.filtered.empty() ? s.streams : s.filtered;
+}
+
+const std::vector<data::LiveCategory>& LiveTvScreenState::categoryList() const {
+  return m_container->notifier(frame::liveCategoriesProvider).state().categories;
+}
+
+bool LiveTvScreenState::isTvClass() const {
+  const auto value = m_container->read(frame::isAndroidTvDeviceProvider);
+  return value.hasValue() && *value.value();
+}
+
+std::size_t LiveTvScreenState::rememberedIndex(const std::vector<data::LiveStream>& list) const {
+  const frame::NavigationMemory memory = m_container->read(frame::navigationMemoryProvider);
+  const auto& selected = streams().selectedCategoryId;
+  if (!selected || memory.lastLiveCategoryId != selected ||
+      !frame::isLiveBrowseRestoreCategoryId(*selected)) {
+    return 0;
+  }
+  return memory.indexForLiveStreams(list, [](const data::LiveStream& s) { return s.streamId; });
+}
+
+bool LiveTvScreenState::hasSelection() const {
+  return m_container && streams().selectedCategoryId.has_value();
+}
+
+QString LiveTvScreenState::headerTitle() const {
+  if (!m_container) return QStringLiteral("Canale");
+  const auto& name = streams().selectedCategoryName;
+  return name && !name->empty() ? QString::fromStdString(*name) : QStringLiteral("Canale");
+}
+
+QString LiveTvScreenState::categoryPanelView() const {
+  if (!m_container) return QStringLiteral("loading");
+  const auto& state = m_container->notifier(frame::liveCategoriesProvider).state();
+  if (!state.categories.empty()) return QStringLiteral("rail");
+  if (!m_container->read(frame::contentCacheReadyProvider) || state.isLoading) {
+    return QStringLiteral("loading");
+  }
+  return state.error ? QStringLiteral("error") : QStringLiteral("empty");
+}
+
+QString LiveTvScreenState::categoryError() const {
+  if (!m_container) return {};
+  const auto& error = m_container->notifier(frame::liveCategoriesProvider).state().error;
+  return error ? QString::fromStdString(*error) : QString();
+}
+
+QString LiveTvScreenState::channelPanelView() const {
+  if (!hasSelection()) return QStringLiteral("noCategory");
+  const auto& s = streams();
+  if (!s.filtered.empty()) return QStringLiteral("list");
+  return s.searchQuery.empty() ? QStringLiteral("noChannels") : QStringLiteral("noResults");
+}
+
+bool LiveTvScreenState::streamsLoading() const { return m_container && streams().isLoading; }
+
+QString LiveTvScreenState::streamsError() const {
+  if (!m_container || !streams().error) return {};
+  return QString::fromStdString(*streams().error);
+}
+
+bool LiveTvScreenState::fastScroll() const {
+  return m_container &&
+         m_container->notifier(frame::appPreferencesProvider).state().preferences.fastScrollEnabled;
+}
+
+bool LiveTvScreenState::inlinePinnedPreview() const {
+  return m_container && m_container->notifier(frame::appPreferencesProvider)
+                                .state()
+                                .preferences.playerQuickListOkMode ==
+                            data::PlayerQuickListOkMode::previewThenFullscreen;
+}
+
+std::optional<data::LiveStream> LiveTvScreenState::previewStream() const {
+  if (!m_container || !m_previewStreamId) return std::nullopt;
+  const auto& list = streams().filtered;
+  if (auto at = indexOfStream(list, *m_previewStreamId)) return list[*at];
+  return std::nullopt;
+}
+
+QString LiveTvScreenState::previewName() const {
+  const auto stream = previewStream();
+  return stream ? QString::fromStdString(stream->name) : QString();
+}
+
+QVariantMap LiveTvScreenState::nowProgramme() const {
+  const auto stream = previewStream();
+  if (!stream) return programmeMap(nullptr, 0);
+  const auto& now = m_container->notifier(frame::channelEpgProvider).state().nowByStream;
+  auto it = now.find(stream->streamId);
+  return programmeMap(it == now.end() ? nullptr : &it->second,
+                      m_environment.runtime.clock->nowMs() / 1000);
+}
+
+QVariantMap LiveTvScreenState::nextProgramme() const {
+  const auto stream = previewStream();
+  if (!stream) return programmeMap(nullptr, 0);
+  const auto& next = m_container->notifier(frame::channelEpgProvider).state().nextByStream;
+  auto it = next.find(stream->streamId);
+  return programmeMap(it == next.end() ? nullptr : &it->second,
+                      m_environment.runtime.clock->nowMs() / 1000);
+}
+
+bool LiveTvScreenState::isLocked(const data::LiveStream& stream) const {
+  if (!data::AdultContentDetector::isRestricted(stream.categoryName, stream.isAdult)) return false;
+  // Settings not read yet count as on. Restricted content passes only in PIN mode while the
+  // parental session allows it, and the least session never does.
+  if (m_parental && !m_parental->enabled) return false;
+  return true;
+}
+
+void LiveTvScreenState::setFocusedChannelIndex(int index) {
+  if (index == m_focusedChannelIndex) return;
+  m_focusedChannelIndex = index;
+  syncPanel();
+  emit focusedChannelIndexChanged();
+}
+
+void LiveTvScreenState::setPreviewIds(std::optional<std::int64_t> preview,
+                                      std::optional<std::int64_t> pinned) {
+  m_previewStreamId = preview;
+  m_pinnedStreamId = pinned;
+  m_channels.setActiveStreamId(m_pinnedStreamId);
+  emit previewChanged();
+}
+
+void LiveTvScreenState::syncPanel() {
+  if (!m_container) return;
+  m_panel->setInputs(streams().selectedCategoryId, m_focusedChannelIndex,
+                     static_cast<int>(streams().filtered.size()), fastScroll());
+  m_channels.setCurrent(m_panel->currentIndex());
+}
+
+void LiveTvScreenState::syncPreviewRows() {
+  if (!m_preview) {
+    m_channels.setPreviewState(std::nullopt, false, false);
+    return;
+  }
+  const auto& player = m_preview->controller();
+  bool ready = false;
+  if (player && !player->isDisposed()) {
+    const auto value = player->value();
+    ready = value.isInitialized && (value.isPlaying || value.hasPicture());
+  }
+  const auto& previewed = m_preview->previewStream();
+  m_channels.setPreviewState(
+      previewed ? std::optional<std::int64_t>(previewed->streamId) : std::nullopt,
+      m_preview->isStarting(), ready);
+  emit previewChanged();
+}
+
+// ---- life cycle --------------------------------------------------------------------------
+
+void LiveTvScreenState::start() {
+  if (m_started || !m_container || m_disposed) return;
+  m_started = true;
+  auto& c = *m_container;
+  const QPointer<LiveTvScreenState> self(this);
+  m_streamsSub = c.listen(frame::liveStreamsProvider,
+                          [self](const std::optional<frame::LiveStreamsState>& previous,
+                                 const frame::LiveStreamsState& next) {
+                            if (alive(self)) self->onStreamsChanged(previous, next);
+                          });
+  m_categoriesSub = c.listen(frame::liveCategoriesProvider, [self](const auto&, const auto&) {
+    if (alive(self)) self->onCategoriesChanged();
+  });
+  m_preferencesSub =
+      c.listen(frame::appPreferencesProvider, [self](const auto& previous, const auto& next) {
+        if (!alive(self)) return;
+        self->onPreferencesChanged(previous ? &previous->preferences : nullptr, next.preferences);
+      });
+  m_returnSub = c.listen(frame::liveReturnFocusChannelsProvider, [self](const auto&, bool value) {
+    if (alive(self)) self->onReturnFocusChanged(value);
+  });
+  m_epgSub = c.listen(frame::channelEpgProvider, [self](const auto&, const auto&) {
+    if (!alive(self)) return;
+    self->m_channels.programmesChanged();
+    emit self->previewChanged();
+  });
+  m_favoritesSub = c.listen(
+      frame::favoriteIdsProvider,
+      [self](const auto&, const auto& next) {
+        if (alive(self)) self->m_channels.setFavorites(next.value());
+      },
+      true);
+  m_settingsSub = c.listen(frame::tvSettingsProvider, [self](const auto&, const auto& next) {
+    if (alive(self)) self->m_channels.setChannelPreviewEnabled(next.settings.channelPreviewEnabled);
+  });
+  const auto deviceFlag = [self](const auto& previous, const auto& next) {
+    const bool was = previous && previous->hasValue() && *previous->value();
+    const bool now = next.hasValue() && *next.value();
+    if (!was && now && alive(self)) {
+      self->runAfterFrame([self] { bootstrapEpg(self); });
+    }
+  };
+  m_fireTvSub = c.listen(frame::isFireTvDeviceProvider, deviceFlag);
+  m_androidTvSub = c.listen(frame::isAndroidTvDeviceProvider, deviceFlag);
+
+  runAfterFrame([self] {
+    self->createPreview();
+    restoreOrDefault(self);
+    self->runAfterFrame([self] { self->applyTvEntryFocus(); });
+    self->ensureEpgForVisibleStreams(self->isTvClass());
+    self->m_pollToken++;
+    pollEpg(self, self->m_pollToken);
+    bootstrapEpg(self);
+  });
+}
+
+void LiveTvScreenState::dispose() {
+  if (m_disposed) return;
+  if (m_container) persistFocus(true);
+  m_disposed = true;
+  ++m_persistToken;
+  ++m_pollToken;
+  ++m_channelFocusGeneration;
+  m_streamsSub.close();
+  m_categoriesSub.close();
+  m_preferencesSub.close();
+  m_returnSub.close();
+  m_epgSub.close();
+  m_favoritesSub.close();
+  m_settingsSub.close();
+  m_fireTvSub.close();
+  m_androidTvSub.close();
+  if (m_browseHandle) ui::TvBrowseFocusRegistry::clearIfOwn(m_browseHandle);
+  takeBackPendingHandoff();
+  if (m_preview) {
+    if (m_previewListener) m_preview->removeListener(*m_previewListener);
+    m_previewListener.reset();
+    m_preview->dispose();
+  }
+}
+
+void LiveTvScreenState::createPreview() {
+  auto repository = m_container->read(frame::liveRepositoryProvider);
+  if (!repository) return;
+  if (!m_container->notifier(frame::tvSettingsProvider).state().settings.channelPreviewEnabled) {
+    return;
+  }
+  playback::ChannelPreviewOptions options;
+  options.fireTvDeferredAudio = true;
+  options.mutePreviewAudio = true;
+  options.tsOnlyPreview = true;
+  options.resolvePlaybackStream =
+      [](const data::LiveStream& stream) -> std::optional<data::LiveStream> {
+    return catalogue::LiveChannelGroupService::instance().instantPlaybackStream(stream);
+  };
+  options.runtime = m_environment.runtime;
+  auto userAgent = m_container->read(frame::userAgentServiceProvider);
+  m_preview =
+      playback::createChannelPreview(userAgent.get(), repository->urls(), std::move(options));
+  m_previewSource = std::make_unique<playback::ChannelPreviewSource>(m_preview, this);
+  const QPointer<LiveTvScreenState> self(this);
+  m_previewListener = m_preview->addListener([self] {
+    if (alive(self)) self->syncPreviewRows();
+  });
+  syncPreviewRows();
+}
+
+QCoro::Task<void> LiveTvScreenState::loadParental(QPointer<LiveTvScreenState> self) {
+  auto* c = self->m_container;
+  const auto auth = c->read(frame::authProvider);
+  if (!auth.session) co_return;
+  const std::int64_t account = auth.session->account.id;
+  auto database = c->read(frame::databaseHelperProvider);
+  data::ParentalConfig config;
+  try {
+    data::ParentalSettingsDao dao(*database);
+    config = co_await dao.getConfig(account);
+  } catch (...) {
+    co_return;  // unknown settings keep restricted channels locked
+  }
+  if (alive(self)) self->m_parental = config;
+}
+
+// ---- categories --------------------------------------------------------------------------
+
+namespace {
+
+data::LiveCategory defaultLiveCategory(const std::vector<data::LiveCategory>& list) {
+  for (const auto& category : list) {
+    if (!category.isVirtual) return category;
+  }
+  for (const auto& category : list) {
+    if (category.categoryId == "__all_channels__") return category;
+  }
+  return list.front();
+}
+
+}  // namespace
+
+QCoro::Task<void> LiveTvScreenState::restoreOrDefault(QPointer<LiveTvScreenState> self) {
+  if (!alive(self) || self->m_ruleRunning) co_return;
+  self->m_ruleRunning = true;
+  auto* c = self->m_container;
+  const frame::NavigationMemory memory = c->read(frame::navigationMemoryProvider);
+  const auto& remembered = memory.lastLiveCategoryId;
+  if (remembered && frame::isLiveBrowseRestoreCategoryId(*remembered)) {
+    const auto& list = self->categoryList();
+    if (list.empty()) {
+      self->m_restorePending = true;
+    } else {
+      std::optional<data::LiveCategory> found;
+      for (const auto& category : list) {
+        if (category.categoryId == *remembered) found = category;
+      }
+      if (found) {
+        const bool selected = co_await self->selectCategory(*found, false);
+        if (!alive(self)) co_return;
+        if (selected) {
+          self->runAfterFrame([self] {
+            if (self->m_storedRailOffset > 0) {
+              emit self->railScrollRestoreRequested(self->m_storedRailOffset);
+            }
+          });
+        }
+      }
+    }
+  }
+  if (!self->hasSelection() && !self->categoryList().empty()) {
+    const data::LiveCategory category = defaultLiveCategory(self->categoryList());
+    co_await self->selectCategory(category, false);
+    if (!alive(self)) co_return;
+  }
+  self->m_ruleRunning = false;
+}
+
+void LiveTvScreenState::onCategoriesChanged() {
+  m_categories.listChanged();
+  m_categories.setSelectedId(streams().selectedCategoryId);
+  m_rail.setItemCount(m_categories.count());
+  emit categoriesChanged();
+  bool cleared = false;
+  if (m_restorePending && !categoryList().empty()) {
+    m_restorePending = false;
+    cleared = true;
+  }
+  if (!categoryList().empty() && (!hasSelection() || cleared)) restoreOrDefault(this);
+}
+
+QCoro::Task<bool> LiveTvScreenState::selectCategory(data::LiveCategory category,
+                                                    bool focusChannels) {
+  const Self self(this);
+  auto* c = m_container;
+  if (!category.isVirtual) {
+    const std::string name = category.categoryName;
+    const bool allowed = co_await frame::requestAdultCategoryAccess(*c, name);
+    if (!alive(self) || !allowed) co_return false;
+  }
+  co_await c->notifier(frame::liveStreamsProvider).selectCategory(category);
+  if (!alive(self)) co_return false;
+  if (!category.isVirtual) self->rememberLiveCategory(category.categoryId);
+  self->ensureEpgForVisibleStreams(false);
+  if (focusChannels) {
+    self->revokePendingChannelFocus();
+    self->scheduleChannelFocus(self->m_channelFocusGeneration, 1, false);
+  }
+  co_return true;
+}
+
+void LiveTvScreenState::railSelect(int index) {
+  if (const auto* category = m_categories.at(index)) selectCategory(*category, false);
+}
+
+void LiveTvScreenState::railMoveRight(int index) {
+  const auto* category = m_categories.at(index);
+  if (!category) return;
+  const auto& s = streams();
+  if (s.selectedCategoryId == category->categoryId) {
+    if (!s.filtered.empty()) {
+      focusChannelsColumn();
+      return;
+    }
+    if (s.isLoading) {
+      revokePendingChannelFocus();
+      scheduleChannelFocus(m_channelFocusGeneration, 12, false);
+      return;
+    }
+  }
+  selectCategory(*category, true);
+}
+
+void LiveTvScreenState::railUpFromFirst() {
+  if (m_wide) m_reloadFocusNode.requestFocus();
+}
+
+void LiveTvScreenState::rememberLiveCategory(const std::string& id) {
+  if (!frame::isLiveBrowseRestoreCategoryId(id)) return;
+  const frame::NavigationMemory memory = m_container->read(frame::navigationMemoryProvider);
+  const std::optional<std::int64_t> channel =
+      memory.lastLiveCategoryId == id ? memory.lastLiveStreamId : std::optional<std::int64_t>(0);
+  m_container->notifier(frame::appPreferencesProvider).setLastLiveBrowse(id, channel);
+}
+
+void LiveTvScreenState::categoryScrolled(double offset) {
+  if (!m_container || m_disposed) return;
+  const double stored = m_container->notifier(frame::appPreferencesProvider)
+                            .state()
+                            .preferences.lastLiveCategoryScrollOffset;
+  if (std::abs(offset - stored) < kRailScrollStep) return;
+  m_container->notifier(frame::appPreferencesProvider).setLastLiveCategoryScroll(offset);
+}
+
+void LiveTvScreenState::clearCategorySelection() {
+  m_searchController.clear();
+  m_container->notifier(frame::liveStreamsProvider).clearSelection();
+  setFocusedChannelIndex(0);
+}
+
+void LiveTvScreenState::narrowBack() {
+  m_searchController.clear();
+  setPreviewIds(std::nullopt, std::nullopt);
+  cancelForced(m_preview);
+  m_container->notifier(frame::liveStreamsProvider).clearSelection();
+}
+
+// ---- remembering ---------------------------------------------------------------------------
+
+void LiveTvScreenState::persistFocus(bool immediate) {
+  const std::uint64_t token = ++m_persistToken;
+  if (immediate) {
+    writeFocus();
+    return;
+  }
+  persistLater(this, token);
+}
+
+QCoro::Task<void> LiveTvScreenState::persistLater(QPointer<LiveTvScreenState> self,
+                                                  std::uint64_t token) {
+  const playback::ControllerRuntime runtime = self->m_environment.runtime;
+  co_await runtime.wait(kPersistDelay);
+  if (!alive(self) || self->m_persistToken != token) co_return;
+  self->writeFocus();
+}
+
+void LiveTvScreenState::writeFocus() {
+  const auto& s = streams();
+  if (!s.selectedCategoryId || !frame::isLiveBrowseRestoreCategoryId(*s.selectedCategoryId) ||
+      s.filtered.empty()) {
+    return;
+  }
+  const auto at = static_cast<std::size_t>(
+      std::clamp(m_focusedChannelIndex, 0, static_cast<int>(s.filtered.size()) - 1));
+  m_container->notifier(frame::appPreferencesProvider)
+      .setLastLiveBrowse(*s.selectedCategoryId, s.filtered[at].streamId);
+}
+
+// ---- focus -------------------------------------------------------------------------------
+
+void LiveTvScreenState::focusChannelsColumn() {
+  if (!m_container || m_disposed) return;
+  const auto& list = shownOrAll();
+  if (list.empty()) return;
+  setFocusedChannelIndex(static_cast<int>(rememberedIndex(list)));
+  m_channelsScope.requestFocus();
+  m_panel->focusIndex(m_focusedChannelIndex);
+  m_channels.setCurrent(m_panel->currentIndex());
+}
+
+void LiveTvScreenState::focusSelectedCategory() {
+  revokePendingChannelFocus();
+  m_rail.focusIndex(m_categories.indexForId(streams().selectedCategoryId));
+}
+
+void LiveTvScreenState::scheduleChannelFocus(std::uint64_t generation, int repeat, bool force) {
+  const QPointer<LiveTvScreenState> self(this);
+  runAfterFrame([self, generation, repeat, force] {
+    if (self->m_channelFocusGeneration != generation) return;
+    if (!force && self->m_rail.anyRowFocused()) return;
+    self->focusChannelsColumn();
+    if (repeat > 1) self->scheduleChannelFocus(generation, repeat - 1, force);
+  });
+}
+
+void LiveTvScreenState::scheduleFocusChannelsColumn() {
+  revokePendingChannelFocus();
+  scheduleChannelFocus(m_channelFocusGeneration, 2, false);
+}
+
+void LiveTvScreenState::applyTvEntryFocus() {
+  if (!isTvClass() || !hasSelection()) return;
+  const auto& list = shownOrAll();
+  if (list.empty()) return;
+  setFocusedChannelIndex(static_cast<int>(rememberedIndex(list)));
+  m_rail.revealIndex(m_categories.indexForId(streams().selectedCategoryId));
+  m_channelsScope.requestFocus();
+  revokePendingChannelFocus();
+  scheduleChannelFocus(m_channelFocusGeneration, 4, true);
+}
+
+bool LiveTvScreenState::contentHasFocus() const {
+  return !m_searchFocusNode.hasFocus() && !m_searchOpen &&
+         (m_channelsScope.hasFocus() || m_panel->listFocusNode()->hasFocus());
+}
+
+bool LiveTvScreenState::shellBack() {
+  return m_shellBackHandler.back ? m_shellBackHandler.back() : false;
+}
+
+bool LiveTvScreenState::shellLeftEdge() {
+  return m_shellBackHandler.leftEdge ? m_shellBackHandler.leftEdge() : false;
+}
+
+bool LiveTvScreenState::channelLeftKey() {
+  revokePendingChannelFocus();
+  if (m_wide) {
+    maintainPinned(m_preview);
+    focusSelectedCategory();
+  } else {
+    revokePendingChannelFocus();
+    m_categoryFocusNode.requestFocus();
+  }
+  return true;
+}
+
+// ---- the live-streams state ----------------------------------------------------------------
+
+void LiveTvScreenState::onStreamsChanged(const std::optional<frame::LiveStreamsState>& previous,
+                                         const frame::LiveStreamsState& next) {
+  m_channels.listChanged();
+  m_categories.setSelectedId(next.selectedCategoryId);
+  if (next.searchQuery.empty() && !m_searchController.text().isEmpty()) {
+    m_searchController.clear();  // a cleared query empties the field
+  }
+  syncPanel();
+  emit streamsChanged();
+  emit previewChanged();
+  const bool tv = isTvClass();
+  // Focus: a first load that ended, or another category with its channels at hand.
+  if (previous && previous->isLoading && !next.isLoading && !next.filtered.empty() &&
+      next.selectedCategoryId && tv) {
+    setFocusedChannelIndex(static_cast<int>(rememberedIndex(next.filtered)));
+    revokePendingChannelFocus();
+    scheduleChannelFocus(m_channelFocusGeneration, 2, true);
+  }
+  const std::optional<std::string> before =
+      previous ? previous->selectedCategoryId : std::optional<std::string>();
+  if (next.selectedCategoryId != before && next.selectedCategoryId && !next.isLoading &&
+      !next.filtered.empty()) {
+    runAfterFrame([self = QPointer<LiveTvScreenState>(this)] { self->applyTvEntryFocus(); });
+  }
+  // Guide: a ready list that is new.
+  if (next.streams.empty() || next.isLoading) return;
+  if (previous && previous->streams == next.streams && previous->filtered == next.filtered &&
+      previous->selectedCategoryId == next.selectedCategoryId) {
+    return;
+  }
+  std::vector<data::LiveStream> list = next.filtered.empty() ? next.streams : next.filtered;
+  auto& epg = m_container->notifier(frame::channelEpgProvider);
+  if (tv && !m_bootEpgDone) {
+    m_bootEpgDone = true;
+    if (list.size() > kBootStreams) list.resize(kBootStreams);
+    epg.forceNetworkRefresh(std::move(list));
+  } else {
+    epg.applyStreams(std::move(list));
+  }
+}
+
+void LiveTvScreenState::onSearchTextChanged() {
+  if (!m_container || m_disposed) return;
+  const std::string text = m_searchController.text().toStdString();
+  if (text == streams().searchQuery) return;
+  m_container->notifier(frame::liveStreamsProvider).search(text);
+}
+
+void LiveTvScreenState::onPreferencesChanged(const data::AppPreferences* previous,
+                                             const data::AppPreferences& next) {
+  m_storedRailOffset = next.lastLiveCategoryScrollOffset;
+  m_rail.setProperty("holdAcceleration", next.fastScrollEnabled);
+  m_channels.setInlinePreview(!m_wide && next.playerQuickListOkMode ==
+                                             data::PlayerQuickListOkMode::previewThenFullscreen);
+  syncPanel();
+  emit settingsChanged();
+  if (previous &&
+      previous->playerQuickListOkMode == data::PlayerQuickListOkMode::previewThenFullscreen &&
+      next.playerQuickListOkMode != data::PlayerQuickListOkMode::previewThenFullscreen &&
+      m_pinnedStreamId) {
+    setPreviewIds(std::nullopt, std::nullopt);
+    cancelForced(m_preview);
+  }
+}
+
+void LiveTvScreenState::onReturnFocusChanged(bool value) {
+  if (!value) return;
+  m_container->notifier(frame::liveReturnFocusChannelsProvider).set(false);
+  const QPointer<LiveTvScreenState> self(this);
+  runAfterFrame([self] { focusChannelsAfterPlayerReturn(self); });
+}
+
+QCoro::Task<void> LiveTvScreenState::focusChannelsAfterPlayerReturn(
+    QPointer<LiveTvScreenState> self) {
+  if (!alive(self)) co_return;
+  const frame::NavigationMemory memory = self->m_container->read(frame::navigationMemoryProvider);
+  if (!self->hasSelection() && memory.lastLiveCategoryId) {
+    std::optional<data::LiveCategory> found;
+    for (const auto& category : self->categoryList()) {
+      if (category.categoryId == *memory.lastLiveCategoryId) found = category;
+    }
+    if (found) {
+      co_await self->selectCategory(*found, true);
+      if (!alive(self)) co_return;
+      self->scheduleFocusChannelsColumn();
+      co_return;
+    }
+  }
+  if (self->hasSelection() && !self->streams().filtered.empty()) {
+    self->scheduleFocusChannelsColumn();
+  }
+}
+
+// ---- preview and the player ----------------------------------------------------------------
+
+void LiveTvScreenState::channelIndexFocused(int position) {
+  if (position == m_focusedChannelIndex) return;
+  setFocusedChannelIndex(position);
+  persistFocus(false);
+  const auto& list = streams().filtered;
+  if (position < 0 || position >= static_cast<int>(list.size())) return;
+  const data::LiveStream stream = list[static_cast<std::size_t>(position)];
+  if (m_wide && m_pinnedStreamId) {
+    if (m_preview) {
+      m_preview->setPinned(true);
+      maintainPinned(m_preview);
+    }
+    return;
+  }
+  if (!m_wide && m_pinnedStreamId) return;
+  if (m_previewStreamId == stream.streamId) return;
+  setPreviewIds(stream.streamId, m_pinnedStreamId);
+  if (!m_preview) return;
+  if (m_wide) m_preview->setPinned(false);
+  if (isLocked(stream)) {
+    // The previous channel must not go on playing under this one's name.
+    cancelUnpinned(m_preview);
+    return;
+  }
+  m_preview->schedulePreview(stream, kPreviewDelay);
+}
+
+void LiveTvScreenState::channelActivated(int position) {
+  const auto& list = streams().filtered;
+  if (position < 0 || position >= static_cast<int>(list.size())) return;
+  onChannelActivate(list[static_cast<std::size_t>(position)], list);
+}
+
+QCoro::Task<void> LiveTvScreenState::onChannelActivate(data::LiveStream stream,
+                                                       std::vector<data::LiveStream> list) {
+  const Self self(this);
+  if (m_pinnedStreamId == stream.streamId) {
+    co_await openPlayer(std::move(stream), std::move(list));
+    co_return;
+  }
+  auto* c = m_container;
+  if (isLocked(stream)) {
+    const std::string label = "live:" + std::to_string(stream.streamId);
+    const bool allowed =
+        co_await frame::requestAdultAccess(*c, label, stream.isAdult, stream.categoryName);
+    if (!alive(self) || !allowed) co_return;
+  }
+  const auto position = indexOfStream(list, stream.streamId);
+  self->setPreviewIds(stream.streamId, stream.streamId);
+  if (position) self->setFocusedChannelIndex(static_cast<int>(*position));
+  if (self->m_preview) self->m_preview->setPinned(true);
+  c->notifier(frame::channelEpgProvider).prioritizeStream(stream);
+  startNow(self->m_preview, stream);
+}
+
+QObject* LiveTvScreenState::previewSource() const { return m_previewSource.get(); }
+
+void LiveTvScreenState::toggleFavorite(int position) {
+  const auto* stream = m_channels.at(position);
+  if (!stream || !m_container) return;
+  const frame::FavoriteToggle toggle = m_container->read(frame::favoriteToggleProvider);
+  if (toggle) toggle(*stream);
+}
+
+void LiveTvScreenState::openPreviewFullscreen() {
+  if (auto stream = previewStream()) openPlayer(*stream, streams().filtered);
+}
+
+QCoro::Task<void> LiveTvScreenState::openPlayer(data::LiveStream stream,
+                                                std::vector<data::LiveStream> list) {
+  const Self self(this);
+  auto* c = m_container;
+  const std::uint64_t openToken = ++m_openToken;
+  const std::string label = "live:" + std::to_string(stream.streamId);
+  const bool allowed =
+      co_await frame::requestAdultAccess(*c, label, stream.isAdult, stream.categoryName);
+  if (!alive(self) || !allowed) co_return;
+  if (const auto& selected = self->streams().selectedCategoryId) {
+    c->notifier(frame::appPreferencesProvider).setLastLiveBrowse(*selected, stream.streamId);
+  }
+  auto preview = self->m_preview;
+  std::optional<playback::LivePreviewHandoff> handoff =
+      preview ? preview->takeHandoffFor(stream) : std::nullopt;
+  if (!handoff) {
+    co_await cancelForced(preview);
+    if (!alive(self)) co_return;
+    auto& gate = self->m_environment.runtime.playbackGate();
+    co_await gate.stopAll(playback::ActivePlayerKind::live);
+  }
+  if (!alive(self)) {
+    if (handoff) disposeHandoff(handoff->controller);
+    co_return;
+  }
+  const auto& s = self->streams();
+  if (s.filtered.empty() && s.selectedCategoryId && !s.isLoading) {
+    co_await c->notifier(frame::liveStreamsProvider).refreshCategory();
+    if (!alive(self)) {
+      if (handoff) disposeHandoff(handoff->controller);
+      co_return;
+    }
+  }
+  const int position = static_cast<int>(indexOfStream(list, stream.streamId).value_or(0));
+  const auto& name = self->streams().selectedCategoryName;
+  const std::string title = name && !name->empty() ? *name
+                            : stream.categoryName && !stream.categoryName->empty()
+                                ? *stream.categoryName
+                                : std::string("Live TV");
+  frame::setPlaybackSession(*c, std::move(list), position, std::nullopt, title);
+  if (!handoff) {
+    self->finishOpenPlayer(openToken);
+    co_return;
+  }
+  c->notifier(frame::livePreviewHandoffProvider)
+      .set(frame::LivePreviewHandoff{handoff->controller, handoff->stream,
+                                     handoff->url ? handoff->url->toStdString() : std::string()});
+  self->m_handoffPending = true;
+  self->runAfterFrame([self, openToken] {
+    self->runAfterFrame([self, openToken] { self->finishOpenPlayer(openToken); });
+  });
+}
+
+void LiveTvScreenState::finishOpenPlayer(std::uint64_t openToken) {
+  if (m_disposed || openToken != m_openToken) return;
+  m_handoffPending = false;
+  ui::PlayerBackGuard::suppressShellBack();
+  m_container->read(frame::appRouterProvider)->push("/player");
+}
+
+void LiveTvScreenState::takeBackPendingHandoff() {
+  if (!m_handoffPending || !m_container) return;
+  m_handoffPending = false;
+  auto& slot = m_container->notifier(frame::livePreviewHandoffProvider);
+  if (const auto handoff = slot.state()) {
+    slot.set(std::nullopt);
+    disposeHandoff(handoff->controller);
+  }
+}
+
+// ---- guide ---------------------------------------------------------------------------------
+
+void LiveTvScreenState::ensureEpgForVisibleStreams(bool forceNetwork) {
+  const auto& s = streams();
+  std::vector<data::LiveStream> list = shownOrAll();
+  if (list.empty() || s.isLoading) return;
+  auto& epg = m_container->notifier(frame::channelEpgProvider);
+  if (forceNetwork) {
+    if (isTvClass() && list.size() > kBootStreams) list.resize(kBootStreams);
+    epg.forceNetworkRefresh(std::move(list));
+  } else {
+    epg.applyStreams(std::move(list));
+  }
+}
+
+QCoro::Task<void> LiveTvScreenState::pollEpg(QPointer<LiveTvScreenState> self,
+                                             std::uint64_t token) {
+  const playback::ControllerRuntime runtime = self->m_environment.runtime;
+  // Waited in seconds, so a screen that went lets its poll go within one.
+  constexpr auto kStep = std::chrono::milliseconds(1000);
+  for (;;) {
+    for (auto waited = std::chrono::milliseconds(0); waited < kEpgPoll; waited += kStep) {
+      co_await runtime.wait(kStep);
+      if (!alive(self) || self->m_pollToken != token) co_return;
+    }
+    self->ensureEpgForVisibleStreams(false);
+  }
+}
+
+QCoro::Task<void> LiveTvScreenState::bootstrapEpg(QPointer<LiveTvScreenState> self) {
+  if (!alive(self)) co_return;
+  auto* c = self->m_container;
+  const auto current = [c](const auto& provider) {
+    const auto value = c->read(provider);
+    return value.hasValue() && *value.value();
+  };
+  bool tv = current(frame::isFireTvDeviceProvider) || current(frame::isAndroidTvDeviceProvider);
+  if (!tv) {
+    try {
+      const bool fire = co_await c->future(frame::isFireTvDeviceProvider);
+      if (!alive(self)) co_return;
+      const bool android = co_await c->future(frame::isAndroidTvDeviceProvider);
+      tv = fire || android;
+    } catch (...) {
+      tv = false;
+    }
+  }
+  if (!alive(self) || !tv || self->m_bootEpgDone) co_return;
+  const playback::ControllerRuntime runtime = self->m_environment.runtime;
+  for (int check = 0; check < kBootChecks; ++check) {
+    // One forced refresh a visit: a list change that ran it ends the checks.
+    if (!alive(self) || self->m_bootEpgDone) co_return;
+    if (!self->shownOrAll().empty() && !self->streams().isLoading) {
+      self->m_bootEpgDone = true;
+      self->ensureEpgForVisibleStreams(true);
+      co_return;
+    }
+    co_await runtime.wait(kBootCheck);
+  }
+}
+
+void LiveTvScreenState::reloadLiveLists() { reloadBoth(this); }
+
+QCoro::Task<void> LiveTvScreenState::reloadBoth(QPointer<LiveTvScreenState> self) {
+  auto* c = self->m_container;
+  co_await c->notifier(frame::liveCategoriesProvider).load(true);
+  if (!alive(self)) co_return;
+  co_await c->notifier(frame::liveStreamsProvider).refreshCategory();
+}
+
+void LiveTvScreenState::refreshLists() {
+  m_container->notifier(frame::liveCategoriesProvider).load(true);
+  m_container->notifier(frame::liveStreamsProvider).refreshCategory();
+}
+
+}  // namespace tarvio::live

@@ -1,0 +1,562 @@
+#include "live/live_player_screen_state.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "app/catalogue/live_rules_fixture.h"
+#include "app/frame/frame_test_fixture.h"
+#include "catalogue/live_repository.h"
+#include "data/local/parental_settings_dao.h"
+#include "fake_player.h"
+#include "fake_timeline.h"
+#include "frame/app_preferences_provider.h"
+#include "frame/app_routes.h"
+#include "frame/auth_providers.h"
+#include "frame/live_providers.h"
+#include "frame/playback_handoff_providers.h"
+#include "frame/request_adult_access.h"
+#include "frame/router_providers.h"
+#include "frame/settings_providers.h"
+#include "frame/sport_hub_return_providers.h"
+#include "launched.h"
+#include "live/app_video_size_binder.h"
+#include "playback/controllers/live_player_controller.h"
+#include "playback/global_playback_gate.h"
+#include "playback/playback_connection_registry.h"
+#include "support/coro/blocking_wait.h"
+#include "support/router/router.h"
+#include "ui/keys/player_back_guard.h"
+
+namespace tarvio::live {
+namespace {
+
+using namespace std::chrono_literals;
+using catalogue::test::channel;
+using data::LiveStream;
+using playback::testing::FakePlayers;
+using playback::testing::FakeTimeline;
+using playback::testing::launch;
+using support::blockingWait;
+using support::state::ProviderContainer;
+
+std::int64_t streamIdOf(const QString& uri) {
+  return uri.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toLongLong();
+}
+
+LiveStream numbered(std::int64_t id, std::int64_t num, std::string name) {
+  LiveStream s = channel(id, std::move(name));
+  s.num = num;
+  return s;
+}
+
+LiveStream adult(std::int64_t id, std::string name) {
+  LiveStream s = channel(id, std::move(name));
+  s.isAdult = true;
+  s.categoryName = "Adult";
+  return s;
+}
+
+// Plain channels 101.. with the numbers 1.. .
+std::vector<LiveStream> channels(int n) {
+  std::vector<LiveStream> list;
+  for (int i = 0; i < n; ++i)
+    list.push_back(numbered(101 + i, 1 + i, "Canal " + std::to_string(i)));
+  return list;
+}
+
+class LivePlayerScreenStateTest : public catalogue::test::LiveRulesTest {
+ protected:
+  void SetUp() override {
+    LiveRulesTest::SetUp();
+    ui::PlayerBackGuard::setClockForTesting(&timeline);
+    router = std::make_shared<support::router::Router>(frame::AppRoutes::table(), "/");
+    frame::AdultAccessGate gate = [this](ProviderContainer&, std::string label, bool,
+                                         std::optional<std::string>) -> QCoro::Task<bool> {
+      gateRequests.push_back(label);
+      co_return grantLocked;
+    };
+    container = std::make_unique<ProviderContainer>(fixture.overrides({
+        frame::appRouterProvider.overrideWithValue(router),
+        frame::adultAccessGateProvider.overrideWithValue(gate),
+        frame::overlayTimeoutProvider.overrideWith([this](auto&) { return overlayTimeout; }),
+    }));
+    ASSERT_TRUE(blockingWait(container->notifier(frame::authProvider)
+                                 .loginFromResolvedCredentials(fixture.credentials())));
+    accountId = container->read(frame::authProvider).session->account.id;
+  }
+
+  void TearDown() override {
+    screen.reset();
+    timeline.settle();
+    // The guide prefetches and the backend probe talk to the loopback panel: let them end.
+    spinReal(500);
+    blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
+    timeline.settle();
+    container.reset();
+    ui::PlayerBackGuard::setClockForTesting(nullptr);
+    LiveRulesTest::TearDown();
+  }
+
+  void setTrigger(data::LastChannelTrigger trigger) {
+    auto settings = container->read(frame::tvSettingsProvider).settings;
+    settings.lastChannelTrigger = trigger;
+    blockingWait(container->notifier(frame::tvSettingsProvider).update(settings));
+  }
+
+  void enableParentalHide() {
+    data::ParentalSettingsDao dao(*fixture.database);
+    data::ParentalConfig config;
+    config.enabled = true;
+    config.adultMode = data::AdultContentMode::hide;
+    blockingWait(dao.saveConfig(accountId, config));
+  }
+
+  // Lets the database and the event loop answer, without moving the fake time.
+  static void spinReal(int ms = 30) { frame::test::FrameFixture::spin(ms); }
+
+  // Moves the fake time in steps, letting real work (the database) answer between them.
+  void advance(std::chrono::milliseconds by) {
+    const auto step = 10ms;
+    for (auto done = 0ms; done < by; done += step) {
+      timeline.advance(std::min(step, by - done));
+      QCoreApplication::processEvents();
+    }
+    spinReal(5);
+  }
+
+  // Opens the player on the list at `index` and waits until its first channel has started.
+  void open(std::vector<LiveStream> list, int index = 0, bool waitStarted = true) {
+    router->push("/player");
+    frame::setPlaybackSession(*container, std::move(list), index);
+    LivePlayerScreenState::Options options;
+    options.runtime = timeline.runtime(players.factory());
+    options.runtime.gate = &playbackGate;
+    options.afterFrame = [](std::function<void()> action) { action(); };
+    screen = std::make_unique<LivePlayerScreenState>(*container, std::move(options));
+    QObject::connect(screen.get(), &LivePlayerScreenState::focusKeysRequested,
+                     [this] { ++focusRequests; });
+    screen->start();
+    if (!waitStarted) return;
+    QElapsedTimer real;
+    real.start();
+    while (!(screen->controller() && screen->controller()->isReady()) && real.elapsed() < 5000) {
+      advance(50ms);
+    }
+    ASSERT_TRUE(screen->controller() && screen->controller()->isReady());
+  }
+
+  std::int64_t playingId() const {
+    const auto& current = screen->controller()->currentStream();
+    return current ? current->streamId : 0;
+  }
+
+  std::vector<std::int64_t> openedIds() const {
+    std::vector<std::int64_t> ids;
+    for (const auto& p : players.opened) ids.push_back(streamIdOf(p->uri));
+    return ids;
+  }
+
+  // A key through the key layer: press, then the release after `heldMs`.
+  void tap(int key, std::chrono::milliseconds held = 80ms) {
+    screen->keyEvent(true, key, 0, false);
+    advance(held);
+    screen->keyEvent(false, key, 0, false);
+    advance(40ms);
+  }
+
+  frame::test::FrameFixture fixture;
+  FakeTimeline timeline;
+  FakePlayers players{timeline};
+  playback::GlobalPlaybackGate playbackGate;
+  std::shared_ptr<support::router::Router> router;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<LivePlayerScreenState> screen;
+  std::int64_t accountId = 0;
+  std::vector<std::string> gateRequests;
+  bool grantLocked = false;
+  data::OverlayTimeout overlayTimeout = data::OverlayTimeout::sec5;
+  int focusRequests = 0;
+};
+
+TEST_F(LivePlayerScreenStateTest, StartsTheSessionChannelOnceRevealsTheOverlayThenHidesIt) {
+  open(channels(3), 1);
+  EXPECT_EQ(openedIds(), (std::vector<std::int64_t>{102}));
+  EXPECT_EQ(screen->overlayTitle(), "Canal 1");
+  EXPECT_TRUE(screen->overlayVisible());
+  EXPECT_EQ(screen->overlayLevel(), 1);
+  advance(500ms);
+  EXPECT_EQ(focusRequests, 1) << "the player's keys take the focus after the start";
+  EXPECT_EQ(screen->routeBadgeRequests(), 1) << "one route badge per channel start";
+  EXPECT_EQ(screen->videoState(), "video");
+  EXPECT_EQ(router->location(), "/player");
+  advance(5s);
+  EXPECT_FALSE(screen->overlayVisible()) << "auto-hide after 5 s";
+  EXPECT_EQ(screen->overlayLevel(), 0);
+}
+
+TEST_F(LivePlayerScreenStateTest, AnEmptySessionClosesTheRouteAndPlaysNothing) {
+  open({}, 0, false);
+  advance(1s);
+  EXPECT_EQ(router->location(), "/");
+  EXPECT_TRUE(players.opened.empty());
+  EXPECT_FALSE(screen->hasController());
+}
+
+TEST_F(LivePlayerScreenStateTest, ZapsWithinEightyMillisecondsCountOnce) {
+  struct Case {
+    std::chrono::milliseconds gap;
+    std::int64_t expected;
+  };
+  for (const Case& c : {Case{50ms, 102}, Case{100ms, 103}}) {
+    SCOPED_TRACE(c.gap.count());
+    open(channels(5), 0);
+    advance(200ms);
+    launch(screen->zapByDelta(1));
+    timeline.advance(c.gap);
+    launch(screen->zapByDelta(1));
+    advance(2s);
+    EXPECT_EQ(playingId(), c.expected);
+    screen.reset();
+    advance(3s);
+  }
+}
+
+TEST_F(LivePlayerScreenStateTest, NumbersResolveByChannelNumberThenIdThenPosition) {
+  struct Case {
+    const char* name;
+    std::vector<LiveStream> list;
+    std::vector<int> digits;
+    std::int64_t expected;  // the channel playing afterwards
+  };
+  std::vector<LiveStream> twelve;
+  for (int i = 0; i < 14; ++i) twelve.push_back(numbered(200 + i, 50 + i, "C" + std::to_string(i)));
+  twelve[13] = numbered(12, 77, "Id twelve");
+  twelve[5] = numbered(205, 12, "Number twelve");
+  std::vector<LiveStream> unnumbered = channels(3);
+  unnumbered[2].num = 0;
+  const Case cases[] = {
+      {"FiveDigitsKeepTheLastFour", channels(3), {1, 2, 3, 4, 5}, 101},
+      {"SevenOfFiveMatchesNothing", channels(5), {7}, 101},
+      {"SevenOfEightIsTheSeventh",
+       [] {
+         auto list = channels(8);
+         for (auto& s : list) s.num = 0;
+         return list;
+       }(),
+       {7},
+       107},
+      {"NumberTwelveWinsOverIdAndPosition", twelve, {1, 2}, 205},
+      {"ZeroPicksNoUnnumberedChannel", unnumbered, {0}, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.list, 0);
+    for (int digit : c.digits) {
+      screen->appendNumericDigit(digit);
+      advance(100ms);
+    }
+    EXPECT_FALSE(screen->numericBuffer().isEmpty());
+    advance(2s);
+    EXPECT_TRUE(screen->numericBuffer().isEmpty());
+    EXPECT_EQ(playingId(), c.expected);
+    screen.reset();
+    advance(3s);
+  }
+}
+
+TEST_F(LivePlayerScreenStateTest, NumericEntryShowsCanalAndBackspaceEditsIt) {
+  open(channels(3), 0);
+  tap(Qt::Key_1);
+  tap(Qt::Key_2);
+  EXPECT_EQ(screen->numericText(), "Canal: 12");
+  EXPECT_TRUE(screen->keyEvent(true, Qt::Key_Backspace, 0, false));
+  screen->keyEvent(false, Qt::Key_Backspace, 0, false);
+  EXPECT_EQ(screen->numericText(), "Canal: 1");
+  advance(1s);
+  EXPECT_EQ(screen->numericText(), "");
+  EXPECT_FALSE(screen->keyEvent(true, Qt::Key_Backspace, 0, false))
+      << "an empty buffer leaves Backspace to the shell";
+}
+
+TEST_F(LivePlayerScreenStateTest, LongPressesByTrigger) {
+  struct Case {
+    const char* name;
+    data::LastChannelTrigger trigger;
+    int key;
+    std::chrono::milliseconds held;
+    std::int64_t playing;  // after the press
+    int overlayLevel;
+    bool exited;
+  };
+  const auto longOk = data::LastChannelTrigger::longOk;
+  const auto longBack = data::LastChannelTrigger::longBack;
+  const Case cases[] = {
+      {"LongOkHeldJumpsBack", longOk, Qt::Key_Return, 600ms, 101, 1, false},
+      {"LongOkShortAdvancesTheOverlay", longOk, Qt::Key_Return, 200ms, 102, 2, false},
+      {"LongOkBackLeavesAtKeyDown", longOk, Qt::Key_Escape, 200ms, 102, 1, true},
+      {"LongBackHeldJumpsBack", longBack, Qt::Key_Escape, 600ms, 101, 1, false},
+      {"LongBackShortLeaves", longBack, Qt::Key_Escape, 200ms, 102, 1, true},
+      {"LongBackOkActsAtKeyUpWithoutAHold", longBack, Qt::Key_Return, 900ms, 102, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setTrigger(c.trigger);
+    open(channels(3), 0);
+    launch(screen->zapByDelta(1));
+    advance(2s);
+    ASSERT_EQ(playingId(), 102);
+    screen->revealOverlayLevel1();
+    tap(c.key, c.held);
+    advance(3s);
+    EXPECT_EQ(playingId(), c.playing);
+    EXPECT_EQ(screen->exiting(), c.exited);
+    if (!c.exited) {
+      EXPECT_EQ(screen->overlayLevel(), c.overlayLevel);
+    }
+    EXPECT_EQ(router->location(), c.exited ? "/" : "/player");
+    screen.reset();
+    advance(3s);
+    if (router->location() == "/") router->push("/player");
+    router->pop();
+  }
+}
+
+TEST_F(LivePlayerScreenStateTest, OkHeldAsUnmarkedPairsIsOneLongPress) {
+  open(channels(3), 0);
+  launch(screen->zapByDelta(1));
+  advance(2s);
+  ASSERT_EQ(playingId(), 102);
+  screen->revealOverlayLevel1();
+  // X11 auto-repeat: a release and a press 1 ms later, every 40 ms, none marked.
+  screen->keyEvent(true, Qt::Key_Return, 0, false);
+  for (int at = 40; at < 1200; at += 40) {
+    timeline.advance(39ms);
+    screen->keyEvent(false, Qt::Key_Return, 0, false);
+    timeline.advance(1ms);
+    screen->keyEvent(true, Qt::Key_Return, 0, false);
+  }
+  timeline.advance(40ms);
+  screen->keyEvent(false, Qt::Key_Return, 0, false);
+  advance(3s);
+  EXPECT_EQ(playingId(), 101) << "one jump to the channel watched before";
+  EXPECT_EQ(screen->overlayLevel(), 1) << "the hold never advanced the overlay";
+  EXPECT_EQ(openedIds(), (std::vector<std::int64_t>{101, 102, 101}));
+}
+
+// Open panels and the way Back arrives (a Back key or a refused pop) against what happens.
+TEST_F(LivePlayerScreenStateTest, BackAndRefusedPopChains) {
+  enum class Via { key, refusedPop };
+  struct Case {
+    const char* name;
+    bool quickList, picker, archive, suppressNextPop;
+    Via via;
+    // After: the panels still open, the suppress flag, whether the player left.
+    bool quickListAfter, pickerAfter, archiveAfter, suppressAfter, exited;
+  };
+  const Case cases[] = {
+      {"KeyNothingOpenLeaves", false, false, false, false, Via::key, false, false, false, false,
+       true},
+      {"KeyClosesTheArchivePanel", false, false, true, false, Via::key, false, false, false, false,
+       false},
+      {"KeyClosesThePickerFirst", true, true, false, false, Via::key, true, false, false, true,
+       false},
+      {"KeyClosesTheQuickList", true, false, false, false, Via::key, false, false, false, true,
+       false},
+      {"PopSwallowedOnceAfterAPanelClosed", false, false, false, true, Via::refusedPop, false,
+       false, false, false, false},
+      {"PopClosesTheArchivePanel", false, false, true, false, Via::refusedPop, false, false, false,
+       false, false},
+      {"PopClosesThePickerAndArmsTheSwallow", true, true, false, false, Via::refusedPop, true,
+       false, false, true, false},
+      {"PopClosesTheQuickList", true, false, false, false, Via::refusedPop, false, false, false,
+       true, false},
+      {"PopWithNothingOpenLeaves", false, false, false, false, Via::refusedPop, false, false, false,
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(channels(2), 0);
+    if (c.quickList) screen->openQuickList();
+    if (c.picker) screen->setQuickListPickerOpen(true);
+    if (c.archive) screen->openArchiveEpgPanel();
+    if (c.suppressNextPop) {
+      screen->openQuickList();
+      tap(Qt::Key_Escape);  // closes the list and arms the swallow
+      ASSERT_TRUE(screen->suppressNextPop());
+    }
+    if (c.via == Via::key) {
+      tap(Qt::Key_Escape);
+    } else {
+      EXPECT_FALSE(router->requestPop()) << "the player never pops on request";
+    }
+    advance(3s);
+    EXPECT_EQ(screen->quickListVisible(), c.quickListAfter);
+    EXPECT_EQ(screen->quickListPickerOpen(), c.pickerAfter);
+    EXPECT_EQ(screen->archivePanelVisible(), c.archiveAfter);
+    EXPECT_EQ(screen->suppressNextPop(), c.suppressAfter);
+    EXPECT_EQ(screen->exiting(), c.exited);
+    EXPECT_EQ(router->location(), c.exited ? "/" : "/player");
+    if (!c.exited) router->pop();
+    screen.reset();
+    advance(3s);
+  }
+}
+
+TEST_F(LivePlayerScreenStateTest, ExitStoresThePositionStopsAndAsksForTheReturnFocus) {
+  struct Case {
+    const char* name;
+    bool fromSportHub;
+  };
+  for (const Case& c : {Case{"FromLive", false}, Case{"FromSportHub", true}}) {
+    SCOPED_TRACE(c.name);
+    container->notifier(frame::liveReturnFocusChannelsProvider).set(false);
+    container->notifier(frame::sportHubReturnFocusProvider).set(false);
+    container->notifier(frame::sportHubPendingReturnProvider)
+        .set(c.fromSportHub ? std::optional<std::string>("football") : std::nullopt);
+    open(channels(3), 2);
+    const auto before = container->read(frame::appPreferencesProvider).preferences;
+    // Backspace through the shell is the same exit; a second one while it runs does nothing.
+    screen->shellBack();
+    screen->shellBack();
+    advance(3s);
+    EXPECT_EQ(router->location(), "/");
+    EXPECT_EQ(players.alive(), 0) << "the stop ran before the route went";
+    EXPECT_EQ(container->read(frame::liveReturnFocusChannelsProvider), !c.fromSportHub);
+    EXPECT_EQ(container->read(frame::sportHubReturnFocusProvider), c.fromSportHub);
+    spinReal(100);
+    const auto after = container->read(frame::appPreferencesProvider).preferences;
+    if (c.fromSportHub) {
+      EXPECT_EQ(after, before) << "nothing stored for the live TV screen";
+    }
+    screen.reset();
+    advance(3s);
+  }
+}
+
+// [A, locked L, B] under parental control in hide mode.
+TEST_F(LivePlayerScreenStateTest, LockedChannelsAreSteppedOverAndAskedForByNumber) {
+  const std::vector<LiveStream> list = {numbered(301, 1, "A"), adult(302, "L"),
+                                        numbered(303, 3, "B")};
+  struct Case {
+    const char* name;
+    bool parental;
+    bool zapUp;
+    std::vector<int> digits;
+    bool grant;
+    std::int64_t playing;
+    std::vector<std::string> requests;
+  };
+  const Case cases[] = {
+      {"UpStepsOverTheLockedChannel", true, true, {}, false, 303, {}},
+      {"TheLockedNumberRefusedStaysPut", true, false, {2}, false, 301, {"live:302"}},
+      {"TheLockedNumberGrantedPlays", true, false, {2}, true, 302, {"live:302"}},
+      {"WithoutControlUpPlaysTheChannel", false, true, {}, false, 302, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.parental) enableParentalHide();
+    gateRequests.clear();
+    grantLocked = c.grant;
+    open(list, 0);
+    if (c.zapUp) tap(Qt::Key_Up);
+    for (int digit : c.digits) screen->appendNumericDigit(digit);
+    advance(3s);
+    EXPECT_EQ(playingId(), c.playing);
+    EXPECT_EQ(gateRequests, c.requests);
+    screen.reset();
+    advance(3s);
+    router->pop();
+    blockingWait(data::ParentalSettingsDao(*fixture.database).saveConfig(accountId, {}));
+  }
+}
+
+TEST_F(LivePlayerScreenStateTest, OverlayLevelsAndTheirAutoHide) {
+  overlayTimeout = data::OverlayTimeout::never;
+  setTrigger(data::LastChannelTrigger::longBack);
+  open(channels(2), 0);
+  std::vector<std::pair<bool, int>> seen;
+  for (int i = 0; i < 3; ++i) {
+    tap(Qt::Key_Return);
+    seen.emplace_back(screen->overlayVisible(), screen->overlayLevel());
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{{true, 2}, {false, 0}, {true, 1}}));
+  advance(20s);
+  EXPECT_TRUE(screen->overlayVisible()) << "never: only OK hides it";
+  // Opening the quick list hides the overlay; closing it brings level 1 back.
+  tap(Qt::Key_Right);
+  EXPECT_TRUE(screen->quickListVisible());
+  EXPECT_FALSE(screen->overlayVisible());
+  EXPECT_FALSE(screen->keyEvent(true, Qt::Key_5, 0, false))
+      << "a digit the list leaves goes on to the shell";
+  screen->keyEvent(false, Qt::Key_5, 0, false);
+  tap(Qt::Key_Escape);
+  EXPECT_FALSE(screen->quickListVisible());
+  EXPECT_EQ(screen->overlayLevel(), 1);
+}
+
+TEST_F(LivePlayerScreenStateTest, TheArchivePanelSwallowsKeysAndBackspaceClosesIt) {
+  open(channels(3), 0);
+  tap(Qt::Key_Left);
+  ASSERT_TRUE(screen->archivePanelVisible());
+  EXPECT_TRUE(screen->keyEvent(true, Qt::Key_Up, 0, false));
+  screen->keyEvent(false, Qt::Key_Up, 0, false);
+  advance(1s);
+  EXPECT_EQ(playingId(), 101) << "no zap under the panel";
+  tap(Qt::Key_Backspace);
+  EXPECT_FALSE(screen->archivePanelVisible());
+}
+
+TEST_F(LivePlayerScreenStateTest, DoubleClickThirdsAndFlings) {
+  open(channels(4), 1);
+  screen->videoDoubleClicked(500, 1000);
+  advance(2s);
+  EXPECT_EQ(playingId(), 102) << "the middle third changes nothing";
+  screen->videoDoubleClicked(100, 1000);
+  advance(2s);
+  EXPECT_EQ(playingId(), 101);
+  screen->videoDragEnded(-120);
+  advance(2s);
+  EXPECT_EQ(playingId(), 102) << "a leftward fling goes to the next channel";
+  screen->videoDragEnded(-40);
+  advance(2s);
+  EXPECT_EQ(playingId(), 102) << "too slow";
+}
+
+TEST_F(LivePlayerScreenStateTest, DisposalDuringTheStartStopsTheControllerAfterTheScreenIsGone) {
+  open(channels(3), 0, false);
+  QElapsedTimer real;
+  real.start();
+  while (!screen->hasController() && real.elapsed() < 5000) advance(10ms);
+  ASSERT_TRUE(screen->hasController());
+  std::weak_ptr<playback::LivePlayerController> controller = screen->controller();
+  screen.reset();
+  advance(5s);
+  EXPECT_EQ(players.alive(), 0);
+  if (auto still = controller.lock()) {
+    EXPECT_TRUE(still->isDisposed());
+  }
+}
+
+TEST_F(LivePlayerScreenStateTest, TheSizeBinderPassesASizeOnlyWhenBothSidesAreKnown) {
+  open(channels(2), 0);
+  std::vector<std::optional<QSizeF>> built;
+  AppVideoSizeBinder binder([&](std::optional<QSizeF> size) { built.push_back(size); });
+  binder.setController(screen->controller()->controller());
+  auto unopened = std::make_shared<playback::testing::FakePlayer>(
+      timeline, playback::testing::FakePlayerScript{}, false, playback::HttpHeaders{},
+      QStringLiteral("http://127.0.0.1:9/live/u/p/1.ts"), playback::NetworkUrlOptions{});
+  binder.setController(unopened);
+  binder.setController(nullptr);
+  EXPECT_EQ(built,
+            (std::vector<std::optional<QSizeF>>{QSizeF(1280, 720), std::nullopt, std::nullopt}));
+}
+
+}  // namespace
+}  // namespace tarvio::live

@@ -1,0 +1,62 @@
+#include "live_screen_session.h"
+
+#include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
+#include "frame/catalogue_access.h"
+#include "frame/device_info_providers.h"
+#include "frame/epg_providers.h"
+#include "frame/frame_scope.h"
+#include "frame/live_providers.h"
+#include "frame/router_providers.h"
+#include "frame/settings_providers.h"
+#include "frame/startup_providers.h"
+
+namespace tarvio::live::test {
+
+using frame::test::FrameFixture;
+using support::blockingWait;
+
+LiveScreenSession::LiveScreenSession(Options options)
+    : m_fixture(std::make_unique<FrameFixture>(options.size)) {
+  if (options.preparePanel) options.preparePanel(m_fixture->panel);
+  auto yes = [](support::state::Ref&) -> QCoro::Task<bool> { co_return true; };
+  m_container = std::make_unique<support::state::ProviderContainer>(m_fixture->overrides({
+      frame::catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
+      frame::isAndroidTvDeviceProvider.overrideWith(yes),
+  }));
+  auto& c = *m_container;
+  c.read(frame::liveCategoriesProvider);
+  c.read(frame::liveStreamsProvider);
+  c.read(frame::channelEpgProvider);
+  c.notifier(frame::contentCacheReadyProvider).set(true);
+  if (!blockingWait(
+          c.notifier(frame::authProvider).loginFromResolvedCredentials(m_fixture->credentials()))) {
+    return;
+  }
+  if (!FrameFixture::waitFor(
+          [&] { return !c.notifier(frame::liveCategoriesProvider).state().categories.empty(); })) {
+    return;
+  }
+  auto settings = c.notifier(frame::tvSettingsProvider).state().settings;
+  settings.channelPreviewEnabled = options.channelPreview;
+  blockingWait(c.notifier(frame::tvSettingsProvider).update(settings));
+  if (options.rememberedCategory) {
+    blockingWait(c.notifier(frame::appPreferencesProvider)
+                     .setLastLiveBrowse(options.rememberedCategory, options.rememberedChannel));
+  }
+  m_router = c.read(frame::appRouterProvider);
+  m_router->go("/live");  // the session's first stop is home
+  m_router->go("/live");
+  frame::FrameScope::setContainer(m_container.get());
+  m_ready = true;
+}
+
+LiveScreenSession::~LiveScreenSession() {
+  frame::FrameScope::setContainer(nullptr);
+  FrameFixture::spin(1300);  // the waits of a gone screen end
+  m_router.reset();
+  m_container.reset();
+  m_fixture.reset();
+}
+
+}  // namespace tarvio::live::test

@@ -1,0 +1,205 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include "app/catalogue/live_rules_fixture.h"
+#include "frame/live_providers.h"
+#include "frame/playback_handoff_providers.h"
+#include "live/live_tv_screen_state.h"
+#include "live_screen_session.h"
+#include "media/media_library.h"
+#include "media/media_server.h"
+#include "playback/controllers/channel_preview_controller.h"
+#include "playback/global_playback_gate.h"
+#include "playback/mpv_options.h"
+#include "playback/playback_connection_registry.h"
+#include "support/coro/blocking_wait.h"
+#include "support/quick/qml_test_util.h"
+
+namespace tarvio::live {
+namespace {
+
+using test_panel::MediaLibrary;
+using test_panel::MediaServer;
+
+constexpr int kWaitMs = 15000;
+
+bool near(QColor a, QColor b, int tolerance = 40) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor colourOf(std::int64_t streamId) {
+  return QColor::fromRgb(MediaLibrary::kSolidColours[static_cast<std::size_t>(
+                                                         MediaLibrary::solidColourIndex(streamId))]
+                             .rgb);
+}
+
+// The live TV screen on real libmpv players: the panel's stream addresses lead to the media
+// server's solid-colour channels, one colour per stream id.
+class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new QTemporaryDir;
+    s_media = new MediaLibrary(s_dir->path().toStdString());
+    s_media->ensureSolidColours();
+  }
+  static void TearDownTestSuite() {
+    delete s_media;
+    delete s_dir;
+  }
+
+  void SetUp() override {
+    LiveRulesTest::SetUp();
+    playback::setMpvOptionOverrides({{"ao", "null"}});
+    ASSERT_TRUE(tarvio::test::openGlWindows()) << "these tests need OpenGL windows (xvfb-run)";
+    media = std::make_unique<MediaServer>(
+        *s_media, test_panel::MediaServerOptions{
+                      .solidColourLive = true, .panelUser = "media", .panelPassword = "plain"});
+    test::LiveScreenSession::Options options;
+    options.channelPreview = true;
+    options.rememberedCategory = "1";
+    options.rememberedChannel = 1001;
+    options.preparePanel = [this](test_panel::TestPanel& panel) {
+      panel.addRoute("GET", R"(/live/.*)",
+                     [this](const httplib::Request& req, httplib::Response& res) {
+                       // The channel's own address on the media server, under its plain account.
+                       const std::string file = req.path.substr(req.path.rfind('/') + 1);
+                       res.set_redirect(media->url("/live/media/plain/" + file));
+                     });
+    };
+    session = std::make_unique<test::LiveScreenSession>(options);
+    ASSERT_TRUE(session->ready());
+  }
+  void TearDown() override {
+    std::weak_ptr<playback::ChannelPreviewController> preview;
+    if (state) preview = state->previewController();
+    scene.reset();
+    // The preview's last timed steps (its deferred sound) end from the event loop.
+    tarvio::test::waitUntil([&] { return preview.expired(); }, 8000);
+    support::blockingWait(playback::GlobalPlaybackGate::instance().stopAll());
+    support::blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
+    session.reset();
+    media.reset();
+    LiveRulesTest::TearDown();
+  }
+
+  void show() {
+    scene = std::make_unique<tarvio::test::QmlScene>(
+        "import QtQuick\nimport Tarvio.Live\nFocusScope { focus: true\n"
+        "  LiveTvScreen { objectName: \"screen\"; anchors.fill: parent; focus: true } }",
+        1280, 720);
+    ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+    scene->root()->forceActiveFocus();
+    state = scene->root()
+                ->findChild<QQuickItem*>("screen")
+                ->property("screenState")
+                .value<LiveTvScreenState*>();
+    ASSERT_TRUE(state);
+    pane = scene->root()->findChild<QQuickItem*>("previewVideoArea");
+    ASSERT_TRUE(pane);
+  }
+  // The colour in the middle of the preview's picture.
+  QColor paneColour() const {
+    const QImage image = scene->window().grabWindow();
+    const QPointF centre = pane->mapToScene(QPointF(pane->width() / 2, pane->height() / 2));
+    return image.pixelColor(centre.toPoint());
+  }
+  bool paneShows(QColor colour, int ms = kWaitMs) {
+    return tarvio::test::waitUntil([&] { return near(paneColour(), colour); }, ms);
+  }
+  int streamRequests(std::int64_t id) const {
+    const std::string tail = "/" + std::to_string(id) + ".ts";
+    int n = 0;
+    for (const auto& r : media->requests()) n += r.path.ends_with(tail);
+    return n;
+  }
+  void key(int k) {
+    tarvio::test::pressKey(scene->window(), k);
+    tarvio::test::waitUntil([] { return false; }, 60);
+  }
+  const frame::LiveStreamsState& streams() const {
+    return session->container().notifier(frame::liveStreamsProvider).state();
+  }
+
+  static QTemporaryDir* s_dir;
+  static MediaLibrary* s_media;
+  std::unique_ptr<MediaServer> media;
+  std::unique_ptr<test::LiveScreenSession> session;
+  std::unique_ptr<tarvio::test::QmlScene> scene;
+  LiveTvScreenState* state = nullptr;
+  QQuickItem* pane = nullptr;
+};
+
+QTemporaryDir* LiveTvScreenPixels::s_dir = nullptr;
+MediaLibrary* LiveTvScreenPixels::s_media = nullptr;
+
+TEST_F(LiveTvScreenPixels, TheFocusedChannelFillsThePaneAndOkOkHandsItsPlayerOver) {
+  show();
+  ASSERT_TRUE(tarvio::test::waitUntil(
+      [&] {
+        return streams().selectedCategoryId == "1" && state->panel()->listFocusNode()->hasFocus();
+      },
+      kWaitMs));
+  // Nothing previews before a move: the pane is not the channel's colour.
+  const auto list = streams().filtered;
+  ASSERT_GE(list.size(), 3u);
+  EXPECT_FALSE(near(paneColour(), colourOf(list[0].streamId)));
+  key(Qt::Key_Down);
+  const QColor second = colourOf(list[1].streamId);
+  ASSERT_TRUE(paneShows(second)) << paneColour().name().toStdString();
+  key(Qt::Key_Down);
+  const QColor third = colourOf(list[2].streamId);
+  ASSERT_TRUE(paneShows(third)) << paneColour().name().toStdString();
+  // OK pins it, OK again opens the player with the running one: no new stream request.
+  key(Qt::Key_Return);
+  tarvio::test::waitUntil([] { return false; }, 500);
+  const int before = streamRequests(list[2].streamId);
+  key(Qt::Key_Return);
+  ASSERT_TRUE(
+      tarvio::test::waitUntil([&] { return session->router().location() == "/player"; }, kWaitMs));
+  const auto handoff = session->container().read(frame::livePreviewHandoffProvider);
+  ASSERT_TRUE(handoff);
+  EXPECT_EQ(handoff->stream.streamId, list[2].streamId);
+  EXPECT_FALSE(handoff->controller->isDisposed());
+  EXPECT_EQ(streamRequests(list[2].streamId), before);
+  // The adopter of a real player stops it.
+  support::blockingWait(handoff->controller->dispose());
+  session->container().notifier(frame::livePreviewHandoffProvider).set(std::nullopt);
+}
+
+TEST_F(LiveTvScreenPixels, TheRowsAreDrawnAndAnIdlePaneIsNoChannel) {
+  show();
+  ASSERT_TRUE(tarvio::test::waitUntil([&] { return !streams().filtered.empty(); }, kWaitMs));
+  tarvio::test::waitUntil([] { return false; }, 1500);
+  // The current row's amber tint and its name's light text are on screen.
+  auto* list = scene->root()->findChild<QQuickItem*>("channelList");
+  ASSERT_TRUE(list);
+  const QImage image = scene->window().grabWindow();
+  const QRectF rows = list->mapRectToScene(QRectF(0, 0, list->width(), 78));
+  int amber = 0;
+  int light = 0;
+  for (int y = int(rows.top()); y < int(rows.bottom()); ++y) {
+    for (int x = int(rows.left()); x < int(rows.right()); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      amber += c.red() > 40 && c.red() > c.blue() + 20 && c.green() > c.blue();
+      light += c.lightness() > 200;
+    }
+  }
+  EXPECT_GT(amber, int(rows.width() * 40)) << "no current-row tint";
+  EXPECT_GT(light, 40) << "no row text";
+  // No move, no preview: no channel colour anywhere in the pane.
+  for (const auto& stream : streams().filtered) {
+    EXPECT_FALSE(near(paneColour(), colourOf(stream.streamId))) << stream.streamId;
+  }
+}
+
+}  // namespace
+}  // namespace tarvio::live

@@ -1,0 +1,193 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "app/catalogue/live_rules_fixture.h"
+#include "app/frame/frame_test_fixture.h"
+#include "frame/app_preferences_provider.h"
+#include "frame/auth_providers.h"
+#include "frame/catalogue_access.h"
+#include "frame/device_info_providers.h"
+#include "frame/epg_providers.h"
+#include "frame/frame_scope.h"
+#include "frame/live_providers.h"
+#include "frame/playback_handoff_providers.h"
+#include "frame/router_providers.h"
+#include "frame/settings_providers.h"
+#include "frame/startup_providers.h"
+#include "live/live_tv_screen_state.h"
+#include "live_screen_session.h"
+#include "support/quick/qml_test_util.h"
+#include "support/router/router.h"
+#include "ui/focus/tv_shell_back_registration.h"
+#include "ui/focus/tv_shell_hooks.h"
+
+namespace tarvio::live {
+namespace {
+
+using frame::test::FrameFixture;
+using support::blockingWait;
+using support::state::ProviderContainer;
+using tarvio::test::pressKey;
+using tarvio::test::QmlScene;
+using tarvio::test::typeText;
+using tarvio::test::waitUntil;
+
+// The screen as the program shows it, on the loopback panel's channels, driven by keys. Channel
+// preview is off here: the pixel tests play real channels.
+class LiveTvScreenKeysTest : public catalogue::test::LiveRulesTest {
+ protected:
+  void SetUp() override {
+    LiveRulesTest::SetUp();
+    session = std::make_unique<test::LiveScreenSession>(test::LiveScreenSession::Options{});
+    ASSERT_TRUE(session->ready());
+    container = &session->container();
+    router = &session->router();
+    ui::TvShellHooks::shellIsWideLayout = [] { return true; };
+    ui::TvShellHooks::shellFocusMainNavigation = [this] { ++mainNavigation; };
+  }
+  void TearDown() override {
+    scene.reset();
+    ui::TvShellHooks::clear();
+    session.reset();
+    LiveRulesTest::TearDown();
+  }
+
+  void show(int width = 1280, int height = 720) {
+    scene = std::make_unique<QmlScene>(
+        "import QtQuick\nimport Tarvio.Live\nFocusScope { focus: true\n"
+        "  LiveTvScreen { objectName: \"screen\"; anchors.fill: parent; focus: true } }",
+        width, height);
+    ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+    scene->root()->forceActiveFocus();
+    state = scene->root()
+                ->findChild<QQuickItem*>("screen")
+                ->property("screenState")
+                .value<LiveTvScreenState*>();
+    ASSERT_TRUE(state);
+  }
+  QQuickItem* focused() const { return scene->window().activeFocusItem(); }
+  QQuickItem* channelList() const { return scene->root()->findChild<QQuickItem*>("channelList"); }
+  bool focusOnList() const { return focused() && focused() == channelList(); }
+  // The drawn row of a channel, by the name it shows.
+  QQuickItem* tileNamed(const QString& name) const {
+    auto* content = channelList()->property("contentItem").value<QQuickItem*>();
+    for (auto* item : content->childItems()) {
+      if (item->property("listName").toString() == name && item->isVisible()) return item;
+    }
+    return nullptr;
+  }
+  const frame::LiveStreamsState& streams() const {
+    return container->notifier(frame::liveStreamsProvider).state();
+  }
+  void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    pressKey(scene->window(), k, m);
+    FrameFixture::spin(60);
+  }
+
+  std::unique_ptr<test::LiveScreenSession> session;
+  ProviderContainer* container = nullptr;
+  support::router::Router* router = nullptr;
+  std::unique_ptr<QmlScene> scene;
+  LiveTvScreenState* state = nullptr;
+  int mainNavigation = 0;
+};
+
+TEST_F(LiveTvScreenKeysTest, FocusMovesBetweenTheRailAndTheChannelsByKeys) {
+  show();
+  // Entry: the remembered channel of the remembered category.
+  const bool entered =
+      waitUntil([&] { return focusOnList() && streams().selectedCategoryId == "2"; }, 6000);
+  if (!entered) {
+    auto* f = focused();
+    ADD_FAILURE() << "selected " << streams().selectedCategoryId.value_or("-") << " focus "
+                  << (f ? f->metaObject()->className() : "none") << " "
+                  << (f ? f->objectName().toStdString() : "") << " list "
+                  << (channelList() != nullptr) << " pending "
+                  << state->panel()->listFocusNode()->focusPending() << " item "
+                  << (state->panel()->listFocusNode()->item() != nullptr) << " scope "
+                  << (state->channelsScope()->item() != nullptr)
+                  << state->channelsScope()->focusPending() << " rows " << streams().filtered.size()
+                  << " idx " << state->focusedChannelIndex();
+    return;
+  }
+  EXPECT_EQ(state->panel()->currentIndex(), 5);
+  // The rows show their channels: the current one its name, number and mark.
+  const QString name = state->channels()
+                           ->data(state->channels()->index(5), LiveChannelListModel::listNameRole)
+                           .toString();
+  ASSERT_FALSE(name.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return tileNamed(name) != nullptr; }, 2000)) << name.toStdString();
+  EXPECT_EQ(tileNamed(name)->property("number").toInt(), 18);
+  EXPECT_TRUE(tileNamed(name)->property("selected").toBool());
+  key(Qt::Key_Down);
+  EXPECT_EQ(state->panel()->currentIndex(), 6);
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  EXPECT_EQ(state->panel()->currentIndex(), 4);
+  EXPECT_TRUE(focusOnList());
+  // Left: the selected category's rail row; Right: back to the list.
+  key(Qt::Key_Left);
+  const int row = state->categories()->indexForId("2");
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000));
+  key(Qt::Key_Right);
+  ASSERT_TRUE(waitUntil([&] { return focusOnList(); }, 2000));
+  // Back through the shell's handler: the list's content goes back to its category.
+  ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000));
+  // From the rail, Back goes to the shell's navigation.
+  ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
+  EXPECT_EQ(mainNavigation, 1);
+  // Up on the first rail row reaches the reload button.
+  state->rail()->focusIndex(0);
+  ASSERT_TRUE(waitUntil([&] { return state->categoryFocusNode()->hasFocus(); }, 2000));
+  key(Qt::Key_Up);
+  EXPECT_TRUE(waitUntil([&] { return state->reloadFocusNode()->hasFocus(); }, 2000));
+}
+
+TEST_F(LiveTvScreenKeysTest, OkTwiceOpensThePlayerWithTheFilteredList) {
+  show();
+  ASSERT_TRUE(waitUntil([&] { return focusOnList(); }, 6000));
+  // Ctrl+F opens the search; typing filters the category's channels.
+  key(Qt::Key_F, Qt::ControlModifier);
+  typeText(scene->window(), QStringLiteral("Channel 2"));
+  ASSERT_TRUE(waitUntil([&] { return streams().searchQuery == "Channel 2"; }, 2000));
+  const auto filtered = streams().filtered;
+  ASSERT_FALSE(filtered.empty());
+  ASSERT_LT(filtered.size(), 12u);
+  for (const auto& s : filtered) EXPECT_NE(s.name.find("Channel 2"), std::string::npos);
+  // Back to the list, to its last row, then OK and OK.
+  state->focusChannelsColumn();
+  ASSERT_TRUE(waitUntil([&] { return focusOnList(); }, 2000));
+  for (std::size_t i = 0; i < filtered.size(); ++i) key(Qt::Key_Down);
+  const int position = state->panel()->currentIndex();
+  EXPECT_EQ(position, static_cast<int>(filtered.size()) - 1);
+  key(Qt::Key_Return);
+  EXPECT_EQ(state->pinnedStreamId(), filtered.back().streamId);
+  key(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return router->location() == "/player"; }, 3000));
+  const auto session = container->read(frame::playbackSessionProvider);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->streams, filtered);
+  EXPECT_EQ(session->index, position);
+  EXPECT_EQ(session->listTitle, streams().selectedCategoryName);
+}
+
+TEST_F(LiveTvScreenKeysTest, TheNarrowLayoutShowsTheCategoriesThenTheChannels) {
+  container->notifier(frame::liveStreamsProvider).clearSelection();
+  ui::TvShellHooks::shellIsWideLayout = [] { return false; };
+  show(719, 900);
+  ASSERT_TRUE(waitUntil([&] { return state->hasSelection(); }, 6000))
+      << state->categoryPanelView().toStdString() << " " << state->categories()->count();
+  EXPECT_FALSE(state->wide());
+  // The back arrow returns to the categories.
+  ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
+  ASSERT_TRUE(waitUntil([&] { return !state->hasSelection(); }, 2000));
+}
+
+}  // namespace
+}  // namespace tarvio::live
