@@ -132,9 +132,26 @@ std::optional<TvKey> tvKeyOfStroke(const KeyStroke& stroke) {
 
 }  // namespace
 
+namespace {
+std::function<LivePlayerScreenState::Options()>& optionsForTesting() {
+  static std::function<LivePlayerScreenState::Options()> make;
+  return make;
+}
+}  // namespace
+
+void LivePlayerScreenState::setOptionsForTesting(std::function<Options()> make) {
+  optionsForTesting() = std::move(make);
+}
+
 LivePlayerScreenState::LivePlayerScreenState(QObject* parent)
     : QObject(parent), m_container(frame::FrameScope::container()) {
-  m_runtime.clock = &support::Clock::steady();
+  if (optionsForTesting()) {
+    Options options = optionsForTesting()();
+    m_runtime = std::move(options.runtime);
+    m_afterFrame = std::move(options.afterFrame);
+  } else {
+    m_runtime.clock = &support::Clock::steady();
+  }
   attach();
 }
 

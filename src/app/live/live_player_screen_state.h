@@ -89,8 +89,10 @@ class LivePlayerScreenState : public QObject {
     std::function<void(std::function<void()>)> afterFrame;
   };
 
-  // QML: the frame's container and the standard runtime.
+  // QML: the frame's container and the standard runtime (or what a test set below).
   explicit LivePlayerScreenState(QObject* parent = nullptr);
+  // Tests give the screens QML makes their players and timeline; empty: the standard ones.
+  static void setOptionsForTesting(std::function<Options()> make);
   LivePlayerScreenState(support::state::ProviderContainer& container, Options options,
                         QObject* parent = nullptr);
   // Disposal: timers stop, the controller is stopped and disposed after the screen is gone.
