@@ -46,17 +46,6 @@ constexpr const char* kPassword = "pixelspw";
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 
-bool near(QColor a, QColor b, int tolerance = 24) {
-  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-         std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-QColor centreOf(QQuickWindow& window) {
-  const QImage image = window.grabWindow();
-  if (image.isNull()) return {};
-  return image.pixelColor(image.width() / 2, image.height() / 2);
-}
-
 data::LiveStream channel(std::int64_t id) {
   return data::LiveStream{
       .num = id, .name = "Canal " + std::to_string(id), .streamId = id, .categoryId = "1"};
@@ -123,7 +112,8 @@ class LivePlayerScreenPixels : public ::testing::Test {
   }
 
   bool waitForCentre(QColor colour) {
-    return test::waitUntil([&] { return near(centreOf(*window), colour); }, kWaitMs);
+    return test::waitUntil([&] { return test::nearColour(test::centreColour(*window), colour); },
+                           kWaitMs);
   }
 
   static QTemporaryDir* s_dir;
@@ -144,13 +134,13 @@ TEST_F(LivePlayerScreenPixels, UpThenDownTurnsTheCentreToTheNextChannelAndBack) 
   // Stream 1 is red, stream 2 green.
   openPlayer({channel(1), channel(2)});
   ASSERT_TRUE(waitForCentre(kRed))
-      << "the first channel's picture: " << centreOf(*window).name().toStdString();
+      << "the first channel's picture: " << test::centreColour(*window).name().toStdString();
   test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; }, kWaitMs);
   ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
   test::pressKey(*window, Qt::Key_Up);
-  EXPECT_TRUE(waitForCentre(kGreen)) << centreOf(*window).name().toStdString();
+  EXPECT_TRUE(waitForCentre(kGreen)) << test::centreColour(*window).name().toStdString();
   test::pressKey(*window, Qt::Key_Down);
-  EXPECT_TRUE(waitForCentre(kRed)) << centreOf(*window).name().toStdString();
+  EXPECT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
   EXPECT_EQ(server->connections().overlappingOpens(), 0)
       << "each old stream closed before the next one opened";
   EXPECT_GE(server->connections().labelled("live 2").size(), 1u);
@@ -163,7 +153,8 @@ TEST_F(LivePlayerScreenPixels, AnEmptyViewIsNotTakenForAChannel) {
   ASSERT_TRUE(waitForCentre(kRed));
   root.reset();
   test::waitForFrames(*window, 3);
-  EXPECT_FALSE(near(centreOf(*window), kRed)) << "the screen is gone: black again";
+  EXPECT_FALSE(test::nearColour(test::centreColour(*window), kRed))
+      << "the screen is gone: black again";
 }
 
 }  // namespace
