@@ -1,6 +1,6 @@
 // shot: shows a QML file or a built-in scene in a window and saves a PNG after the first frames.
 //
-//   shot [--scene test|video|controls|audio-tracks|home] [--video FILE] [--mode MODE]
+//   shot [--scene test|video|controls|audio-tracks|home|live-player] [--video FILE] [--mode MODE]
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--type TEXT] [--click NAME] [--settle MS] --out PNG
@@ -29,6 +29,7 @@
 #include <QThread>
 
 #include "home/home_hero_continue_card_view_model.h"
+#include "live_player_shot.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/surfaces/app_video_surface_source.h"
@@ -157,9 +158,10 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
-  parser.addOption({"scene",
-                    "built-in scene: test (default), video, controls, audio-tracks or home", "name",
-                    "test"});
+  parser.addOption(
+      {"scene",
+       "built-in scene: test (default), video, controls, audio-tracks, home or live-player", "name",
+       "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
   parser.addOption(
@@ -194,7 +196,7 @@ int main(int argc, char** argv) {
   const QString scene = parser.value("scene");
   if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
       scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&
-      scene != QLatin1String("home")) {
+      scene != QLatin1String("home") && scene != QLatin1String("live-player")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -215,6 +217,8 @@ int main(int argc, char** argv) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/AudioTracksScene.qml"));
   } else if (scene == QLatin1String("home")) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/HomeScene.qml"));
+  } else if (scene == QLatin1String("live-player")) {
+    url = QUrl(QStringLiteral("qrc:/tools/shot/LivePlayerScene.qml"));
   }
 
   // A review tool plays silently.
@@ -233,6 +237,12 @@ int main(int argc, char** argv) {
     panel->start();
     heroCard.setModel(panelHero(*panel, parser.value("hero") != QLatin1String("movie")));
     initial.insert("model", QVariant::fromValue(&heroCard));
+  }
+  std::unique_ptr<tarvio::shot::LivePlayerShot> live;
+  if (scene == QLatin1String("live-player")) {
+    live = std::make_unique<tarvio::shot::LivePlayerShot>();
+    QString error;
+    if (!live->start(&error)) return fail(2, error);
   }
   if (scene == QLatin1String("video") && parser.positionalArguments().isEmpty()) {
     try {
@@ -284,6 +294,7 @@ int main(int argc, char** argv) {
         auto* poster = item->findChild<QQuickItem*>(QStringLiteral("heroPosterImage"));
         spinUntil([&] { return poster && poster->property("status").toInt() == 1; }, 5000);
       }
+      if (live) live->settle(window);
       const int grabbed = grabInto(window, swapped, frames, parser.value("out"));
       if (code == 0) code = grabbed;
       root.reset();

@@ -1254,12 +1254,9 @@ QString LivePlayerScreenState::videoState() const {
   const auto& player = m_controller->controller();
   if (player) {
     const auto value = player->value();
-    const bool surfaceReady =
-        !value.hasError && value.isInitialized &&
-        (m_controller->isReady() || value.isPlaying || !m_controller->isLoading());
-    if (surfaceReady || (m_controller->isReady() && !m_controller->isLoading())) {
-      return QStringLiteral("video");
-    }
+    // libmpv decodes no picture until a surface is bound, so the surface is shown as soon as
+    // there is a player, also while its channel is still loading.
+    if (!value.hasError) return QStringLiteral("video");
   }
   if (m_controller->errorMessage()) return QStringLiteral("error");
   if (!player) return m_hasStartedOnce ? QStringLiteral("black") : QStringLiteral("spinner");
