@@ -39,7 +39,8 @@ void spinFor(int ms) {
 
 }  // namespace
 
-LivePlayerShot::LivePlayerShot() : m_panel(std::make_unique<test_panel::TestPanel>()) {}
+LivePlayerShot::LivePlayerShot(bool hls)
+    : m_hls(hls), m_panel(std::make_unique<test_panel::TestPanel>()) {}
 
 LivePlayerShot::~LivePlayerShot() {
   // The guide's requests still on their way end first.
@@ -56,8 +57,10 @@ bool LivePlayerShot::start(QString* error) {
   m_media = std::make_unique<test_panel::MediaLibrary>(m_dir.filePath("media").toStdString());
   m_media->ensureSolidColours();
   m_server = std::make_unique<test_panel::MediaServer>(
-      *m_media, test_panel::MediaServerOptions{
-                    .solidColourLive = true, .panelUser = kUser, .panelPassword = kPassword});
+      *m_media, test_panel::MediaServerOptions{.panelLiveAsHls = m_hls,
+                                               .solidColourLive = true,
+                                               .panelUser = kUser,
+                                               .panelPassword = kPassword});
   auto database = std::make_shared<data::DatabaseHelper>(m_dir.path());
   auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();
   const std::optional<std::string> media = m_server->url("");
@@ -88,6 +91,7 @@ bool LivePlayerShot::start(QString* error) {
     *error = QStringLiteral("the test panel has no channels");
     return false;
   }
+  m_channels = streams;
   auto router = m_container->read(frame::appRouterProvider);
   frame::setPlaybackSession(*m_container, streams, 0);
   router->push("/player");
@@ -95,15 +99,27 @@ bool LivePlayerShot::start(QString* error) {
   return true;
 }
 
+bool LivePlayerShot::waitForStart(QQuickWindow& window, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  const auto started = [&] {
+    return window.activeFocusItem() &&
+           window.activeFocusItem()->objectName() == QLatin1String("live_player_keys");
+  };
+  while (!deadline.hasExpired() && !started()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return started();
+}
+
+std::string LivePlayerShot::streamUrl(std::int64_t streamId) const {
+  return m_server->url("/live/" + std::string(kUser) + "/" + kPassword + "/" +
+                       std::to_string(streamId) + ".ts");
+}
+
 void LivePlayerShot::settle(QQuickWindow& window) {
   // The start has ended once the player's keys have the focus; then the first picture, then a
   // typed number while the overlay still shows.
-  QDeadlineTimer deadline(20000);
-  while (!deadline.hasExpired() &&
-         !(window.activeFocusItem() &&
-           window.activeFocusItem()->objectName() == QLatin1String("live_player_keys"))) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+  waitForStart(window, 20000);
   spinFor(1500);
   for (const int key : {Qt::Key_1, Qt::Key_2}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key)));
