@@ -55,14 +55,10 @@ QColor centre(QQuickWindow& window) {
   return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
-bench::Figures screenZaps(bool hls, std::vector<std::string>& urls) {
+// The screen's zaps; `urls` gets the channels in zap order, on the session's media server (which
+// must outlive the bare run).
+bench::Figures screenZaps(shot::LivePlayerShot& session, std::vector<std::string>& urls) {
   bench::Figures figures;
-  shot::LivePlayerShot session(hls);
-  QString error;
-  if (!session.start(&error)) {
-    std::fprintf(stderr, "live_player_zap_bench: %s\n", qPrintable(error));
-    std::exit(1);
-  }
   const auto& channels = session.channels();
   for (int i = 0; i <= kZaps; ++i) {
     urls.push_back(
@@ -135,8 +131,14 @@ int main(int argc, char** argv) {
   std::printf("load average %.2f %.2f %.2f, %ld cores\n\n", load[0], load[1], load[2],
               sysconf(_SC_NPROCESSORS_ONLN));
   for (const bool hls : {false, true}) {
+    shot::LivePlayerShot session(hls);
+    QString error;
+    if (!session.start(&error)) {
+      std::fprintf(stderr, "live_player_zap_bench: %s\n", qPrintable(error));
+      return 1;
+    }
     std::vector<std::string> urls;
-    const bench::Figures screen = screenZaps(hls, urls);
+    const bench::Figures screen = screenZaps(session, urls);
     const bench::Figures bare = bench::bareZapsThrough(urls);
     bench::report(hls ? "zap, live HLS" : "zap, live TS", screen, bare, 150);
   }
