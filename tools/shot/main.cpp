@@ -1,6 +1,7 @@
 // shot: shows a QML file or a built-in scene in a window and saves a PNG after the first frames.
 //
-//   shot [--scene test|video|controls|audio-tracks|home|classic-home] [--video FILE] [--mode MODE]
+//   shot [--scene test|video|controls|audio-tracks|home|classic-home|cosmic|previews|live-player]
+//        [--video FILE] [--mode MODE]
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--type TEXT] [--click NAME] [--settle MS] --out PNG
@@ -31,6 +32,7 @@
 
 #include "cosmic_scene.h"
 #include "home/home_hero_continue_card_view_model.h"
+#include "live_player_shot.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/surfaces/app_video_surface_source.h"
@@ -163,8 +165,8 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
   parser.addOption({"scene",
-                    "built-in scene: test (default), video, controls, audio-tracks, home or "
-                    "classic-home",
+                    "built-in scene: test (default), video, controls, audio-tracks, home, "
+                    "classic-home, cosmic, previews or live-player",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -202,7 +204,8 @@ int main(int argc, char** argv) {
   if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
       scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&
       scene != QLatin1String("home") && scene != QLatin1String("previews") &&
-      scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home")) {
+      scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
+      scene != QLatin1String("live-player")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -227,6 +230,8 @@ int main(int argc, char** argv) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/CosmicScene.qml"));
   } else if (scene == QLatin1String("classic-home")) {
     url = QUrl(QStringLiteral("qrc:/tools/shot/ClassicHomeScene.qml"));
+  } else if (scene == QLatin1String("live-player")) {
+    url = QUrl(QStringLiteral("qrc:/tools/shot/LivePlayerScene.qml"));
   }
 
   // A review tool plays silently.
@@ -257,6 +262,11 @@ int main(int argc, char** argv) {
     panel = std::make_unique<tarvio::test_panel::TestPanel>();
     panel->start();
     cosmic = tarvio::shot::makeCosmicScene(*panel, initial);
+  std::unique_ptr<tarvio::shot::LivePlayerShot> live;
+  if (scene == QLatin1String("live-player")) {
+    live = std::make_unique<tarvio::shot::LivePlayerShot>();
+    QString error;
+    if (!live->start(&error)) return fail(2, error);
   }
   if (scene == QLatin1String("video") && parser.positionalArguments().isEmpty()) {
     try {
@@ -309,6 +319,7 @@ int main(int argc, char** argv) {
         auto* poster = item->findChild<QQuickItem*>(QStringLiteral("heroPosterImage"));
         spinUntil([&] { return poster && poster->property("status").toInt() == 1; }, 5000);
       }
+      if (live) live->settle(window);
       const int grabbed = grabInto(window, swapped, frames, parser.value("out"));
       if (code == 0) code = grabbed;
       root.reset();

@@ -19,7 +19,8 @@ Rectangle {
             focus: true
             sourceComponent: !root.app ? placeholder
                            : root.app.routeName === "login" ? loginPage
-                           : root.app.routeName === "splash" ? splashPage : placeholder
+                           : root.app.routeName === "splash" ? splashPage
+                           : root.app.routeName === "player" ? playerPage : placeholder
         }
     }
 
@@ -31,6 +32,14 @@ Rectangle {
     Component {
         id: splashPage
         Loader { source: "qrc:/Tarvio/Shell/SplashScreen.qml" }
+    }
+    // The live player covers the shell; its module stands above the frame.
+    Component {
+        id: playerPage
+        Loader {
+            focus: true
+            source: "qrc:/Tarvio/Live/LivePlayerScreen.qml"
+        }
     }
     Component {
         id: placeholder

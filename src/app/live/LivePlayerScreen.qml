@@ -74,6 +74,8 @@ FocusScope {
                     // The picture: a new surface for every new player, channel, start or mode.
                     Repeater {
                         model: playerState.videoState === "video" ? [playerState.videoKey] : []
+                        // Bound while the channel still loads: libmpv decodes no picture
+                        // before a surface is bound.
                         AspectRatioVideoLayout {
                             objectName: "liveVideo"
                             width: keys.width

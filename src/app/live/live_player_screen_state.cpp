@@ -91,12 +91,14 @@ QCoro::Task<void> stopThenDispose(std::shared_ptr<LiveStopState> state,
   state->stopping = false;
 }
 
-QCoro::Task<void> afterWait(playback::PlaybackDelay delay, std::chrono::milliseconds after,
-                            std::shared_ptr<bool> alive, const std::uint64_t* slot,
-                            std::uint64_t generation, std::function<void()> action) {
-  co_await delay(after);
-  if (!*alive || *slot != generation) co_return;
-  action();
+// A one-shot timer of the event loop; dropping the handle stops and deletes it.
+std::shared_ptr<void> eventLoopTimer(std::chrono::milliseconds after,
+                                     std::function<void()> action) {
+  auto* timer = new QTimer;
+  timer->setSingleShot(true);
+  QObject::connect(timer, &QTimer::timeout, timer, [action = std::move(action)] { action(); });
+  timer->start(after);
+  return std::shared_ptr<void>(timer, [](void* p) { static_cast<QTimer*>(p)->deleteLater(); });
 }
 
 QCoro::Task<void> afterDelay(playback::PlaybackDelay delay, std::chrono::milliseconds after,
@@ -132,9 +134,28 @@ std::optional<TvKey> tvKeyOfStroke(const KeyStroke& stroke) {
 
 }  // namespace
 
+namespace {
+std::function<LivePlayerScreenState::Options()>& optionsForTesting() {
+  static std::function<LivePlayerScreenState::Options()> make;
+  return make;
+}
+}  // namespace
+
+void LivePlayerScreenState::setOptionsForTesting(std::function<Options()> make) {
+  optionsForTesting() = std::move(make);
+}
+
 LivePlayerScreenState::LivePlayerScreenState(QObject* parent)
     : QObject(parent), m_container(frame::FrameScope::container()) {
-  m_runtime.clock = &support::Clock::steady();
+  if (optionsForTesting()) {
+    Options options = optionsForTesting()();
+    m_runtime = std::move(options.runtime);
+    m_afterFrame = std::move(options.afterFrame);
+    m_timers = std::move(options.timers);
+  } else {
+    m_runtime.clock = &support::Clock::steady();
+    m_timers = eventLoopTimer;
+  }
   attach();
 }
 
@@ -143,23 +164,35 @@ LivePlayerScreenState::LivePlayerScreenState(support::state::ProviderContainer& 
     : QObject(parent),
       m_container(&container),
       m_runtime(std::move(options.runtime)),
-      m_afterFrame(std::move(options.afterFrame)) {
+      m_afterFrame(std::move(options.afterFrame)),
+      m_timers(std::move(options.timers)) {
   attach();
 }
 
 void LivePlayerScreenState::attach() {
+  if (!m_timers) {
+    // On the runtime's waits: a manual timeline runs them; the dropped handle skips the action.
+    playback::PlaybackDelay delay = m_runtime.delay;
+    m_timers = [delay](Duration after, std::function<void()> action) -> std::shared_ptr<void> {
+      auto handle = std::make_shared<int>(0);
+      std::weak_ptr<int> weak = handle;
+      runDetached(afterDelay(delay, after, [weak, action = std::move(action)] {
+        if (weak.lock()) action();
+      }));
+      return handle;
+    };
+  }
   if (!m_afterFrame) {
     m_afterFrame = [this](std::function<void()> action) {
       QTimer::singleShot(0, this, std::move(action));
     };
   }
-  // The key layer's held-back releases run on the screen's waits, so long presses follow the
+  // The key layer's held-back releases run on the screen's timers, so long presses follow the
   // same clock as everything else here.
-  playback::PlaybackDelay keyDelay = m_runtime.delay;
   m_keys = std::make_unique<ui::KeyPhaseTracker>(
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
-      [keyDelay](std::chrono::milliseconds after, std::function<void()> action) {
-        runDetached(afterDelay(keyDelay, after, std::move(action)));
+      [this](std::chrono::milliseconds after, std::function<void()> action) {
+        startTimer(m_keyReleaseTimer, after, std::move(action));
       });
   if (m_container) m_router = m_container->read(frame::appRouterProvider);
   if (m_router) m_popGuard = m_router->setPopGuard([this] { popRefused(); });
@@ -186,6 +219,7 @@ LivePlayerScreenState::~LivePlayerScreenState() {
   cancelTimer(m_catchupBarTimer);
   cancelTimer(m_epgPrefetchTimer);
   m_keys.reset();
+  cancelTimer(m_keyReleaseTimer);
   if (m_statsMonitor) m_statsMonitor->dispose();
   m_statsMonitor.reset();
   m_videoSource.reset();
@@ -202,9 +236,10 @@ void LivePlayerScreenState::rebuild() {
 }
 
 void LivePlayerScreenState::startTimer(Timer& timer, Duration after, std::function<void()> action) {
-  const std::uint64_t generation = ++timer.generation;
-  runDetached(
-      afterWait(m_runtime.delay, after, m_alive, &timer.generation, generation, std::move(action)));
+  std::shared_ptr<bool> alive = m_alive;
+  timer.handle = m_timers(after, [alive, action = std::move(action)] {
+    if (*alive) action();
+  });
 }
 
 void LivePlayerScreenState::afterFrame(std::function<void()> action) {
@@ -1219,12 +1254,9 @@ QString LivePlayerScreenState::videoState() const {
   const auto& player = m_controller->controller();
   if (player) {
     const auto value = player->value();
-    const bool surfaceReady =
-        !value.hasError && value.isInitialized &&
-        (m_controller->isReady() || value.isPlaying || !m_controller->isLoading());
-    if (surfaceReady || (m_controller->isReady() && !m_controller->isLoading())) {
-      return QStringLiteral("video");
-    }
+    // libmpv decodes no picture until a surface is bound, so the surface is shown as soon as
+    // there is a player, also while its channel is still loading.
+    if (!value.hasError) return QStringLiteral("video");
   }
   if (m_controller->errorMessage()) return QStringLiteral("error");
   if (!player) return m_hasStartedOnce ? QStringLiteral("black") : QStringLiteral("spinner");

@@ -87,10 +87,14 @@ class LivePlayerScreenState : public QObject {
     playback::ControllerRuntime runtime;
     // Work for after the next frame; empty: the next turn of the event loop.
     std::function<void(std::function<void()>)> afterFrame;
+    // Starts a one-shot timer; dropping the handle cancels it. Empty: waits of the runtime.
+    std::function<std::shared_ptr<void>(Duration, std::function<void()>)> timers;
   };
 
-  // QML: the frame's container and the standard runtime.
+  // QML: the frame's container and the standard runtime (or what a test set below).
   explicit LivePlayerScreenState(QObject* parent = nullptr);
+  // Tests give the screens QML makes their players and timeline; empty: the standard ones.
+  static void setOptionsForTesting(std::function<Options()> make);
   LivePlayerScreenState(support::state::ProviderContainer& container, Options options,
                         QObject* parent = nullptr);
   // Disposal: timers stop, the controller is stopped and disposed after the screen is gone.
@@ -200,14 +204,14 @@ class LivePlayerScreenState : public QObject {
 
  private:
   struct Timer {
-    std::uint64_t generation = 0;
+    std::shared_ptr<void> handle;  // none: not running
   };
 
   void attach();
   void rebuild();
   bool gone() const { return !*m_alive; }
   void startTimer(Timer& timer, Duration after, std::function<void()> action);
-  void cancelTimer(Timer& timer) { ++timer.generation; }
+  void cancelTimer(Timer& timer) { timer.handle.reset(); }
   void afterFrame(std::function<void()> action);
   std::int64_t nowMs() const { return m_runtime.nowMs(); }
 
@@ -241,6 +245,7 @@ class LivePlayerScreenState : public QObject {
   support::state::ProviderContainer* m_container;
   playback::ControllerRuntime m_runtime;
   std::function<void(std::function<void()>)> m_afterFrame;
+  std::function<std::shared_ptr<void>(Duration, std::function<void()>)> m_timers;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   std::shared_ptr<support::router::Router> m_router;
   // The route's pop guard: refused pops come to popRefused.
@@ -263,6 +268,7 @@ class LivePlayerScreenState : public QObject {
   Timer m_overlayHideTimer;
   Timer m_catchupBarTimer;
   Timer m_epgPrefetchTimer;
+  Timer m_keyReleaseTimer;
   bool m_quickListVisible = false;
   bool m_quickListPickerOpen = false;
   bool m_optionsVisible = false;

@@ -1,6 +1,7 @@
 #include "support/quick/qml_test_util.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 #include <QCoreApplication>
@@ -157,6 +158,17 @@ void typeText(QQuickWindow& window, const QString& text) {
 QString activeFocusName(const QQuickWindow& window) {
   const QQuickItem* item = window.activeFocusItem();
   return item ? item->objectName() : QString();
+}
+
+bool nearColour(QColor a, QColor b, int tolerance) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor centreColour(QQuickWindow& window) {
+  const QImage image = window.grabWindow();
+  if (image.isNull()) return {};
+  return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
 }  // namespace tarvio::test

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QColor>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -73,5 +74,10 @@ void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers = Q
 void typeText(QQuickWindow& window, const QString& text);
 // The objectName of the window's active focus item; empty without one.
 QString activeFocusName(const QQuickWindow& window);
+
+// Whether two colours are within `tolerance` in every channel (video pictures are not exact).
+bool nearColour(QColor a, QColor b, int tolerance = 24);
+// The window's centre pixel as drawn now; invalid when nothing can be grabbed.
+QColor centreColour(QQuickWindow& window);
 
 }  // namespace tarvio::test

@@ -47,17 +47,6 @@ constexpr const char* kPassword = "p";
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 
-bool near(QColor a, QColor b, int tolerance = 24) {
-  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-         std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-QColor centreOf(QQuickWindow& window) {
-  const QImage image = window.grabWindow();
-  if (image.isNull()) return {};
-  return image.pixelColor(image.width() / 2, image.height() / 2);
-}
-
 data::LiveStream channel(std::int64_t id) {
   return data::LiveStream{
       .num = id, .name = "Canal " + std::to_string(id), .streamId = id, .categoryId = "1"};
@@ -68,7 +57,7 @@ std::vector<QColor> sampleUntil(QQuickWindow& window, const std::function<bool(Q
   std::vector<QColor> seen;
   test::waitUntil(
       [&] {
-        seen.push_back(centreOf(window));
+        seen.push_back(test::centreColour(window));
         return until(seen.back());
       },
       kWaitMs);
@@ -101,8 +90,9 @@ std::string names(const std::vector<QColor>& colours) {
 
 // Whether every colour seen is one of the two channels.
 bool onlyChannels(const std::vector<QColor>& colours) {
-  return std::all_of(colours.begin(), colours.end(),
-                     [](QColor c) { return near(c, kRed) || near(c, kGreen); });
+  return std::all_of(colours.begin(), colours.end(), [](QColor c) {
+    return test::nearColour(c, kRed) || test::nearColour(c, kGreen);
+  });
 }
 
 class PreviewSurfacePixels : public ::testing::Test {
@@ -188,19 +178,19 @@ TEST_F(LivePreviewPixels, AChannelChangeGoesFromRedToGreenWithoutABackgroundFram
   EXPECT_EQ(background.rgba(), 0xFF050508);
 
   playback::testing::launch(preview->startPreviewNow(channel(1)));
-  const auto first = sampleUntil(*window, [](QColor c) { return near(c, kRed); });
-  ASSERT_TRUE(near(first.back(), kRed)) << names(first);
+  const auto first = sampleUntil(*window, [](QColor c) { return test::nearColour(c, kRed); });
+  ASSERT_TRUE(test::nearColour(first.back(), kRed)) << names(first);
   EXPECT_EQ(surface->shownStreamId(), 1);
 
   // Channel 2 disposes channel 1's player before it opens its own: the red frame stays until
   // green is drawn.
   playback::testing::launch(preview->startPreviewNow(channel(2)));
-  const auto change = sampleUntil(*window, [](QColor c) { return near(c, kGreen); });
-  ASSERT_TRUE(near(change.back(), kGreen)) << names(change);
+  const auto change = sampleUntil(*window, [](QColor c) { return test::nearColour(c, kGreen); });
+  ASSERT_TRUE(test::nearColour(change.back(), kGreen)) << names(change);
   EXPECT_TRUE(onlyChannels(change)) << names(change);
   // And green stays: the new player's output is not restarted behind the picture.
   const auto after = sampleFor(*window, 2000);
-  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) { return near(c, kGreen); }))
+  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) { return test::nearColour(c, kGreen); }))
       << names(after);
   EXPECT_EQ(surface->shownStreamId(), 2);
   EXPECT_TRUE(test::waitUntil([&] { return surface->leavingCount() == 0; }, kWaitMs));
@@ -218,8 +208,8 @@ TEST_F(LivePreviewPixels, AfterAHandOverOnlyTheBackgroundShows) {
   playback::testing::launch(preview->startPreviewNow(row));
   EXPECT_TRUE(test::waitUntil([&] { return surface->showing() == "background"; }, kWaitMs));
   EXPECT_FALSE(placeholder.isVisible());
-  const auto red = sampleUntil(*window, [](QColor c) { return near(c, kRed); });
-  ASSERT_TRUE(near(red.back(), kRed)) << names(red);
+  const auto red = sampleUntil(*window, [](QColor c) { return test::nearColour(c, kRed); });
+  ASSERT_TRUE(test::nearColour(red.back(), kRed)) << names(red);
 
   auto handoff = preview->takeHandoffFor(row);
   ASSERT_TRUE(handoff);
@@ -270,17 +260,17 @@ TEST_F(TrailerPreviewPixels, TheNextTrailerReplacesThePictureAndAStopLeavesTheBa
 
   blockingWait(controller->playNow({"movie:1"}, std::nullopt, solidFileUrl(1)));
   ASSERT_TRUE(controller->playing()) << "failed=" << controller->failed();
-  const auto red = sampleUntil(*window, [](QColor c) { return near(c, kRed); });
-  ASSERT_TRUE(near(red.back(), kRed)) << names(red);
+  const auto red = sampleUntil(*window, [](QColor c) { return test::nearColour(c, kRed); });
+  ASSERT_TRUE(test::nearColour(red.back(), kRed)) << names(red);
   EXPECT_EQ(surface->shownKey(), "movie:1");
 
   // While the next trailer loads the previous picture stays.
   playback::testing::launch(controller->playNow({"movie:2"}, std::nullopt, solidFileUrl(2)));
-  const auto change = sampleUntil(*window, [](QColor c) { return near(c, kGreen); });
-  ASSERT_TRUE(near(change.back(), kGreen)) << names(change);
+  const auto change = sampleUntil(*window, [](QColor c) { return test::nearColour(c, kGreen); });
+  ASSERT_TRUE(test::nearColour(change.back(), kGreen)) << names(change);
   EXPECT_TRUE(onlyChannels(change)) << names(change);
   const auto after = sampleFor(*window, 2000);
-  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) { return near(c, kGreen); }))
+  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) { return test::nearColour(c, kGreen); }))
       << names(after);
   EXPECT_EQ(surface->shownKey(), "movie:2");
 

@@ -1,0 +1,161 @@
+// Real pixels under Xvfb: the live player screen over real libmpv players playing the loopback
+// media server's solid-colour channels, so the centre pixel tells which channel is on screen.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include "app/frame/frame_test_fixture.h"
+#include "frame/app_routes.h"
+#include "frame/auth_providers.h"
+#include "frame/frame_scope.h"
+#include "frame/iptv_server_base_url_provider.h"
+#include "frame/playback_handoff_providers.h"
+#include "frame/router_providers.h"
+#include "live/live_player_screen_state.h"
+#include "playback/global_playback_gate.h"
+#include "playback/mpv_options.h"
+#include "playback/playback_connection_registry.h"
+#include "support/coro/blocking_wait.h"
+#include "support/quick/qml_test_util.h"
+#include "support/router/router.h"
+#include "test_panel/media/media_library.h"
+#include "test_panel/media/media_server.h"
+
+namespace tarvio::live {
+namespace {
+
+using support::blockingWait;
+using test_panel::MediaLibrary;
+using test_panel::MediaServer;
+
+constexpr int kWaitMs = 30000;
+// A plain account: the media server reads the address's credentials as they stand.
+constexpr const char* kUser = "pixels";
+constexpr const char* kPassword = "pixelspw";
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+
+data::LiveStream channel(std::int64_t id) {
+  return data::LiveStream{
+      .num = id, .name = "Canal " + std::to_string(id), .streamId = id, .categoryId = "1"};
+}
+
+class LivePlayerScreenPixels : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new QTemporaryDir;
+    s_media = new MediaLibrary(s_dir->path().toStdString());
+    s_media->ensureSolidColours();
+  }
+  static void TearDownTestSuite() {
+    delete s_media;
+    delete s_dir;
+  }
+
+  void SetUp() override {
+    playback::setMpvOptionOverrides({{"ao", "null"}});
+    ASSERT_TRUE(test::openGlWindows()) << "these tests need OpenGL windows (xvfb-run, xcb)";
+    ASSERT_TRUE(s_media->hasSolidColours());
+    server = std::make_unique<MediaServer>(
+        *s_media, test_panel::MediaServerOptions{
+                      .solidColourLive = true, .panelUser = kUser, .panelPassword = kPassword});
+    router = std::make_shared<support::router::Router>(frame::AppRoutes::table(), "/");
+    const std::optional<std::string> base = server->url("");
+    container = std::make_unique<support::state::ProviderContainer>(fixture.overrides({
+        frame::appRouterProvider.overrideWithValue(router),
+        frame::iptvServerBaseUrlProvider.overrideWithValue(base),
+    }));
+    fixture.panel.addAccount({.username = kUser, .password = kPassword});
+    auto login = fixture.credentials();
+    login.username = kUser;
+    login.password = kPassword;
+    ASSERT_TRUE(
+        blockingWait(container->notifier(frame::authProvider).loginFromResolvedCredentials(login)));
+    frame::FrameScope::setContainer(container.get());
+    window = test::makeBlackWindow(640, 360);
+    ASSERT_TRUE(test::waitForFrames(*window, 2));
+  }
+
+  void TearDown() override {
+    root.reset();
+    window.reset();
+    blockingWait(playback::GlobalPlaybackGate::instance().stopAll());
+    blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
+    test::waitUntil([] { return false; }, 500);
+    frame::FrameScope::setContainer(nullptr);
+    container.reset();
+  }
+
+  void openPlayer(std::vector<data::LiveStream> list) {
+    router->push("/player");
+    frame::setPlaybackSession(*container, std::move(list), 0);
+    engine = test::makeQmlEngine();
+    QQmlComponent component(engine.get(),
+                            QUrl(QStringLiteral("qrc:/Tarvio/Live/LivePlayerScreen.qml")));
+    ASSERT_FALSE(component.isError()) << qPrintable(component.errorString());
+    root.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(root);
+    root->setParentItem(window->contentItem());
+    root->setSize(window->size());
+    root->forceActiveFocus();
+  }
+
+  bool waitForCentre(QColor colour) {
+    return test::waitUntil([&] { return test::nearColour(test::centreColour(*window), colour); },
+                           kWaitMs);
+  }
+
+  static QTemporaryDir* s_dir;
+  static MediaLibrary* s_media;
+  frame::test::FrameFixture fixture;
+  std::unique_ptr<MediaServer> server;
+  std::shared_ptr<support::router::Router> router;
+  std::unique_ptr<support::state::ProviderContainer> container;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QQuickWindow> window;
+  std::unique_ptr<QQuickItem> root;
+};
+
+QTemporaryDir* LivePlayerScreenPixels::s_dir = nullptr;
+MediaLibrary* LivePlayerScreenPixels::s_media = nullptr;
+
+TEST_F(LivePlayerScreenPixels, UpThenDownTurnsTheCentreToTheNextChannelAndBack) {
+  // Stream 1 is red, stream 2 green.
+  openPlayer({channel(1), channel(2)});
+  ASSERT_TRUE(waitForCentre(kRed))
+      << "the first channel's picture: " << test::centreColour(*window).name().toStdString();
+  test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; }, kWaitMs);
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  test::pressKey(*window, Qt::Key_Up);
+  EXPECT_TRUE(waitForCentre(kGreen)) << test::centreColour(*window).name().toStdString();
+  test::pressKey(*window, Qt::Key_Down);
+  EXPECT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
+  EXPECT_EQ(server->connections().overlappingOpens(), 0)
+      << "each old stream closed before the next one opened";
+  EXPECT_GE(server->connections().labelled("live 2").size(), 1u);
+}
+
+TEST_F(LivePlayerScreenPixels, AnEmptyViewIsNotTakenForAChannel) {
+  // The colour check tells a channel from an empty view: once the screen is gone the same
+  // window shows no channel colour.
+  openPlayer({channel(1)});
+  ASSERT_TRUE(waitForCentre(kRed));
+  root.reset();
+  test::waitForFrames(*window, 3);
+  EXPECT_FALSE(test::nearColour(test::centreColour(*window), kRed))
+      << "the screen is gone: black again";
+}
+
+}  // namespace
+}  // namespace tarvio::live

@@ -1,0 +1,133 @@
+#include "live_player_shot.h"
+
+#include <optional>
+#include <string>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "data/local/database_helper.h"
+#include "frame/auth_providers.h"
+#include "frame/frame_scope.h"
+#include "frame/iptv_server_base_url_provider.h"
+#include "frame/playback_handoff_providers.h"
+#include "frame/router_providers.h"
+#include "frame/service_providers.h"
+#include "support/coro/blocking_wait.h"
+#include "support/router/router.h"
+#include "support/secure_store/in_memory_secure_store.h"
+#include "support/state/provider_container.h"
+#include "test_panel.h"
+#include "test_panel/media/media_library.h"
+#include "test_panel/media/media_server.h"
+
+namespace tarvio::shot {
+
+namespace {
+
+// Plain credentials: the media server reads them from the address as they stand.
+constexpr const char* kUser = "shot";
+constexpr const char* kPassword = "shotpass";
+
+void spinFor(int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace
+
+LivePlayerShot::LivePlayerShot(bool hls)
+    : m_hls(hls), m_panel(std::make_unique<test_panel::TestPanel>()) {}
+
+LivePlayerShot::~LivePlayerShot() {
+  // The guide's requests still on their way end first.
+  spinFor(500);
+  frame::FrameScope::setContainer(nullptr);
+  m_container.reset();
+  m_server.reset();
+  m_panel->stop();
+}
+
+bool LivePlayerShot::start(QString* error) {
+  m_panel->addAccount({.username = kUser, .password = kPassword});
+  m_panel->start();
+  m_media = std::make_unique<test_panel::MediaLibrary>(m_dir.filePath("media").toStdString());
+  m_media->ensureSolidColours();
+  m_server = std::make_unique<test_panel::MediaServer>(
+      *m_media, test_panel::MediaServerOptions{.panelLiveAsHls = m_hls,
+                                               .solidColourLive = true,
+                                               .panelUser = kUser,
+                                               .panelPassword = kPassword});
+  auto database = std::make_shared<data::DatabaseHelper>(m_dir.path());
+  auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();
+  const std::optional<std::string> media = m_server->url("");
+  m_container = std::make_unique<support::state::ProviderContainer>(
+      std::vector<support::state::ProviderOverride>{
+          frame::databaseHelperProvider.overrideWithValue(database),
+          frame::secureStoreProvider.overrideWithValue(keyring),
+          frame::iptvServerBaseUrlProvider.overrideWithValue(media),
+      });
+  const frame::LoginCredentials credentials{m_panel->baseUrl(), kUser, kPassword, std::nullopt, {}};
+  if (!support::blockingWait(
+          m_container->notifier(frame::authProvider).loginFromResolvedCredentials(credentials))) {
+    *error = QStringLiteral("cannot sign in to the test panel");
+    return false;
+  }
+  // The panel's channels as they are listed (the catalogue's own addresses go to the media
+  // server here, so they are read from the panel's catalogue).
+  std::vector<data::LiveStream> streams;
+  for (const auto& c : m_panel->catalogue().channels()) {
+    data::LiveStream s;
+    s.streamId = c.streamId;
+    s.num = c.num;
+    s.name = c.name;
+    s.categoryId = c.categoryId;
+    streams.push_back(std::move(s));
+  }
+  if (streams.empty()) {
+    *error = QStringLiteral("the test panel has no channels");
+    return false;
+  }
+  m_channels = streams;
+  auto router = m_container->read(frame::appRouterProvider);
+  frame::setPlaybackSession(*m_container, streams, 0);
+  router->push("/player");
+  frame::FrameScope::setContainer(m_container.get());
+  return true;
+}
+
+bool LivePlayerShot::waitForStart(QQuickWindow& window, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  const auto started = [&] {
+    return window.activeFocusItem() &&
+           window.activeFocusItem()->objectName() == QLatin1String("live_player_keys");
+  };
+  while (!deadline.hasExpired() && !started()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return started();
+}
+
+std::string LivePlayerShot::streamUrl(std::int64_t streamId) const {
+  return m_server->url("/live/" + std::string(kUser) + "/" + kPassword + "/" +
+                       std::to_string(streamId) + ".ts");
+}
+
+void LivePlayerShot::settle(QQuickWindow& window) {
+  // The start has ended once the player's keys have the focus; then the first picture, then a
+  // typed number while the overlay still shows.
+  waitForStart(window, 20000);
+  spinFor(1500);
+  for (const int key : {Qt::Key_1, Qt::Key_2}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key)));
+    QCoreApplication::sendEvent(&window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(key)));
+    QCoreApplication::sendEvent(&window, &release);
+  }
+  spinFor(200);
+}
+
+}  // namespace tarvio::shot

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "data/records/live_stream.h"
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+namespace tarvio::test_panel {
+class MediaLibrary;
+class MediaServer;
+class TestPanel;
+}  // namespace tarvio::test_panel
+
+namespace tarvio::shot {
+
+// The live player's scene: signed in to a loopback test panel whose channels play from a media
+// server of solid colours, one per stream id, with the panel's channel list as the session.
+class LivePlayerShot {
+ public:
+  // `hls`: the channels play as live HLS instead of MPEG-TS.
+  explicit LivePlayerShot(bool hls = false);
+  ~LivePlayerShot();
+
+  // Signs in and stores the session; false with the reason when that fails.
+  bool start(QString* error);
+  // Once the scene shows: waits for the first picture, then types "12".
+  void settle(QQuickWindow& window);
+  // Waits until the player's keys have the focus (the start has ended).
+  static bool waitForStart(QQuickWindow& window, int timeoutMs);
+  // The session's channels, and the address of a channel's stream on the media server.
+  const std::vector<data::LiveStream>& channels() const { return m_channels; }
+  std::string streamUrl(std::int64_t streamId) const;
+
+ private:
+  bool m_hls;
+  QTemporaryDir m_dir;
+  std::unique_ptr<test_panel::TestPanel> m_panel;
+  std::unique_ptr<test_panel::MediaLibrary> m_media;
+  std::unique_ptr<test_panel::MediaServer> m_server;
+  std::unique_ptr<support::state::ProviderContainer> m_container;
+  std::vector<data::LiveStream> m_channels;
+};
+
+}  // namespace tarvio::shot
