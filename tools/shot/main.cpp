@@ -262,6 +262,7 @@ int main(int argc, char** argv) {
     panel = std::make_unique<tarvio::test_panel::TestPanel>();
     panel->start();
     cosmic = tarvio::shot::makeCosmicScene(*panel, initial);
+  }
   std::unique_ptr<tarvio::shot::LivePlayerShot> live;
   if (scene == QLatin1String("live-player")) {
     live = std::make_unique<tarvio::shot::LivePlayerShot>();

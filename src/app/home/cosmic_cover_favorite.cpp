@@ -56,7 +56,7 @@ QCoro::Task<void> toggleCosmicCoverFavorite(support::state::ProviderContainer& c
 
 void showCosmicFavoriteSnack(const ui::AppStrings& strings, bool added) {
   ui::SnackMessages::show(added ? strings.cosmicFavoriteAdded() : strings.cosmicFavoriteRemoved(),
-                       std::chrono::milliseconds(kCosmicFavoriteSnackMs));
+                          std::chrono::milliseconds(kCosmicFavoriteSnackMs));
 }
 
 }  // namespace tarvio::home

@@ -69,7 +69,7 @@ std::vector<QColor> sampleFor(QQuickWindow& window, int ms) {
   std::vector<QColor> seen;
   test::waitUntil(
       [&] {
-        seen.push_back(centreOf(window));
+        seen.push_back(test::centreColour(window));
         return false;
       },
       ms);
@@ -190,8 +190,9 @@ TEST_F(LivePreviewPixels, AChannelChangeGoesFromRedToGreenWithoutABackgroundFram
   EXPECT_TRUE(onlyChannels(change)) << names(change);
   // And green stays: the new player's output is not restarted behind the picture.
   const auto after = sampleFor(*window, 2000);
-  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) { return test::nearColour(c, kGreen); }))
-      << names(after);
+  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) {
+    return test::nearColour(c, kGreen);
+  })) << names(after);
   EXPECT_EQ(surface->shownStreamId(), 2);
   EXPECT_TRUE(test::waitUntil([&] { return surface->leavingCount() == 0; }, kWaitMs));
 }
@@ -270,8 +271,9 @@ TEST_F(TrailerPreviewPixels, TheNextTrailerReplacesThePictureAndAStopLeavesTheBa
   ASSERT_TRUE(test::nearColour(change.back(), kGreen)) << names(change);
   EXPECT_TRUE(onlyChannels(change)) << names(change);
   const auto after = sampleFor(*window, 2000);
-  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) { return test::nearColour(c, kGreen); }))
-      << names(after);
+  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](QColor c) {
+    return test::nearColour(c, kGreen);
+  })) << names(after);
   EXPECT_EQ(surface->shownKey(), "movie:2");
 
   blockingWait(controller->cancelPreview());
