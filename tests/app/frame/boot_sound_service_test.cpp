@@ -231,7 +231,9 @@ TEST(BootSoundService, RealCoresPlayTheSceneWithoutASoundDevice) {
 
   support::blockingWait(service.stopBootAmbience());
   auto& finish = cores[2]->core();
-  EXPECT_EQ(ambience.getString("path"), std::nullopt);  // stopped
+  // The engine drops the file on its own thread just after the stop command returns.
+  EXPECT_TRUE(
+      tarvio::test::waitUntil([&] { return !ambience.getString("path").has_value(); }, 2000));
   EXPECT_NEAR(finish.getDouble("volume").value_or(0), 88.0, 1e-6);
   EXPECT_TRUE(finish.getString("path").has_value());  // still playing out its 1.6 s
   EXPECT_FALSE(service.active());

@@ -419,7 +419,11 @@ TEST_F(LiveTvScreenStateTest, TheGuideOfTheFirst12AtEntryThenAllFromThePoll) {
   boot();
   // The category is still selected from an earlier visit.
   blockingWait(container->notifier(frame::liveStreamsProvider).selectCategory(category("1")));
-  FrameFixture::spin(200);
+  // That visit's own guide preload ends first (it runs late on a loaded machine).
+  for (std::size_t seen = SIZE_MAX; seen != guideAsked().size();) {
+    seen = guideAsked().size();
+    FrameFixture::spin(300);
+  }
   fixture->panel.clearRequests();
   enter();
   const auto list = streams().filtered;
