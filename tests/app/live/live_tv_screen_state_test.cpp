@@ -64,7 +64,12 @@ class LiveTvScreenStateTest : public catalogue::test::LiveRulesTest {
     if (container) {
       FrameFixture::waitFor(
           [&] { return !container->notifier(frame::channelEpgProvider).state().isLoading; }, 8000);
-      FrameFixture::spin(400);
+      // Its background pass goes on asking after the first answers: wait until it stops.
+      for (std::size_t seen = SIZE_MAX, rounds = 0; seen != guideAsked().size() && rounds < 30;
+           ++rounds) {
+        seen = guideAsked().size();
+        FrameFixture::spin(400);
+      }
     }
     container.reset();
     fixture.reset();
