@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/settings_providers.h"
 #include "home/home_focus_coordinator.h"
+#include "support/state/provider_container.h"
 #include "support/time/clock.h"
 #include "ui/controls/tv_next_frame.h"
 #include "ui/strings/app_strings.h"
@@ -62,10 +64,23 @@ void CosmicHomeViewModel::setContent(const CosmicHomeContent& content) {
   }
 }
 
-void CosmicHomeViewModel::setIdleDock(bool enabled, int seconds) {
+void CosmicHomeViewModel::setIdleDock(bool enabled, std::int64_t seconds) {
   m_idleDockEnabled = enabled;
-  m_idleDockSeconds = seconds;
+  m_idleDockSeconds =
+      static_cast<int>(std::clamp<std::int64_t>(seconds, kIdleDockMinSec, kIdleDockMaxSec));
   if (!enabled) cancelCountdown();
+}
+
+void CosmicHomeViewModel::bindSettings(support::state::ProviderContainer& container) {
+  QPointer<CosmicHomeViewModel> self(this);
+  m_settingsSub = container.listen(
+      frame::tvSettingsProvider,
+      [self](const auto&, const auto& next) {
+        if (!self) return;
+        self->setIdleDock(next.settings.cosmicHeroIdleDockEnabled,
+                          next.settings.cosmicHeroIdleDockSec);
+      },
+      true);
 }
 
 void CosmicHomeViewModel::setLanguage(data::AppUiLanguage language) {
@@ -343,7 +358,7 @@ bool CosmicHomeViewModel::idleDockActive() const {
 void CosmicHomeViewModel::startCountdown() {
   if (!idleDockActive()) return cancelCountdown();
   m_ticker.stop();
-  m_countdownFrom = std::clamp(m_idleDockSeconds, kIdleDockMinSec, kIdleDockMaxSec);
+  m_countdownFrom = m_idleDockSeconds;
   m_countdownStartMs = m_clock.nowMs();
   m_countdown = m_countdownFrom;
   m_ticker.start();

@@ -17,9 +17,13 @@
 #include "data/options/app_ui_language.h"
 #include "home/cosmic_home_content.h"
 #include "home/home_focus_lane.h"
+#include "support/state/subscription.h"
 
 namespace tarvio::support {
 class Clock;
+}
+namespace tarvio::support::state {
+class ProviderContainer;
 }
 
 namespace tarvio::home {
@@ -73,7 +77,9 @@ class CosmicHomeViewModel : public QObject {
   void setContent(const CosmicHomeContent& content);
   const CosmicHomeContent& content() const { return m_content; }
   // The experience settings: the idle dock's switch and its seconds (clamped to 5 … 60).
-  void setIdleDock(bool enabled, int seconds);
+  void setIdleDock(bool enabled, std::int64_t seconds);
+  // Follows the idle dock of the stored experience settings from now on.
+  void bindSettings(support::state::ProviderContainer& container);
   void setLanguage(data::AppUiLanguage language);
   // The window (for the padding) and the view's own height.
   Q_INVOKABLE void setWindowSize(qreal width, qreal height);
@@ -182,6 +188,7 @@ class CosmicHomeViewModel : public QObject {
   int m_countdownFrom = 0;
   std::int64_t m_countdownStartMs = 0;
   QTimer m_ticker;
+  support::state::Subscription m_settingsSub;
   // Asked once while the top content stays empty, so empty answers cannot loop.
   bool m_topRefreshAsked = false;
 };

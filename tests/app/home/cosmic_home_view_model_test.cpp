@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
 #include <QMetaEnum>
@@ -11,6 +12,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 
+#include "app/frame/frame_test_fixture.h"
+#include "frame/auth_providers.h"
+#include "frame/settings_providers.h"
 #include "home/cosmic_home_strip_slot.h"
 #include "home/home_focus_coordinator.h"
 #include "support/quick/qml_test_util.h"
@@ -24,6 +28,7 @@ using tarvio::test::waitUntil;
 using Lane = HomeFocusLane;
 using Content = CosmicHomeContent;
 using Lanes = std::vector<Lane>;
+using support::blockingWait;
 
 namespace {
 
@@ -467,4 +472,32 @@ TEST(CosmicHomeStripSlot, AnchorsItsLaneAndLeavesOnlyItsOwnEntry) {
   newer.setCoordinator(&second);
   EXPECT_EQ(first.stripAnchorOf(Lane::topSeries), nullptr);
   EXPECT_EQ(second.stripAnchorOf(Lane::topSeries), &newer);
+}
+
+TEST(CosmicHomeViewModel, TheIdleDockFollowsTheStoredSettings) {
+  frame::test::FrameFixture fixture;
+  auto container = fixture.makeContainer();
+  ASSERT_TRUE(blockingWait(container->notifier(frame::authProvider)
+                               .loginFromResolvedCredentials(fixture.credentials())));
+  auto& tv = container->notifier(frame::tvSettingsProvider);
+  ASSERT_TRUE(
+      fixture.waitFor([&] { return !container->read(frame::tvSettingsProvider).isLoading; }));
+  Home home(fullHome(), {Lane::topChannels, Lane::lastActivity, Lane::topMovies});
+  home.model.bindSettings(*container);
+
+  struct Case {
+    bool enabled;
+    std::int64_t seconds;
+    std::optional<int> shown;
+  };
+  for (const Case c : {Case{true, 90, 60}, Case{false, 20, std::nullopt}, Case{true, 3, 5}}) {
+    SCOPED_TRACE(c.seconds);
+    auto settings = container->read(frame::tvSettingsProvider).settings;
+    settings.cosmicHeroIdleDockEnabled = c.enabled;
+    settings.cosmicHeroIdleDockSec = c.seconds;
+    blockingWait(tv.update(settings));
+    home.coordinator.focusLane(Lane::topMovies);
+    home.coordinator.focusLane(Lane::lastActivity);
+    EXPECT_EQ(home.model.idleDockSec(), c.shown);
+  }
 }
