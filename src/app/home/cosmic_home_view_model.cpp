@@ -1,6 +1,7 @@
 #include "home/cosmic_home_view_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "frame/settings_providers.h"
@@ -8,6 +9,7 @@
 #include "support/state/provider_container.h"
 #include "support/time/clock.h"
 #include "ui/controls/tv_next_frame.h"
+#include "ui/focus/tv_home_focus_registry.h"
 #include "ui/strings/app_strings.h"
 
 namespace tarvio::home {
@@ -15,6 +17,11 @@ namespace tarvio::home {
 namespace {
 
 using Lane = HomeFocusLane;
+
+std::uint64_t nextSidebarOwner() {
+  static std::atomic<std::uint64_t> next{0x636f736d00000000ULL};
+  return ++next;
+}
 
 bool isBrowseLane(Lane lane) {
   switch (lane) {
@@ -36,13 +43,16 @@ CosmicHomeViewModel::CosmicHomeViewModel(QObject* parent)
     : CosmicHomeViewModel(support::Clock::steady(), parent) {}
 
 CosmicHomeViewModel::CosmicHomeViewModel(const support::Clock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock) {
+    : QObject(parent), m_clock(clock), m_sidebarOwner(nextSidebarOwner()) {
+  ui::TvHomeFocusRegistry::setSidebarHooks([this] { emit sidebarEntered(); },
+                                           [this] { emit sidebarLeft(); }, m_sidebarOwner);
   m_ticker.setInterval(kTickMs);
   connect(&m_ticker, &QTimer::timeout, this, &CosmicHomeViewModel::tick);
   recompute();
 }
 
 CosmicHomeViewModel::~CosmicHomeViewModel() {
+  ui::TvHomeFocusRegistry::clearSidebarHooks(m_sidebarOwner);
   m_ticker.stop();
   if (m_coordinator) m_coordinator->clearHooks();
 }

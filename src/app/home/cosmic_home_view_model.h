@@ -34,7 +34,7 @@ class HomeFocusCoordinator;
 // slot height and the hero height that fills the rest, the gutter label, the list offset of a
 // lane, the focus hooks the coordinator calls, and the idle dock that folds the last-activity lane
 // away after a countdown. The countdown reads "now" from the clock on each 1 s tick, so a late
-// tick cannot stretch it.
+// tick cannot stretch it. While it lives it holds the side rail's enter and leave hooks.
 class CosmicHomeViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -148,6 +148,9 @@ class CosmicHomeViewModel : public QObject {
   // took it (drop the live preview).
   void dockFocused(int lane);
   void browseLaneFocused();
+  // The side rail took the focus (the hero keeps a live preview playing) or gave it back.
+  void sidebarEntered();
+  void sidebarLeft();
   // The top content is empty after being absent or empty: refresh it from the network.
   void topContentRefreshWanted();
 
@@ -171,6 +174,8 @@ class CosmicHomeViewModel : public QObject {
   int idleDockSecValue() const { return m_countdown.value_or(-1); }
 
   const support::Clock& m_clock;
+  // Our mark on the shell's side-rail hooks.
+  std::uint64_t m_sidebarOwner;
   CosmicHomeContent m_content;
   bool m_idleDockEnabled = true;
   int m_idleDockSeconds = kIdleDockDefaultSec;

@@ -19,6 +19,7 @@
 #include "home/home_focus_coordinator.h"
 #include "support/quick/qml_test_util.h"
 #include "support/time/clock.h"
+#include "ui/focus/tv_home_focus_registry.h"
 
 using namespace tarvio;
 using namespace tarvio::home;
@@ -447,6 +448,29 @@ TEST(CosmicHomeViewModel, AGoneViewLeavesNoHooksBehind) {
   }
   coordinator.rememberLane(Lane::topSeries);
   EXPECT_EQ(coordinator.lastLane(), Lane::topSeries);
+}
+
+TEST(CosmicHomeViewModel, TheSideRailReachesTheNewestViewOnly) {
+  auto older = std::make_unique<CosmicHomeViewModel>();
+  QSignalSpy olderEntered(older.get(), &CosmicHomeViewModel::sidebarEntered);
+  ui::TvHomeFocusRegistry::notifyEnterSidebar();
+  EXPECT_EQ(olderEntered.count(), 1);
+
+  CosmicHomeViewModel newer;
+  QSignalSpy entered(&newer, &CosmicHomeViewModel::sidebarEntered);
+  QSignalSpy left(&newer, &CosmicHomeViewModel::sidebarLeft);
+  // The older view going away leaves the newer one's hooks in place.
+  older.reset();
+  ui::TvHomeFocusRegistry::notifyEnterSidebar();
+  ui::TvHomeFocusRegistry::notifyLeaveSidebar();
+  EXPECT_EQ(entered.count(), 1);
+  EXPECT_EQ(left.count(), 1);
+}
+
+TEST(CosmicHomeViewModel, NoSideRailHookOutlivesTheView) {
+  { CosmicHomeViewModel gone; }
+  ui::TvHomeFocusRegistry::notifyEnterSidebar();
+  ui::TvHomeFocusRegistry::notifyLeaveSidebar();
 }
 
 TEST(CosmicHomeStripSlot, AnchorsItsLaneAndLeavesOnlyItsOwnEntry) {
