@@ -300,7 +300,7 @@ void CosmicHomeViewModel::onLaneFocused(Lane lane) {
     m_revealed = false;
   }
   setFocusedLane(lane);
-  emit syncScrollRequested(static_cast<int>(lane));
+  syncScrollTo(lane);
 }
 
 void CosmicHomeViewModel::onDockRefocus(Lane lane) { emit dockFocused(static_cast<int>(lane)); }
@@ -361,6 +361,11 @@ void CosmicHomeViewModel::afterFrame(std::function<void()> step) {
   }
 }
 
+void CosmicHomeViewModel::syncScrollTo(Lane lane) {
+  emit syncScrollRequested(static_cast<int>(lane));
+  afterFrame([this, lane] { emit syncScrollRequested(static_cast<int>(lane)); });
+}
+
 bool CosmicHomeViewModel::idleDockActive() const {
   return m_idleDockEnabled && m_content.hasSeriesHero && !m_collapsed;
 }
@@ -398,7 +403,7 @@ void CosmicHomeViewModel::collapseLastActivity() {
   m_revealed = false;
   recompute();
   const auto remembered = m_coordinator ? m_coordinator->lastLane() : std::nullopt;
-  emit syncScrollRequested(static_cast<int>(remembered.value_or(Lane::topChannels)));
+  syncScrollTo(remembered.value_or(Lane::topChannels));
 }
 
 void CosmicHomeViewModel::revealLastActivity() {
@@ -406,7 +411,7 @@ void CosmicHomeViewModel::revealLastActivity() {
   m_revealed = true;
   recompute();
   if (m_coordinator) m_coordinator->revealStripForLane(Lane::lastActivity);
-  emit syncScrollRequested(static_cast<int>(Lane::lastActivity));
+  syncScrollTo(Lane::lastActivity);
   startCountdown();
 }
 

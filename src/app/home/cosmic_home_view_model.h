@@ -142,7 +142,8 @@ class CosmicHomeViewModel : public QObject {
 
  signals:
   void changed();
-  // The list should jump to show the lane, now and once more after the next frame.
+  // The list should jump to show the lane (scrollJumpFor); sent now and once more after the next
+  // frame, when the list has laid out the lanes a change added.
   void syncScrollRequested(int lane);
   // The hero's part: a dock lane took focus (pause a movie or series preview), a browse lane
   // took it (drop the live preview).
@@ -169,6 +170,7 @@ class CosmicHomeViewModel : public QObject {
   // The genre row of a genre lane; null for other lanes and rows that do not exist.
   const CosmicHomeContent::GenreRow* genreRowOf(HomeFocusLane lane) const;
   void afterFrame(std::function<void()> step);
+  void syncScrollTo(HomeFocusLane lane);
   QVariantList laneOrderValues() const;
   int layoutLaneValue() const { return static_cast<int>(layoutLane()); }
   int idleDockSecValue() const { return m_countdown.value_or(-1); }

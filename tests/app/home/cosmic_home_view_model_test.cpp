@@ -437,6 +437,16 @@ TEST(CosmicHomeViewModel, LaneFocusTellsTheHeroWhichKindOfLaneTookIt) {
   EXPECT_EQ(home.model.focusedLane(), Lane::topMovies);
 }
 
+TEST(CosmicHomeViewModel, AFocusedLaneAsksForTheListJumpNowAndAfterTheFrame) {
+  Home home(fullHome(), {Lane::topChannels, Lane::topMovies});
+  home.model.setFrameItem(home.window->contentItem());
+  QSignalSpy scroll(&home.model, &CosmicHomeViewModel::syncScrollRequested);
+  home.coordinator.focusLane(Lane::topMovies);
+  ASSERT_EQ(scroll.count(), 1);
+  ASSERT_TRUE(waitUntil([&] { return scroll.count() == 2; }, 2000));
+  for (const auto& call : scroll) EXPECT_EQ(call.at(0).toInt(), static_cast<int>(Lane::topMovies));
+}
+
 TEST(CosmicHomeViewModel, AGoneViewLeavesNoHooksBehind) {
   HomeFocusCoordinator coordinator;
   {
