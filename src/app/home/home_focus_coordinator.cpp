@@ -62,6 +62,11 @@ QQuickItem* HomeFocusCoordinator::nodeOf(HomeFocusLane lane) const {
   return found == m_nodes.end() ? nullptr : found->second.data();
 }
 
+QQuickItem* HomeFocusCoordinator::stripAnchorOf(HomeFocusLane lane) const {
+  const auto found = m_stripAnchors.find(lane);
+  return found == m_stripAnchors.end() ? nullptr : found->second.data();
+}
+
 bool HomeFocusCoordinator::hasLane(HomeFocusLane lane) const { return nodeOf(lane) != nullptr; }
 
 void HomeFocusCoordinator::rememberLane(HomeFocusLane lane) {

@@ -56,6 +56,7 @@ class HomeFocusCoordinator : public QObject {
   void unregisterStripAnchor(HomeFocusLane lane, const QQuickItem* slot);
   bool hasLane(HomeFocusLane lane) const;
   QQuickItem* nodeOf(HomeFocusLane lane) const;
+  QQuickItem* stripAnchorOf(HomeFocusLane lane) const;
 
   void rememberLane(HomeFocusLane lane);
   void focusLane(HomeFocusLane lane);
