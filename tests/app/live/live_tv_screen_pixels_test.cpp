@@ -56,6 +56,9 @@ class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
     delete s_dir;
   }
 
+  // Before SetUp: the session's options.
+  virtual void adjust(test::LiveScreenSession::Options&) {}
+
   void SetUp() override {
     LiveRulesTest::SetUp();
     playback::setMpvOptionOverrides({{"ao", "null"}});
@@ -75,6 +78,7 @@ class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
                        res.set_redirect(media->url("/live/media/plain/" + file));
                      });
     };
+    adjust(options);
     session = std::make_unique<test::LiveScreenSession>(options);
     ASSERT_TRUE(session->ready());
   }
@@ -199,6 +203,82 @@ TEST_F(LiveTvScreenPixels, TheRowsAreDrawnAndAnIdlePaneIsNoChannel) {
   for (const auto& stream : streams().filtered) {
     EXPECT_FALSE(near(paneColour(), colourOf(stream.streamId))) << stream.streamId;
   }
+}
+
+// The panel's "Adult XXX" channels under parental control (PIN mode, no unlock).
+class LiveTvScreenLockedPixels : public LiveTvScreenPixels {
+ protected:
+  void adjust(test::LiveScreenSession::Options& options) override {
+    options.size.adultChannels = 2;
+    options.parentalControl = true;
+  }
+};
+
+TEST_F(LiveTvScreenLockedPixels, FocusingALockedChannelNeverShowsItsPicture) {
+  show();
+  ASSERT_TRUE(tarvio::test::waitUntil([&] { return !streams().filtered.empty(); }, kWaitMs));
+  // "All Channels" lists the adult ones last and asks no gate.
+  const auto& categories = session->container().notifier(frame::liveCategoriesProvider).state();
+  const auto all = std::find_if(categories.categories.begin(), categories.categories.end(),
+                                [](const auto& c) { return c.categoryId == "__all_channels__"; });
+  ASSERT_NE(all, categories.categories.end());
+  const data::LiveCategory allChannels = *all;
+  auto selecting = std::make_shared<bool>(false);
+  auto run = [](LiveTvScreenState* s, data::LiveCategory category,
+                std::shared_ptr<bool> done) -> QCoro::Task<void> {
+    co_await s->selectCategory(std::move(category), false);
+    *done = true;
+  };
+  auto task = run(state, allChannels, selecting);
+  ASSERT_TRUE(tarvio::test::waitUntil([&] { return *selecting; }, kWaitMs));
+  ASSERT_TRUE(tarvio::test::waitUntil(
+      [&] {
+        const auto& s = streams();
+        return s.selectedCategoryId == "__all_channels__" && !s.isLoading &&
+               std::any_of(s.filtered.begin(), s.filtered.end(),
+                           [](const auto& c) { return c.isAdult; });
+      },
+      kWaitMs))
+      << streams().filtered.size() << " channels";
+  const auto list = streams().filtered;
+  ASSERT_GE(list.size(), 3u);
+  const auto adultAt =
+      std::find_if(list.begin(), list.end(), [](const auto& s) { return s.isAdult; });
+  ASSERT_NE(adultAt, list.end()) << "no adult channel in All Channels of " << list.size()
+                                 << " from " << categories.categories.size() << " categories";
+  const int locked = static_cast<int>(adultAt - list.begin());
+  const auto& adult = *adultAt;
+  ASSERT_TRUE(state->isLocked(adult));
+  // An open channel whose colour differs from the locked one's.
+  const auto openAt = std::find_if(list.begin(), list.end(), [&](const auto& s) {
+    return !s.isAdult && !near(colourOf(s.streamId), colourOf(adult.streamId), 0);
+  });
+  ASSERT_NE(openAt, list.end());
+  const int open = static_cast<int>(openAt - list.begin());
+  ASSERT_FALSE(state->isLocked(*openAt));
+  state->channelIndexFocused(open);
+  const QColor openColour = colourOf(list[static_cast<std::size_t>(open)].streamId);
+  ASSERT_TRUE(paneShows(openColour)) << paneColour().name().toStdString();
+  // Onto the locked one: the open channel's picture goes, the locked one's never comes.
+  state->channelIndexFocused(locked);
+  const QColor lockedColour = colourOf(adult.streamId);
+  bool lockedShown = false;
+  const bool openGone = tarvio::test::waitUntil(
+      [&] {
+        const QColor now = paneColour();
+        lockedShown = lockedShown || near(now, lockedColour);
+        return !near(now, openColour);
+      },
+      kWaitMs);
+  tarvio::test::waitUntil(
+      [&] {
+        lockedShown = lockedShown || near(paneColour(), lockedColour);
+        return false;
+      },
+      3000);
+  EXPECT_TRUE(openGone) << "the open channel went on playing under the locked one's name";
+  EXPECT_FALSE(lockedShown) << "the locked channel's picture reached the pane";
+  EXPECT_EQ(streamRequests(adult.streamId), 0);
 }
 
 }  // namespace
