@@ -22,6 +22,7 @@
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
+#include "test_pictures.h"
 
 namespace tarvio::live {
 namespace {
@@ -279,6 +280,58 @@ TEST_F(LiveTvScreenLockedPixels, FocusingALockedChannelNeverShowsItsPicture) {
   EXPECT_TRUE(openGone) << "the open channel went on playing under the locked one's name";
   EXPECT_FALSE(lockedShown) << "the locked channel's picture reached the pane";
   EXPECT_EQ(streamRequests(adult.streamId), 0);
+}
+
+// The panel names a pattern picture per channel as its logo.
+class LiveTvScreenLogoPixels : public LiveTvScreenPixels {
+ protected:
+  void adjust(test::LiveScreenSession::Options& options) override {
+    options.preparePanel = [routes = options.preparePanel](test_panel::TestPanel& panel) {
+      routes(panel);
+      panel.servePictureAddresses();
+    };
+  }
+};
+
+void collectLogos(QQuickItem* item, std::vector<QQuickItem*>& out) {
+  if (!item || !item->isVisible()) return;
+  if (QString::fromLatin1(item->metaObject()->className()).startsWith("ChannelLogo")) {
+    out.push_back(item);
+    return;
+  }
+  for (QQuickItem* child : item->childItems()) collectLogos(child, out);
+}
+
+TEST_F(LiveTvScreenLogoPixels, EachRowShowsItsChannelsLogo) {
+  show();
+  ASSERT_TRUE(tarvio::test::waitUntil([&] { return !streams().filtered.empty(); }, kWaitMs));
+  auto* list = scene->root()->findChild<QQuickItem*>("channelList");
+  ASSERT_TRUE(list);
+  // Each drawn logo is its own channel's colour (above the band across the middle).
+  int shown = 0;
+  int checked = 0;
+  tarvio::test::waitUntil(
+      [&] {
+        std::vector<QQuickItem*> logos;
+        collectLogos(list, logos);
+        const QImage image = scene->window().grabWindow();
+        shown = 0;
+        checked = 0;
+        for (QQuickItem* logo : logos) {
+          const QString url = logo->property("url").toString();
+          if (!url.contains("/pictures/pattern/")) continue;
+          const QPointF at = logo->mapToScene(QPointF(logo->width() / 2, logo->height() * 0.2));
+          if (!QRectF(image.rect()).contains(at)) continue;
+          const int id = url.section('/', -1).section('.', 0, 0).toInt();
+          const QColor expected = QColor::fromRgb(test_panel::TestPictures::patternColor(id));
+          ++checked;
+          shown += near(image.pixelColor(at.toPoint()), expected);
+        }
+        return checked >= 3 && shown == checked;
+      },
+      kWaitMs);
+  EXPECT_GE(checked, 3) << "no logo addresses on the rows";
+  EXPECT_EQ(shown, checked) << "logos not drawn in their channel's colour";
 }
 
 }  // namespace
