@@ -49,6 +49,8 @@ SignedInSession::~SignedInSession() {
 bool SignedInSession::start(QString* error) {
   m_panel->addAccount({.username = kUser, .password = kPassword});
   m_panel->start();
+  // Posters and channel logos as the panel's pattern pictures, so rows show real pictures.
+  m_panel->servePictureAddresses();
   auto database = std::make_shared<data::DatabaseHelper>(m_dir.path());
   auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();
   std::vector<support::state::ProviderOverride> overrides{

@@ -1,5 +1,6 @@
 #include "frame/request_adult_access.h"
 
+#include <chrono>
 #include <utility>
 
 #include "data/local/parental_settings_dao.h"
@@ -9,15 +10,25 @@
 #include "frame/parental_session.h"
 #include "frame/service_providers.h"
 #include "support/state/provider_container.h"
+#include "ui/controls/snack_messages.h"
 
 namespace tarvio::frame {
 namespace {
+
+using namespace std::chrono_literals;
+
+// Fixed in every language, as the parental texts are.
+constexpr auto kHiddenAdultText = "Conținut adult ascuns (Parental Lock activ)";
+constexpr std::chrono::milliseconds kHiddenAdultShown = 4s;
+
+}  // namespace
 
 QCoro::Task<bool> leastAdultAccess(support::state::ProviderContainer& c, std::string label,
                                    bool isAdult, std::optional<std::string> categoryName) {
   if (!data::AdultContentDetector::isRestricted(categoryName, isAdult)) co_return true;
   const auto& session = c.read(authProvider).session;
   bool allowed = false;
+  bool hidden = false;
   if (session) {
     try {
       auto database = c.read(databaseHelperProvider);
@@ -27,6 +38,7 @@ QCoro::Task<bool> leastAdultAccess(support::state::ProviderContainer& c, std::st
       // used up); hide mode refuses.
       const ParentalSession unlock = c.read(parentalSessionProvider);
       const std::int64_t now = support::Clock::system().nowMs();
+      hidden = config.enabled && config.adultMode == data::AdultContentMode::hide;
       allowed = !config.enabled ||
                 (config.adultMode == data::AdultContentMode::pin && unlock.canAccess(config, now));
       if (allowed && config.enabled && unlock.oneShotUnlock &&
@@ -40,10 +52,10 @@ QCoro::Task<bool> leastAdultAccess(support::state::ProviderContainer& c, std::st
     }
   }
   if (!allowed) data::ParentalDiagnostics::contentBlocked(label);
+  // No dialog could open hidden content, so the refusal says why.
+  if (hidden) ui::SnackMessages::show(QString::fromUtf8(kHiddenAdultText), kHiddenAdultShown);
   co_return allowed;
 }
-
-}  // namespace
 
 const support::state::Provider<AdultAccessGate> adultAccessGateProvider("adultAccessGateProvider",
                                                                         [](support::state::Ref&) {

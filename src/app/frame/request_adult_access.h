@@ -23,6 +23,11 @@ using AdultAccessGate =
                                     bool isAdult, std::optional<std::string> categoryName)>;
 extern const support::state::Provider<AdultAccessGate> adultAccessGateProvider;
 
+// The gate until the settings subsystem installs its own: no PIN dialog, so PIN mode passes only on
+// an unlock held now; hide mode refuses with a short message.
+QCoro::Task<bool> leastAdultAccess(support::state::ProviderContainer& c, std::string label,
+                                   bool isAdult, std::optional<std::string> categoryName);
+
 // `label` (such as "search_live:<stream id>") goes to the parental log.
 QCoro::Task<bool> requestAdultAccess(support::state::ProviderContainer& c, std::string label,
                                      bool isAdult = false,

@@ -699,6 +699,15 @@ QCoro::Task<void> LivePlayerScreenState::switchToLastChannel() {
     co_return;
   }
   if (!previous || !*alive) co_return;
+  // The history keeps no adult flag or category name: the playing list's copy carries them, so
+  // the gate sees a locked channel as locked.
+  const std::vector<data::LiveStream>& list = controller->streams();
+  const std::int64_t previousId = previous->streamId;
+  if (auto known = std::find_if(list.begin(), list.end(),
+                                [previousId](const auto& s) { return s.streamId == previousId; });
+      known != list.end()) {
+    previous = *known;
+  }
   const bool allowed = co_await mayPlay(*previous);
   if (!allowed || !*alive) co_return;
   co_await controller->switchToStream(*previous);

@@ -20,6 +20,7 @@
 #include "frame/app_routes.h"
 #include "frame/auth_providers.h"
 #include "frame/live_providers.h"
+#include "frame/parental_session.h"
 #include "frame/playback_handoff_providers.h"
 #include "frame/request_adult_access.h"
 #include "frame/router_providers.h"
@@ -32,6 +33,8 @@
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
+#include "support/time/clock.h"
+#include "ui/controls/snack_messages.h"
 #include "ui/keys/player_back_guard.h"
 
 namespace tarvio::live {
@@ -77,10 +80,13 @@ class LivePlayerScreenStateTest : public catalogue::test::LiveRulesTest {
     LiveRulesTest::SetUp();
     ui::PlayerBackGuard::setClockForTesting(&timeline);
     router = std::make_shared<support::router::Router>(frame::AppRoutes::table(), "/");
-    frame::AdultAccessGate gate = [this](ProviderContainer&, std::string label, bool,
-                                         std::optional<std::string>) -> QCoro::Task<bool> {
+    frame::AdultAccessGate gate = [this](ProviderContainer& c, std::string label, bool isAdult,
+                                         std::optional<std::string> category) -> QCoro::Task<bool> {
       gateRequests.push_back(label);
-      co_return grantLocked;
+      if (!leastGate) co_return grantLocked;
+      const bool granted =
+          co_await frame::leastAdultAccess(c, std::move(label), isAdult, std::move(category));
+      co_return granted;
     };
     container = std::make_unique<ProviderContainer>(fixture.overrides({
         frame::appRouterProvider.overrideWithValue(router),
@@ -110,13 +116,15 @@ class LivePlayerScreenStateTest : public catalogue::test::LiveRulesTest {
     blockingWait(container->notifier(frame::tvSettingsProvider).update(settings));
   }
 
-  void enableParentalHide() {
+  void enableParental(data::AdultContentMode mode) {
     data::ParentalSettingsDao dao(*fixture.database);
     data::ParentalConfig config;
     config.enabled = true;
-    config.adultMode = data::AdultContentMode::hide;
+    config.adultMode = mode;
+    config.pinTimeout = data::PinTimeout::minutes60;
     blockingWait(dao.saveConfig(accountId, config));
   }
+  void enableParentalHide() { enableParental(data::AdultContentMode::hide); }
 
   // Lets the database and the event loop answer, without moving the fake time.
   static void spinReal(int ms = 30) { frame::test::FrameFixture::spin(ms); }
@@ -181,6 +189,7 @@ class LivePlayerScreenStateTest : public catalogue::test::LiveRulesTest {
   std::int64_t accountId = 0;
   std::vector<std::string> gateRequests;
   bool grantLocked = false;
+  bool leastGate = false;  // the gate as shipped instead of the scripted answer
   data::OverlayTimeout overlayTimeout = data::OverlayTimeout::sec5;
   int focusRequests = 0;
 };
@@ -475,6 +484,77 @@ TEST_F(LivePlayerScreenStateTest, LockedChannelsAreSteppedOverAndAskedForByNumbe
     router->pop();
     blockingWait(data::ParentalSettingsDao(*fixture.database).saveConfig(accountId, {}));
   }
+}
+
+// The shipped gate over [A, locked L, B]: hide mode refuses the number and the last channel with
+// its reason; a PIN unlock held now lets L play without a word.
+TEST_F(LivePlayerScreenStateTest, HiddenAdultChannelsAreRefusedWithTheReason) {
+  const std::vector<LiveStream> list = {numbered(301, 1, "A"), adult(302, "L"),
+                                        numbered(303, 3, "B")};
+  const QString hiddenText = QStringLiteral("Conținut adult ascuns (Parental Lock activ)");
+  struct Shown {
+    QString text;
+    std::chrono::milliseconds duration;
+  };
+  std::vector<Shown> shown;
+  ui::SnackMessages::setPresenter(
+      [&shown](const QString& text, std::chrono::milliseconds duration) {
+        shown.push_back({text, duration});
+      });
+  leastGate = true;
+  struct Case {
+    const char* name;
+    data::AdultContentMode mode;
+    bool unlocked;
+    bool lastChannel;  // else the number 2
+    std::int64_t playing;
+    bool hiddenMessage;
+  };
+  const auto hide = data::AdultContentMode::hide;
+  const auto pin = data::AdultContentMode::pin;
+  const Case cases[] = {
+      {"HideRefusesTheNumber", hide, false, false, 301, true},
+      {"HideRefusesTheLastChannel", hide, false, true, 301, true},
+      {"HideRefusesEvenWithAnUnlock", hide, true, false, 301, true},
+      {"PinWithoutAnUnlockRefusesQuietly", pin, false, false, 301, false},
+      {"PinUnlockedPlaysTheNumber", pin, true, false, 302, false},
+      {"PinUnlockedPlaysTheLastChannel", pin, true, true, 302, false},
+  };
+  auto repository = container->read(frame::liveRepositoryProvider);
+  ASSERT_TRUE(repository);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    enableParental(c.mode);
+    frame::ParentalSession session;
+    if (c.unlocked) session.unlockedUntilMs = support::Clock::system().nowMs() + 3'600'000;
+    container->notifier(frame::parentalSessionProvider).set(session);
+    if (c.lastChannel) blockingWait(repository->recordWatch(list[1]));
+    shown.clear();
+    open(list, 0);
+    advance(1s);
+    if (c.lastChannel) {
+      launch(screen->switchToLastChannel());
+    } else {
+      screen->appendNumericDigit(2);
+    }
+    advance(3s);
+    spinReal(100);
+    advance(1s);
+    EXPECT_EQ(playingId(), c.playing);
+    if (c.hiddenMessage) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].text, hiddenText);
+      EXPECT_EQ(shown[0].duration, 4s);
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    screen.reset();
+    advance(3s);
+    router->pop();
+    container->notifier(frame::parentalSessionProvider).set({});
+  }
+  ui::SnackMessages::setPresenter({});
+  blockingWait(data::ParentalSettingsDao(*fixture.database).saveConfig(accountId, {}));
 }
 
 TEST_F(LivePlayerScreenStateTest, OverlayLevelsAndTheirAutoHide) {

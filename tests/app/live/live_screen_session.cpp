@@ -1,5 +1,6 @@
 #include "live_screen_session.h"
 
+#include "data/local/parental_settings_dao.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/auth_providers.h"
 #include "frame/catalogue_access.h"
@@ -8,6 +9,7 @@
 #include "frame/frame_scope.h"
 #include "frame/live_providers.h"
 #include "frame/router_providers.h"
+#include "frame/service_providers.h"
 #include "frame/settings_providers.h"
 #include "frame/startup_providers.h"
 
@@ -40,6 +42,13 @@ LiveScreenSession::LiveScreenSession(Options options)
   auto settings = c.notifier(frame::tvSettingsProvider).state().settings;
   settings.channelPreviewEnabled = options.channelPreview;
   blockingWait(c.notifier(frame::tvSettingsProvider).update(settings));
+  if (options.parentalControl) {
+    data::ParentalConfig config;
+    config.enabled = true;
+    config.adultMode = data::AdultContentMode::pin;
+    data::ParentalSettingsDao dao(*c.read(frame::databaseHelperProvider));
+    blockingWait(dao.saveConfig(c.read(frame::authProvider).session->account.id, config));
+  }
   if (options.rememberedCategory) {
     blockingWait(c.notifier(frame::appPreferencesProvider)
                      .setLastLiveBrowse(options.rememberedCategory, options.rememberedChannel));

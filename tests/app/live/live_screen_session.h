@@ -22,6 +22,8 @@ class LiveScreenSession {
     bool channelPreview = false;
     std::optional<std::string> rememberedCategory{"2"};
     std::optional<std::int64_t> rememberedChannel{1000 + 12 + 6};
+    // Parental control on in PIN mode, with no unlock: restricted channels are locked.
+    bool parentalControl = false;
     // Called on the panel before it is used (extra routes).
     std::function<void(test_panel::TestPanel&)> preparePanel{};
   };

@@ -22,6 +22,7 @@
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
+#include "test_pictures.h"
 
 namespace tarvio::live {
 namespace {
@@ -56,6 +57,9 @@ class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
     delete s_dir;
   }
 
+  // Before SetUp: the session's options.
+  virtual void adjust(test::LiveScreenSession::Options&) {}
+
   void SetUp() override {
     LiveRulesTest::SetUp();
     playback::setMpvOptionOverrides({{"ao", "null"}});
@@ -75,6 +79,7 @@ class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
                        res.set_redirect(media->url("/live/media/plain/" + file));
                      });
     };
+    adjust(options);
     session = std::make_unique<test::LiveScreenSession>(options);
     ASSERT_TRUE(session->ready());
   }
@@ -199,6 +204,134 @@ TEST_F(LiveTvScreenPixels, TheRowsAreDrawnAndAnIdlePaneIsNoChannel) {
   for (const auto& stream : streams().filtered) {
     EXPECT_FALSE(near(paneColour(), colourOf(stream.streamId))) << stream.streamId;
   }
+}
+
+// The panel's "Adult XXX" channels under parental control (PIN mode, no unlock).
+class LiveTvScreenLockedPixels : public LiveTvScreenPixels {
+ protected:
+  void adjust(test::LiveScreenSession::Options& options) override {
+    options.size.adultChannels = 2;
+    options.parentalControl = true;
+  }
+};
+
+TEST_F(LiveTvScreenLockedPixels, FocusingALockedChannelNeverShowsItsPicture) {
+  show();
+  ASSERT_TRUE(tarvio::test::waitUntil([&] { return !streams().filtered.empty(); }, kWaitMs));
+  // "All Channels" lists the adult ones last and asks no gate.
+  const auto& categories = session->container().notifier(frame::liveCategoriesProvider).state();
+  const auto all = std::find_if(categories.categories.begin(), categories.categories.end(),
+                                [](const auto& c) { return c.categoryId == "__all_channels__"; });
+  ASSERT_NE(all, categories.categories.end());
+  const data::LiveCategory allChannels = *all;
+  auto selecting = std::make_shared<bool>(false);
+  auto run = [](LiveTvScreenState* s, data::LiveCategory category,
+                std::shared_ptr<bool> done) -> QCoro::Task<void> {
+    co_await s->selectCategory(std::move(category), false);
+    *done = true;
+  };
+  auto task = run(state, allChannels, selecting);
+  ASSERT_TRUE(tarvio::test::waitUntil([&] { return *selecting; }, kWaitMs));
+  ASSERT_TRUE(tarvio::test::waitUntil(
+      [&] {
+        const auto& s = streams();
+        return s.selectedCategoryId == "__all_channels__" && !s.isLoading &&
+               std::any_of(s.filtered.begin(), s.filtered.end(),
+                           [](const auto& c) { return c.isAdult; });
+      },
+      kWaitMs))
+      << streams().filtered.size() << " channels";
+  const auto list = streams().filtered;
+  ASSERT_GE(list.size(), 3u);
+  const auto adultAt =
+      std::find_if(list.begin(), list.end(), [](const auto& s) { return s.isAdult; });
+  ASSERT_NE(adultAt, list.end()) << "no adult channel in All Channels of " << list.size()
+                                 << " from " << categories.categories.size() << " categories";
+  const int locked = static_cast<int>(adultAt - list.begin());
+  const auto& adult = *adultAt;
+  ASSERT_TRUE(state->isLocked(adult));
+  // An open channel whose colour differs from the locked one's.
+  const auto openAt = std::find_if(list.begin(), list.end(), [&](const auto& s) {
+    return !s.isAdult && !near(colourOf(s.streamId), colourOf(adult.streamId), 0);
+  });
+  ASSERT_NE(openAt, list.end());
+  const int open = static_cast<int>(openAt - list.begin());
+  ASSERT_FALSE(state->isLocked(*openAt));
+  state->channelIndexFocused(open);
+  const QColor openColour = colourOf(list[static_cast<std::size_t>(open)].streamId);
+  ASSERT_TRUE(paneShows(openColour)) << paneColour().name().toStdString();
+  // Onto the locked one: the open channel's picture goes, the locked one's never comes.
+  state->channelIndexFocused(locked);
+  const QColor lockedColour = colourOf(adult.streamId);
+  bool lockedShown = false;
+  const bool openGone = tarvio::test::waitUntil(
+      [&] {
+        const QColor now = paneColour();
+        lockedShown = lockedShown || near(now, lockedColour);
+        return !near(now, openColour);
+      },
+      kWaitMs);
+  tarvio::test::waitUntil(
+      [&] {
+        lockedShown = lockedShown || near(paneColour(), lockedColour);
+        return false;
+      },
+      3000);
+  EXPECT_TRUE(openGone) << "the open channel went on playing under the locked one's name";
+  EXPECT_FALSE(lockedShown) << "the locked channel's picture reached the pane";
+  EXPECT_EQ(streamRequests(adult.streamId), 0);
+}
+
+// The panel names a pattern picture per channel as its logo.
+class LiveTvScreenLogoPixels : public LiveTvScreenPixels {
+ protected:
+  void adjust(test::LiveScreenSession::Options& options) override {
+    options.preparePanel = [routes = options.preparePanel](test_panel::TestPanel& panel) {
+      routes(panel);
+      panel.servePictureAddresses();
+    };
+  }
+};
+
+void collectLogos(QQuickItem* item, std::vector<QQuickItem*>& out) {
+  if (!item || !item->isVisible()) return;
+  if (QString::fromLatin1(item->metaObject()->className()).startsWith("ChannelLogo")) {
+    out.push_back(item);
+    return;
+  }
+  for (QQuickItem* child : item->childItems()) collectLogos(child, out);
+}
+
+TEST_F(LiveTvScreenLogoPixels, EachRowShowsItsChannelsLogo) {
+  show();
+  ASSERT_TRUE(tarvio::test::waitUntil([&] { return !streams().filtered.empty(); }, kWaitMs));
+  auto* list = scene->root()->findChild<QQuickItem*>("channelList");
+  ASSERT_TRUE(list);
+  // Each drawn logo is its own channel's colour (above the band across the middle).
+  int shown = 0;
+  int checked = 0;
+  tarvio::test::waitUntil(
+      [&] {
+        std::vector<QQuickItem*> logos;
+        collectLogos(list, logos);
+        const QImage image = scene->window().grabWindow();
+        shown = 0;
+        checked = 0;
+        for (QQuickItem* logo : logos) {
+          const QString url = logo->property("url").toString();
+          if (!url.contains("/pictures/pattern/")) continue;
+          const QPointF at = logo->mapToScene(QPointF(logo->width() / 2, logo->height() * 0.2));
+          if (!QRectF(image.rect()).contains(at)) continue;
+          const int id = url.section('/', -1).section('.', 0, 0).toInt();
+          const QColor expected = QColor::fromRgb(test_panel::TestPictures::patternColor(id));
+          ++checked;
+          shown += near(image.pixelColor(at.toPoint()), expected);
+        }
+        return checked >= 3 && shown == checked;
+      },
+      kWaitMs);
+  EXPECT_GE(checked, 3) << "no logo addresses on the rows";
+  EXPECT_EQ(shown, checked) << "logos not drawn in their channel's colour";
 }
 
 }  // namespace
