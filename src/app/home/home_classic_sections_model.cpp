@@ -378,6 +378,16 @@ QVariantList HomeClassicSectionsModel::sectionsModel() const {
   return out;
 }
 
+int HomeClassicSectionsModel::lastChannelSlot() const {
+  const auto isChannelOrFavorite = [](const Section& s) {
+    return s.kind == ItemKind::channel ||
+           s.lane == static_cast<int>(HomeFocusLane::favoriteMovies) ||
+           s.lane == static_cast<int>(HomeFocusLane::favoriteSeries);
+  };
+  const auto first = std::find_if(m_sections.begin(), m_sections.end(), isChannelOrFavorite);
+  return static_cast<int>(first - m_sections.begin());
+}
+
 QString HomeClassicSectionsModel::lastChannelName() const {
   return m_lanes.lastChannel ? fromStd(m_lanes.lastChannel->channel.name) : QString();
 }

@@ -47,6 +47,7 @@ class HomeClassicSectionsModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariantList sections READ sectionsModel NOTIFY changed)
+  Q_PROPERTY(int lastChannelSlot READ lastChannelSlot NOTIFY changed)
   Q_PROPERTY(bool hasLastChannel READ hasLastChannel NOTIFY changed)
   Q_PROPERTY(QString lastChannelName READ lastChannelName NOTIFY changed)
 
@@ -120,6 +121,8 @@ class HomeClassicSectionsModel : public QObject {
   void setSources(Sources sources);
 
   QVariantList sectionsModel() const;
+  // How many sections come above the last-channel card: the poster and continue lanes.
+  int lastChannelSlot() const;
   bool hasLastChannel() const { return m_lanes.lastChannel.has_value(); }
   QString lastChannelName() const;
 

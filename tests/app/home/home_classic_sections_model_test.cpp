@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
+#include <QQuickWindow>
+
 #include "app/frame/frame_test_fixture.h"
 #include "catalogue/live_repository.h"
 #include "frame/app_routes.h"
@@ -14,6 +17,7 @@
 #include "frame/router_providers.h"
 #include "frame/vod_providers.h"
 #include "home/home_focus_lane.h"
+#include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 #include "ui/strings/app_strings.h"
 
@@ -390,6 +394,62 @@ TEST_F(HomeClassicSectionsTest, ContinueEntriesAskTheGateWithTheirOwnLabels) {
   model.open(static_cast<int>(HomeFocusLane::continueEpisodes), 0);
   ASSERT_TRUE(waitFor([&] { return !asked.empty(); }));
   EXPECT_EQ(asked[0], (Asked{"home_series_ep:8", true, std::nullopt}));
+}
+
+QQuickItem* named(QQuickItem* item, const QString& name) {
+  if (!item || item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = named(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The lanes on the classic home, walked with keys offscreen: the card shows above the top
+// channels, while focus follows the lanes' fixed order (the card after the top channels).
+TEST(HomeScreenClassicLanes, DownWalksThePosterLanesTheChannelsAndTheLastChannelCard) {
+  test::QmlScene scene(R"(
+import QtQuick
+import Tarvio.Home
+HomeScreen { objectName: "home" }
+)",
+                       1280, 1400);
+  ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
+  auto& window = scene.window();
+  ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(window) == "homeNav0"; }, 2000));
+  auto* lanes = named(scene.root(), QStringLiteral("homeClassicSections"));
+  ASSERT_NE(lanes, nullptr);
+  auto* model = lanes->property("model").value<HomeClassicSectionsModel*>();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(named(lanes, QStringLiteral("lastChannelCard")), nullptr);  // nothing yet
+  Sources sources;
+  sources.top = frame::TopContentHome{.movies = {movie(1), movie(2)}, .channels = channels(1, 3)};
+  sources.continueMovies = {movie(3)};
+  sources.zapHistory = {channel(7), channel(8)};
+  model->setSources(sources);
+  ASSERT_TRUE(test::waitForFrames(window, 3));
+  auto* card = named(lanes, QStringLiteral("lastChannelCard"));
+  auto* topChannels =
+      named(lanes, "classicLane" + QString::number(int(HomeFocusLane::topChannels)));
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(topChannels, nullptr);
+  EXPECT_LT(card->mapToScene({0, 0}).y(), topChannels->mapToScene({0, 0}).y());
+
+  struct Step {
+    int key;
+    const char* focus;
+  };
+  const Step steps[] = {
+      {Qt::Key_Down, "homeNav3"},        {Qt::Key_Down, "laneItem0"},  // top movies
+      {Qt::Key_Right, "laneItem1"},      {Qt::Key_Down, "laneItem0"},  // continue movies
+      {Qt::Key_Down, "laneItem0"},                                     // top channels
+      {Qt::Key_Down, "lastChannelCard"}, {Qt::Key_Down, "lastChannelCard"},
+      {Qt::Key_Up, "laneItem0"},
+  };
+  for (const Step& step : steps) {
+    test::pressKey(window, step.key);
+    EXPECT_EQ(test::activeFocusName(window).toStdString(), step.focus) << step.key;
+  }
+  EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
 }
 
 }  // namespace
