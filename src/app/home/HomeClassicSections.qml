@@ -79,12 +79,18 @@ Column {
                             address: parent.parent.item ? parent.parent.item.image : ""
                             fillMode: Image.PreserveAspectFit
                         }
-                        Text {
-                            anchors.centerIn: parent
+                        // A small screen on a stand while there is no logo.
+                        Item {
+                            anchors.fill: parent
                             visible: !logo.ready
-                            text: "📺"
-                            font.pixelSize: 36
-                            color: "white"
+                            Rectangle {
+                                x: 4; y: 8; width: 40; height: 28
+                                radius: 5
+                                color: "transparent"
+                                border.width: 3
+                                border.color: "#c8cbe0"
+                            }
+                            Rectangle { x: 16; y: 39; width: 16; height: 3; radius: 1.5; color: "#c8cbe0" }
                         }
                     }
                     Text {
@@ -132,40 +138,42 @@ Column {
 
     Component {
         id: lastChannelCard
-        HomeSingleFocusTile {
-            id: card
-            objectName: "lastChannelCard"
-            x: 16
-            y: 4
-            width: Math.min(sections.width - 32, 420)
-            height: 72
-            onActivated: sections.model.openLastChannel()
-            Rectangle {
-                anchors.fill: parent
-                radius: 12
-                color: "#161a26"
-                border.width: card.activeFocus ? 2 : 0
-                border.color: AppTheme.palette.accentGold
-                Row {
-                    anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
-                    spacing: 12
-                    Text { text: "⇄"; color: "#F5A623"; font.pixelSize: 26; anchors.verticalCenter: parent.verticalCenter }
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        Text { text: "Last Channel"; color: "white"; font.pixelSize: 15; font.bold: true }
-                        Text {
-                            text: sections.model.lastChannelName
-                            textFormat: Text.PlainText
-                            color: "#b8bdd0"
-                            font.pixelSize: 12
+        Item {
+            HomeSingleFocusTile {
+                id: card
+                objectName: "lastChannelCard"
+                x: 16
+                y: 4
+                width: Math.min(sections.width - 32, 420)
+                height: 72
+                onActivated: sections.model.openLastChannel()
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 12
+                    color: "#161a26"
+                    border.width: card.activeFocus ? 2 : 0
+                    border.color: AppTheme.palette.accentGold
+                    Row {
+                        anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
+                        spacing: 12
+                        Text { text: "⇄"; color: "#F5A623"; font.pixelSize: 26; anchors.verticalCenter: parent.verticalCenter }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text { text: "Last Channel"; color: "white"; font.pixelSize: 15; font.bold: true }
+                            Text {
+                                text: sections.model.lastChannelName
+                                textFormat: Text.PlainText
+                                color: "#b8bdd0"
+                                font.pixelSize: 12
+                            }
                         }
                     }
-                }
-                Text {
-                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                    text: "▶"
-                    color: "white"
-                    font.pixelSize: 18
+                    Text {
+                        anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                        text: "▶"
+                        color: "white"
+                        font.pixelSize: 18
+                    }
                 }
             }
         }

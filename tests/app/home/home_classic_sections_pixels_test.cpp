@@ -1,6 +1,7 @@
 // The program's classic home, signed in to the loopback test panel, as drawn under X through
-// tools/shot: below the genre rows its own lanes show amber titles over poster cards, so a home
-// without them (or an empty picture) fails. The PNG stays in the build folder for review.
+// tools/shot with seeded favourites and zaps: below the genre rows its own lanes show amber titles
+// over poster cards and the last-channel card, so a home without them (or an empty picture)
+// fails. The PNG stays in the build folder for review.
 #include <functional>
 #include <iostream>
 #include <string>
@@ -30,9 +31,10 @@ TEST(HomeClassicSectionsPixels, TheLanesBelowTheGenreRowsShowTitlesAndPosters) {
   std::string error;
   const QImage image = tarvio::test::runShot(
       QStringLiteral(TARVIO_SHOT_PATH),
-      {"--signed-in", "--route", "/home", "--settle", "2500", "--size", "1280x1600"}, out, &error);
+      {"--signed-in", "--seed-home", "--route", "/home", "--settle", "3000", "--size", "1280x2600"},
+      out, &error);
   ASSERT_FALSE(image.isNull()) << error;
-  ASSERT_EQ(image.height(), 1600);
+  ASSERT_EQ(image.height(), 2600);
 
   // The lane titles' amber caption (0xF5A623 at 85 % on the dark page), and the poster cards'
   // dark grey face, in the lower part where the top and recently added lanes lie.
@@ -43,12 +45,20 @@ TEST(HomeClassicSectionsPixels, TheLanesBelowTheGenreRowsShowTitlesAndPosters) {
     return c.red() >= 22 && c.red() <= 30 && c.green() >= 22 && c.green() <= 30 && c.blue() >= 30 &&
            c.blue() <= 38;
   };
-  const QRect lower(0, 1050, 700, 550);
-  const int titles = count(image, QRect(0, 1050, 500, 550), amber);
+  // The last-channel card's face (0x161a26), a bar 420 wide that no poster card matches.
+  const auto lastChannel = [](QColor c) {
+    return c.red() >= 20 && c.red() <= 24 && c.green() >= 24 && c.green() <= 28 && c.blue() >= 36 &&
+           c.blue() <= 40;
+  };
+  const QRect lower(0, 1050, 700, 1550);
+  const int titles = count(image, QRect(0, 1050, 500, 1550), amber);
   const int posters = count(image, lower, card);
-  std::cout << "amber title pixels " << titles << ", poster pixels " << posters << "\n";
-  EXPECT_GE(titles, 150);
-  EXPECT_GE(posters, 20000);
+  const int cardFace = count(image, QRect(0, 1050, 500, 1550), lastChannel);
+  std::cout << "amber title pixels " << titles << ", poster pixels " << posters
+            << ", last-channel card pixels " << cardFace << "\n";
+  EXPECT_GE(titles, 300);
+  EXPECT_GE(posters, 40000);
+  EXPECT_GE(cardFace, 15000);
 }
 
 }  // namespace
