@@ -32,6 +32,7 @@
 
 #include "cosmic_scene.h"
 #include "home/home_hero_continue_card_view_model.h"
+#include "home_lanes_seed.h"
 #include "live_player_shot.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
@@ -126,7 +127,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
   {
     tarvio::shot::SignedInSession session(engine, *window);
     QString error;
-    if (!session.start(&error) || !session.go(parser.value("route").toStdString(), &error)) {
+    const bool started = session.start(&error);
+    if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
+    if (!started || !session.go(parser.value("route").toStdString(), &error)) {
       code = fail(1, error);
     } else {
       // Narrow layouts too: the program's own minimum size is for users.
@@ -183,6 +186,7 @@ int main(int argc, char** argv) {
   parser.addOption({"route", "signed-in: the route to open", "path", "/home"});
   parser.addOption({"type", "signed-in: text to type into the focused field", "text"});
   parser.addOption({"click", "signed-in: object name of an item to click", "name"});
+  parser.addOption({"seed-home", "signed-in: favourites and zaps for the classic home's lanes"});
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
   parser.addHelpOption();
   parser.process(app);

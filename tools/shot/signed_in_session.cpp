@@ -79,6 +79,8 @@ bool SignedInSession::start(QString* error) {
   return true;
 }
 
+support::state::ProviderContainer& SignedInSession::container() { return m_entry->container(); }
+
 bool SignedInSession::go(const std::string& path, QString* error) {
   auto& c = m_entry->container();
   auto router = c.read(frame::appRouterProvider);

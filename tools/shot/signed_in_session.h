@@ -17,6 +17,10 @@ namespace tarvio::test_panel {
 class TestPanel;
 }
 
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+
 namespace tarvio::shot {
 
 // The program's own root in a window, signed in to a loopback test panel of its generated
@@ -31,6 +35,8 @@ class SignedInSession {
   bool start(QString* error);
   // "/" stays on the splash; any other path waits for the splash to leave first.
   bool go(const std::string& path, QString* error);
+  // The root's provider container (after start).
+  support::state::ProviderContainer& container();
 
  private:
   QTemporaryDir m_dir;

@@ -52,7 +52,17 @@ FocusScope {
                 itemSpacing: 12
                 tvLayout: home.tvLayout
             }
+            HomeClassicSections {
+                id: classicSections
+                objectName: "homeClassicSections"
+                width: parent.width
+                laneHeight: 180
+                itemWidth: 110
+                itemSpacing: 12
+            }
         }
     }
+    // The zap history is read again whenever the home shows.
+    onVisibleChanged: if (visible) classicSections.model.refreshZapHistory()
     Component.onCompleted: Qt.callLater(home.focusPrimary)
 }

@@ -21,9 +21,9 @@ namespace tarvio::home {
 
 std::optional<HomeHeroAdultAccess> HomeHeroActions::continueAccess(
     const frame::HomeHeroContinueModel& hero,
-    const std::optional<data::SeriesListItem>& cachedSeries) {
+    const std::optional<data::SeriesListItem>& cachedSeries, const HomeHeroGateLabels& labels) {
   if (hero.kind == frame::HomeHeroKind::series && hero.episode) {
-    HomeHeroAdultAccess access{"home_hero_series_ep:" + std::to_string(hero.episode->contentId)};
+    HomeHeroAdultAccess access{labels.episode + std::to_string(hero.episode->contentId)};
     if (cachedSeries) {
       access.isAdult = data::HomeActivityAdultFilter::isAdultSeries(*cachedSeries);
       access.categoryName = cachedSeries->categoryName;
@@ -33,7 +33,7 @@ std::optional<HomeHeroAdultAccess> HomeHeroActions::continueAccess(
     return access;
   }
   if (!hero.movie) return std::nullopt;
-  return HomeHeroAdultAccess{"home_hero_vod:" + std::to_string(hero.movie->streamId),
+  return HomeHeroAdultAccess{labels.movie + std::to_string(hero.movie->streamId),
                              hero.movie->isAdult, hero.movie->categoryName};
 }
 
@@ -92,14 +92,15 @@ bool holds(ProviderContainer& c, const P& ids, std::int64_t id) {
 }  // namespace
 
 QCoro::Task<void> HomeHeroActions::openContinue(ProviderContainer& c,
-                                                frame::HomeHeroContinueModel hero, Alive alive) {
+                                                frame::HomeHeroContinueModel hero, Alive alive,
+                                                HomeHeroGateLabels labels) {
   std::optional<data::SeriesListItem> series;
   if (hero.kind == frame::HomeHeroKind::series && hero.episode) {
     auto reading = cachedSeries(c, hero.episode->seriesId);
     series = co_await std::move(reading);
     if (!alive()) co_return;
   }
-  const auto access = continueAccess(hero, series);
+  const auto access = continueAccess(hero, series, labels);
   if (!access) co_return;
   auto asking = frame::requestAdultAccess(c, access->key, access->isAdult, access->categoryName);
   if (!co_await std::move(asking) || !alive()) co_return;

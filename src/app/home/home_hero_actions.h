@@ -36,7 +36,8 @@ class HomeHeroActions {
   // movie or an episode.
   static std::optional<HomeHeroAdultAccess> continueAccess(
       const frame::HomeHeroContinueModel& hero,
-      const std::optional<data::SeriesListItem>& cachedSeries);
+      const std::optional<data::SeriesListItem>& cachedSeries,
+      const HomeHeroGateLabels& labels = {});
   // "/movies/<id>" or "/series/<id>".
   static std::string detailsRoute(const frame::HomeHeroContinueModel& hero);
   // The saved position and length, else the start with no length.
@@ -47,7 +48,8 @@ class HomeHeroActions {
   // Continue: the parental gate, every other player stopped, the VOD hand-over at the saved
   // position, then "/vod-player". A refusal ends it silently (the gate says why).
   static QCoro::Task<void> openContinue(support::state::ProviderContainer& c,
-                                        frame::HomeHeroContinueModel hero, Alive alive);
+                                        frame::HomeHeroContinueModel hero, Alive alive,
+                                        HomeHeroGateLabels labels = {});
   // Details (with the movie as the route's extra object); nothing for an empty hero.
   static void openDetails(support::state::ProviderContainer& c,
                           const frame::HomeHeroContinueModel& hero);

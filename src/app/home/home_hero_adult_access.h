@@ -14,4 +14,10 @@ struct HomeHeroAdultAccess {
   bool operator==(const HomeHeroAdultAccess&) const = default;
 };
 
+// The parental log's label prefixes: the continue card's own, or a home lane's.
+struct HomeHeroGateLabels {
+  std::string movie = "home_hero_vod:";
+  std::string episode = "home_hero_series_ep:";
+};
+
 }  // namespace tarvio::home

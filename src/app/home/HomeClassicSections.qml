@@ -1,0 +1,181 @@
+import QtQuick
+import Tarvio.Ui
+import Tarvio.Home
+
+// The classic home's titled lanes under the genre section: poster lanes, the continue lanes,
+// the last-channel card, then the channel and favourite lanes. Empty lanes take no space; OK on
+// an item opens it through the model.
+Column {
+    id: sections
+    property HomeClassicSectionsModel model: HomeClassicSectionsModel {}
+    property real laneHeight: 180
+    property real itemWidth: 110
+    property real itemSpacing: 12
+    readonly property var upper: model.sections.slice(0, model.lastChannelSlot)
+    readonly property var lower: model.sections.slice(model.lastChannelSlot)
+    spacing: 0
+
+    Repeater {
+        model: sections.upper
+        delegate: section
+    }
+    Loader {
+        width: sections.width
+        active: sections.model.hasLastChannel
+        height: active ? 80 : 0
+        sourceComponent: lastChannelCard
+    }
+    Repeater {
+        model: sections.lower
+        delegate: section
+    }
+
+    Component {
+        id: section
+        Column {
+            id: strip
+            required property var modelData
+            readonly property bool channels: modelData.kind === 3
+            width: sections.width
+            objectName: "classicLane" + modelData.lane
+            Text {
+                leftPadding: 16; rightPadding: 16; topPadding: 16; bottomPadding: 8
+                text: strip.modelData.title
+                textFormat: Text.PlainText
+                color: Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, 0.85)
+                font.pixelSize: 13
+                font.letterSpacing: 1.2
+            }
+            HomeStripFocusLane {
+                width: parent.width
+                lane: strip.modelData.lane
+                itemCount: strip.modelData.items.length
+                itemWidth: strip.channels ? 88 : sections.itemWidth
+                itemSpacing: 12
+                laneHeight: strip.channels ? 100 : sections.laneHeight
+                itemDelegate: strip.channels ? channelTile : posterTile
+                onActivated: (index) => sections.model.open(strip.modelData.lane, index)
+            }
+            Component {
+                id: posterTile
+                Loader {
+                    anchors.fill: parent
+                    readonly property var item: strip.modelData.items[index]
+                    sourceComponent: strip.modelData.kind === 0 ? movieTile : seriesTile
+                }
+            }
+            Component {
+                id: channelTile
+                Column {
+                    anchors.fill: parent
+                    readonly property var item: strip.modelData.items[index]
+                    spacing: 6
+                    Item {
+                        width: 48; height: 48
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        TvPicture {
+                            id: logo
+                            anchors.fill: parent
+                            address: parent.parent.item ? parent.parent.item.image : ""
+                            fillMode: Image.PreserveAspectFit
+                        }
+                        // A small screen on a stand while there is no logo.
+                        Item {
+                            anchors.fill: parent
+                            visible: !logo.ready
+                            Rectangle {
+                                x: 4; y: 8; width: 40; height: 28
+                                radius: 5
+                                color: "transparent"
+                                border.width: 3
+                                border.color: "#c8cbe0"
+                            }
+                            Rectangle { x: 16; y: 39; width: 16; height: 3; radius: 1.5; color: "#c8cbe0" }
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        text: parent.item ? parent.item.name : ""
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        font.pixelSize: 11
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: movieTile
+        MovieGridTile {
+            title: parent && parent.item ? parent.item.name : ""
+            poster: parent && parent.item ? parent.item.image : ""
+        }
+    }
+    Component {
+        id: seriesTile
+        Item {
+            readonly property var item: parent ? parent.item : null
+            SeriesGridTile {
+                anchors.fill: parent
+                title: parent.item ? parent.item.name : ""
+                poster: parent.item ? parent.item.image : ""
+            }
+            // An episode in progress: how far it got.
+            Rectangle {
+                visible: parent.item && parent.item.progress > 0
+                anchors { left: parent.left; bottom: parent.bottom; bottomMargin: 22 }
+                height: 3
+                width: parent.width * (parent.item ? Math.min(1, parent.item.progress) : 0)
+                color: AppTheme.palette.accentGold
+            }
+        }
+    }
+
+    Component {
+        id: lastChannelCard
+        Item {
+            HomeSingleFocusTile {
+                id: card
+                objectName: "lastChannelCard"
+                x: 16
+                y: 4
+                width: Math.min(sections.width - 32, 420)
+                height: 72
+                onActivated: sections.model.openLastChannel()
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 12
+                    color: "#161a26"
+                    border.width: card.activeFocus ? 2 : 0
+                    border.color: AppTheme.palette.accentGold
+                    Row {
+                        anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
+                        spacing: 12
+                        Text { text: "⇄"; color: "#F5A623"; font.pixelSize: 26; anchors.verticalCenter: parent.verticalCenter }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text { text: "Last Channel"; color: "white"; font.pixelSize: 15; font.bold: true }
+                            Text {
+                                text: sections.model.lastChannelName
+                                textFormat: Text.PlainText
+                                color: "#b8bdd0"
+                                font.pixelSize: 12
+                            }
+                        }
+                    }
+                    Text {
+                        anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                        text: "▶"
+                        color: "white"
+                        font.pixelSize: 18
+                    }
+                }
+            }
+        }
+    }
+}
