@@ -1,6 +1,7 @@
 #include "catalogue/vod_repository.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 #include <utility>
 
@@ -15,6 +16,11 @@ namespace tarvio::catalogue {
 
 using data::VodCategory;
 using data::VodStream;
+
+namespace {
+// A zero wait would not do: under the GLib loop a due zero timer lets no other timer run.
+constexpr std::chrono::milliseconds kScanTurn{1};
+}  // namespace
 
 VodRepository::VodRepository(std::int64_t accountId, panel::XtreamCredentials credentials,
                              data::PlaybackUrls urls, bool sortByName,
@@ -164,6 +170,9 @@ QCoro::Task<std::vector<VodStream>> VodRepository::enrichMoviesWithPosters(
   }
   std::vector<std::pair<std::string, VodStream>> titled;
   if (!wanted.empty()) {
+    // The match scans the whole table on this thread: the event loop gets a turn first, so that
+    // fills that follow one another (a list and the rows built from it) do not add up.
+    co_await QCoro::sleepFor(kScanTurn);
     // Only the namesakes leave the database, in the catalogue's name order.
     auto namesakes = co_await m_lists.cache().getStreamsWithRelatedTitles(m_lists.accountId(),
                                                                           std::move(wanted));
