@@ -1,7 +1,7 @@
 #include "catalogue/vod_repository.h"
 
 #include <algorithm>
-#include <regex>
+#include <chrono>
 #include <unordered_map>
 #include <utility>
 
@@ -11,12 +11,16 @@
 #include "data/search/search_folding.h"
 #include "support/json/document.h"
 #include "support/json/writer.h"
-#include "support/text/text_functions.h"
 
 namespace tarvio::catalogue {
 
 using data::VodCategory;
 using data::VodStream;
+
+namespace {
+// A zero wait would not do: under the GLib loop a due zero timer lets no other timer run.
+constexpr std::chrono::milliseconds kScanTurn{1};
+}  // namespace
 
 VodRepository::VodRepository(std::int64_t accountId, panel::XtreamCredentials credentials,
                              data::PlaybackUrls urls, bool sortByName,
@@ -143,9 +147,7 @@ QCoro::Task<std::vector<VodStream>> VodRepository::getRecommendedMovies(VodStrea
 }
 
 std::string VodRepository::normalizedTitle(std::string_view title) {
-  static const std::regex kTrailingParenthesis(R"(\s*\([^)]*\)\s*$)");
-  const std::string trimmed = support::text::trimmed(title);
-  return data::foldForSearch(std::regex_replace(trimmed, kTrailingParenthesis, ""));
+  return data::titleMatchKey(title);
 }
 
 QCoro::Task<std::vector<VodStream>> VodRepository::enrichMoviesWithPosters(
@@ -156,12 +158,29 @@ QCoro::Task<std::vector<VodStream>> VodRepository::enrichMoviesWithPosters(
   for (const auto& m : movies) ids.push_back(m.streamId);
   std::unordered_map<std::int64_t, VodStream> byId;
   for (auto& m : co_await getCachedStreamsByIds(ids)) byId.emplace(m.streamId, std::move(m));
+  const auto posterById = [&](const VodStream& movie) -> const VodStream* {
+    const auto cached = byId.find(movie.streamId);
+    return cached != byId.end() && cached->second.hasPoster() ? &cached->second : nullptr;
+  };
+  std::vector<std::string> wanted;
+  for (const auto& movie : movies) {
+    if (movie.hasPoster() || posterById(movie)) continue;
+    std::string key = normalizedTitle(movie.name);
+    if (!key.empty()) wanted.push_back(std::move(key));
+  }
   std::vector<std::pair<std::string, VodStream>> titled;
-  auto all = co_await m_lists.cache().getAllStreams(m_lists.accountId());
-  for (auto& m : co_await m_lists.filterAdult(std::move(all))) {
-    if (!m.hasPoster()) continue;
-    std::string key = normalizedTitle(m.name);
-    if (!key.empty()) titled.emplace_back(std::move(key), std::move(m));
+  if (!wanted.empty()) {
+    // The match scans the whole table on this thread: the event loop gets a turn first, so that
+    // fills that follow one another (a list and the rows built from it) do not add up.
+    co_await QCoro::sleepFor(kScanTurn);
+    // Only the namesakes leave the database, in the catalogue's name order.
+    auto namesakes = co_await m_lists.cache().getStreamsWithRelatedTitles(m_lists.accountId(),
+                                                                          std::move(wanted));
+    for (auto& m : co_await m_lists.filterAdult(std::move(namesakes))) {
+      if (!m.hasPoster()) continue;
+      std::string key = normalizedTitle(m.name);
+      if (!key.empty()) titled.emplace_back(std::move(key), std::move(m));
+    }
   }
   const auto byTitle = [&](const std::string& wanted) -> const VodStream* {
     if (wanted.empty()) return nullptr;
@@ -169,8 +188,7 @@ QCoro::Task<std::vector<VodStream>> VodRepository::enrichMoviesWithPosters(
     std::size_t bestLength = 0;
     for (const auto& [key, candidate] : titled) {
       if (key == wanted) return &candidate;
-      const bool related = key.starts_with(wanted) || wanted.starts_with(key);
-      if (related && (!best || key.size() > bestLength)) {
+      if (data::titleKeysRelated(key, wanted) && (!best || key.size() > bestLength)) {
         best = &candidate;
         bestLength = key.size();
       }
@@ -179,9 +197,8 @@ QCoro::Task<std::vector<VodStream>> VodRepository::enrichMoviesWithPosters(
   };
   for (auto& movie : movies) {
     if (movie.hasPoster()) continue;
-    const auto cached = byId.find(movie.streamId);
-    if (cached != byId.end() && cached->second.hasPoster()) {
-      movie = cached->second;
+    if (const VodStream* cached = posterById(movie)) {
+      movie = *cached;
     } else if (const VodStream* match = byTitle(normalizedTitle(movie.name))) {
       movie = *match;
     }

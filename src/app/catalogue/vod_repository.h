@@ -92,7 +92,7 @@ class VodRepository {
 
   // The stored form of a details answer, which VodInfoResponse::fromJson reads back.
   static std::string storedDetailsJson(const data::VodInfoResponse& details);
-  // Title match of the poster fill: trimmed, a trailing "(…)" removed, folded.
+  // Title match of the poster fill: data::titleMatchKey.
   static std::string normalizedTitle(std::string_view title);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -81,6 +82,15 @@ QCoro::Task<void> pause(Life life, std::chrono::milliseconds wait) {
   co_await *wakeup;
 }
 
+// One turn of the event loop between two steps of the fast half, whose cache reads run on the
+// UI thread; false when the container went meanwhile. A zero wait would not do: under the GLib
+// loop a due zero timer lets no other timer (a frame, an animation) run first.
+QCoro::Task<bool> nextTurn(Life life) {
+  auto pausing = pause(life, std::chrono::milliseconds(1));
+  co_await std::move(pausing);
+  co_return !life.expired();
+}
+
 bool signedIn(ProviderContainer& c) {
   return c.read(authProvider).status == AuthStatus::authenticated;
 }
@@ -158,14 +168,25 @@ QCoro::Task<void> ensureCategoriesLoaded(ProviderContainer& c) {
   }
 }
 
-QCoro::Task<void> warmHomeFromCache(ProviderContainer& c) {
+QCoro::Task<void> warmHomeFromCache(ProviderContainer& c, Life life) {
+  const std::vector<std::function<QCoro::Task<void>()>> starts{
+      [&c] { return c.notifier(recentlyAddedMoviesProvider).warmFromCache(); },
+      [&c] { return c.notifier(recentlyAddedSeriesProvider).warmFromCache(); },
+      [&c] { return c.notifier(homeLastActivityCosmicProvider).warmFromCache(); },
+      [&c] { return settled(c, recentChannelsProvider); },
+      [&c] { return settled(c, homeTrendingLiveRanksProvider); },
+      [&c] { return settled(c, homeTrendingLiveStreamsProvider); },
+  };
+  // The steps still wait together, but each starts a turn of the event loop after the one
+  // before: their cache reads would otherwise run back to back as one stretch.
   std::vector<QCoro::Task<void>> steps;
-  steps.push_back(c.notifier(recentlyAddedMoviesProvider).warmFromCache());
-  steps.push_back(c.notifier(recentlyAddedSeriesProvider).warmFromCache());
-  steps.push_back(c.notifier(homeLastActivityCosmicProvider).warmFromCache());
-  steps.push_back(settled(c, recentChannelsProvider));
-  steps.push_back(settled(c, homeTrendingLiveRanksProvider));
-  steps.push_back(settled(c, homeTrendingLiveStreamsProvider));
+  for (const auto& start : starts) {
+    if (!steps.empty()) {
+      auto turning = nextTurn(life);
+      if (!co_await std::move(turning)) break;
+    }
+    steps.push_back(start());
+  }
   auto all = support::allOf(std::move(steps));
   co_await std::move(all);
 }
@@ -202,12 +223,15 @@ QCoro::Task<void> warmFast(ProviderContainer& c, Life life, const Stopwatch& tot
     auto hydrating = support::allOf(std::move(hydrations));
     co_await std::move(hydrating);
   }
-  if (life.expired()) co_return;
+  auto beforeCategories = nextTurn(life);
+  if (!co_await std::move(beforeCategories)) co_return;
   auto ensuring = ensureCategoriesLoaded(c);
   co_await std::move(ensuring);
   if (life.expired()) co_return;
   logPhase("categories_cache", phase, total);
   reportStartupMilestone(c, 3);
+  auto beforeRestore = nextTurn(life);
+  if (!co_await std::move(beforeRestore)) co_return;
 
   phase = Stopwatch(clock);
   try {
@@ -220,10 +244,12 @@ QCoro::Task<void> warmFast(ProviderContainer& c, Life life, const Stopwatch& tot
   if (life.expired()) co_return;
   logPhase("browse_restore", phase, total);
   reportStartupMilestone(c, 4);
+  auto beforeHome = nextTurn(life);
+  if (!co_await std::move(beforeHome)) co_return;
 
   try {
     if (stored) {
-      auto warming = warmHomeFromCache(c);
+      auto warming = warmHomeFromCache(c, life);
       co_await std::move(warming);
     } else if (!life.expired()) {
       // A first run on this device for this account: the bar keeps its place, the stage moves.

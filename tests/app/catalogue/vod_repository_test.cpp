@@ -134,6 +134,57 @@ TEST_F(VodRepositoryTest, TopItemsPostersAndTitles) {
   EXPECT_EQ(VodRepository::normalizedTitle("  Ăla (2019) "), "ala");
 }
 
+TEST_F(VodRepositoryTest, PosterFillBorrowsFromTheRightNamesake) {
+  const auto stored = [](std::int64_t id, const char* name, const char* poster) {
+    VodStream m;
+    m.streamId = id;
+    m.name = name;
+    m.streamIcon = poster;
+    m.categoryId = "7";
+    return m;
+  };
+  run(cache.saveStreams(
+      account, "7",
+      {stored(1, "Ştefan cel Mare", "http://img.test/1.jpg"),
+       stored(2, "Film Extended Edition", "http://img.test/2.jpg"),
+       stored(3, "Film Ext", "http://img.test/3.jpg"),
+       stored(4, "Night (2001)", "http://img.test/4.jpg"), stored(5, "Dawn", ""),
+       stored(6, "Dawn Rising", "http://img.test/6.jpg"),
+       stored(7, "Twin", "http://img.test/7.jpg"), stored(8, "twin", "http://img.test/8.jpg"),
+       stored(60, "Known", "http://img.test/60.jpg")}));
+  struct Case {
+    const char* name;
+    VodStream shown;
+    std::int64_t filledId;
+    const char* poster;
+  };
+  const Case cases[] = {
+      {"case, diacritics and a year", stored(100, "STEFAN CEL MARE (1975)", ""), 1,
+       "http://img.test/1.jpg"},
+      {"the longest related title", stored(101, "Film", ""), 2, "http://img.test/2.jpg"},
+      {"a stored title that starts it", stored(102, "Night Watch", ""), 4, "http://img.test/4.jpg"},
+      {"a namesake without a poster is passed over", stored(103, "Dawn", ""), 6,
+       "http://img.test/6.jpg"},
+      {"equal titles: the first by name", stored(104, "TWIN", ""), 7, "http://img.test/7.jpg"},
+      {"the stored row of the same id first", stored(60, "Night", ""), 60,
+       "http://img.test/60.jpg"},
+      {"nothing alike", stored(105, "Nothing Alike", ""), 105, ""},
+      {"a blank title", stored(106, "   ", ""), 106, ""},
+      {"an own poster stays", stored(107, "Film", "http://img.test/own.jpg"), 107,
+       "http://img.test/own.jpg"},
+  };
+  std::vector<VodStream> shown;
+  for (const auto& c : cases) shown.push_back(c.shown);
+  auto repo = repository();
+  const auto filled = run(repo->enrichMoviesWithPosters(shown));
+  ASSERT_EQ(filled.size(), std::size(cases));
+  for (std::size_t i = 0; i < filled.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(filled[i].streamId, cases[i].filledId);
+    EXPECT_EQ(filled[i].streamIcon, cases[i].poster);
+  }
+}
+
 std::vector<std::int64_t> movieIds(const std::vector<VodStream>& movies) {
   std::vector<std::int64_t> out;
   for (const auto& m : movies) out.push_back(m.streamId);

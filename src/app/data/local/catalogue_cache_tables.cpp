@@ -1,5 +1,6 @@
 #include "data/local/catalogue_cache_tables.h"
 
+#include <algorithm>
 #include <variant>
 
 #include <sqlite3.h>
@@ -273,7 +274,41 @@ void defineSearchFunction(Database& db, std::string_view name, SearchMatchMemo* 
   }
 }
 
+// Runs inside sqlite3_step like searchMatch; the user data is the query's title keys.
+void titleRelated(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) != SQLITE_TEXT) {
+    sqlite3_result_int(context, 0);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+  const std::string_view name(text, static_cast<std::size_t>(sqlite3_value_bytes(args[0])));
+  const auto& keys = *static_cast<const std::vector<std::string>*>(sqlite3_user_data(context));
+  try {
+    const std::string key = titleMatchKey(name);
+    const bool related =
+        !key.empty() && std::any_of(keys.begin(), keys.end(), [&](const std::string& wanted) {
+          return titleKeysRelated(key, wanted);
+        });
+    sqlite3_result_int(context, related ? 1 : 0);
+  } catch (...) {
+    sqlite3_result_error_nomem(context);
+  }
+}
+
+void destroyTitleKeys(void* keys) { delete static_cast<std::vector<std::string>*>(keys); }
+
 }  // namespace
+
+void CatalogueCacheTables::registerTitleRelated(Database& db, std::vector<std::string> titleKeys) {
+  auto* keys = new std::vector<std::string>(std::move(titleKeys));
+  const int rc = sqlite3_create_function_v2(db.handle(), std::string(kTitleRelatedFunction).c_str(),
+                                            1, SQLITE_UTF8 | SQLITE_DIRECTONLY, keys, &titleRelated,
+                                            nullptr, nullptr, &destroyTitleKeys);
+  // On failure SQLite has already called the destructor on `keys`.
+  if (rc != SQLITE_OK) {
+    throw support::sqlite::SqliteError::fromHandle(db.handle(), rc, "define title function");
+  }
+}
 
 void CatalogueCacheTables::registerSearchMatch(Database& db) {
   defineSearchFunction(db, kSearchMatchFunction, nullptr);

@@ -113,6 +113,12 @@ class CatalogueCacheTables {
   std::vector<typename Codec::Item> itemsByIds(support::sqlite::Database& db,
                                                std::int64_t accountId,
                                                const std::vector<std::int64_t>& ids) const;
+  // Every item whose titleMatchKey of its name is not empty and titleKeysRelated to one of
+  // `titleKeys`, in `orderClause`; SQLite does the matching, so only those rows are read.
+  template <class Codec>
+  std::vector<typename Codec::Item> itemsWithRelatedTitles(
+      support::sqlite::Database& db, std::int64_t accountId,
+      const std::vector<std::string>& titleKeys, std::string_view orderClause) const;
   // The first kSearchCap items, in `orderClause`, whose folded name, or else folded category
   // name, holds the folded query. An empty or blank query gives none without a query. A matching
   // row that cannot be read is skipped (and still counts towards the cap).
@@ -186,6 +192,11 @@ class CatalogueCacheTables {
   static constexpr std::string_view kRepeatedSearchMatchFunction = "tarvio_search_match_repeated";
   // Defines both functions on the connection (again: a reopened connection lacks them).
   static void registerSearchMatch(support::sqlite::Database& db);
+  // SQL function (name) → 1 when the name's title key is related to one of `titleKeys`; defined
+  // anew for each query, since the keys travel with it.
+  static constexpr std::string_view kTitleRelatedFunction = "tarvio_title_related";
+  static void registerTitleRelated(support::sqlite::Database& db,
+                                   std::vector<std::string> titleKeys);
   // Binds the account (and category) of an item select and its paging.
   static void bindItemFilter(support::sqlite::Statement& select, std::int64_t accountId,
                              const std::optional<std::string>& categoryId);
@@ -398,6 +409,22 @@ std::vector<typename Codec::Item> CatalogueCacheTables::itemsByIds(
                  std::make_move_iterator(part.end()));
   });
   return found;
+}
+
+template <class Codec>
+std::vector<typename Codec::Item> CatalogueCacheTables::itemsWithRelatedTitles(
+    support::sqlite::Database& db, std::int64_t accountId,
+    const std::vector<std::string>& titleKeys, std::string_view orderClause) const {
+  if (titleKeys.empty()) return {};
+  registerTitleRelated(db, titleKeys);
+  // A scan in file order ("+" keeps the account index out), as the search does.
+  auto select = db.prepare("SELECT " + std::string(Codec::kColumns) + " FROM " +
+                           std::string(Codec::kItemsTable) + " WHERE +account_id = ? AND " +
+                           std::string(kTitleRelatedFunction) + "(name) ORDER BY +" +
+                           std::string(orderClause));
+  select.bind(1, accountId);
+  SkippedCacheRows skipped(Codec::kItemsTable, accountId);
+  return readItems<Codec>(select, skipped);
 }
 
 template <class Codec>

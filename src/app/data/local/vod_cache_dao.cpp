@@ -108,6 +108,14 @@ QCoro::Task<std::vector<VodStream>> VodCacheDao::getRecentlyAdded(std::int64_t a
                                         orderClause(VodOrder::byAdded), limit, 0);
 }
 
+QCoro::Task<std::vector<VodStream>> VodCacheDao::getStreamsWithRelatedTitles(
+    std::int64_t accountId, std::vector<std::string> titleKeys) {
+  if (titleKeys.empty()) co_return {};
+  auto db = co_await m_helper.database();
+  co_return m_tables.itemsWithRelatedTitles<VodRowCodec>(*db, accountId, titleKeys,
+                                                         orderClause(VodOrder::byName));
+}
+
 QCoro::Task<std::int64_t> VodCacheDao::getStreamCount(std::int64_t accountId,
                                                       std::optional<std::string> categoryId) {
   auto db = co_await m_helper.database();

@@ -69,6 +69,10 @@ class VodCacheDao {
   QCoro::Task<std::vector<VodStream>> getStreamsByIds(std::int64_t accountId,
                                                       std::vector<std::int64_t> streamIds);
   QCoro::Task<std::vector<VodStream>> getRecentlyAdded(std::int64_t accountId, int limit);
+  // The cached movies whose titleMatchKey is not empty and related to one of `titleKeys`
+  // (titleKeysRelated), in name order; the matching runs inside SQLite.
+  QCoro::Task<std::vector<VodStream>> getStreamsWithRelatedTitles(
+      std::int64_t accountId, std::vector<std::string> titleKeys);
   // The sum of the listed counts (a movie in two categories counts twice), or one category's.
   QCoro::Task<std::int64_t> getStreamCount(std::int64_t accountId,
                                            std::optional<std::string> categoryId = {});

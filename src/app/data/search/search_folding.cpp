@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 
+#include "support/text/text_functions.h"
+
 namespace tarvio::data {
 
 namespace {
@@ -162,6 +164,33 @@ std::string foldForSearch(std::string_view text) {
   std::string out;
   foldForSearch(text, out);
   return out;
+}
+
+namespace {
+
+// White space as the C locale's isspace sees it.
+bool isSpaceByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view withoutClosingParenthesis(std::string_view title) {
+  if (title.empty() || title.back() != ')') return title;
+  const std::size_t close = title.size() - 1;
+  const std::size_t earlier = close == 0 ? std::string_view::npos : title.rfind(')', close - 1);
+  const std::size_t open = title.find('(', earlier == std::string_view::npos ? 0 : earlier + 1);
+  if (open >= close) return title;
+  std::size_t end = open;
+  while (end > 0 && isSpaceByte(title[end - 1])) --end;
+  return title.substr(0, end);
+}
+
+}  // namespace
+
+std::string titleMatchKey(std::string_view title) {
+  const std::string trimmed = support::text::trimmed(title);
+  return foldForSearch(withoutClosingParenthesis(trimmed));
+}
+
+bool titleKeysRelated(std::string_view key, std::string_view other) {
+  return key.starts_with(other) || other.starts_with(key);
 }
 
 bool searchTextContains(std::string_view text, std::string_view query) {

@@ -15,6 +15,13 @@ std::string foldForSearch(std::string_view text);
 // The same into `out` (replacing its content), for loops that fold many texts.
 void foldForSearch(std::string_view text, std::string& out);
 
+// The key a title is matched by when a movie borrows a namesake's poster: trimmed, a closing
+// "(…)" (a year, a quality) and the white space before it removed, then folded. The "(" is the
+// first one after the last earlier ")", so "A (b) (c)" keys as "a (b)".
+std::string titleMatchKey(std::string_view title);
+// Whether two non-empty title keys name the same title: equal, or one the start of the other.
+bool titleKeysRelated(std::string_view key, std::string_view other);
+
 // Whether folded `text` holds folded `query` as a run of characters; an empty folded query is in
 // every text.
 bool searchTextContains(std::string_view text, std::string_view query);

@@ -1,6 +1,10 @@
 #include "data/search/search_folding.h"
 
 #include <cstdint>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,7 @@
 
 #include "data/records/home_genre_browse_data.h"
 #include "data/search/name_sort.h"
+#include "support/text/text_functions.h"
 
 using namespace tarvio::data;
 
@@ -78,6 +83,49 @@ TEST(SearchTextContains, MatchesFoldedRuns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(searchTextContains(c.text, c.query), c.contains);
+  }
+}
+
+TEST(TitleMatchKey, DropsOnlyAClosingParenthesisAndFolds) {
+  struct Case {
+    const char* title;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"  Ăla (2019) ", "ala"},
+      {"ŞTEFAN cel Mare (HD)", "stefan cel mare"},
+      {"Film\t(2019)", "film"},
+      {"A (b) (c)", "a (b)"},
+      {"Name (a(b))", "name (a(b))"},
+      {"(2019) Film", "(2019) film"},
+      {"Film ()", "film"},
+      {"(2019)", ""},
+      {")", ")"},
+      {"   ", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(titleMatchKey(c.title), c.key);
+  }
+  EXPECT_TRUE(titleKeysRelated("film", "film extended"));
+  EXPECT_TRUE(titleKeysRelated("film extended", "film"));
+  EXPECT_FALSE(titleKeysRelated("film", "fil m"));
+}
+
+// The key once came from std::regex_replace of R"(\s*\([^)]*\)\s*$)" on the trimmed title;
+// stored namesakes must keep matching as they did.
+TEST(TitleMatchKey, AgreesWithTheRegularExpressionItReplaced) {
+  const std::regex trailing(R"(\s*\([^)]*\)\s*$)");
+  const std::vector<std::string> pieces{"a", "b", " ", "(", ")", "\t", "Ă"};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(0, 12);
+  for (int i = 0; i < 5000; ++i) {
+    std::string title;
+    for (int n = length(random); n > 0; --n) title += pieces[pick(random)];
+    const std::string trimmed = tarvio::support::text::trimmed(title);
+    SCOPED_TRACE(title);
+    ASSERT_EQ(titleMatchKey(title), foldForSearch(std::regex_replace(trimmed, trailing, "")));
   }
 }
 
