@@ -1,7 +1,8 @@
 // The program's classic home, signed in to the loopback test panel, as drawn under X through
 // tools/shot with seeded favourites and zaps: below the genre rows its own lanes show amber titles
-// over poster cards and the last-channel card, so a home without them (or an empty picture)
+// over posters and the last-channel card, so a home without them (or an empty picture)
 // fails. The PNG stays in the build folder for review.
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -41,9 +42,14 @@ TEST(HomeClassicSectionsPixels, TheLanesBelowTheGenreRowsShowTitlesAndPosters) {
   const auto amber = [](QColor c) {
     return c.red() > 160 && c.green() > 90 && c.green() < 170 && c.blue() < 80;
   };
+  // A poster is its card's face until the picture comes, then the panel's pattern with its sand
+  // band (0xE9C46A) across every poster.
   const auto card = [](QColor c) {
-    return c.red() >= 22 && c.red() <= 30 && c.green() >= 22 && c.green() <= 30 && c.blue() >= 30 &&
-           c.blue() <= 38;
+    const bool face = c.red() >= 22 && c.red() <= 30 && c.green() >= 22 && c.green() <= 30 &&
+                      c.blue() >= 30 && c.blue() <= 38;
+    const bool sand = std::abs(c.red() - 0xE9) < 12 && std::abs(c.green() - 0xC4) < 12 &&
+                      std::abs(c.blue() - 0x6A) < 14;
+    return face || sand;
   };
   // The last-channel card's face (0x161a26), a bar 420 wide that no poster card matches.
   const auto lastChannel = [](QColor c) {
