@@ -27,6 +27,7 @@
 #include "frame/router_providers.h"
 #include "frame/settings_providers.h"
 #include "frame/sport_hub_return_providers.h"
+#include "frame/tarvio_app.h"
 #include "launched.h"
 #include "live/app_video_size_binder.h"
 #include "playback/controllers/live_player_controller.h"
@@ -643,6 +644,26 @@ TEST_F(LivePlayerScreenStateTest, TheSizeBinderPassesASizeOnlyWhenBothSidesAreKn
   binder.setController(nullptr);
   EXPECT_EQ(built,
             (std::vector<std::optional<QSizeF>>{QSizeF(1280, 720), std::nullopt, std::nullopt}));
+}
+
+// The shell's pop is a request like a system Back: the player's guard hears each one.
+TEST_F(LivePlayerScreenStateTest, APopFromTheShellGoesThroughThePlayersGuard) {
+  open(channels(2), 0);
+  screen->openQuickList();
+  {
+    frame::TarvioApp app(*container, nullptr, {});
+    app.pop();
+    EXPECT_EQ(router->location(), "/player") << "refused";
+    EXPECT_FALSE(screen->quickListVisible()) << "the player closed its list instead";
+    app.pop();
+    advance(100ms);
+    EXPECT_FALSE(screen->exiting()) << "the pop after a closed panel is swallowed";
+    app.pop();
+    advance(3s);
+    EXPECT_TRUE(screen->exiting());
+    EXPECT_EQ(router->location(), "/");
+  }
+  QLocale::setDefault(QLocale::c());  // the app set it for its UI language
 }
 
 // Window changes on a desktop and on a Fire TV (which is never compact): each step changes the
