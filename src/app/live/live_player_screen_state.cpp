@@ -123,9 +123,7 @@ playback::LivePreviewHandoff toPlayback(const frame::LivePreviewHandoff& handoff
 }
 
 void disposeHandoff(const std::optional<frame::LivePreviewHandoff>& handoff) {
-  if (handoff && handoff->controller && !handoff->controller->isDisposed()) {
-    runDetached(quietly(handoff->controller->dispose()));
-  }
+  if (handoff) frame::disposeHandoffPlayer(handoff->controller);
 }
 
 std::optional<TvKey> tvKeyOfStroke(const KeyStroke& stroke) {
