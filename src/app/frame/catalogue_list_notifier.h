@@ -76,12 +76,7 @@ class CatalogueListNotifier
     }
     if (!cached.empty()) {
       const bool more = all && static_cast<std::int64_t>(cached.size()) < count;
-      this->setState(State{.items = cached,
-                           .filtered = cached,
-                           .selectedCategoryId = id,
-                           .selectedCategoryName = name,
-                           .totalCount = count,
-                           .hasMore = more});
+      showList(id, name, Page{std::move(cached), count, more});
       refreshCategoryInBackground(std::move(category));
       co_return;
     }
@@ -104,16 +99,10 @@ class CatalogueListNotifier
         break;
     }
     if (failure) {
-      this->setState(this->state().copyWith(
-          {.isLoading = false, .error = data::UserFacingError::message(failure)}));
+      showFailure(failure);
       co_return;
     }
-    this->setState(State{.items = answer.items,
-                         .filtered = answer.items,
-                         .selectedCategoryId = id,
-                         .selectedCategoryName = name,
-                         .totalCount = answer.totalCount,
-                         .hasMore = answer.hasMore});
+    showList(id, name, std::move(answer));
   }
 
   // The repository's list (its cache, the panel only when nothing is cached); silent, and
@@ -166,8 +155,7 @@ class CatalogueListNotifier
         break;
     }
     if (failure) {
-      this->setState(this->state().copyWith(
-          {.isLoading = false, .error = data::UserFacingError::message(failure)}));
+      showFailure(failure);
       co_return;
     }
     auto filtered = Traits::filter(answer.items, this->state().searchQuery);
@@ -267,8 +255,7 @@ class CatalogueListNotifier
       co_return;
     }
     if (failure) {
-      this->setState(this->state().copyWith(
-          {.isLoading = false, .error = data::UserFacingError::message(failure)}));
+      showFailure(failure);
       co_return;
     }
     if (results.empty() && !this->state().items.empty()) {
@@ -292,6 +279,21 @@ class CatalogueListNotifier
   std::weak_ptr<int> lifeToken() const { return m_life; }
 
  private:
+  // A newly selected list, unfiltered.
+  void showList(const std::string& id, const std::string& name, Page page) {
+    auto filtered = page.items;
+    this->setState(State{.items = std::move(page.items),
+                         .filtered = std::move(filtered),
+                         .selectedCategoryId = id,
+                         .selectedCategoryName = name,
+                         .totalCount = page.totalCount,
+                         .hasMore = page.hasMore});
+  }
+  void showFailure(const std::exception_ptr& failure) {
+    this->setState(this->state().copyWith(
+        {.isLoading = false, .error = data::UserFacingError::message(failure)}));
+  }
+
   enum class Fate { publish, drop, askAgain };
   Fate fateOf(const std::weak_ptr<int>& life, std::uint64_t generation,
               const std::shared_ptr<Repository>& repository) const {
