@@ -82,13 +82,9 @@ class CatalogueListNotifier
     }
     this->setState(
         State{.isLoading = true, .selectedCategoryId = id, .selectedCategoryName = name});
-    std::exception_ptr failure;
-    Page answer;
-    try {
-      answer = co_await Traits::load(*repository, id, name, true);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    Loaded loaded = co_await loadCatching(*repository, id, name, true);
+    const std::exception_ptr failure = loaded.failure;
+    Page answer = std::move(loaded.answer);
     switch (fateOf(life, generation, repository)) {
       case Fate::drop:
         co_return;
@@ -138,13 +134,9 @@ class CatalogueListNotifier
     const std::string id = *this->state().selectedCategoryId;
     const std::string name = this->state().selectedCategoryName.value_or("");
     this->setState(this->state().copyWith({.isLoading = true, .isLoadingMore = false}));
-    std::exception_ptr failure;
-    Page answer;
-    try {
-      answer = co_await Traits::load(*repository, id, name, !Traits::isVirtual(id));
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    Loaded loaded = co_await loadCatching(*repository, id, name, !Traits::isVirtual(id));
+    const std::exception_ptr failure = loaded.failure;
+    Page answer = std::move(loaded.answer);
     switch (fateOf(life, generation, repository)) {
       case Fate::drop:
         co_return;
@@ -288,6 +280,21 @@ class CatalogueListNotifier
                          .selectedCategoryName = name,
                          .totalCount = page.totalCount,
                          .hasMore = page.hasMore});
+  }
+  // A list's load, its failure caught for the state to show.
+  struct Loaded {
+    Page answer;
+    std::exception_ptr failure;
+  };
+  static QCoro::Task<Loaded> loadCatching(Repository& repository, std::string id, std::string name,
+                                          bool force) {
+    Loaded loaded;
+    try {
+      loaded.answer = co_await Traits::load(repository, std::move(id), std::move(name), force);
+    } catch (...) {
+      loaded.failure = std::current_exception();
+    }
+    co_return loaded;
   }
   void showFailure(const std::exception_ptr& failure) {
     this->setState(this->state().copyWith(
