@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "machine_load.h"
 #include "shell/cinema_grain_painter.h"
 #include "shell/premium_boot_background.h"
 #include "shell/premium_boot_orbital_field.h"
@@ -22,11 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string loadAverage() {
-  QFile file(QStringLiteral("/proc/loadavg"));
-  if (!file.open(QIODevice::ReadOnly)) return "unknown";
-  return file.readAll().trimmed().toStdString();
-}
+using tarvio::bench::loadAverage;
 
 struct Figures {
   double medianMs;

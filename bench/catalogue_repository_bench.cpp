@@ -20,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -34,6 +33,7 @@
 #include "data/local/live_cache_dao.h"
 #include "data/local/series_cache_dao.h"
 #include "data/local/vod_cache_dao.h"
+#include "machine_load.h"
 #include "panel/xtream_api_client.h"
 #include "support/coro/blocking_wait.h"
 #include "test_panel.h"
@@ -65,11 +65,7 @@ double ms(const std::function<void()>& work) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-std::string loadAverage() {
-  QFile file("/proc/loadavg");
-  if (!file.open(QIODevice::ReadOnly)) return "?";
-  return file.readLine().trimmed().toStdString();
-}
+using tarvio::bench::loadAverage;
 
 struct Fresh {
   QTemporaryDir dir;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -21,17 +20,14 @@
 #include <QThread>
 
 #include "home/home_genre_browse_section_model.h"
+#include "machine_load.h"
 #include "under_xvfb.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string loadAverage() {
-  QFile file(QStringLiteral("/proc/loadavg"));
-  if (!file.open(QIODevice::ReadOnly)) return "unknown";
-  return file.readAll().trimmed().toStdString();
-}
+using tarvio::bench::loadAverage;
 
 QQuickItem* named(QQuickItem* item, const QString& name) {
   if (!item || item->objectName() == name) return item;

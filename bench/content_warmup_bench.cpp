@@ -48,10 +48,9 @@ using tarvio::bench::Install;
 using tarvio::bench::loadAverage;
 using tarvio::bench::printActions;
 using tarvio::bench::spin;
+using tarvio::bench::startWithBenchAccount;
 
 constexpr int kRuns = 5;
-constexpr const char* kUser = "bench";
-constexpr const char* kPassword = "bench-pass";
 constexpr double kGateTargetMs = 1000;
 constexpr double kStretchTargetMs = 100;
 
@@ -87,13 +86,7 @@ class StretchMeter {
 
 // Starts the panel with the bench account and signs in to it; says so when that fails.
 bool signIn(ProviderContainer& c, test_panel::TestPanel& panel) {
-  panel.addAccount({.username = kUser, .password = kPassword});
-  panel.start();
-  const frame::LoginCredentials credentials{panel.baseUrl(), kUser, kPassword, std::nullopt, {}};
-  const bool in =
-      blockingWait(c.notifier(frame::authProvider).loginFromResolvedCredentials(credentials));
-  if (!in) std::printf("sign-in failed\n");
-  return in;
+  return bench::signIn(c, startWithBenchAccount(panel));
 }
 
 int fastHalf() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the benchmarks over the frame's state and the loopback panel share: the machine load, a
-// spun event loop, an install whose database every container opens anew, the panel's requests.
+// spun event loop, an install whose database every container opens anew, the bench account and
+// its sign-in, the panel's requests.
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -10,21 +11,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
+#include "frame/auth_providers.h"
 #include "frame/service_providers.h"
+#include "machine_load.h"
+#include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
 #include "test_panel.h"
 
 namespace tarvio::bench {
-
-inline std::string loadAverage() {
-  QFile file("/proc/loadavg");
-  if (!file.open(QIODevice::ReadOnly)) return "?";
-  return file.readLine().trimmed().toStdString();
-}
 
 inline void spin(int ms) {
   QElapsedTimer timer;
@@ -50,6 +47,24 @@ struct Install {
     return *kept.back();
   }
 };
+
+inline constexpr const char* kBenchUser = "bench";
+inline constexpr const char* kBenchPassword = "bench-pass";
+
+// Adds the bench account to the panel and starts it; gives the account's credentials.
+inline frame::LoginCredentials startWithBenchAccount(test_panel::TestPanel& panel) {
+  panel.addAccount({.username = kBenchUser, .password = kBenchPassword});
+  panel.start();
+  return {panel.baseUrl(), kBenchUser, kBenchPassword, std::nullopt, {}};
+}
+
+// Signs in; says so when that fails.
+inline bool signIn(support::state::ProviderContainer& c, const frame::LoginCredentials& login) {
+  const bool in =
+      support::blockingWait(c.notifier(frame::authProvider).loginFromResolvedCredentials(login));
+  if (!in) std::printf("sign-in failed\n");
+  return in;
+}
 
 // The player API requests by action since the panel's last clear.
 inline std::map<std::string, int> actions(const test_panel::TestPanel& panel) {

@@ -26,6 +26,7 @@
 #include "frame/auth_providers.h"
 #include "frame/catalogue_access.h"
 #include "frame/service_providers.h"
+#include "machine_load.h"
 #include "shell/global_search_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
@@ -65,11 +66,7 @@ double percentile(std::vector<double> values, double p) {
   return values[at];
 }
 
-std::string loadAverage() {
-  QFile file("/proc/loadavg");
-  if (!file.open(QIODevice::ReadOnly)) return "?";
-  return file.readLine().trimmed().toStdString();
-}
+using tarvio::bench::loadAverage;
 
 // Times every event the loop delivers (the outermost delivery: one stretch of the loop).
 class TimedApplication : public QGuiApplication {

@@ -13,18 +13,20 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLoggingCategory>
 
 #include "catalogue/live_channel_group_service.h"
 #include "data/config/operator_settings.h"
 #include "data/records/live_stream.h"
 #include "frame/cosmic_home_live_strip.h"
+#include "machine_load.h"
 
 namespace {
 
 using tarvio::data::LiveStream;
 using Clock = std::chrono::steady_clock;
+using tarvio::bench::loadAverage;
+using tarvio::bench::msSince;
 
 constexpr double kTargetMs = 5;
 constexpr int kTargetPool = 10'000;
@@ -54,16 +56,6 @@ std::vector<LiveStream> pool(int size) {
     streams.push_back(std::move(s));
   }
   return streams;
-}
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string loadAverage() {
-  QFile file(QStringLiteral("/proc/loadavg"));
-  if (!file.open(QIODevice::ReadOnly)) return "unknown";
-  return file.readLine().trimmed().toStdString();
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -24,6 +23,7 @@
 #include "frame/catalogue_access.h"
 #include "frame/live_providers.h"
 #include "frame/service_providers.h"
+#include "machine_load.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
@@ -45,11 +45,7 @@ panel::HttpClientProfiles patientProfiles() {
   return p;
 }
 
-std::string loadAverage() {
-  QFile file("/proc/loadavg");
-  if (!file.open(QIODevice::ReadOnly)) return "?";
-  return file.readLine().trimmed().toStdString();
-}
+using tarvio::bench::loadAverage;
 
 struct Figures {
   std::vector<double> ms;

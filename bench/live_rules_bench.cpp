@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLoggingCategory>
 
 #include "catalogue/live_category_presentation.h"
@@ -20,6 +19,7 @@
 #include "data/config/operator_settings.h"
 #include "data/records/live_category.h"
 #include "data/records/live_stream.h"
+#include "machine_load.h"
 #include "support/json/document.h"
 #include "support/json/writer.h"
 
@@ -30,6 +30,8 @@ using tarvio::data::LiveStream;
 using tarvio::support::json::Document;
 using tarvio::support::json::Writer;
 using Clock = std::chrono::steady_clock;
+using tarvio::bench::loadAverage;
+using tarvio::bench::msSince;
 
 constexpr int kChannels = 20'000;
 constexpr int kCategories = 1'000;
@@ -86,16 +88,6 @@ std::vector<tarvio::data::LiveCategory> categories() {
     list.push_back({.categoryId = std::to_string(2900 + i), .categoryName = kNames[i % 10]});
   }
   return list;
-}
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string loadAverage() {
-  QFile file(QStringLiteral("/proc/loadavg"));
-  if (!file.open(QIODevice::ReadOnly)) return "unknown";
-  return file.readLine().trimmed().toStdString();
 }
 
 void report(const char* what, double ms, double targetMs) {

@@ -51,8 +51,6 @@ using tarvio::bench::printActions;
 using tarvio::bench::spin;
 
 constexpr int kRuns = 10;
-constexpr const char* kUser = "bench";
-constexpr const char* kPassword = "bench-pass";
 
 bool waitFor(const std::function<bool()>& condition, int limitMs) {
   QElapsedTimer timer;
@@ -114,20 +112,15 @@ int main(int argc, char** argv) {
   test_panel::TestPanel panel(
       test_panel::CatalogueSize{.liveCategories = 200, .channelsPerCategory = 100},
       QDateTime::currentSecsSinceEpoch());
-  panel.addAccount({.username = kUser, .password = kPassword});
-  panel.start();
+  const auto credentials = bench::startWithBenchAccount(panel);
   std::printf("startup_bench: %d runs each, load %s\n", kRuns, loadAverage().c_str());
 
   // Signed in once; the warm install also holds the live catalogue and a remembered category.
   Install cold, warm;
-  const frame::LoginCredentials credentials{panel.baseUrl(), kUser, kPassword, std::nullopt, {}};
   std::string remembered;
   for (Install* install : {&cold, &warm}) {
     auto& c = install->container();
-    if (!blockingWait(c.notifier(frame::authProvider).loginFromResolvedCredentials(credentials))) {
-      std::printf("sign-in failed\n");
-      return 1;
-    }
+    if (!bench::signIn(c, credentials)) return 1;
     if (install == &warm) {
       auto repository = c.read(frame::liveRepositoryProvider);
       const auto categories = blockingWait(repository->getCategories(false));

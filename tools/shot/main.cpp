@@ -38,7 +38,9 @@
 #include "playback/mpv_options.h"
 #include "playback/surfaces/app_video_surface_source.h"
 #include "previews_scene.h"
+#include "shot_window.h"
 #include "signed_in_session.h"
+#include "spin_until.h"
 #include "support/coro/blocking_wait.h"
 #include "test_panel.h"
 #include "test_pictures.h"
@@ -48,13 +50,7 @@ namespace {
 
 using tarvio::playback::AppVideoController;
 
-void spinUntil(const std::function<bool()>& done, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-}
+using tarvio::shot::spinUntil;
 
 // The continue card of the home scene: the test panel's first series (an episode of its second
 // season) or first movie, with the panel's pictures.
@@ -299,14 +295,9 @@ int main(int argc, char** argv) {
     if (!item) {
       code = fail(2, "cannot show " + url.toString() + ": " + component.errorString().trimmed());
     } else {
-      QQuickWindow window;
-      window.setColor(Qt::black);
-      window.resize(width, height);
-      item->setParentItem(window.contentItem());
-      item->setSize(QSizeF(width, height));
-      window.show();
-      int swapped = 0;
-      QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&swapped] { ++swapped; });
+      tarvio::shot::ShotWindow shown(*item, width, height);
+      QQuickWindow& window = shown.window();
+      int& swapped = shown.swapped();
       if (source) {
         // Play once the surface is attached; give the player time to report its picture.
         spinUntil([&] { return swapped >= 1; }, 5000);

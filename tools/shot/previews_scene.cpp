@@ -27,6 +27,8 @@
 #include "playback/previews/trailer_preview_source.h"
 #include "playback/trailers/playable_trailer_resolver.h"
 #include "playback/trailers/trailer_preview_controller.h"
+#include "shot_window.h"
+#include "spin_until.h"
 #include "support/coro/blocking_wait.h"
 #include "test_panel/media/media_library.h"
 #include "test_panel/media/media_server.h"
@@ -39,15 +41,6 @@ using namespace tarvio::playback;
 
 constexpr const char* kUser = "shot";
 constexpr const char* kPassword = "shot";
-
-bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return done();
-}
 
 data::LiveStream channel(std::int64_t id) {
   return data::LiveStream{
@@ -116,14 +109,9 @@ int previewsShot(const QString& state, int width, int height,
                             : nullptr);
     auto* item = qobject_cast<QQuickItem*>(root.get());
     if (!item) return fail("cannot show the previews scene: " + component.errorString());
-    QQuickWindow window;
-    window.setColor(Qt::black);
-    window.resize(width, height);
-    item->setParentItem(window.contentItem());
-    item->setSize(QSizeF(width, height));
-    window.show();
-    int swapped = 0;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&swapped] { ++swapped; });
+    ShotWindow shown(*item, width, height);
+    QQuickWindow& window = shown.window();
+    int& swapped = shown.swapped();
     spinUntil([&] { return swapped >= 2; }, 5000);
 
     // One player at a time: the trailer takes over from the channel preview, so each state

@@ -15,6 +15,7 @@
 #include "frame/router_providers.h"
 #include "frame/service_providers.h"
 #include "frame/startup_providers.h"
+#include "spin_until.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
 #include "support/secure_store/in_memory_secure_store.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr const char* kUser = "shot";
 constexpr const char* kPassword = "shot-pass";
-
-bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return done();
-}
 
 }  // namespace
 

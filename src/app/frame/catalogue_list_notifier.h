@@ -76,24 +76,15 @@ class CatalogueListNotifier
     }
     if (!cached.empty()) {
       const bool more = all && static_cast<std::int64_t>(cached.size()) < count;
-      this->setState(State{.items = cached,
-                           .filtered = cached,
-                           .selectedCategoryId = id,
-                           .selectedCategoryName = name,
-                           .totalCount = count,
-                           .hasMore = more});
+      showList(id, name, Page{std::move(cached), count, more});
       refreshCategoryInBackground(std::move(category));
       co_return;
     }
     this->setState(
         State{.isLoading = true, .selectedCategoryId = id, .selectedCategoryName = name});
-    std::exception_ptr failure;
-    Page answer;
-    try {
-      answer = co_await Traits::load(*repository, id, name, true);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    Loaded loaded = co_await loadCatching(*repository, id, name, true);
+    const std::exception_ptr failure = loaded.failure;
+    Page answer = std::move(loaded.answer);
     switch (fateOf(life, generation, repository)) {
       case Fate::drop:
         co_return;
@@ -104,16 +95,10 @@ class CatalogueListNotifier
         break;
     }
     if (failure) {
-      this->setState(this->state().copyWith(
-          {.isLoading = false, .error = data::UserFacingError::message(failure)}));
+      showFailure(failure);
       co_return;
     }
-    this->setState(State{.items = answer.items,
-                         .filtered = answer.items,
-                         .selectedCategoryId = id,
-                         .selectedCategoryName = name,
-                         .totalCount = answer.totalCount,
-                         .hasMore = answer.hasMore});
+    showList(id, name, std::move(answer));
   }
 
   // The repository's list (its cache, the panel only when nothing is cached); silent, and
@@ -149,13 +134,9 @@ class CatalogueListNotifier
     const std::string id = *this->state().selectedCategoryId;
     const std::string name = this->state().selectedCategoryName.value_or("");
     this->setState(this->state().copyWith({.isLoading = true, .isLoadingMore = false}));
-    std::exception_ptr failure;
-    Page answer;
-    try {
-      answer = co_await Traits::load(*repository, id, name, !Traits::isVirtual(id));
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    Loaded loaded = co_await loadCatching(*repository, id, name, !Traits::isVirtual(id));
+    const std::exception_ptr failure = loaded.failure;
+    Page answer = std::move(loaded.answer);
     switch (fateOf(life, generation, repository)) {
       case Fate::drop:
         co_return;
@@ -166,8 +147,7 @@ class CatalogueListNotifier
         break;
     }
     if (failure) {
-      this->setState(this->state().copyWith(
-          {.isLoading = false, .error = data::UserFacingError::message(failure)}));
+      showFailure(failure);
       co_return;
     }
     auto filtered = Traits::filter(answer.items, this->state().searchQuery);
@@ -267,8 +247,7 @@ class CatalogueListNotifier
       co_return;
     }
     if (failure) {
-      this->setState(this->state().copyWith(
-          {.isLoading = false, .error = data::UserFacingError::message(failure)}));
+      showFailure(failure);
       co_return;
     }
     if (results.empty() && !this->state().items.empty()) {
@@ -292,6 +271,36 @@ class CatalogueListNotifier
   std::weak_ptr<int> lifeToken() const { return m_life; }
 
  private:
+  // A newly selected list, unfiltered.
+  void showList(const std::string& id, const std::string& name, Page page) {
+    auto filtered = page.items;
+    this->setState(State{.items = std::move(page.items),
+                         .filtered = std::move(filtered),
+                         .selectedCategoryId = id,
+                         .selectedCategoryName = name,
+                         .totalCount = page.totalCount,
+                         .hasMore = page.hasMore});
+  }
+  // A list's load, its failure caught for the state to show.
+  struct Loaded {
+    Page answer;
+    std::exception_ptr failure;
+  };
+  static QCoro::Task<Loaded> loadCatching(Repository& repository, std::string id, std::string name,
+                                          bool force) {
+    Loaded loaded;
+    try {
+      loaded.answer = co_await Traits::load(repository, std::move(id), std::move(name), force);
+    } catch (...) {
+      loaded.failure = std::current_exception();
+    }
+    co_return loaded;
+  }
+  void showFailure(const std::exception_ptr& failure) {
+    this->setState(this->state().copyWith(
+        {.isLoading = false, .error = data::UserFacingError::message(failure)}));
+  }
+
   enum class Fate { publish, drop, askAgain };
   Fate fateOf(const std::weak_ptr<int>& life, std::uint64_t generation,
               const std::shared_ptr<Repository>& repository) const {

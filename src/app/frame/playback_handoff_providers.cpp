@@ -1,8 +1,23 @@
 #include "frame/playback_handoff_providers.h"
 
+#include <memory>
 #include <utility>
 
+#include <QCoro/QCoroTask>
+
 namespace tarvio::frame {
+
+namespace {
+
+QCoro::Task<void> disposeQuietly(std::shared_ptr<playback::AppVideoController> player) {
+  try {
+    co_await player->dispose();
+  } catch (...) {
+    // Nothing more to do for a player that failed to close.
+  }
+}
+
+}  // namespace
 
 const support::state::StateProvider<std::optional<PlaybackSession>> playbackSessionProvider(
     "playbackSessionProvider", std::optional<PlaybackSession>{});
@@ -38,8 +53,16 @@ std::optional<LivePreviewHandoff> takeLivePreviewHandoff(support::state::Provide
                                                          const PlaybackSession& session) {
   auto handoff = c.read(livePreviewHandoffProvider);
   c.notifier(livePreviewHandoffProvider).set(std::nullopt);
-  if (!handoff || !adoptsPreviewHandoff(session, *handoff)) return std::nullopt;
+  if (!handoff) return std::nullopt;
+  if (!adoptsPreviewHandoff(session, *handoff)) {
+    disposeHandoffPlayer(handoff->controller);
+    return std::nullopt;
+  }
   return handoff;
+}
+
+void disposeHandoffPlayer(const std::shared_ptr<playback::AppVideoController>& player) {
+  if (player && !player->isDisposed()) disposeQuietly(player);
 }
 
 }  // namespace tarvio::frame

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,10 @@ extern const support::state::StateProvider<std::optional<VodPlaybackHandoff>>
 // is the one at the session's index, and the session replays nothing.
 bool adoptsPreviewHandoff(const PlaybackSession& session, const LivePreviewHandoff& handoff);
 // What the live player does first: empties the hand-over slot and gives back the hand-over when
-// it may be adopted (a dropped one is the caller's to stop with the other players).
+// it may be adopted; one that may not is disposed (else it would play on, with sound).
 std::optional<LivePreviewHandoff> takeLivePreviewHandoff(support::state::ProviderContainer& c,
                                                          const PlaybackSession& session);
+// Disposes a handed-over player unless it is gone already; nobody waits for it.
+void disposeHandoffPlayer(const std::shared_ptr<playback::AppVideoController>& player);
 
 }  // namespace tarvio::frame

@@ -11,26 +11,15 @@
 #include "catalogue/series_repository.h"
 #include "data/records/series_category.h"
 #include "data/records/series_list_item.h"
-#include "frame/catalogue_list_state.h"
+#include "frame/catalogue_list_access_base.h"
 
 namespace tarvio::frame {
 
 // How the list notifier reads series: the whole catalogue 200 at a time with its count, every
 // other category as one list. A refresh keeps the count and hasMore it had.
-struct SeriesListAccess {
-  using Repository = catalogue::SeriesRepository;
-  using Item = data::SeriesListItem;
-  using Category = data::SeriesCategory;
-  using Page = CatalogueListState<Item>::Page;
-  static constexpr const char* kAllId = Repository::kAllId;
+struct SeriesListAccess : CatalogueListAccessBase<SeriesListAccess, catalogue::SeriesRepository,
+                                                  data::SeriesListItem, data::SeriesCategory> {
   static constexpr bool kRefreshKeepsCount = true;
-  static constexpr int kPageSize = Repository::kPageSize;
-
-  static bool searchesLoadedOnly(std::string_view id) {
-    return id == Repository::kFavoritesId || id == Repository::kContinueId ||
-           id == Repository::kRecentlyAddedId;
-  }
-  static bool isVirtual(std::string_view id) { return id == kAllId || searchesLoadedOnly(id); }
 
   static QCoro::Task<std::vector<Item>> peek(Repository& repository, std::string id,
                                              std::string name, std::optional<int> limit) {
@@ -39,12 +28,9 @@ struct SeriesListAccess {
   static QCoro::Task<std::int64_t> countCached(Repository& repository, std::string id) {
     return repository.countSeriesForCategoryCached(std::move(id));
   }
-  static QCoro::Task<Page> load(Repository& repository, std::string id, std::string name,
-                                bool force) {
-    if (id == kAllId) co_return co_await page(repository, std::move(id), std::move(name), 0);
-    auto list = co_await repository.getSeriesForCategory(std::move(id), std::move(name), force);
-    const auto count = static_cast<std::int64_t>(list.size());
-    co_return Page{std::move(list), count, false};
+  static QCoro::Task<std::vector<Item>> wholeCategory(Repository& repository, std::string id,
+                                                      std::string name, bool force) {
+    return repository.getSeriesForCategory(std::move(id), std::move(name), force);
   }
   static QCoro::Task<Page> page(Repository& repository, std::string id, std::string name,
                                 int offset) {

@@ -112,7 +112,7 @@ bool TarvioApp::tvDevice() const { return deviceFlag(m_container.read(isAndroidT
 
 void TarvioApp::goHome() { m_router->goHome(); }
 
-void TarvioApp::pop() { m_router->pop(); }
+void TarvioApp::pop() { m_router->requestPop(); }
 
 void TarvioApp::applyPreferences() {
   const auto prefs = m_container.read(appPreferencesProvider).preferences;

@@ -71,6 +71,7 @@ class TarvioApp : public QObject {
   DesktopWindow* window() const { return m_window; }
 
   Q_INVOKABLE void goHome();
+  // A Back from the shell: a page with a pop guard is told instead of leaving.
   Q_INVOKABLE void pop();
   // The exit actions of the screens: the exit question on the window of `context`, then on yes
   // the frame's exit.

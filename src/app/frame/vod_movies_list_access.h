@@ -11,26 +11,15 @@
 #include "catalogue/vod_repository.h"
 #include "data/records/vod_category.h"
 #include "data/records/vod_stream.h"
-#include "frame/catalogue_list_state.h"
+#include "frame/catalogue_list_access_base.h"
 
 namespace tarvio::frame {
 
 // How the list notifier reads movies: the whole catalogue in the repository's pages, every
 // other category as one list.
-struct VodMoviesListAccess {
-  using Repository = catalogue::VodRepository;
-  using Item = data::VodStream;
-  using Category = data::VodCategory;
-  using Page = CatalogueListState<Item>::Page;
-  static constexpr const char* kAllId = Repository::kAllId;
+struct VodMoviesListAccess : CatalogueListAccessBase<VodMoviesListAccess, catalogue::VodRepository,
+                                                     data::VodStream, data::VodCategory> {
   static constexpr bool kRefreshKeepsCount = false;
-  static constexpr int kPageSize = Repository::kPageSize;
-
-  static bool searchesLoadedOnly(std::string_view id) {
-    return id == Repository::kFavoritesId || id == Repository::kContinueId ||
-           id == Repository::kRecentlyAddedId;
-  }
-  static bool isVirtual(std::string_view id) { return id == kAllId || searchesLoadedOnly(id); }
 
   static QCoro::Task<std::vector<Item>> peek(Repository& repository, std::string id,
                                              std::string name, std::optional<int> limit) {
@@ -39,12 +28,9 @@ struct VodMoviesListAccess {
   static QCoro::Task<std::int64_t> countCached(Repository& repository, std::string id) {
     return repository.countMoviesForCategoryCached(std::move(id));
   }
-  static QCoro::Task<Page> load(Repository& repository, std::string id, std::string name,
-                                bool force) {
-    if (id == kAllId) co_return co_await page(repository, std::move(id), std::move(name), 0);
-    auto list = co_await repository.getMoviesForCategory(std::move(id), std::move(name), force);
-    const auto count = static_cast<std::int64_t>(list.size());
-    co_return Page{std::move(list), count, false};
+  static QCoro::Task<std::vector<Item>> wholeCategory(Repository& repository, std::string id,
+                                                      std::string name, bool force) {
+    return repository.getMoviesForCategory(std::move(id), std::move(name), force);
   }
   static QCoro::Task<Page> page(Repository& repository, std::string id, std::string name,
                                 int offset) {

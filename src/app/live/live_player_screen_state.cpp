@@ -123,9 +123,7 @@ playback::LivePreviewHandoff toPlayback(const frame::LivePreviewHandoff& handoff
 }
 
 void disposeHandoff(const std::optional<frame::LivePreviewHandoff>& handoff) {
-  if (handoff && handoff->controller && !handoff->controller->isDisposed()) {
-    runDetached(quietly(handoff->controller->dispose()));
-  }
+  if (handoff) frame::disposeHandoffPlayer(handoff->controller);
 }
 
 std::optional<TvKey> tvKeyOfStroke(const KeyStroke& stroke) {
@@ -262,6 +260,7 @@ void LivePlayerScreenState::start() {
       co_await self->startPlayback();
       if (!*alive) co_return;
       emit self->focusKeysRequested();
+      if (self->compact()) ui::MobilePlayerImmersive::enter();
     };
     runDetached(run(this, alive));
   });
@@ -496,23 +495,39 @@ void LivePlayerScreenState::refreshVideoSource() {
   if (player) m_videoSource = std::make_unique<playback::AppVideoSurfaceSource>(player);
 }
 
-void LivePlayerScreenState::windowChanged(double width, double /*height*/) {
+bool LivePlayerScreenState::compact() const {
+  if (!m_window || m_window->first >= kCompactWidth) return false;
+  return !(m_container && frame::deviceFlag(m_container->read(frame::isFireTvDeviceProvider)));
+}
+
+void LivePlayerScreenState::windowChanged(double width, double height) {
+  const bool wasCompact = compact();
+  m_window = std::make_pair(width, height);
+  if (compact() != wasCompact) rebuild();
   if (!m_controller || m_exiting) return;
-  afterFrame([this, width] {
-    if (!m_controller || m_exiting) return;
-    if (width < kCompactWidth) ui::MobilePlayerImmersive::enter();
-    std::shared_ptr<bool> alive = m_alive;
-    auto refresh = [](std::shared_ptr<playback::LivePlayerController> controller,
-                      std::shared_ptr<bool> alive,
-                      LivePlayerScreenState* self) -> QCoro::Task<void> {
-      try {
-        co_await controller->refreshVideoSurface();
-      } catch (...) {
-      }
-      if (*alive) self->rebuild();
-    };
-    runDetached(refresh(m_controller, alive, this));
-  });
+  afterFrame([this] { applyWindowChange(); });
+}
+
+void LivePlayerScreenState::applyWindowChange() {
+  if (!m_controller || m_exiting) return;
+  if (compact()) {
+    if (m_window->first > m_window->second) {
+      ui::MobilePlayerImmersive::enter();
+    } else {
+      ui::MobilePlayerImmersive::leave();
+      if (m_quickListVisible) m_quickListPreviewStreamId.reset();
+    }
+  }
+  std::shared_ptr<bool> alive = m_alive;
+  auto refresh = [](std::shared_ptr<playback::LivePlayerController> controller,
+                    std::shared_ptr<bool> alive, LivePlayerScreenState* self) -> QCoro::Task<void> {
+    try {
+      co_await controller->refreshVideoSurface();
+    } catch (...) {
+    }
+    if (*alive) self->rebuild();
+  };
+  runDetached(refresh(m_controller, alive, this));
 }
 
 // Warm-ups and prefetches -------------------------------------------------------------------

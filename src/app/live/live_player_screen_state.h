@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QCoro/QCoroFwd>
@@ -67,6 +68,8 @@ class LivePlayerScreenState : public QObject {
   Q_PROPERTY(bool catchupStopConfirmVisible READ catchupStopConfirmVisible NOTIFY changed)
   Q_PROPERTY(bool keysTakeInitialFocus READ keysTakeInitialFocus NOTIFY changed)
   Q_PROPERTY(QString keysFocusLabel READ keysFocusLabel CONSTANT)
+  // Narrower than kCompactWidth and not a Fire TV: the phone-style controls.
+  Q_PROPERTY(bool compact READ compact NOTIFY changed)
 
  public:
   using Duration = std::chrono::milliseconds;
@@ -123,7 +126,9 @@ class LivePlayerScreenState : public QObject {
   Q_INVOKABLE void videoDragEnded(double velocityX);
   // A pop of the route was asked for and refused.
   Q_INVOKABLE void popRefused();
+  // The window's size in logical pixels (landscape: wider than high).
   Q_INVOKABLE void windowChanged(double width, double height);
+  bool compact() const;
   // Buttons of the title strip.
   Q_INVOKABLE void backButton();
   Q_INVOKABLE void nextButton();
@@ -193,6 +198,12 @@ class LivePlayerScreenState : public QObject {
 
   // For the quick list's state while it is open (the tests set it directly).
   void setQuickListPickerOpen(bool open) { m_quickListPickerOpen = open; }
+  std::optional<std::int64_t> quickListPreviewStreamId() const {
+    return m_quickListPreviewStreamId;
+  }
+  void setQuickListPreviewStreamId(std::optional<std::int64_t> id) {
+    m_quickListPreviewStreamId = id;
+  }
 
   // "Auto (fast start)", "Prefer HLS" or "Prefer TS".
   static QString streamPreferenceLabel(int preference);
@@ -219,6 +230,8 @@ class LivePlayerScreenState : public QObject {
   void onChannelStarted(const data::LiveStream& stream);
   QCoro::Task<bool> onBackendFailover(std::string reason);
   void refreshVideoSource();
+  // After the frame that follows a window change.
+  void applyWindowChange();
   void popRoute();
   bool catchupFailed() const;
 
@@ -292,6 +305,9 @@ class LivePlayerScreenState : public QObject {
   std::deque<std::pair<std::int64_t, std::vector<data::EpgEntry>>> m_epgGridCache;
   std::optional<data::ParentalConfig> m_parental;
   std::optional<std::string> m_listTitle;
+  std::optional<std::int64_t> m_quickListPreviewStreamId;
+  // The window's last size; none known yet: not compact.
+  std::optional<std::pair<double, double>> m_window;
 };
 
 }  // namespace tarvio::live

@@ -61,10 +61,6 @@ QCoro::Task<void> startNow(std::shared_ptr<playback::ChannelPreviewController> p
   if (preview) co_await preview->startPreviewNow(std::move(stream));
 }
 
-QCoro::Task<void> disposeHandoff(std::shared_ptr<playback::AppVideoController> player) {
-  if (player && !player->isDisposed()) co_await player->dispose();
-}
-
 QVariantMap programmeMap(const data::EpgEntry* entry, std::int64_t nowSecs) {
   QVariantMap map;
   map.insert(QStringLiteral("exists"), entry != nullptr);
@@ -928,14 +924,14 @@ QCoro::Task<void> LiveTvScreenState::openPlayer(data::LiveStream stream,
     co_await gate.stopAll(playback::ActivePlayerKind::live);
   }
   if (!alive(self)) {
-    if (handoff) disposeHandoff(handoff->controller);
+    if (handoff) frame::disposeHandoffPlayer(handoff->controller);
     co_return;
   }
   const auto& s = self->streams();
   if (s.filtered.empty() && s.selectedCategoryId && !s.isLoading) {
     co_await c->notifier(frame::liveStreamsProvider).refreshCategory();
     if (!alive(self)) {
-      if (handoff) disposeHandoff(handoff->controller);
+      if (handoff) frame::disposeHandoffPlayer(handoff->controller);
       co_return;
     }
   }
@@ -972,7 +968,7 @@ void LiveTvScreenState::takeBackPendingHandoff() {
   auto& slot = m_container->notifier(frame::livePreviewHandoffProvider);
   if (const auto handoff = slot.state()) {
     slot.set(std::nullopt);
-    disposeHandoff(handoff->controller);
+    frame::disposeHandoffPlayer(handoff->controller);
   }
 }
 

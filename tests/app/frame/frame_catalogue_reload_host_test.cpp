@@ -18,10 +18,7 @@ namespace {
 
 class CatalogueReloadTest : public ::testing::Test, public FrameFixture {
  protected:
-  std::unique_ptr<ProviderContainer> container() {
-    return std::make_unique<ProviderContainer>(overrides(
-        {catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles())}));
-  }
+  std::unique_ptr<ProviderContainer> container() { return catalogueContainer(); }
   void signIn(ProviderContainer& c) {
     c.read(liveCategoriesProvider);
     c.read(vodCategoriesProvider);

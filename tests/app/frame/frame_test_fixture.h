@@ -11,6 +11,7 @@
 
 #include "app/panel/panel_test_util.h"
 #include "frame/auth_providers.h"
+#include "frame/catalogue_access.h"
 #include "frame/service_providers.h"
 #include "frame/top_content_providers.h"
 #include "support/coro/blocking_wait.h"
@@ -63,10 +64,43 @@ class FrameFixture {
   std::unique_ptr<support::state::ProviderContainer> makeContainer() {
     return std::make_unique<support::state::ProviderContainer>(overrides());
   }
+  // A container whose catalogue clients use the short time-outs too, then `extra`.
+  std::unique_ptr<support::state::ProviderContainer> catalogueContainer(
+      std::vector<support::state::ProviderOverride> extra = {}) {
+    extra.insert(extra.begin(),
+                 catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()));
+    return std::make_unique<support::state::ProviderContainer>(overrides(std::move(extra)));
+  }
   // The per-account top-content answers (never the user's own folder).
   QString topContentFolder() const { return dir.filePath(QStringLiteral("top_content")); }
   LoginCredentials credentials(const std::string& password = panel::test::kPassword) const {
     return {panel.baseUrl(), panel::test::kUser, password, std::nullopt, {}};
+  }
+  LoginCredentials credentialsOf(const std::string& user, const std::string& password) const {
+    return {panel.baseUrl(), user, password, std::nullopt, {}};
+  }
+  // Signs in and waits until the category list has settled (listed or failed). `alsoRead` are
+  // made before the sign-in, so they hear the session start.
+  template <typename Categories, typename... Providers>
+  bool signInAndSettle(support::state::ProviderContainer& c, const LoginCredentials& login,
+                       const Categories& categories, const Providers&... alsoRead) {
+    c.read(categories);
+    (c.read(alsoRead), ...);
+    if (!support::blockingWait(c.notifier(authProvider).loginFromResolvedCredentials(login))) {
+      return false;
+    }
+    const bool settled = waitFor([&] {
+      const auto s = c.read(categories);
+      return !s.isLoading && (!s.categories.empty() || s.error);
+    });
+    if (settled) spin(100);
+    return settled;
+  }
+  // How many player-API requests asked for `action`.
+  int asked(const std::string& action) const {
+    int n = 0;
+    for (const auto& r : panel.requests("/player_api.php")) n += r.queryValue("action") == action;
+    return n;
   }
 
   // Runs the event loop until the condition holds or the limit passes.

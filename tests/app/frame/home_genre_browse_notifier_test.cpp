@@ -19,16 +19,10 @@ namespace {
 class HomeGenreBrowseTest : public ::testing::Test, public FrameFixture {
  protected:
   std::unique_ptr<ProviderContainer> container() {
-    return std::make_unique<ProviderContainer>(overrides({
-        catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
-        homeGenreBrowseDelayProvider.overrideWithValue(300ms),
-    }));
+    return catalogueContainer({homeGenreBrowseDelayProvider.overrideWithValue(300ms)});
   }
   LoginCredentials login(const std::string& user, const std::string& password) const {
-    auto c = credentials();
-    c.username = user;
-    c.password = password;
-    return c;
+    return credentialsOf(user, password);
   }
   static data::HomeGenreBrowseData rows(ProviderContainer& c) {
     return c.read(homeGenreBrowseProvider).value().value_or(data::HomeGenreBrowseData{});

@@ -20,10 +20,7 @@ namespace {
 class HomeTrendingTest : public ::testing::Test, public FrameFixture {
  protected:
   std::unique_ptr<ProviderContainer> signedIn() {
-    auto c = std::make_unique<ProviderContainer>(overrides({
-        catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
-        homeTrendingRanksPeriodProvider.overrideWithValue(200ms),
-    }));
+    auto c = catalogueContainer({homeTrendingRanksPeriodProvider.overrideWithValue(200ms)});
     c->read(liveCategoriesProvider);
     EXPECT_TRUE(
         blockingWait(c->notifier(authProvider).loginFromResolvedCredentials(credentials())));

@@ -24,29 +24,13 @@ class LiveProvidersTest : public ::testing::Test, public FrameFixture {
  protected:
   std::unique_ptr<ProviderContainer> container(
       std::vector<support::state::ProviderOverride> extra = {}) {
-    extra.push_back(
-        catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()));
-    return std::make_unique<ProviderContainer>(overrides(std::move(extra)));
+    return catalogueContainer(std::move(extra));
   }
   // Signs in and waits until the sign-in's category load has settled.
   void signIn(ProviderContainer& c, const std::string& user = panel::test::kUser,
               const std::string& password = panel::test::kPassword) {
-    c.read(liveCategoriesProvider);
-    c.read(liveStreamsProvider);
-    auto login = credentials();
-    login.username = user;
-    login.password = password;
-    ASSERT_TRUE(blockingWait(c.notifier(authProvider).loginFromResolvedCredentials(login)));
-    ASSERT_TRUE(waitFor([&] {
-      const auto s = c.read(liveCategoriesProvider);
-      return !s.isLoading && (!s.categories.empty() || s.error);
-    }));
-    spin(100);
-  }
-  int asked(const std::string& action) const {
-    int n = 0;
-    for (const auto& r : panel.requests("/player_api.php")) n += r.queryValue("action") == action;
-    return n;
+    ASSERT_TRUE(signInAndSettle(c, credentialsOf(user, password), liveCategoriesProvider,
+                                liveStreamsProvider));
   }
   static LiveCategory category(const std::string& id) {
     return {.categoryId = id, .categoryName = id.starts_with("__") ? id : "Live " + id};
@@ -80,8 +64,7 @@ TEST_F(LiveProvidersTest, TheFirstLoadShowsLoadingThenThePanelsAnswerOrItsError)
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     FrameFixture fresh;  // nothing cached
-    auto c = std::make_unique<ProviderContainer>(fresh.overrides(
-        {catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles())}));
+    auto c = fresh.catalogueContainer();
     if (tc.fault) fresh.panel.setFault("/player_api.php", *tc.fault, "get_live_categories");
     std::vector<LiveCategoriesState> seen;
     auto sub = c->listen(liveCategoriesProvider,
@@ -189,8 +172,7 @@ TEST_F(LiveProvidersTest, ALateAnswerForALeftCategoryChangesNothing) {
   for (const Case tc : {Case{"background refresh", true}, Case{"first load", false}}) {
     SCOPED_TRACE(tc.name);
     FrameFixture fresh;
-    auto c = std::make_unique<ProviderContainer>(fresh.overrides(
-        {catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles())}));
+    auto c = fresh.catalogueContainer();
     c->read(liveCategoriesProvider);
     c->read(liveStreamsProvider);
     ASSERT_TRUE(
@@ -337,8 +319,7 @@ TEST_F(LiveProvidersTest, TogglingAFavouriteRefreshesWhatDependsOnIt) {
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     FrameFixture fresh;
-    auto c = std::make_unique<ProviderContainer>(fresh.overrides(
-        {catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles())}));
+    auto c = fresh.catalogueContainer();
     c->read(liveCategoriesProvider);
     ASSERT_TRUE(
         blockingWait(c->notifier(authProvider).loginFromResolvedCredentials(fresh.credentials())));

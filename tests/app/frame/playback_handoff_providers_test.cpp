@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/frame_test_fixture.h"
+#include "playback/app_video_controller.h"
+#include "support/coro/blocking_wait.h"
+
 using namespace tarvio;
 using namespace tarvio::frame;
+using frame::test::FrameFixture;
 
 namespace {
 
@@ -40,6 +45,39 @@ TEST(PlaybackHandoff, TheAdoptionTable) {
     const auto session = *container.read(playbackSessionProvider);
     EXPECT_EQ(takeLivePreviewHandoff(container, session).has_value(), c.adopted) << c.name;
     EXPECT_FALSE(container.read(livePreviewHandoffProvider)) << c.name;  // the slot is emptied
+  }
+}
+
+// Real libmpv players that never open their (unreachable) address.
+TEST(PlaybackHandoff, AHandOverThatIsNotAdoptedIsDisposedAndATakenOneIsNot) {
+  const std::vector<data::LiveStream> list{channel(10), channel(20)};
+  struct Case {
+    const char* name;
+    std::int64_t handed;
+    bool catchup;
+    bool adopted;
+  };
+  const Case cases[] = {
+      {"the channel at the index", 10, false, true},
+      {"another channel", 20, false, false},
+      {"a replay", 10, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::state::ProviderContainer container;
+    std::optional<CatchupRequest> replay;
+    if (c.catchup) replay = CatchupRequest{channel(c.handed), data::EpgEntry{}};
+    setPlaybackSession(container, list, 0, replay);
+    const auto player = support::blockingWait(playback::AppVideoController::networkUrl(
+        false, {{"User-Agent", "Tarvio"}}, QStringLiteral("http://127.0.0.1:9/live/u/p/1.ts")));
+    container.notifier(livePreviewHandoffProvider)
+        .set(LivePreviewHandoff{player, channel(c.handed), "http://127.0.0.1:9/live/u/p/1.ts"});
+    const auto taken = takeLivePreviewHandoff(container, *container.read(playbackSessionProvider));
+    EXPECT_EQ(taken.has_value(), c.adopted);
+    EXPECT_TRUE(FrameFixture::waitFor([&] { return player->isDisposed() != c.adopted; }));
+    FrameFixture::spin(100);
+    EXPECT_EQ(player->isDisposed(), !c.adopted) << "a taken player plays on";
+    if (!player->isDisposed()) support::blockingWait(player->dispose());
   }
 }
 

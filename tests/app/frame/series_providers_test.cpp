@@ -30,23 +30,10 @@ class SeriesProvidersTest : public ::testing::Test, public FrameFixture {
   SeriesProvidersTest() : FrameFixture(kLargeCatalogue) {}
 
   std::unique_ptr<ProviderContainer> signedIn() {
-    auto c = std::make_unique<ProviderContainer>(overrides(
-        {catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles())}));
-    c->read(seriesCategoriesProvider);
-    c->read(seriesListProvider);
-    EXPECT_TRUE(
-        blockingWait(c->notifier(authProvider).loginFromResolvedCredentials(credentials())));
-    EXPECT_TRUE(waitFor([&] {
-      const auto s = c->read(seriesCategoriesProvider);
-      return !s.isLoading && !s.categories.empty();
-    }));
-    spin(100);
+    auto c = catalogueContainer();
+    EXPECT_TRUE(signInAndSettle(*c, credentials(), seriesCategoriesProvider, seriesListProvider));
+    EXPECT_FALSE(c->read(seriesCategoriesProvider).categories.empty());
     return c;
-  }
-  int asked(const std::string& action) const {
-    int n = 0;
-    for (const auto& r : panel.requests("/player_api.php")) n += r.queryValue("action") == action;
-    return n;
   }
   static std::string failureOf(ProviderContainer& c, std::int64_t id) {
     try {

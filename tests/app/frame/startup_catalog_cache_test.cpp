@@ -75,11 +75,6 @@ class StartupCatalogCacheTest : public ::testing::Test, public FrameFixture {
     panel.clearRequests();
   }
   bool onDevice() { return blockingWait(StartupCatalogCache::isOnDevice(*c)); }
-  int asked(const std::string& action) const {
-    int n = 0;
-    for (const auto& r : panel.requests("/player_api.php")) n += r.queryValue("action") == action;
-    return n;
-  }
 
   std::unique_ptr<ProviderContainer> c;
 };

@@ -26,28 +26,11 @@ class VodProvidersTest : public ::testing::Test, public FrameFixture {
  protected:
   VodProvidersTest() : FrameFixture(kLargeCatalogue) {}
 
-  std::unique_ptr<ProviderContainer> container() {
-    return std::make_unique<ProviderContainer>(overrides(
-        {catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles())}));
-  }
+  std::unique_ptr<ProviderContainer> container() { return catalogueContainer(); }
   void signIn(ProviderContainer& c, const std::string& user = panel::test::kUser,
               const std::string& password = panel::test::kPassword) {
-    c.read(vodCategoriesProvider);
-    c.read(vodMoviesProvider);
-    auto login = credentials();
-    login.username = user;
-    login.password = password;
-    ASSERT_TRUE(blockingWait(c.notifier(authProvider).loginFromResolvedCredentials(login)));
-    ASSERT_TRUE(waitFor([&] {
-      const auto s = c.read(vodCategoriesProvider);
-      return !s.isLoading && (!s.categories.empty() || s.error);
-    }));
-    spin(100);
-  }
-  int asked(const std::string& action) const {
-    int n = 0;
-    for (const auto& r : panel.requests("/player_api.php")) n += r.queryValue("action") == action;
-    return n;
+    ASSERT_TRUE(signInAndSettle(c, credentialsOf(user, password), vodCategoriesProvider,
+                                vodMoviesProvider));
   }
   static VodCategory category(const std::string& id) {
     return {.categoryId = id, .categoryName = id.starts_with("__") ? id : "Movies " + id};

@@ -28,6 +28,7 @@
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
+#include "support/quick/solid_colour_pixels.h"
 #include "support/router/router.h"
 #include "test_panel/media/media_library.h"
 #include "test_panel/media/media_server.h"
@@ -53,23 +54,15 @@ data::LiveStream channel(std::int64_t id) {
 
 class LivePlayerScreenPixels : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    s_dir = new QTemporaryDir;
-    s_media = new MediaLibrary(s_dir->path().toStdString());
-    s_media->ensureSolidColours();
-  }
-  static void TearDownTestSuite() {
-    delete s_media;
-    delete s_dir;
-  }
+  static void SetUpTestSuite() { test::SolidColourPixels::setUpSuite(); }
+  static void TearDownTestSuite() { test::SolidColourPixels::tearDownSuite(); }
 
   void SetUp() override {
-    playback::setMpvOptionOverrides({{"ao", "null"}});
-    ASSERT_TRUE(test::openGlWindows()) << "these tests need OpenGL windows (xvfb-run, xcb)";
-    ASSERT_TRUE(s_media->hasSolidColours());
+    ASSERT_TRUE(test::SolidColourPixels::setUpTest());
     server = std::make_unique<MediaServer>(
-        *s_media, test_panel::MediaServerOptions{
-                      .solidColourLive = true, .panelUser = kUser, .panelPassword = kPassword});
+        test::SolidColourPixels::media(),
+        test_panel::MediaServerOptions{
+            .solidColourLive = true, .panelUser = kUser, .panelPassword = kPassword});
     router = std::make_shared<support::router::Router>(frame::AppRoutes::table(), "/");
     const std::optional<std::string> base = server->url("");
     container = std::make_unique<support::state::ProviderContainer>(fixture.overrides({
@@ -90,9 +83,7 @@ class LivePlayerScreenPixels : public ::testing::Test {
   void TearDown() override {
     root.reset();
     window.reset();
-    blockingWait(playback::GlobalPlaybackGate::instance().stopAll());
-    blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
-    test::waitUntil([] { return false; }, 500);
+    test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 500);
     frame::FrameScope::setContainer(nullptr);
     container.reset();
   }
@@ -116,8 +107,6 @@ class LivePlayerScreenPixels : public ::testing::Test {
                            kWaitMs);
   }
 
-  static QTemporaryDir* s_dir;
-  static MediaLibrary* s_media;
   frame::test::FrameFixture fixture;
   std::unique_ptr<MediaServer> server;
   std::shared_ptr<support::router::Router> router;
@@ -126,9 +115,6 @@ class LivePlayerScreenPixels : public ::testing::Test {
   std::unique_ptr<QQuickWindow> window;
   std::unique_ptr<QQuickItem> root;
 };
-
-QTemporaryDir* LivePlayerScreenPixels::s_dir = nullptr;
-MediaLibrary* LivePlayerScreenPixels::s_media = nullptr;
 
 TEST_F(LivePlayerScreenPixels, UpThenDownTurnsTheCentreToTheNextChannelAndBack) {
   // Stream 1 is red, stream 2 green.

@@ -19,6 +19,7 @@
 #include "frame/app_preferences_provider.h"
 #include "frame/app_routes.h"
 #include "frame/auth_providers.h"
+#include "frame/device_info_providers.h"
 #include "frame/live_providers.h"
 #include "frame/parental_session.h"
 #include "frame/playback_handoff_providers.h"
@@ -26,6 +27,7 @@
 #include "frame/router_providers.h"
 #include "frame/settings_providers.h"
 #include "frame/sport_hub_return_providers.h"
+#include "frame/tarvio_app.h"
 #include "launched.h"
 #include "live/app_video_size_binder.h"
 #include "playback/controllers/live_player_controller.h"
@@ -34,6 +36,7 @@
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
 #include "support/time/clock.h"
+#include "ui/controls/mobile_player_immersive.h"
 #include "ui/controls/snack_messages.h"
 #include "ui/keys/player_back_guard.h"
 
@@ -88,15 +91,20 @@ class LivePlayerScreenStateTest : public catalogue::test::LiveRulesTest {
           co_await frame::leastAdultAccess(c, std::move(label), isAdult, std::move(category));
       co_return granted;
     };
-    container = std::make_unique<ProviderContainer>(fixture.overrides({
+    std::vector<support::state::ProviderOverride> overrides{
         frame::appRouterProvider.overrideWithValue(router),
         frame::adultAccessGateProvider.overrideWithValue(gate),
         frame::overlayTimeoutProvider.overrideWith([this](auto&) { return overlayTimeout; }),
-    }));
+    };
+    addOverrides(overrides);
+    container = std::make_unique<ProviderContainer>(fixture.overrides(std::move(overrides)));
     ASSERT_TRUE(blockingWait(container->notifier(frame::authProvider)
                                  .loginFromResolvedCredentials(fixture.credentials())));
     accountId = container->read(frame::authProvider).session->account.id;
   }
+
+  // A fixture's own stand-ins, before the container is made.
+  virtual void addOverrides(std::vector<support::state::ProviderOverride>&) {}
 
   void TearDown() override {
     screen.reset();
@@ -637,6 +645,87 @@ TEST_F(LivePlayerScreenStateTest, TheSizeBinderPassesASizeOnlyWhenBothSidesAreKn
   EXPECT_EQ(built,
             (std::vector<std::optional<QSizeF>>{QSizeF(1280, 720), std::nullopt, std::nullopt}));
 }
+
+// The shell's pop is a request like a system Back: the player's guard hears each one.
+TEST_F(LivePlayerScreenStateTest, APopFromTheShellGoesThroughThePlayersGuard) {
+  open(channels(2), 0);
+  screen->openQuickList();
+  {
+    frame::TarvioApp app(*container, nullptr, {});
+    app.pop();
+    EXPECT_EQ(router->location(), "/player") << "refused";
+    EXPECT_FALSE(screen->quickListVisible()) << "the player closed its list instead";
+    app.pop();
+    advance(100ms);
+    EXPECT_FALSE(screen->exiting()) << "the pop after a closed panel is swallowed";
+    app.pop();
+    advance(3s);
+    EXPECT_TRUE(screen->exiting());
+    EXPECT_EQ(router->location(), "/");
+  }
+  QLocale::setDefault(QLocale::c());  // the app set it for its UI language
+}
+
+// Window changes on a desktop and on a Fire TV (which is never compact): each step changes the
+// window of one open player and names what follows after the next frame.
+class LivePlayerScreenWindowTest : public LivePlayerScreenStateTest,
+                                   public ::testing::WithParamInterface<bool> {
+ protected:
+  bool fireTv() const { return GetParam(); }
+  void addOverrides(std::vector<support::state::ProviderOverride>& overrides) override {
+    const bool flag = fireTv();
+    overrides.push_back(frame::isFireTvDeviceProvider.overrideWith(
+        [flag](support::state::Ref&) -> QCoro::Task<bool> { co_return flag; }));
+  }
+};
+
+TEST_P(LivePlayerScreenWindowTest, NarrowWindowsAreCompactAndFollowTheOrientation) {
+  struct Step {
+    const char* name;
+    double width, height;
+    bool quickList;
+    bool compact, immersive, previewKept;  // the last two when compact on this device
+  };
+  const Step steps[] = {
+      {"wide landscape", 1280, 720, false, false, false, true},
+      {"900 is not narrow", 900, 500, false, false, false, true},
+      {"narrow landscape enters", 899, 500, false, true, true, true},
+      {"narrow landscape with the list keeps its preview", 800, 450, true, true, true, true},
+      {"narrow portrait leaves and drops the list's preview", 450, 800, true, true, false, false},
+      {"narrow landscape again", 800, 450, false, true, true, true},
+      {"narrow portrait without the list", 450, 800, false, true, false, true},
+  };
+  ui::MobilePlayerImmersive::leave();
+  open(channels(3), 0);
+  EXPECT_FALSE(screen->compact()) << "no window size known yet";
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.quickList) {
+      screen->openQuickList();
+    } else if (screen->quickListVisible()) {
+      screen->closeQuickList();
+    }
+    screen->setQuickListPreviewStreamId(102);
+    const bool wasEntered = ui::MobilePlayerImmersive::entered();
+    screen->windowChanged(step.width, step.height);
+    advance(100ms);
+    const bool compact = step.compact && !fireTv();
+    EXPECT_EQ(screen->compact(), compact);
+    EXPECT_EQ(ui::MobilePlayerImmersive::entered(), compact ? step.immersive : wasEntered);
+    EXPECT_EQ(screen->quickListPreviewStreamId().has_value(), !compact || step.previewKept);
+  }
+  // Leaving: window changes are ignored from then on.
+  screen->shellBack();
+  ASSERT_TRUE(screen->exiting());
+  screen->windowChanged(800, 450);
+  advance(3s);
+  EXPECT_FALSE(ui::MobilePlayerImmersive::entered());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LivePlayerScreenWindowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "FireTv" : "Desktop";
+                         });
 
 }  // namespace
 }  // namespace tarvio::live

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include "app/catalogue/live_rules_fixture.h"
 #include "frame/live_providers.h"
@@ -18,10 +17,9 @@
 #include "media/media_server.h"
 #include "playback/controllers/channel_preview_controller.h"
 #include "playback/global_playback_gate.h"
-#include "playback/mpv_options.h"
-#include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
+#include "support/quick/solid_colour_pixels.h"
 #include "test_pictures.h"
 
 namespace tarvio::live {
@@ -47,26 +45,19 @@ QColor colourOf(std::int64_t streamId) {
 // server's solid-colour channels, one colour per stream id.
 class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
  protected:
-  static void SetUpTestSuite() {
-    s_dir = new QTemporaryDir;
-    s_media = new MediaLibrary(s_dir->path().toStdString());
-    s_media->ensureSolidColours();
-  }
-  static void TearDownTestSuite() {
-    delete s_media;
-    delete s_dir;
-  }
+  static void SetUpTestSuite() { tarvio::test::SolidColourPixels::setUpSuite(); }
+  static void TearDownTestSuite() { tarvio::test::SolidColourPixels::tearDownSuite(); }
 
   // Before SetUp: the session's options.
   virtual void adjust(test::LiveScreenSession::Options&) {}
 
   void SetUp() override {
     LiveRulesTest::SetUp();
-    playback::setMpvOptionOverrides({{"ao", "null"}});
-    ASSERT_TRUE(tarvio::test::openGlWindows()) << "these tests need OpenGL windows (xvfb-run)";
+    ASSERT_TRUE(tarvio::test::SolidColourPixels::setUpTest());
     media = std::make_unique<MediaServer>(
-        *s_media, test_panel::MediaServerOptions{
-                      .solidColourLive = true, .panelUser = "media", .panelPassword = "plain"});
+        tarvio::test::SolidColourPixels::media(),
+        test_panel::MediaServerOptions{
+            .solidColourLive = true, .panelUser = "media", .panelPassword = "plain"});
     test::LiveScreenSession::Options options;
     options.channelPreview = true;
     options.rememberedCategory = "1";
@@ -89,8 +80,7 @@ class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
     scene.reset();
     // The preview's last timed steps (its deferred sound) end from the event loop.
     tarvio::test::waitUntil([&] { return preview.expired(); }, 8000);
-    support::blockingWait(playback::GlobalPlaybackGate::instance().stopAll());
-    support::blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
+    tarvio::test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 0);
     session.reset();
     media.reset();
     LiveRulesTest::TearDown();
@@ -134,17 +124,12 @@ class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
     return session->container().notifier(frame::liveStreamsProvider).state();
   }
 
-  static QTemporaryDir* s_dir;
-  static MediaLibrary* s_media;
   std::unique_ptr<MediaServer> media;
   std::unique_ptr<test::LiveScreenSession> session;
   std::unique_ptr<tarvio::test::QmlScene> scene;
   LiveTvScreenState* state = nullptr;
   QQuickItem* pane = nullptr;
 };
-
-QTemporaryDir* LiveTvScreenPixels::s_dir = nullptr;
-MediaLibrary* LiveTvScreenPixels::s_media = nullptr;
 
 TEST_F(LiveTvScreenPixels, TheFocusedChannelFillsThePaneAndOkOkHandsItsPlayerOver) {
   show();

@@ -19,7 +19,6 @@
 #include "data/local/tmdb_trailer_key_cache_dao.h"
 #include "playback/controllers/channel_preview_controller.h"
 #include "playback/global_playback_gate.h"
-#include "playback/mpv_options.h"
 #include "playback/playback_connection_registry.h"
 #include "playback/previews/channel_preview_source.h"
 #include "playback/previews/live_preview_video_surface.h"
@@ -29,6 +28,7 @@
 #include "playback/trailers/trailer_preview_controller.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
+#include "support/quick/solid_colour_pixels.h"
 #include "test_panel/media/media_library.h"
 #include "test_panel/media/media_server.h"
 
@@ -97,30 +97,18 @@ bool onlyChannels(const std::vector<QColor>& colours) {
 
 class PreviewSurfacePixels : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    s_dir = new QTemporaryDir;
-    s_media = new MediaLibrary(s_dir->path().toStdString());
-    s_media->ensureSolidColours();
-  }
-  static void TearDownTestSuite() {
-    delete s_media;
-    delete s_dir;
-  }
+  static void SetUpTestSuite() { test::SolidColourPixels::setUpSuite(); }
+  static void TearDownTestSuite() { test::SolidColourPixels::tearDownSuite(); }
 
   void SetUp() override {
-    setMpvOptionOverrides({{"ao", "null"}});
-    ASSERT_TRUE(test::openGlWindows()) << "these tests need OpenGL windows (xvfb-run, xcb)";
-    ASSERT_TRUE(s_media->hasSolidColours());
+    ASSERT_TRUE(test::SolidColourPixels::setUpTest());
     window = test::makeBlackWindow(640, 360);
     ASSERT_TRUE(test::waitForFrames(*window, 2));
   }
 
   void TearDown() override {
     window.reset();
-    blockingWait(gate.stopAll());
-    blockingWait(PlaybackConnectionRegistry::releaseAll());
-    // The controllers' last timed steps end from the event loop.
-    test::waitUntil([] { return false; }, 300);
+    test::SolidColourPixels::stopPlayers(gate, 300);
   }
 
   // The channel's colour as a whole file: a trailer with a duration.
@@ -135,16 +123,11 @@ class PreviewSurfacePixels : public ::testing::Test {
     return surface;
   }
 
-  static QTemporaryDir* s_dir;
-  static MediaLibrary* s_media;
-  MediaServer server{*s_media,
+  MediaServer server{test::SolidColourPixels::media(),
                      {.solidColourLive = true, .panelUser = kUser, .panelPassword = kPassword}};
   GlobalPlaybackGate gate;
   std::unique_ptr<QQuickWindow> window;
 };
-
-QTemporaryDir* PreviewSurfacePixels::s_dir = nullptr;
-MediaLibrary* PreviewSurfacePixels::s_media = nullptr;
 
 class LivePreviewPixels : public PreviewSurfacePixels {
  protected:
