@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJSValue>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QRadialGradient>
 
@@ -275,6 +277,45 @@ TEST(PremiumBootProgressPanel, BadgesAndPercentageFollowTheProgress) {
     auto* percent = panel->findChild<QObject*>(QStringLiteral("bootPercent"));
     ASSERT_NE(percent, nullptr);
     EXPECT_EQ(percent->property("text").toString().toStdString(), c.percent) << c.progress;
+  }
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+// A lit connector draws its amber-to-violet line, an unlit one the faint white; the badges
+// carry the labels the splash hands in.
+TEST(PremiumBootProgressPanel, ConnectorsLightAndLabelsFollowTheSplash) {
+  auto engine = tarvio::test::makeQmlEngine();
+  tarvio::test::WarningCollector warnings;
+  warnings.watch(*engine);
+  QQmlComponent component(engine.get(),
+                          QUrl(QStringLiteral("qrc:/Tarvio/Shell/PremiumBootProgressPanel.qml")));
+  const QStringList labels{"Sign-in", "Live TV", "Movies", "Series"};
+  std::unique_ptr<QObject> panel(component.createWithInitialProperties(
+      {{"progress", 0.4}, {"width", 560}, {"sectionLabels", labels}}));
+  ASSERT_NE(panel, nullptr) << component.errorString().toStdString();
+  auto* root = qobject_cast<QQuickItem*>(panel.get());
+  const auto firstStop = [&](const char* name) {
+    QQuickItem* line = findItem(root, QStringLiteral("bootConnector_") + QLatin1String(name));
+    if (!line) return QColor();
+    // The gradient property holds a script value (a gradient object or a preset).
+    QObject* gradient = line->property("gradient").value<QJSValue>().toQObject();
+    if (!gradient) return QColor();
+    QQmlListReference stops(gradient, "stops");
+    return stops.count() ? stops.at(0)->property("color").value<QColor>() : QColor();
+  };
+  EXPECT_EQ(firstStop("liveTv").rgba(), QColor(0xF5, 0xA6, 0x23).rgba());  // from 0.18
+  EXPECT_EQ(firstStop("movies").rgba(), QColor(0xF5, 0xA6, 0x23).rgba());  // from 0.38
+  EXPECT_EQ(firstStop("series").alpha(), qRound(0.08 * 255));              // from 0.58
+  EXPECT_EQ(firstStop("series").red(), 255);
+  for (int i = 0; i < 4; ++i) {
+    const char* names[] = {"auth", "liveTv", "movies", "series"};
+    QQuickItem* badge = findItem(root, QStringLiteral("bootSection_") + QLatin1String(names[i]));
+    ASSERT_NE(badge, nullptr);
+    bool found = false;
+    for (QQuickItem* child : badge->childItems()) {
+      found = found || child->property("text").toString() == labels[i];
+    }
+    EXPECT_TRUE(found) << names[i];
   }
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
