@@ -41,12 +41,18 @@ Column {
         font.letterSpacing: 2.0
     }
     Item { width: 1; height: 10 }
-    WavyProgressBar {
-        objectName: "bootBar"
+    Item {
         width: panel.width - 48
         height: 14
-        progress: panel.progress
-        seconds: panel.seconds
+        // Taller than the bar by its glow's reach on both sides.
+        WavyProgressBar {
+            objectName: "bootBar"
+            y: -9
+            width: parent.width
+            height: parent.height + 18
+            progress: panel.progress
+            seconds: panel.seconds
+        }
     }
     Item { width: 1; height: 4 }
     Text {
@@ -98,10 +104,28 @@ Column {
                     width: 76
                     spacing: 6
                     Rectangle {
+                        id: disc
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 38
                         height: 38
                         radius: 19
+                        // The glow: none while waiting; its strength follows the badge's level
+                        // (the blur is held at 10 while loading rather than breathing with it,
+                        // so the blurred picture is not made again every frame).
+                        SoftShadow {
+                            readonly property real grow: reach()
+                            z: -1
+                            visible: parent.parent.state !== "waiting"
+                            x: -grow
+                            y: -grow
+                            width: disc.width + 2 * grow
+                            height: disc.height + 2 * grow
+                            cornerRadius: 19
+                            blur: parent.parent.state === "done" ? 14 : 10
+                            spread: parent.parent.state === "done" ? 1 : 0
+                            color: panel.tint(slot.section.colour, 0.55)
+                            opacity: parent.parent.level
+                        }
                         color: panel.tint(slot.section.colour, 0.22 * parent.level)
                         border.width: parent.state === "done" ? 1.8 : 1.2
                         border.color: panel.tint(slot.section.colour, parent.level)

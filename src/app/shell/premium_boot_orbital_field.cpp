@@ -195,7 +195,7 @@ void PremiumBootOrbitalField::paint(QPainter& p, const QSizeF& size, QPointF foc
   const double scale = std::hypot(device.m11(), device.m12());
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   // The pictures' edges are transparent: edge smoothing would only cost.
-  p.setRenderHint(QPainter::Antialiasing, m_planetPictures ? false : true);
+  p.setRenderHint(QPainter::Antialiasing, !m_planetPictures);
   for (std::size_t i : order) {
     if (!m_planetPictures) {
       paintPlanet(p, planets[i], centres[i], planetRadius(planets[i], exit), t);

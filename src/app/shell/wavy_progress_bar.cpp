@@ -54,7 +54,7 @@ void WavyProgressBar::paintBar(QPainter& p, const QSizeF& size, double progress,
   const QLinearGradient brush = colours(size.width(), seconds);
   // The glow: the 2 px wave blurred, drawn in a picture a little taller than the bar so the
   // blur is not cut at its edges.
-  const double pad = 3 * kGlowSigma;
+  const double pad = kGlowReach;
   const QSize pixels = (QSizeF(size.width() + 2 * pad, size.height() + 2 * pad) * pixelRatio)
                            .toSize()
                            .expandedTo(QSize(1, 1));
@@ -73,7 +73,7 @@ void WavyProgressBar::paintBar(QPainter& p, const QSizeF& size, double progress,
   glow.setDevicePixelRatio(pixelRatio);
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  p.setClipRect(QRectF(0, 0, filled, size.height()));
+  p.setClipRect(QRectF(0, -pad, filled, size.height() + 2 * pad), Qt::IntersectClip);
   p.drawImage(QPointF(-pad, -pad), glow);
   p.setPen(QPen(QBrush(brush), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.drawPath(path);
@@ -100,7 +100,9 @@ void WavyProgressBar::setSeconds(double seconds) {
 
 void WavyProgressBar::paint(QPainter* painter) {
   const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-  paintBar(*painter, QSizeF(width(), height()), m_progress, m_seconds, ratio);
+  painter->translate(0, kGlowReach);
+  paintBar(*painter, QSizeF(width(), std::max(0.0, height() - 2 * kGlowReach)), m_progress,
+           m_seconds, ratio);
 }
 
 }  // namespace tarvio::shell

@@ -9,7 +9,8 @@
 namespace tarvio::shell {
 
 // The boot panel's progress bar: a sine wave stroked with a sliding warm gradient and a soft
-// glow, shown up to the filled width (never less than a 2 % stub), with a faint end mark.
+// glow, shown up to the filled width (never less than a 2 % stub), with a faint end mark. The
+// item reaches kGlowReach above and below the bar so the glow fades out instead of being cut.
 class WavyProgressBar : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
@@ -18,6 +19,7 @@ class WavyProgressBar : public QQuickPaintedItem {
 
  public:
   static constexpr double kGlowSigma = 3;
+  static constexpr double kGlowReach = 3 * kGlowSigma;
 
   explicit WavyProgressBar(QQuickItem* parent = nullptr);
 
@@ -29,6 +31,7 @@ class WavyProgressBar : public QQuickPaintedItem {
   static QLinearGradient colours(double width, double seconds);
   // The end mark shows only past 6 px.
   static bool showsEndMark(double filled) { return filled > 6; }
+  // The bar of `size` at the painter's origin; the glow spills kGlowReach past it.
   static void paintBar(QPainter& painter, const QSizeF& size, double progress, double seconds,
                        double pixelRatio);
 
