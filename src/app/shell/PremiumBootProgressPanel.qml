@@ -81,6 +81,17 @@ Column {
                     visible: slot.index > 0
                     width: visible ? badges.connector : 0
                     height: 38
+                    SoftShadow {
+                        readonly property real grow: reach()
+                        visible: line.lit
+                        x: -grow
+                        y: line.y - grow
+                        width: line.width + 2 * grow
+                        height: line.height + 2 * grow
+                        cornerRadius: 1
+                        blur: 6
+                        color: Qt.rgba(0.96, 0.65, 0.14, 0.32)
+                    }
                     Rectangle {
                         id: line
                         readonly property bool lit: slot.section.connectorLit
