@@ -45,15 +45,17 @@ void print(const char* what, Figures f, const char* target) {
 }
 
 // Frames of the sky at the splash's clock (60 per second): while loading (no exit) or during the
-// exit (its glow and pull change every frame); and the orbital field alone.
-enum class Phase { loading, exiting, fieldOnly };
+// exit (its glow and pull change every frame); and the orbital field alone, with its planets
+// from their kept pictures or drawn directly every frame (the reference).
+enum class Phase { loading, exiting, fieldOnly, fieldDirect };
 
 Figures bootScene(QSize size, Phase phase) {
   tarvio::shell::PremiumBootBackground background;
   background.setSize(QSizeF(size));
   const QPointF focal(size.width() / 2.0, size.height() * 0.38);
   background.setFocalPoint(focal);
-  const tarvio::shell::PremiumBootOrbitalField field;
+  tarvio::shell::PremiumBootOrbitalField field;
+  field.setPlanetPictures(phase != Phase::fieldDirect);
   QImage frame(size, QImage::Format_ARGB32_Premultiplied);
   constexpr int kFrames = 180;
   return measure(kFrames, [&](int i) {
@@ -64,7 +66,7 @@ Figures bootScene(QSize size, Phase phase) {
     background.setExitProgress(exit);
     frame.fill(Qt::black);
     QPainter painter(&frame);
-    if (phase == Phase::fieldOnly) {
+    if (phase == Phase::fieldOnly || phase == Phase::fieldDirect) {
       field.paint(painter, QSizeF(size), focal, t, 0.0, 0.5);
     } else {
       background.paint(&painter);
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
           "target median <= 4 ms");
     print(("  of it the orbital field " + name).c_str(), bootScene(size, Phase::fieldOnly),
           "part of the frame");
+    print(("  the field, planets drawn directly " + name).c_str(),
+          bootScene(size, Phase::fieldDirect), "reference");
   }
   QImage grain(QSize(3840, 2160), QImage::Format_ARGB32_Premultiplied);
   const Figures once = measure(15, [&](int) {

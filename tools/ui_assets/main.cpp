@@ -4,7 +4,7 @@
 //   ui_assets OUT_DIR
 //
 // Writes OUT_DIR/flags/<code>.png (60 x 40, one per interface language),
-// OUT_DIR/branding/logo_tarvio.png (512 x 512, the painted brand mark),
+// OUT_DIR/branding/logo_tarvio.png (512 x 512, the gold brand mark over the wordmark),
 // OUT_DIR/cinema/bg_nebula.png (1600 x 900, the cinema panes' backdrop),
 // OUT_DIR/ui/rail/sport_ball.png and radio_vintage.png (96 x 96, the rail's pictures) and
 // OUT_DIR/ui/focus_nav_tick.wav, OUT_DIR/ui/focus_spatial_nav.wav, and the boot scene's
@@ -27,9 +27,9 @@
 #include <QPainterPath>
 #include <QtEndian>
 
+#include "brand_picture.h"
 #include "nebula_picture.h"
 #include "rail_pictures.h"
-#include "shell/brand_logo_painter.h"
 
 namespace {
 
@@ -320,17 +320,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  {
-    QImage logo(512, 512, QImage::Format_ARGB32_Premultiplied);
-    logo.fill(Qt::transparent);
-    {
-      QPainter painter(&logo);
-      tarvio::shell::BrandLogoPainter::paint(painter, QRectF(0, 0, 512, 512), true);
-    }
-    if (!out.mkpath(QStringLiteral("branding")) ||
-        !logo.save(out.filePath(QStringLiteral("branding/logo_tarvio.png")))) {
-      return 1;
-    }
+  if (!out.mkpath(QStringLiteral("branding")) ||
+      !tarvio::tools::drawBrandPicture(512).save(
+          out.filePath(QStringLiteral("branding/logo_tarvio.png")))) {
+    return 1;
   }
   if (!out.mkpath(QStringLiteral("cinema")) || !out.mkpath(QStringLiteral("ui/rail"))) return 1;
   if (!tarvio::tools::drawNebula(1600, 900).save(

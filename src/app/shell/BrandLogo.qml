@@ -24,6 +24,7 @@ Column {
             source: logo.painted ? "" : "qrc:/assets/branding/logo_tarvio.png"
             fillMode: Image.PreserveAspectFit
             smooth: true
+            mipmap: true
         }
     }
     Text {

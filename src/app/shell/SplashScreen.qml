@@ -10,7 +10,16 @@ Rectangle {
 
     Component.onCompleted: Qt.callLater(splash.model.start)
 
-    // The boot background: the sky converges on the focal point while the exit runs.
+    // The boot background: the nebula, and over it the sky, which converges on the focal point
+    // while the exit runs.
+    Image {
+        objectName: "bootNebula"
+        anchors.fill: parent
+        source: "qrc:/assets/cinema/bg_nebula.png"
+        fillMode: Image.PreserveAspectCrop
+        opacity: 0.72
+        smooth: true
+    }
     PremiumBootBackground {
         id: backdrop
         objectName: "bootBackground"
@@ -24,14 +33,13 @@ Rectangle {
         id: brand
         anchors.centerIn: parent
         width: Math.min(360, splash.width)
-        // The painted mark: the same drawing the logo picture is made from, without the
-        // picture's texture (the software scene graph keeps a picture's texture past the page).
+        // The logo picture: the gold planet mark over the wordmark.
         BrandLogo {
             objectName: "splashLogo"
             anchors.horizontalCenter: parent.horizontalCenter
             size: 132
             showTagline: true
-            painted: true
+            painted: false
         }
         Item { width: 1; height: 20 }
         Text {
@@ -99,5 +107,6 @@ Rectangle {
         progress: splash.model.progress
         seconds: splash.model.uiSeconds
         label: splash.model.statusLabel
+        sectionLabels: splash.model.sectionLabels
     }
 }

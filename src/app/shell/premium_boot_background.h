@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QQuickPaintedItem>
+#include <QSize>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -41,6 +42,11 @@ class PremiumBootBackground : public QQuickPaintedItem {
   static double glowRadius(double exit) { return 0.55 + 0.2 * exit; }
   static double glowAmber(double exit) { return 0.12 + 0.14 * exit; }
 
+  // The dark veil and the amber glow around the focal point.
+  static void paintGround(QPainter& painter, const QSizeF& size, QPointF focal, double exit);
+  // `top` laid over `bottom` (source-over), unpremultiplied.
+  static QColor over(const QColor& top, const QColor& bottom);
+
   void paint(QPainter* painter) override;
 
  signals:
@@ -55,9 +61,15 @@ class PremiumBootBackground : public QQuickPaintedItem {
   double m_exit = 0;
   double m_progress = 0;
   QPointF m_focal;
+  struct GroundKey {
+    QSize pixels;
+    QPointF focal;
+    double exit = -1;
+    bool operator==(const GroundKey&) const = default;
+  };
   QImage m_ground;
-  QPointF m_groundFocal;
-  double m_groundExit = -1;
+  GroundKey m_groundKey;
+  GroundKey m_lastGroundKey;
 };
 
 }  // namespace tarvio::shell

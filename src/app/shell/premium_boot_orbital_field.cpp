@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include "shell/paint_colours.h"
 
@@ -84,6 +86,58 @@ double PremiumBootOrbitalField::planetRadius(const Planet& planet, double exit) 
   return planet.radius * (1 - 0.35 * exit);
 }
 
+double PremiumBootOrbitalField::pictureLifetime(const Planet& planet) {
+  constexpr double kTolerance = 0.05;  // pixels
+  switch (planet.kind) {
+    case PlanetKind::saturn:
+      // The ring's far end, 1.95 r out, turns with 0.01·sin(0.5·ringRate·t).
+      return kTolerance / (1.95 * planet.radius * 0.01 * 0.5 * planet.ringRate);
+    case PlanetKind::jupiter:
+      // The bands move by 0.02 r·sin(3·offset + 0.18·t).
+      return kTolerance / (0.02 * planet.radius * 0.18);
+    case PlanetKind::earth:
+    case PlanetKind::mars:
+      break;
+  }
+  return std::numeric_limits<double>::infinity();
+}
+
+const QImage& PremiumBootOrbitalField::planetPicture(std::size_t index, double scale,
+                                                     double t) const {
+  PlanetPicture& picture = m_pictures[index];
+  const Planet& planet = defaultPlanets()[index];
+  if (!picture.image.isNull() && picture.scale == scale &&
+      std::abs(t - picture.drawnAt) <= pictureLifetime(planet)) {
+    return picture.image;
+  }
+  const double r = planet.radius;
+  double halfWidth = r;
+  double halfHeight = r;
+  if (planet.kind == PlanetKind::saturn) {
+    // The ring's rotated ellipse, widened by its thickest stroke.
+    const double a = 1.95 * r + 0.06 * r;
+    const double b = 0.34 * r + 0.06 * r;
+    const double turn = 0.29;
+    halfWidth = std::max(r, std::hypot(a * std::cos(turn), b * std::sin(turn)));
+    halfHeight = std::max(r, std::hypot(a * std::sin(turn), b * std::cos(turn)));
+  }
+  // Even pixel sizes put the centre on a pixel corner.
+  const int w = 2 * static_cast<int>(std::ceil((halfWidth + 2) * scale));
+  const int h = 2 * static_cast<int>(std::ceil((halfHeight + 2) * scale));
+  picture.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  picture.image.fill(Qt::transparent);
+  {
+    QPainter p(&picture.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(w / 2.0, h / 2.0);
+    p.scale(scale, scale);
+    paintPlanet(p, planet, QPointF(0, 0), r, t);
+  }
+  picture.scale = scale;
+  picture.drawnAt = t;
+  return picture.image;
+}
+
 QPointF PremiumBootOrbitalField::dustAt(int i, const QSizeF& size, QPointF focal, double t,
                                         double exit, double progress) const {
   const Dust& mote = m_dust[static_cast<std::size_t>(i)];
@@ -137,12 +191,31 @@ void PremiumBootOrbitalField::paint(QPainter& p, const QSizeF& size, QPointF foc
   }
   std::sort(order.begin(), order.end(),
             [&](std::size_t a, std::size_t b) { return centres[a].y() < centres[b].y(); });
-  for (std::size_t i : order)
-    paintPlanet(p, planets[i], centres[i], planetRadius(planets[i], exit), t);
+  const QTransform& device = p.deviceTransform();
+  const double scale = std::hypot(device.m11(), device.m12());
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  // The pictures' edges are transparent: edge smoothing would only cost.
+  p.setRenderHint(QPainter::Antialiasing, !m_planetPictures);
+  for (std::size_t i : order) {
+    if (!m_planetPictures) {
+      paintPlanet(p, planets[i], centres[i], planetRadius(planets[i], exit), t);
+      continue;
+    }
+    const QImage& picture = planetPicture(i, scale, t);
+    // A pure translation would snap the picture to whole pixels; any scale makes the painter
+    // resample it at its exact position, so a scale of exactly 1 is nudged.
+    double k = planetRadius(planets[i], exit) / planets[i].radius / scale;
+    if (k * scale == 1) k *= 1 - 1e-6;
+    p.save();
+    p.translate(centres[i]);
+    p.scale(k, k);
+    p.drawImage(QPointF(-picture.width() / 2.0, -picture.height() / 2.0), picture);
+    p.restore();
+  }
 }
 
 void PremiumBootOrbitalField::paintPlanet(QPainter& p, const Planet& planet, QPointF c, double r,
-                                          double t) const {
+                                          double t) {
   p.save();
   QPainterPath disc;
   disc.addEllipse(c, r, r);

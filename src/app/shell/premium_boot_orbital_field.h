@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include <QImage>
 #include <QPointF>
 #include <QSizeF>
 
@@ -42,17 +43,33 @@ class PremiumBootOrbitalField {
                  double progress) const;
   // A planet's drawn radius.
   static double planetRadius(const Planet& planet, double exit);
+  // How long a planet's picture stays true: Saturn's ring sways and Jupiter's bands drift so
+  // slowly that in this time no detail moves by more than a twentieth of a pixel.
+  static double pictureLifetime(const Planet& planet);
 
+  // One frame. The planets come from pictures drawn at their full radius, scaled during the
+  // exit and redrawn once their lifetime has passed or the painter's scale changes.
   void paint(QPainter& painter, const QSizeF& size, QPointF focal, double t, double exit,
              double progress) const;
+  // Off: every frame draws the planets directly (the pictures' reference).
+  void setPlanetPictures(bool on) { m_planetPictures = on; }
+  // A planet drawn directly, as its picture is made.
+  static void paintPlanet(QPainter& painter, const Planet& planet, QPointF centre, double r,
+                          double t);
 
  private:
-  void paintPlanet(QPainter& painter, const Planet& planet, QPointF centre, double r,
-                   double t) const;
+  struct PlanetPicture {
+    QImage image;
+    double scale = 0;  // device pixels per logical pixel
+    double drawnAt = 0;
+  };
+  const QImage& planetPicture(std::size_t index, double scale, double t) const;
 
   std::vector<QPointF> m_stars;
   std::vector<double> m_starPhases;
   std::vector<Dust> m_dust;
+  mutable std::array<PlanetPicture, 4> m_pictures;
+  bool m_planetPictures = true;
 };
 
 }  // namespace tarvio::shell

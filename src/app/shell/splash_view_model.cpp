@@ -102,6 +102,12 @@ data::AppUiLanguage SplashViewModel::language() const {
 
 QString SplashViewModel::tagline() const { return ui::AppStrings(language()).splashTagline(); }
 
+QStringList SplashViewModel::sectionLabels() const {
+  const ui::AppStrings strings(language());
+  return {strings.bootSectionAuth(), strings.bootSectionLiveTv(), strings.bootSectionMovies(),
+          strings.bootSectionSeries()};
+}
+
 QString SplashViewModel::statusLabel() const {
   if (!m_container) return {};
   const auto stage = m_container->read(frame::startupProgressProvider).stage;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -33,6 +34,7 @@ class SplashViewModel : public QObject {
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(QString tagline READ tagline NOTIFY changed)
   Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
+  Q_PROPERTY(QStringList sectionLabels READ sectionLabels NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
   Q_PROPERTY(bool showProgress READ showProgress NOTIFY changed)
   Q_PROPERTY(double progress READ progress NOTIFY changed)
@@ -66,6 +68,8 @@ class SplashViewModel : public QObject {
   QString title() const { return QStringLiteral("TARVIO PRO"); }
   QString tagline() const;
   QString statusLabel() const;
+  // The progress panel's four badges: sign-in, live TV, movies, series.
+  QStringList sectionLabels() const;
   QString errorText() const;
   bool showProgress() const;
   double progress() const;

@@ -31,6 +31,9 @@ bool warm(QColor c) { return c.red() > 150 && c.blue() < 120 && c.red() > c.gree
 // The rail promotion card's deep violet-to-crimson.
 bool crimson(QColor c) { return c.red() > 60 && c.red() > 3 * c.green() && c.red() > 2 * c.blue(); }
 bool lit(QColor c) { return c.saturation() > 90 && c.value() > 110; }
+bool amberLine(QColor c) { return c.red() > 90 && c.red() > c.green() && c.red() > 2 * c.blue(); }
+// The nebula's dim violet and blue clouds (black sky has none).
+bool nebula(QColor c) { return c.value() > 28 && c.hsvSaturation() > 70 && c.blue() > c.green(); }
 bool planet(QColor c) { return c.value() > 90 && c.saturation() > 40; }
 bool leather(QColor c) { return c.lightness() > 190 && c.hslSaturation() < 90; }
 bool wood(QColor c) {
@@ -93,11 +96,14 @@ const Screen kScreens[] = {
       {"help bar keys", QRect(0, 38, 1024, 80), amber, 150}}},
     {"splash",
      {"--route", "/", "--settle", "1200"},
-     {{"brand mark", QRect(580, 280, 120, 100), blue, 1200},
+     {{"logo picture: the planet mark", QRect(575, 280, 130, 70), planet, 700},
+      {"logo picture: the wordmark", QRect(585, 356, 110, 28), warm, 160},
       {"title", QRect(480, 435, 320, 45), bright, 1200},
       {"wavy bar", QRect(380, 585, 520, 25), warm, 300},
       {"section badges", QRect(380, 630, 520, 70), lit, 600},
-      {"planets", QRect(0, 100, 1280, 480), planet, 3000}}},
+      {"lit connectors between the badges", QRect(445, 650, 390, 12), amberLine, 75},
+      {"planets", QRect(0, 100, 1280, 480), planet, 3000},
+      {"nebula behind the sky", QRect(1000, 320, 260, 200), nebula, 200}}},
     {"search",
      {"--route", "/search", "--type", "1", "--settle", "400"},
      {{"field border", QRect(0, 120, 1280, 80), blue, 500},

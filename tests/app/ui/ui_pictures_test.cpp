@@ -20,6 +20,7 @@ TEST(UiPictures, EachIsThereLargeEnoughAndDrawn) {
       {":/assets/cinema/bg_nebula.png", 1280, 720, false},
       {":/assets/ui/rail/sport_ball.png", 48, 48, true},
       {":/assets/ui/rail/radio_vintage.png", 48, 48, true},
+      {":/assets/branding/logo_tarvio.png", 256, 256, true},
   };
   for (const Picture& p : pictures) {
     const QImage image(QString::fromLatin1(p.path));
@@ -51,6 +52,38 @@ TEST(UiPictures, EachIsThereLargeEnoughAndDrawn) {
     }
   }
   EXPECT_GT(dim, total * 9 / 10);
+}
+
+// The splash's logo: the gold planet mark across the top and the wordmark's six letters in a
+// band under it, with clear gaps between them.
+TEST(UiPictures, TheLogoHoldsThePlanetOverTheWordmark) {
+  const QImage logo(QStringLiteral(":/assets/branding/logo_tarvio.png"));
+  ASSERT_FALSE(logo.isNull());
+  const int s = logo.width();
+  ASSERT_EQ(logo.height(), s);
+  const auto gold = [](QColor c) {
+    return c.alpha() > 200 && c.hsvHue() >= 20 && c.hsvHue() <= 50 && c.hsvSaturation() > 60;
+  };
+  int planet = 0;
+  for (int y = s / 8; y < s * 5 / 8; y += 2) {
+    for (int x = s / 4; x < s * 3 / 4; x += 2) planet += gold(logo.pixelColor(x, y));
+  }
+  EXPECT_GT(planet, s * s / 80) << "no planet";
+  // Columns across the wordmark's band: inked runs are the letters (the R's bowl and leg join
+  // it into one run, the O's ring too), so six letters give six runs.
+  const int top = s * 76 / 100;
+  const int bottom = s * 89 / 100;
+  int runs = 0;
+  bool inked = false;
+  for (int x = 0; x < s; ++x) {
+    bool any = false;
+    for (int y = top; y < bottom && !any; ++y) any = logo.pixelColor(x, y).alpha() > 160;
+    if (any && !inked) ++runs;
+    inked = any;
+  }
+  EXPECT_EQ(runs, 6);
+  // Nothing drawn between the planet's ring and the letters' top edge at the sides.
+  EXPECT_EQ(logo.pixelColor(4, s * 74 / 100).alpha(), 0);
 }
 
 }  // namespace

@@ -51,11 +51,12 @@ const std::set<std::string> kSameAsEnglishAllowed = {"account",
                                                      "updates",
                                                      "videoSection",
                                                      "homeHeroDetails",
-                                                     "homeHeroEpisode"};
+                                                     "homeHeroEpisode",
+                                                     "bootSectionSeries"};
 
 TEST(AppUiTranslations, EveryKeyHasItsOwnTextInEveryLanguage) {
   const QStringList keys = AppUiTranslations::keys();
-  ASSERT_EQ(keys.size(), 240);
+  ASSERT_EQ(keys.size(), 244);
   const QRegularExpression arabicLetter(QStringLiteral("[\\x{0621}-\\x{064A}]"));
   const QRegularExpression cyrillicLetter(QStringLiteral("[\\x{0410}-\\x{044F}]"));
   for (const QString& key : keys) {
