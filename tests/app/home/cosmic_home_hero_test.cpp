@@ -400,7 +400,7 @@ TEST_F(CosmicHomeHeroTest, DockLanesKeepOrStopTheChannelAndShowTheLastActivityHe
   EXPECT_TRUE(std::holds_alternative<home::CosmicMovieCover>(*hero->focusedItem()));
   EXPECT_EQ(vodInfoAsked(20001), 0);  // the movie's details were never asked
 
-  // A cover focused while the lane's hero waits for the channel to stop wins.
+  // A cover focused right after the continue card owns the hero.
   previewLive(1007);
   view.onDockRefocus(HomeFocusLane::continueMovies);
   hero->focusCover(seriesCover(30002));
