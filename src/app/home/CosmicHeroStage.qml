@@ -70,6 +70,15 @@ Item {
             visible: stage.model.showLive && stage.liveSurface !== null
             color: "black"
             Loader { anchors.fill: parent; active: parent.visible; sourceComponent: stage.liveSurface }
+            // Keeps the title readable over a bright picture.
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: parent.height * 0.35
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.6) }
+                }
+            }
         }
         Text {
             objectName: "heroIdleLabel"
