@@ -6,10 +6,14 @@
 #include <QCoro/QCoroTask>
 
 #include "catalogue/live_repository.h"
+#include "data/local/parental_settings_dao.h"
+#include "data/parental/adult_content_detector.h"
+#include "frame/auth_providers.h"
 #include "frame/epg_providers.h"
 #include "frame/frame_scope.h"
 #include "frame/home_last_activity_providers.h"
 #include "frame/live_providers.h"
+#include "frame/parental_session.h"
 #include "frame/playback_handoff_providers.h"
 #include "frame/request_adult_access.h"
 #include "frame/router_providers.h"
@@ -39,6 +43,26 @@ QCoro::Task<void> cancelForced(Preview preview) {
 
 QCoro::Task<void> maintainPinned(Preview preview) {
   if (preview) co_await preview->maintainPinnedPlayback();
+}
+
+// Whether a restricted channel may play in the hero without the gate: only when the account's
+// parental settings are read and let it through now. Unread settings keep it out.
+QCoro::Task<bool> mayPreview(support::state::ProviderContainer* c, data::LiveStream stream,
+                             std::int64_t nowMs) {
+  if (!data::AdultContentDetector::isRestricted(stream.categoryName, stream.isAdult)) {
+    co_return true;
+  }
+  const auto auth = c->read(frame::authProvider);
+  if (!auth.session) co_return false;
+  try {
+    data::ParentalSettingsDao dao(*c->read(frame::databaseHelperProvider));
+    auto reading = dao.getConfig(auth.session->account.id);
+    const data::ParentalConfig config = co_await std::move(reading);
+    co_return !frame::isLockedChannel(config, c->read(frame::parentalSessionProvider), stream,
+                                      nowMs);
+  } catch (...) {
+    co_return false;
+  }
 }
 
 QCoro::Task<void> prioritize(support::state::ProviderContainer* c, data::LiveStream stream) {
@@ -208,7 +232,12 @@ QCoro::Task<void> CosmicHomeHero::runCoverPreviewWork(Self self, std::uint64_t g
   if (auto* live = std::get_if<CosmicLiveCover>(&item)) {
     auto cancelling = cancelForced(self->m_preview);
     co_await std::move(cancelling);
-    if (!current(self, generation)) co_return;
+    if (!current(self, generation) || !self->m_container) co_return;
+    // A locked channel shows only its cover until the gate lets it open.
+    auto checking =
+        mayPreview(self->m_container, live->stream, self->m_environment.runtime.nowMs());
+    const bool allowed = co_await std::move(checking);
+    if (!allowed || !current(self, generation)) co_return;
     auto starting = startLiveCoverPreview(self, std::move(live->stream), generation);
     co_await std::move(starting);
   } else if (auto* movie = std::get_if<CosmicMovieCover>(&item)) {

@@ -14,6 +14,7 @@
 #include "app/playback/controllers/fake_player.h"
 #include "app/playback/controllers/fake_timeline.h"
 #include "app/playback/controllers/launched.h"
+#include "data/local/parental_settings_dao.h"
 #include "frame/app_routes.h"
 #include "frame/auth_providers.h"
 #include "frame/catalogue_access.h"
@@ -340,6 +341,41 @@ TEST_F(CosmicHomeHeroTest, ALiveCoverOpensThePlayerOnlyPastTheParentalGate) {
     ASSERT_EQ(session->streams.size(), 1u);
     EXPECT_EQ(session->streams[0].streamId, 1013);
     EXPECT_EQ(session->index, 0);
+  }
+}
+
+TEST_F(CosmicHomeHeroTest, UnderParentalControlARestrictedChannelShowsOnlyItsCover) {
+  data::ParentalSettingsDao dao(*container->read(frame::databaseHelperProvider));
+  data::ParentalConfig config;
+  config.enabled = true;
+  config.adultMode = data::AdultContentMode::pin;
+  blockingWait(dao.saveConfig(container->read(frame::authProvider).session->account.id, config));
+  struct Case {
+    const char* name;
+    CosmicCoverItem item;
+    bool plays;
+  };
+  auto adultByCategory = liveCover(1012);
+  std::get<home::CosmicLiveCover>(adultByCategory).stream.categoryName = "XXX 18+";
+  const Case cases[] = {
+      {"flagged adult", liveCover(1013, true), false},
+      {"in an adult category", adultByCategory, false},
+      {"a clean channel", liveCover(1001), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto id = std::get<home::CosmicLiveCover>(c.item).stream.streamId;
+    hero->focusCover(c.item);
+    advance(CosmicHomeHero::kLiveDebounce);
+    ASSERT_TRUE(waitFor([&] {
+      advance(100ms);
+      return !c.plays || runningPlayerFor(id);
+    }));
+    spin(300);  // the settings are read
+    advance(2s);
+    EXPECT_EQ(openedFor(id), c.plays ? 1 : 0);
+    EXPECT_EQ(hero->mode(), c.plays ? CosmicHeroMode::livePreview : CosmicHeroMode::coverBackdrop);
+    EXPECT_EQ(hero->stage()->title(), QString::fromStdString(home::coverTitle(c.item)));
   }
 }
 
