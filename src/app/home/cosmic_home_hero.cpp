@@ -219,7 +219,9 @@ void CosmicHomeHero::focusCover(const CosmicCoverItem& item) {
 QCoro::Task<void> CosmicHomeHero::debounce(Self self, std::uint64_t debounceGeneration,
                                            std::uint64_t generation, CosmicCoverItem item) {
   const bool isLive = std::holds_alternative<CosmicLiveCover>(item);
-  auto waiting = self->m_environment.runtime.wait(isLive ? kLiveDebounce : kVodDebounce);
+  // The step holds its own wait: the hero may go while it runs.
+  const playback::PlaybackDelay delay = self->m_environment.runtime.delay;
+  auto waiting = delay(isLive ? kLiveDebounce : kVodDebounce);
   co_await std::move(waiting);
   if (!alive(self) || self->m_coverDebounceGeneration != debounceGeneration) co_return;
   auto work = runCoverPreviewWork(self, generation, std::move(item));

@@ -100,6 +100,9 @@ class CosmicHomeHeroTest : public ::testing::Test, public frame::test::FrameFixt
     ASSERT_TRUE(
         blockingWait(c.notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
     ASSERT_TRUE(waitFor([&] { return c.read(frame::liveRepositoryProvider) != nullptr; }));
+    makeHero();
+  }
+  void makeHero() {
     CosmicHomeHero::Environment environment;
     environment.container = container.get();
     environment.runtime = timeline.runtime(players.factory());
@@ -452,6 +455,32 @@ TEST_F(CosmicHomeHeroTest, DockLanesKeepOrStopTheChannelAndShowTheLastActivityHe
   EXPECT_EQ(hero->mode(), CosmicHeroMode::idle);
   EXPECT_EQ(runningPlayerFor(1008), nullptr);
   hero->attachView(nullptr);
+}
+
+TEST_F(CosmicHomeHeroTest, AHeroThatGoesMidWayLeavesNothingRunning) {
+  // Gone during the debounce: the channel never starts.
+  hero->focusCover(liveCover(1002));
+  hero.reset();
+  advance(2s);
+  EXPECT_TRUE(players.opened.empty());
+
+  // Gone while the movie's details are on their way: the answer finds no hero.
+  makeHero();
+  panel.setFault("/player_api.php", test_panel::PanelFault{.delay = 400ms, .times = 1},
+                 "get_vod_info");
+  hero->focusCover(movieCover(20004));
+  advance(CosmicHomeHero::kVodDebounce);
+  ASSERT_TRUE(waitFor([&] { return vodInfoAsked(20004) == 1; }));
+  hero.reset();
+  spin(800);
+
+  // Gone while its channel plays: the preview stops with it.
+  makeHero();
+  previewLive(1003);
+  const auto player = runningPlayerFor(1003);
+  hero.reset();
+  advance(2s);
+  EXPECT_TRUE(player->isDisposed());
 }
 
 TEST(CosmicHomeHeroValues, MovieTextsComeFromTheDetailsThenTheList) {
