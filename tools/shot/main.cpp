@@ -1,6 +1,7 @@
 // shot: shows a QML file or a built-in scene in a window and saves a PNG after the first frames.
 //
-//   shot [--scene test|video|controls|audio-tracks|home|classic-home|cosmic|previews|live-player]
+//   shot [--scene test|video|controls|audio-tracks|home|classic-home|cosmic|cosmic-hero|previews|
+//         live-player]
 //        [--video FILE] [--mode MODE]
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "cosmic_hero_shot.h"
 #include "cosmic_scene.h"
 #include "home/home_hero_continue_card_view_model.h"
 #include "home_lanes_seed.h"
@@ -165,7 +167,7 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
-                    "classic-home, cosmic, previews or live-player",
+                    "classic-home, cosmic, cosmic-hero, previews or live-player",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -205,7 +207,7 @@ int main(int argc, char** argv) {
       scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&
       scene != QLatin1String("home") && scene != QLatin1String("previews") &&
       scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
-      scene != QLatin1String("live-player")) {
+      scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -238,6 +240,11 @@ int main(int argc, char** argv) {
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
   if (parser.isSet("signed-in")) {
     return signedInShot(parser, width, height, frames);
+  }
+  if (scene == QLatin1String("cosmic-hero")) {
+    return tarvio::shot::cosmicHeroShot(width, height, [&](QQuickWindow& window, int& swapped) {
+      return grabInto(window, swapped, frames, parser.value("out"));
+    });
   }
   if (scene == QLatin1String("previews")) {
     return tarvio::shot::previewsShot(

@@ -1,15 +1,28 @@
 import QtQuick
 import Tarvio.Ui
 import Tarvio.Home
+import Tarvio.Playback.Previews
 
 // The large panel at the top of the cinematic home: the nebula when nothing is focused, else
 // the focused cover's backdrop with its plot, or a channel's running preview (`liveSurface`,
-// given by the home view), with the title and a badge saying what is shown.
+// given by the home view, or the hero's own channel preview), with the title and a badge saying
+// what is shown.
 Item {
     id: stage
-    property CosmicHeroStageModel model: CosmicHeroStageModel {}
+    // The hero that drives the stage; without one the stage shows `model` alone.
+    property CosmicHomeHero hero: null
+    property CosmicHeroStageModel model: hero ? hero.stage : idleModel
     // The preview's video surface, shown in live-preview mode.
-    property Component liveSurface: null
+    property Component liveSurface: hero ? heroSurface : null
+
+    CosmicHeroStageModel { id: idleModel }
+    Component {
+        id: heroSurface
+        LivePreviewVideoSurface {
+            objectName: "heroLiveSurface"
+            preview: stage.hero ? stage.hero.previewSource : null
+        }
+    }
 
     Rectangle {
         id: frame
@@ -57,6 +70,15 @@ Item {
             visible: stage.model.showLive && stage.liveSurface !== null
             color: "black"
             Loader { anchors.fill: parent; active: parent.visible; sourceComponent: stage.liveSurface }
+            // Keeps the title readable over a bright picture.
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: parent.height * 0.35
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.6) }
+                }
+            }
         }
         Text {
             objectName: "heroIdleLabel"
