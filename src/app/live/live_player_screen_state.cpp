@@ -501,6 +501,7 @@ bool LivePlayerScreenState::compact() const {
 }
 
 void LivePlayerScreenState::windowChanged(double width, double height) {
+  if (width <= 0 || height <= 0) return;  // not laid out yet
   const bool wasCompact = compact();
   m_window = std::make_pair(width, height);
   if (compact() != wasCompact) rebuild();

@@ -687,6 +687,7 @@ TEST_P(LivePlayerScreenWindowTest, NarrowWindowsAreCompactAndFollowTheOrientatio
     bool compact, immersive, previewKept;  // the last two when compact on this device
   };
   const Step steps[] = {
+      {"an item not laid out yet is no window", 0, 0, false, false, false, true},
       {"wide landscape", 1280, 720, false, false, false, true},
       {"900 is not narrow", 900, 500, false, false, false, true},
       {"narrow landscape enters", 899, 500, false, true, true, true},
