@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QQmlComponent>
@@ -26,6 +24,8 @@
 #include "playback/controllers/channel_preview_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
+#include "shot_window.h"
+#include "spin_until.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
@@ -41,14 +41,6 @@ namespace {
 // Plain credentials: the media server reads them from the address as they stand.
 constexpr const char* kUser = "shot";
 constexpr const char* kPassword = "shotpass";
-
-bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return done();
-}
 
 int fail(const QString& message) {
   std::fprintf(stderr, "shot: %s\n", qPrintable(message));
@@ -100,14 +92,8 @@ int cosmicHeroShot(int width, int height, const std::function<int(QQuickWindow&,
     if (!item) {
       code = fail("cannot show the scene: " + component.errorString().trimmed());
     } else {
-      QQuickWindow window;
-      window.setColor(Qt::black);
-      window.resize(width, height);
-      item->setParentItem(window.contentItem());
-      item->setSize(QSizeF(width, height));
-      window.show();
-      int swapped = 0;
-      QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&swapped] { ++swapped; });
+      ShotWindow shown(*item, width, height);
+      QQuickWindow& window = shown.window();
       const bool playing = spinUntil(
           [&] {
             const auto& preview = hero.preview();
@@ -126,14 +112,14 @@ int cosmicHeroShot(int width, int height, const std::function<int(QQuickWindow&,
       };
       QElapsedTimer steady;
       steady.start();
-      const bool shown = stage && spinUntil(
-                                      [&] {
-                                        if (!lit()) steady.restart();
-                                        return steady.elapsed() >= 2000;
-                                      },
-                                      25000);
-      std::fprintf(stderr, "shot: its picture is %s\n", shown ? "shown" : "not shown");
-      code = grab(window, swapped);
+      const bool held = stage && spinUntil(
+                                     [&] {
+                                       if (!lit()) steady.restart();
+                                       return steady.elapsed() >= 2000;
+                                     },
+                                     25000);
+      std::fprintf(stderr, "shot: its picture is %s\n", held ? "shown" : "not shown");
+      code = grab(window, shown.swapped());
       root.reset();
     }
     hero.dispose();
