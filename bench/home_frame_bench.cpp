@@ -7,7 +7,8 @@
 //   back along it, then up again.
 // Prints, per run, the interval between swaps (what the eye sees) and the render thread's time
 // from the sync to the swap: median, p95, max and the count over 16.7 ms (target: 95 % of the
-// intervals within 16.7 ms), the picture requests the run made and the load average.
+// intervals within 16.7 ms), the picture requests the run made and the load average. An argument
+// ("cosmic", "classic") runs one scene only.
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -386,7 +387,9 @@ int main(int argc, char** argv) {
     return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
   };
   bool ok = true;
+  const std::string only = argc > 1 ? argv[1] : "";  // one scene's name, or both
   for (const char* scene : {"cosmic", "classic"}) {
+    if (!only.empty() && only != scene) continue;
     ok = run(scene, "mesa", "first run, cold cache") && ok;
     for (const char* renderer : {"mesa", "software"}) ok = run(scene, renderer, "warm cache") && ok;
   }
