@@ -20,13 +20,14 @@ FocusScope {
         if (home.cosmic) home.coordinator.focusLastOrFirstLane()
         else if (classic.item) classic.item.focusPrimary()
     }
-    onCosmicChanged: Qt.callLater(home.focusPrimary)
 
     Loader {
         id: cosmicView
         anchors.fill: parent
         active: home.cosmic
         focus: home.cosmic
+        // After the lanes made their entries known.
+        onLoaded: Qt.callLater(home.focusPrimary)
         sourceComponent: CosmicHomeView {
             objectName: "cosmicHomeView"
             coordinator: home.coordinator
@@ -39,6 +40,7 @@ FocusScope {
         anchors.fill: parent
         active: !home.cosmic
         focus: !home.cosmic
+        onLoaded: Qt.callLater(home.focusPrimary)
         sourceComponent: classicHome
     }
 
