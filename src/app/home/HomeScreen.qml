@@ -31,6 +31,8 @@ FocusScope {
         sourceComponent: CosmicHomeView {
             objectName: "cosmicHomeView"
             coordinator: home.coordinator
+            // The shell's cinematic chrome already draws it behind every page.
+            drawBackdrop: false
             focus: true
         }
     }
