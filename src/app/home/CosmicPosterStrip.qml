@@ -126,6 +126,7 @@ Item {
         id: placeholder
         objectName: "stripPlaceholder"
         visible: strip.itemCount === 0 && strip.reserveWhenEmpty
+        focusColor: CosmicShellTheme.accent
         y: strip.topPadding
         width: strip.tileWidth
         height: strip.tileHeight
