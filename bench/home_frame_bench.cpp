@@ -1,14 +1,16 @@
 // The home screens' frame times under Xvfb at 1280 × 720, with Mesa (llvmpipe over GLX) and with
 // Qt Quick's software renderer. The loopback panel serves the posters; a first run fills the disk
 // cache and each measured run starts a fresh process over that warm cache. One key a frame:
-// - cosmic: the cinematic pieces (backdrop, hero, a lane of 50 posters over a live lane): Right
-//   across the lane and back, then Down/Up;
+// - cosmic-view: the cinematic home view, its first genre lane 50 posters long over two more:
+//   Right across the lane and back, then Down/Up;
+// - cosmic: the same walk over the cinematic pieces alone (backdrop, hero, a lane of 50 posters
+//   over a live lane);
 // - classic: the classic home's cards and 40 genre rows of 20 posters, down every lane, Right and
 //   back along it, then up again.
 // Prints, per run, the interval between swaps (what the eye sees) and the render thread's time
 // from the sync to the swap: median, p95, max and the count over 16.7 ms (target: 95 % of the
 // intervals within 16.7 ms), the picture requests the run made and the load average. An argument
-// ("cosmic", "classic") runs one scene only.
+// ("cosmic-view", "cosmic", "classic") runs one scene only.
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -33,6 +35,8 @@
 #include "bench_basics.h"
 #include "home/cosmic_cover_list_model.h"
 #include "home/cosmic_hero_stage_model.h"
+#include "home/cosmic_home_sources.h"
+#include "home/home_focus_coordinator.h"
 #include "home/home_genre_browse_section_model.h"
 #include "test_panel.h"
 #include "test_pictures.h"
@@ -91,6 +95,17 @@ Rectangle {
             }
         }
     }
+}
+)";
+
+const char* const kCosmicViewScene = R"(
+import QtQuick
+import Tarvio.Home
+FocusScope {
+    HomeFocusCoordinator { id: coordinator; objectName: "coordinator"; cosmicMode: true }
+    HomeFocusScope.coordinator: coordinator
+    focus: true
+    CosmicHomeView { objectName: "view"; anchors.fill: parent; focus: true }
 }
 )";
 
@@ -232,12 +247,13 @@ std::unique_ptr<home::CosmicCoverListModel> channelCovers(const std::string& bas
   return model;
 }
 
-data::HomeGenreBrowseData genreRows(const std::string& base) {
+// Rows of 20 posters, the first `firstRow` long.
+data::HomeGenreBrowseData genreRows(const std::string& base, int rows, int firstRow = 20) {
   data::HomeGenreBrowseData data;
-  for (int r = 0; r < 40; ++r) {
+  for (int r = 0; r < rows; ++r) {
     data::HomeGenreBrowseRow row;
     row.label = "Genre " + std::to_string(r + 1);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < (r == 0 ? firstRow : 20); ++i) {
       data::VodStream movie;
       movie.streamId = r * 100 + i + 1;
       movie.name = "Movie " + std::to_string(movie.streamId);
@@ -288,7 +304,17 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
   home::CosmicHeroStageModel hero;
   QQmlComponent component(&engine);
   std::vector<int> keys;
-  if (scene == "cosmic") {
+  const auto walkLane = [&keys] {
+    for (int pass = 0; pass < 2; ++pass) {
+      append(keys, repeated(Qt::Key_Right, kPosters - 1));
+      append(keys, repeated(Qt::Key_Left, kPosters - 1));
+      for (int i = 0; i < 10; ++i) append(keys, {Qt::Key_Down, Qt::Key_Up});
+    }
+  };
+  if (scene == "cosmic-view") {
+    component.setData(kCosmicViewScene, QUrl(QStringLiteral("qrc:/home_frame_bench.qml")));
+    walkLane();
+  } else if (scene == "cosmic") {
     movies = movieCovers(base);
     channels = channelCovers(base);
     home::CosmicHeroMetadata metadata;
@@ -301,11 +327,7 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
                     .focused = movies->items().at(1),
                     .metadata = metadata});
     component.setData(kCosmicScene, QUrl(QStringLiteral("qrc:/home_frame_bench.qml")));
-    for (int pass = 0; pass < 2; ++pass) {
-      append(keys, repeated(Qt::Key_Right, kPosters - 1));
-      append(keys, repeated(Qt::Key_Left, kPosters - 1));
-      for (int i = 0; i < 10; ++i) append(keys, {Qt::Key_Down, Qt::Key_Up});
-    }
+    walkLane();
   } else {
     component.loadUrl(QUrl(QStringLiteral("qrc:/Tarvio/Home/HomeScreen.qml")));
     keys.push_back(Qt::Key_Down);  // the lower row of cards
@@ -335,14 +357,27 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
   item->setSize(QSizeF(kWidth, kHeight));
   FrameClock clock(window);
   window.show();
-  if (scene == "cosmic") {
+  if (scene == "cosmic-view") {
+    auto* sources = root->findChild<QQuickItem*>(QStringLiteral("view"))
+                        ->property("sources")
+                        .value<home::CosmicHomeSources*>();
+    home::CosmicHomeSources::Sources given;
+    for (const auto& cover : channelCovers(base)->items()) {
+      given.liveChannels.push_back(std::get<home::CosmicLiveCover>(cover).stream);
+    }
+    given.genres = genreRows(base, 3, kPosters);
+    sources->setSources(std::move(given));
+    bench::spin(300);
+    root->findChild<home::HomeFocusCoordinator*>(QStringLiteral("coordinator"))
+        ->focusLane(home::HomeFocusLane::genreBrowse0);
+  } else if (scene == "cosmic") {
     auto* strip = root->findChild<QQuickItem*>(QStringLiteral("movieStrip"));
     QMetaObject::invokeMethod(strip, "focusTile", Q_ARG(QVariant, 0));
   } else {
     root->findChild<QQuickItem*>(QStringLiteral("homeGenreSection"))
         ->property("model")
         .value<home::HomeGenreBrowseSectionModel*>()
-        ->setSource(genreRows(base));
+        ->setSource(genreRows(base, 40));
   }
   bench::spin(1500);
   const std::string gl = software ? std::string("Qt Quick software") : glRenderer(window);
@@ -388,7 +423,7 @@ int main(int argc, char** argv) {
   };
   bool ok = true;
   const std::string only = argc > 1 ? argv[1] : "";  // one scene's name, or both
-  for (const char* scene : {"cosmic", "classic"}) {
+  for (const char* scene : {"cosmic-view", "cosmic", "classic"}) {
     if (!only.empty() && only != scene) continue;
     ok = run(scene, "mesa", "first run, cold cache") && ok;
     for (const char* renderer : {"mesa", "software"}) ok = run(scene, renderer, "warm cache") && ok;
