@@ -25,6 +25,7 @@
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "test_pictures.h"
+#include "ui/controls/tv_focusable.h"
 
 using namespace tarvio;
 using namespace tarvio::home;
@@ -146,6 +147,8 @@ TEST(CosmicHomeViewPixels, TheFocusedPosterShowsItsMoviesPatternInsideTheAmberRi
           },
           5000));
     }
+    // The ring fades in over its animation.
+    test::waitUntil([] { return false; }, tarvio::ui::TvFocusable::kRingAnimationMs + 70);
     test::waitForFrames(window, 4);
     const QImage image = window.grabWindow();
     image.save(QDir::current().filePath(
