@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "machine_load.h"
+#include "bench_basics.h"
 #include "shell/cinema_grain_painter.h"
 #include "shell/premium_boot_background.h"
 #include "shell/premium_boot_orbital_field.h"

@@ -33,7 +33,7 @@
 #include "data/local/live_cache_dao.h"
 #include "data/local/series_cache_dao.h"
 #include "data/local/vod_cache_dao.h"
-#include "machine_load.h"
+#include "bench_basics.h"
 #include "panel/xtream_api_client.h"
 #include "support/coro/blocking_wait.h"
 #include "test_panel.h"

@@ -17,17 +17,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QThread>
 
+#include "bench_basics.h"
 #include "home/home_genre_browse_section_model.h"
-#include "machine_load.h"
 #include "under_xvfb.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-using tarvio::bench::loadAverage;
 
 QQuickItem* named(QQuickItem* item, const QString& name) {
   if (!item || item->objectName() == name) return item;
@@ -53,14 +50,6 @@ tarvio::data::HomeGenreBrowseData genreRows() {
   return data;
 }
 
-void spin(int ms) {
-  const auto until = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < until) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +57,7 @@ int main(int argc, char** argv) {
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  std::printf("classic home; load average before: %s\n", loadAverage().c_str());
+  std::printf("classic home; load average before: %s\n", tarvio::bench::loadAverage().c_str());
 
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
@@ -88,7 +77,7 @@ int main(int argc, char** argv) {
   auto* section = named(home, QStringLiteral("homeGenreSection"));
   section->property("model").value<tarvio::home::HomeGenreBrowseSectionModel*>()->setSource(
       genreRows());
-  spin(800);
+  tarvio::bench::spin(800);
 
   // Per key: from the press to the frame that shows its move.
   std::vector<double> frames;
@@ -107,7 +96,7 @@ int main(int argc, char** argv) {
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &up);
     window.update();
-    spin(40);  // about a held key's repeat rate
+    tarvio::bench::spin(40);  // about a held key's repeat rate
   };
   press(Qt::Key_Down);  // the lower row of cards
   for (int lane = 0; lane < 40; ++lane) {
@@ -127,7 +116,7 @@ int main(int argc, char** argv) {
       "ms  "
       "(target <= 16.7 ms, 60 fps)\n",
       frames.size(), at(0.5), at(0.95), frames.back());
-  std::printf("load average after: %s\n", loadAverage().c_str());
+  std::printf("load average after: %s\n", tarvio::bench::loadAverage().c_str());
   root.reset();
   return 0;
 }

@@ -1,33 +1,24 @@
 #pragma once
 
-// What the benchmarks over the frame's state and the loopback panel share: the machine load, a
-// spun event loop, an install whose database every container opens anew, the bench account and
-// its sign-in, the panel's requests.
+// What the benchmarks over the frame's state and the loopback panel share: an install whose
+// database every container opens anew, the bench account and its sign-in, the panel's requests.
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "bench_basics.h"
 #include "frame/auth_providers.h"
 #include "frame/service_providers.h"
-#include "machine_load.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
 #include "test_panel.h"
 
 namespace tarvio::bench {
-
-inline void spin(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // One database folder and keyring, opened anew by every container.
 struct Install {

@@ -19,7 +19,7 @@
 #include "data/config/operator_settings.h"
 #include "data/records/live_stream.h"
 #include "frame/cosmic_home_live_strip.h"
-#include "machine_load.h"
+#include "bench_basics.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include "bench_basics.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/auth_providers.h"
 #include "frame/catalogue_access.h"
@@ -63,13 +63,6 @@ double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()))];
-}
-
-std::string loadAverage() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
 }
 
 void send(QQuickWindow& window, QEvent::Type type, int key) {
@@ -197,7 +190,7 @@ int main(int argc, char** argv) {
       percentile(toSwap, 0.5), percentile(toSwap, 0.95), percentile(toSwap, 1.0), missed);
   std::printf("  rows made during the hold: %d (before it: %d)\n",
               column->property("delegatesMade").toInt() - madeBefore, madeBefore);
-  std::printf("  load average: %s\n", loadAverage().c_str());
+  std::printf("  load average: %s\n", bench::loadAverage().c_str());
   root.reset();
   frame::FrameScope::setContainer(nullptr);
   spinUntil([] { return false; }, 1300);

@@ -23,7 +23,7 @@
 #include "frame/catalogue_access.h"
 #include "frame/live_providers.h"
 #include "frame/service_providers.h"
-#include "machine_load.h"
+#include "bench_basics.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"

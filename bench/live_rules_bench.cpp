@@ -19,7 +19,7 @@
 #include "data/config/operator_settings.h"
 #include "data/records/live_category.h"
 #include "data/records/live_stream.h"
-#include "machine_load.h"
+#include "bench_basics.h"
 #include "support/json/document.h"
 #include "support/json/writer.h"
 

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "classic_home_override.h"
 #include "cosmic_hero_shot.h"
 #include "cosmic_scene.h"
 #include "home/home_hero_continue_card_view_model.h"
@@ -124,6 +125,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
   int code = 0;
   {
     tarvio::shot::SignedInSession session(engine, *window);
+    if (parser.isSet("classic-home")) session.addOverride(tarvio::shot::classicHomeOverride());
     QString error;
     const bool started = session.start(&error);
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
@@ -185,6 +187,7 @@ int main(int argc, char** argv) {
   parser.addOption({"type", "signed-in: text to type into the focused field", "text"});
   parser.addOption({"click", "signed-in: object name of an item to click", "name"});
   parser.addOption({"seed-home", "signed-in: favourites and zaps for the classic home's lanes"});
+  parser.addOption({"classic-home", "signed-in: the classic home on /home, not the cinematic one"});
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
   parser.addHelpOption();
   parser.process(app);

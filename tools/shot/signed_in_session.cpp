@@ -50,6 +50,8 @@ bool SignedInSession::start(QString* error) {
       frame::databaseHelperProvider.overrideWithValue(database),
       frame::secureStoreProvider.overrideWithValue(keyring),
   };
+  for (auto& extra : m_extra) overrides.push_back(std::move(extra));
+  m_extra.clear();
   m_entry = std::make_unique<frame::AppEntry>(m_engine, *m_desktop, QStringList{"shot"},
                                               frame::FrameHooks{}, std::move(overrides));
   try {

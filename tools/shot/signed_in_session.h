@@ -2,9 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <QTemporaryDir>
+
+#include "support/state/provider_override.h"
 
 class QQmlEngine;
 class QQuickWindow;
@@ -31,6 +34,10 @@ class SignedInSession {
   SignedInSession(QQmlEngine& engine, QQuickWindow& window);
   ~SignedInSession();
 
+  // Replaces a provider of the program; before start().
+  void addOverride(support::state::ProviderOverride override) {
+    m_extra.push_back(std::move(override));
+  }
   // Starts the root and signs in; false with the reason when either fails.
   bool start(QString* error);
   // "/" stays on the splash; any other path waits for the splash to leave first.
@@ -44,6 +51,7 @@ class SignedInSession {
   std::unique_ptr<frame::QuickDesktopWindow> m_desktop;
   std::unique_ptr<frame::AppEntry> m_entry;
   QQmlEngine& m_engine;
+  std::vector<support::state::ProviderOverride> m_extra;
 };
 
 }  // namespace tarvio::shot

@@ -126,6 +126,7 @@ Item {
         id: placeholder
         objectName: "stripPlaceholder"
         visible: strip.itemCount === 0 && strip.reserveWhenEmpty
+        focusColor: CosmicShellTheme.accent
         y: strip.topPadding
         width: strip.tileWidth
         height: strip.tileHeight
@@ -213,6 +214,7 @@ Item {
             x: parent.width / 2 - 3 + 8 * Math.cos(spin.angle)
             y: parent.height / 2 - 3 + 8 * Math.sin(spin.angle)
         }
-        NumberAnimation on rotation { id: spin; property real angle: 0; from: 0; to: 360; duration: 1000; loops: Animation.Infinite }
+        // Only while shown: a running animation asks for a frame on every tick.
+        NumberAnimation on rotation { id: spin; property real angle: 0; from: 0; to: 360; duration: 1000; loops: Animation.Infinite; running: visible }
     }
 }

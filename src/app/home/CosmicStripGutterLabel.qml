@@ -12,6 +12,10 @@ Item {
         objectName: "gutterText"
         visible: gutter.label.length > 0
         anchors.centerIn: parent
+        // Read bottom to top: its width is the column's height, and a long name ends in "…".
+        width: Math.max(0, gutter.height - 8)
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
         rotation: -90
         text: gutter.label.toUpperCase()
         textFormat: Text.PlainText

@@ -16,6 +16,16 @@ Column {
     height: model.shown ? implicitHeight : 0
     spacing: 0
 
+    // The page that scrolls the section: rows scrolled well out of it leave the scene (opacity
+    // 0: not drawn, still laid out and focusable), so a frame draws the few rows in view, not
+    // all forty.
+    property Item _scroller: null
+    Component.onCompleted: {
+        for (let p = genre.parent; p; p = p.parent) {
+            if (p instanceof Flickable) { genre._scroller = p; break }
+        }
+    }
+
     Text {
         objectName: "genreHeading"
         visible: genre.model.shown
@@ -39,6 +49,13 @@ Column {
             required property int index
             width: genre.width
             objectName: "genreRow" + index
+            readonly property bool nearView: {
+                const s = genre._scroller
+                if (!s) return true
+                const top = row.mapToItem(s.contentItem, 0, 0).y - s.contentY
+                return top + row.height > -s.height && top < 2 * s.height
+            }
+            opacity: nearView ? 1 : 0
             Text {
                 leftPadding: 16; rightPadding: 16; topPadding: 4; bottomPadding: 8
                 readonly property var look: HomeGenreTitleStyle.rowTitle(AppTheme.palette.accentGold)

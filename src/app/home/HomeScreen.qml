@@ -2,67 +2,106 @@ import QtQuick
 import Tarvio.Ui
 import Tarvio.Home
 
-// The home route. The classic home: the destination cards, the continue card, then the genre
-// section, in one vertical list whose lanes one coordinator walks; Up above the top lane returns
-// to Replay TV.
-// The primary focus is Live TV. The cinematic view takes the route once its version test holds.
+// The home route: the cinematic view once its version test holds, else (and while the test still
+// runs) the classic home: the destination cards, the continue card, then the genre section, in
+// one vertical list whose lanes the coordinator walks; Up above the top lane returns to Replay
+// TV. Both use the same coordinator.
 FocusScope {
     id: home
-    property HomeFocusCoordinator coordinator: HomeFocusCoordinator { cosmicMode: false }
+    property HomeScreenViewModel screen: HomeScreenViewModel {}
+    readonly property bool cosmic: screen.cosmic
+    property HomeFocusCoordinator coordinator: HomeFocusCoordinator { cosmicMode: home.cosmic }
     readonly property bool tvLayout: true
     HomeFocusScope.coordinator: home.coordinator
-    HomeFocusScope.focusNav: function() { nav.focusNavEntryFromContent() }
+    HomeFocusScope.focusNav: function() { if (classic.item) classic.item.focusNavEntry() }
 
-    // The shell's primary-focus hook.
-    function focusPrimary() { nav.focusPrimary() }
-
-    Rectangle {
-        anchors.fill: parent
-        color: "#050508"
+    // The shell's primary-focus hook: the last or first lane of the cinematic view, else Live TV.
+    function focusPrimary() {
+        if (home.cosmic) home.coordinator.focusLastOrFirstLane()
+        else if (classic.item) classic.item.focusPrimary()
     }
 
-    Flickable {
-        id: list
-        objectName: "classicHomeList"
+    Loader {
+        id: cosmicView
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.height + 24
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        active: home.cosmic
+        focus: home.cosmic
+        // After the lanes made their entries known.
+        onLoaded: Qt.callLater(home.focusPrimary)
+        sourceComponent: CosmicHomeView {
+            objectName: "cosmicHomeView"
+            coordinator: home.coordinator
+            // The shell's cinematic chrome already draws it behind every page.
+            drawBackdrop: false
+            focus: true
+        }
+    }
 
-        Column {
-            id: column
-            width: list.width
-            HomePremiumNav {
-                id: nav
-                objectName: "homeNav"
-                width: parent.width
-                focusFirstStrip: function() { home.coordinator.focusFirstLane() }
+    Loader {
+        id: classic
+        anchors.fill: parent
+        active: !home.cosmic
+        focus: !home.cosmic
+        onLoaded: Qt.callLater(home.focusPrimary)
+        sourceComponent: classicHome
+    }
+
+    Component {
+        id: classicHome
+        FocusScope {
+            function focusPrimary() { nav.focusPrimary() }
+            function focusNavEntry() { nav.focusNavEntryFromContent() }
+            // The zap history is read again whenever the home shows.
+            function refreshZapHistory() { classicSections.model.refreshZapHistory() }
+
+            Rectangle {
+                anchors.fill: parent
+                color: "#050508"
             }
-            HomeLastActivitySection {
-                objectName: "homeLastActivity"
-                width: parent.width
-                lane: HomeLane.heroContinue
-            }
-            HomeGenreBrowseSection {
-                objectName: "homeGenreSection"
-                width: parent.width
-                laneHeight: 180
-                itemWidth: 110
-                itemSpacing: 12
-                tvLayout: home.tvLayout
-            }
-            HomeClassicSections {
-                id: classicSections
-                objectName: "homeClassicSections"
-                width: parent.width
-                laneHeight: 180
-                itemWidth: 110
-                itemSpacing: 12
+
+            Flickable {
+                id: list
+                objectName: "classicHomeList"
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: column.height + 24
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                Column {
+                    id: column
+                    width: list.width
+                    HomePremiumNav {
+                        id: nav
+                        objectName: "homeNav"
+                        width: parent.width
+                        focusFirstStrip: function() { home.coordinator.focusFirstLane() }
+                    }
+                    HomeLastActivitySection {
+                        objectName: "homeLastActivity"
+                        width: parent.width
+                        lane: HomeLane.heroContinue
+                    }
+                    HomeGenreBrowseSection {
+                        objectName: "homeGenreSection"
+                        width: parent.width
+                        laneHeight: 180
+                        itemWidth: 110
+                        itemSpacing: 12
+                        tvLayout: home.tvLayout
+                    }
+                    HomeClassicSections {
+                        id: classicSections
+                        objectName: "homeClassicSections"
+                        width: parent.width
+                        laneHeight: 180
+                        itemWidth: 110
+                        itemSpacing: 12
+                    }
+                }
             }
         }
     }
-    // The zap history is read again whenever the home shows.
-    onVisibleChanged: if (visible) classicSections.model.refreshZapHistory()
+    onVisibleChanged: if (visible && classic.item) classic.item.refreshZapHistory()
     Component.onCompleted: Qt.callLater(home.focusPrimary)
 }

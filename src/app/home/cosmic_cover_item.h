@@ -12,16 +12,19 @@ namespace tarvio::home {
 
 struct CosmicMovieCover {
   data::VodStream movie;
+  bool operator==(const CosmicMovieCover&) const = default;
 };
 
 struct CosmicSeriesCover {
   data::SeriesListItem series;
+  bool operator==(const CosmicSeriesCover&) const = default;
 };
 
 struct CosmicLiveCover {
   data::LiveStream stream;
   // The most-watched rank as the card shows it, 1 … 3; none for other channels.
   std::optional<int> trendingRank{};
+  bool operator==(const CosmicLiveCover&) const = default;
 };
 
 // One tile of a cinematic home lane.

@@ -29,6 +29,8 @@ class CosmicCoverListModel : public QAbstractListModel {
 
   explicit CosmicCoverListModel(QObject* parent = nullptr);
 
+  // Rows that stay are updated in place and a longer or shorter list grows or shrinks at its end,
+  // never a reset, so a focused tile keeps its place; an equal list changes nothing.
   void setItems(std::vector<CosmicCoverItem> items);
   void setFavorites(std::vector<bool> favorites);
   const std::vector<CosmicCoverItem>& items() const { return m_items; }

@@ -437,4 +437,47 @@ QVariantList CosmicHomeViewModel::laneOrderValues() const {
   return values;
 }
 
+std::vector<Lane> CosmicHomeViewModel::slotLanes() {
+  std::vector<Lane> lanes{Lane::topChannels, Lane::lastActivity, Lane::continueMovies,
+                          Lane::genreRecommendations};
+  for (int row = 0;; ++row) {
+    const auto lane = genreBrowseLane(row);
+    if (!lane) break;
+    lanes.push_back(*lane);
+  }
+  for (const Lane lane :
+       {Lane::recentlyAddedMovies, Lane::recentlyAddedSeries, Lane::topMovies, Lane::topSeries}) {
+    lanes.push_back(lane);
+  }
+  return lanes;
+}
+
+QVariantList CosmicHomeViewModel::slotLaneValues() const {
+  QVariantList values;
+  for (const Lane lane : slotLanes()) values.push_back(static_cast<int>(lane));
+  return values;
+}
+
+bool CosmicHomeViewModel::laneShown(int lane) const {
+  const auto value = homeFocusLaneFromInt(lane);
+  return value && inOrder(*value);
+}
+
+int CosmicHomeViewModel::focusLaneAboveValue(int lane) const {
+  const auto value = homeFocusLaneFromInt(lane);
+  const auto above = value ? focusLaneAbove(*value) : std::nullopt;
+  return above ? static_cast<int>(*above) : -1;
+}
+
+int CosmicHomeViewModel::focusLaneBelowValue(int lane) const {
+  const auto value = homeFocusLaneFromInt(lane);
+  const auto below = value ? focusLaneBelow(*value) : std::nullopt;
+  return below ? static_cast<int>(*below) : -1;
+}
+
+bool CosmicHomeViewModel::autofocusLane(int lane) const {
+  const auto value = homeFocusLaneFromInt(lane);
+  return value && autofocusFirst(*value);
+}
+
 }  // namespace tarvio::home

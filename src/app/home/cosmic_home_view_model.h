@@ -50,6 +50,9 @@ class CosmicHomeViewModel : public QObject {
   Q_PROPERTY(bool gutterIsGenre READ gutterIsGenre NOTIFY changed)
   Q_PROPERTY(int idleDockSec READ idleDockSecValue NOTIFY changed)
   Q_PROPERTY(bool lastActivityCollapsed READ lastActivityCollapsed NOTIFY changed)
+  // Every lane the list can hold, in the list's order; the view keeps one box per lane and
+  // shows those of laneOrder, so a change of the order never rebuilds the lanes that stay.
+  Q_PROPERTY(QVariantList slotLanes READ slotLaneValues CONSTANT)
 
  public:
   static constexpr double kLiveSlot = 128;
@@ -86,7 +89,7 @@ class CosmicHomeViewModel : public QObject {
   Q_INVOKABLE void setViewHeight(qreal height);
 
   // Installs the four hooks on `coordinator`, clearing them on the one before.
-  void setCoordinator(HomeFocusCoordinator* coordinator);
+  Q_INVOKABLE void setCoordinator(tarvio::home::HomeFocusCoordinator* coordinator);
   // The view's item, whose next frame the steps "after the frame" wait for (without one they
   // wait for the event loop).
   Q_INVOKABLE void setFrameItem(QQuickItem* item) { m_frameItem = item; }
@@ -135,6 +138,12 @@ class CosmicHomeViewModel : public QObject {
   // One tick of the idle dock (the 1 s timer's).
   void tick();
 
+  static std::vector<HomeFocusLane> slotLanes();
+  Q_INVOKABLE bool laneShown(int lane) const;
+  // -1 for none.
+  Q_INVOKABLE int focusLaneAboveValue(int lane) const;
+  Q_INVOKABLE int focusLaneBelowValue(int lane) const;
+  Q_INVOKABLE bool autofocusLane(int lane) const;
   Q_INVOKABLE qreal laneSlotHeight(int lane) const;
   Q_INVOKABLE QString laneLabel(int lane) const;
   // -1 when it stays.
@@ -172,6 +181,7 @@ class CosmicHomeViewModel : public QObject {
   void afterFrame(std::function<void()> step);
   void syncScrollTo(HomeFocusLane lane);
   QVariantList laneOrderValues() const;
+  QVariantList slotLaneValues() const;
   int layoutLaneValue() const { return static_cast<int>(layoutLane()); }
   int idleDockSecValue() const { return m_countdown.value_or(-1); }
 

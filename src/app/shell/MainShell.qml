@@ -10,6 +10,8 @@ FocusScope {
     // Where the shell's page goes.
     property alias contentArea: content
     readonly property int entryHeight: 52
+    // While the cinematic chrome is on, everything in the shell reads the cosmic theme.
+    AppPaletteScope.cosmic: shell.model.cosmicShell
 
     Binding { target: shell.model; property: "width"; value: shell.width }
 

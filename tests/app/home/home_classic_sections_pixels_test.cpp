@@ -30,10 +30,11 @@ int count(const QImage& image, QRect rect, const std::function<bool(QColor)>& ma
 TEST(HomeClassicSectionsPixels, TheLanesBelowTheGenreRowsShowTitlesAndPosters) {
   const QString out = QDir::current().absoluteFilePath(QStringLiteral("home_classic_lanes.png"));
   std::string error;
-  const QImage image = tarvio::test::runShot(
-      QStringLiteral(TARVIO_SHOT_PATH),
-      {"--signed-in", "--seed-home", "--route", "/home", "--settle", "3000", "--size", "1280x2600"},
-      out, &error);
+  const QImage image =
+      tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
+                            {"--signed-in", "--classic-home", "--seed-home", "--route", "/home",
+                             "--settle", "3000", "--size", "1280x2600"},
+                            out, &error);
   ASSERT_FALSE(image.isNull()) << error;
   ASSERT_EQ(image.height(), 2600);
 

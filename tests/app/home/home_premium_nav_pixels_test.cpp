@@ -102,7 +102,10 @@ TEST_P(HomePremiumNavPixels, EachCardShowsItsGradientAndOnlyLiveTvItsFrame) {
 // loopback test panel.
 const Layout kLayouts[] = {
     {"scene", {"--scene", "classic-home", "--frames", "8"}, 184, {52, 184}},
-    {"program", {"--signed-in", "--route", "/home", "--settle", "1500"}, 0, {110, 242}},
+    {"program",
+     {"--signed-in", "--classic-home", "--route", "/home", "--settle", "1500"},
+     0,
+     {110, 242}},
 };
 INSTANTIATE_TEST_SUITE_P(Home, HomePremiumNavPixels, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -79,6 +79,14 @@ std::unique_ptr<QQmlEngine> makeQmlEngine() {
   return engine;
 }
 
+std::unique_ptr<QObject> createQml(QQmlEngine& engine, const QByteArray& qml, QString* error) {
+  QQmlComponent component(&engine);
+  component.setData(qml, QUrl(QStringLiteral("qrc:/inline_test.qml")));
+  std::unique_ptr<QObject> made(component.create());
+  if (!made && error) *error = component.errorString();
+  return made;
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   while (!done()) {

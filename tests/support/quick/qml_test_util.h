@@ -30,6 +30,9 @@ class WarningCollector {
 // An engine that finds our QML modules the way the program does (qrc:/ on the import path) and
 // loads pictures through the test process's picture loader.
 std::unique_ptr<QQmlEngine> makeQmlEngine();
+// The object of an inline QML text; null with the component's errors in `error`.
+std::unique_ptr<QObject> createQml(QQmlEngine& engine, const QByteArray& qml,
+                                   QString* error = nullptr);
 // The loader of test engines (its cache in a folder of this process).
 ui::PictureLoader& testPictureLoader();
 

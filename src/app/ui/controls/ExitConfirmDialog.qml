@@ -22,7 +22,7 @@ Popup {
   focus: true
   closePolicy: Popup.NoAutoClose
   padding: 24
-  background: Rectangle { color: AppTheme.palette.surfaceCard; radius: 16 }
+  background: Rectangle { color: TvTheme.dialogBackground; radius: 16 }
 
   onAboutToShow: {
     _answered = false
@@ -60,14 +60,14 @@ Popup {
         objectName: "exitTitle"
         text: dialog._title
         textFormat: Text.PlainText
-        color: AppTheme.palette.textPrimary
+        color: TvTheme.palette.textPrimary
         font.pixelSize: 20; font.bold: true
       }
       Text {
         width: parent.width
         text: dialog._question
         textFormat: Text.PlainText
-        color: AppTheme.palette.textPrimary
+        color: TvTheme.palette.textPrimary
         wrapMode: Text.Wrap
       }
       TvFocusable {
@@ -85,8 +85,8 @@ Popup {
             width: 20; height: 20; radius: 3
             anchors.verticalCenter: parent.verticalCenter
             border.width: 2
-            border.color: checked ? AppTheme.palette.primaryRed : AppTheme.palette.textSecondary
-            color: checked ? AppTheme.palette.primaryRed : "transparent"
+            border.color: checked ? TvTheme.palette.primaryRed : TvTheme.palette.textSecondary
+            color: checked ? TvTheme.palette.primaryRed : "transparent"
             Text {
               anchors.centerIn: parent
               visible: dontAskBox.checked
@@ -99,7 +99,7 @@ Popup {
             anchors.verticalCenter: parent.verticalCenter
             text: dialog._dontAsk
             textFormat: Text.PlainText
-            color: AppTheme.palette.textPrimary
+            color: TvTheme.palette.textPrimary
           }
         }
       }
@@ -118,7 +118,7 @@ Popup {
             anchors.centerIn: parent
             text: dialog._no
             textFormat: Text.PlainText
-            color: AppTheme.palette.textPrimary
+            color: TvTheme.palette.textPrimary
             font.pixelSize: 15; font.weight: Font.DemiBold
           }
           MouseArea { anchors.fill: parent; onClicked: dialog._answer(false) }
@@ -132,7 +132,7 @@ Popup {
           Rectangle {
             anchors.fill: parent
             radius: 8
-            color: AppTheme.palette.primaryRed
+            color: TvTheme.palette.primaryRed
             Text {
               id: yesLabel
               anchors.centerIn: parent

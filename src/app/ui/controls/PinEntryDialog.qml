@@ -18,7 +18,7 @@ Popup {
   focus: true
   closePolicy: Popup.NoAutoClose
   padding: 24
-  background: Rectangle { color: AppTheme.palette.surfaceCard; radius: 16 }
+  background: Rectangle { color: TvTheme.dialogBackground; radius: 16 }
 
   onAboutToShow: pinModel.reset()
 
@@ -41,7 +41,7 @@ Popup {
         width: parent.width
         text: dialog.title
         textFormat: Text.PlainText
-        color: AppTheme.palette.textPrimary
+        color: TvTheme.palette.textPrimary
         font.pixelSize: 20; font.bold: true
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
@@ -51,7 +51,7 @@ Popup {
         width: parent.width
         text: pinModel.instruction
         textFormat: Text.PlainText
-        color: AppTheme.palette.textSecondary
+        color: TvTheme.palette.textSecondary
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
       }
@@ -65,8 +65,8 @@ Popup {
             required property int index
             width: 16; height: 16; radius: 8
             border.width: 2
-            border.color: AppTheme.palette.primaryRed
-            color: index < pinModel.digitCount ? AppTheme.palette.primaryRed : "transparent"
+            border.color: TvTheme.palette.primaryRed
+            color: index < pinModel.digitCount ? TvTheme.palette.primaryRed : "transparent"
             property bool filled: index < pinModel.digitCount
           }
         }
@@ -99,11 +99,11 @@ Popup {
             Rectangle {
               anchors.fill: parent
               radius: 8
-              color: AppTheme.palette.backgroundElevated
+              color: TvTheme.palette.backgroundElevated
               Text {
                 anchors.centerIn: parent
                 text: modelData
-                color: AppTheme.palette.textPrimary
+                color: TvTheme.palette.textPrimary
                 font.pointSize: 18
               }
             }

@@ -42,7 +42,7 @@ Item {
         width: parent.width
         text: tile.title
         textFormat: Text.PlainText
-        color: AppTheme.palette.textPrimary
+        color: TvTheme.palette.textPrimary
         font.pixelSize: 16
         elide: Text.ElideRight
       }
@@ -51,7 +51,7 @@ Item {
         width: parent.width
         text: tile.subtitle.length > 0 ? tile.subtitle : tile.labelOf(tile.value)
         textFormat: Text.PlainText
-        color: AppTheme.palette.textSecondary
+        color: TvTheme.palette.textSecondary
         font.pixelSize: 13
         elide: Text.ElideRight
       }
@@ -62,7 +62,7 @@ Item {
       anchors.verticalCenter: parent.verticalCenter
       text: "▾"
       font.pixelSize: 20
-      color: AppTheme.palette.textSecondary
+      color: TvTheme.palette.textSecondary
     }
   }
 
@@ -76,7 +76,7 @@ Item {
     focus: true
     closePolicy: Popup.NoAutoClose
     padding: 16
-    background: Rectangle { color: AppTheme.palette.surfaceDark; radius: 16 }
+    background: Rectangle { color: TvTheme.palette.surfaceDark; radius: 16 }
     onClosed: row.forceActiveFocus()
     // The current entry first, else the first one.
     onOpened: {
@@ -109,12 +109,12 @@ Item {
           objectName: "pickerHandle"
           anchors.horizontalCenter: parent.horizontalCenter
           width: 32; height: 4; radius: 2
-          color: AppTheme.palette.textMuted
+          color: TvTheme.palette.textMuted
         }
         Text {
           text: tile.title
           textFormat: Text.PlainText
-          color: AppTheme.palette.textPrimary
+          color: TvTheme.palette.textPrimary
           font.pixelSize: 20; font.bold: true
         }
         Repeater {
@@ -142,21 +142,21 @@ Item {
             Rectangle {
               anchors.fill: parent
               radius: 8
-              color: entryRow.current ? AppTheme.palette.backgroundElevated : "transparent"
+              color: entryRow.current ? TvTheme.palette.backgroundElevated : "transparent"
             }
             Text {
               anchors.left: parent.left; anchors.leftMargin: 16
               anchors.verticalCenter: parent.verticalCenter
               text: tile.labelOf(entryRow.modelData)
               textFormat: Text.PlainText
-              color: AppTheme.palette.textPrimary
+              color: TvTheme.palette.textPrimary
             }
             Text {
               anchors.right: parent.right; anchors.rightMargin: 16
               anchors.verticalCenter: parent.verticalCenter
               visible: entryRow.current
               text: "✓"
-              color: AppTheme.palette.primaryRed
+              color: TvTheme.palette.primaryRed
             }
           }
         }

@@ -13,7 +13,7 @@ Column {
     width: parent.width
     text: parent.title
     textFormat: Text.PlainText
-    color: AppTheme.palette.textPrimary
+    color: TvTheme.palette.textPrimary
     font.pixelSize: 16
     elide: Text.ElideRight
   }
@@ -22,7 +22,7 @@ Column {
     visible: text.length > 0
     text: parent.subtitle
     textFormat: Text.PlainText
-    color: AppTheme.palette.textSecondary
+    color: TvTheme.palette.textSecondary
     font.pixelSize: 13
     elide: Text.ElideRight
   }

@@ -21,7 +21,7 @@ Popup {
   focus: true
   closePolicy: Popup.NoAutoClose
   padding: 24
-  background: Rectangle { color: AppTheme.palette.surfaceCard; radius: 16 }
+  background: Rectangle { color: TvTheme.dialogBackground; radius: 16 }
 
   onAboutToShow: {
     _answered = false
@@ -57,7 +57,7 @@ Popup {
         objectName: "trailerLaunchTitle"
         text: dialog._title
         textFormat: Text.PlainText
-        color: AppTheme.palette.textPrimary
+        color: TvTheme.palette.textPrimary
         font.pixelSize: 20; font.bold: true
       }
       Text {
@@ -65,7 +65,7 @@ Popup {
         width: parent.width
         text: dialog._question
         textFormat: Text.PlainText
-        color: AppTheme.palette.textPrimary
+        color: TvTheme.palette.textPrimary
         wrapMode: Text.Wrap
       }
       Row {
@@ -83,7 +83,7 @@ Popup {
             anchors.centerIn: parent
             text: dialog._no
             textFormat: Text.PlainText
-            color: AppTheme.palette.textPrimary
+            color: TvTheme.palette.textPrimary
             font.pixelSize: 15; font.weight: Font.DemiBold
           }
           MouseArea { anchors.fill: parent; onClicked: dialog._answer(false) }
@@ -96,7 +96,7 @@ Popup {
           Rectangle {
             anchors.fill: parent
             radius: 8
-            color: AppTheme.palette.primaryRed
+            color: TvTheme.palette.primaryRed
             Text {
               id: yesLabel
               objectName: "trailerLaunchYesLabel"

@@ -24,8 +24,7 @@ Item {
   readonly property TvDeferredSearchBarState barState: searchState
   readonly property bool isOpen: searchState.isOpen
   readonly property int traversalOrder: searchState.traversalOrder
-  readonly property color surfaceColor: AppPaletteScope.isCosmicScaffold ? Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, 0x33 / 255)
-                                                                         : AppTheme.palette.surfaceCard
+  readonly property color surfaceColor: TvTheme.isCosmic ? TvTheme.inputFill : TvTheme.palette.surfaceCard
   readonly property real _height: compact ? 36 : 48
 
   implicitWidth: 480
@@ -111,7 +110,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             kind: "search"
             size: bar.compact ? 18 : 20
-            color: AppTheme.palette.textSecondary
+            color: TvTheme.palette.textSecondary
           }
           TextMetrics {
             id: labelMetrics
@@ -129,7 +128,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             font.pixelSize: bar.compact ? 12 : 14
-            color: searchState.chipHasValue ? AppTheme.palette.textPrimary : AppTheme.palette.textSecondary
+            color: searchState.chipHasValue ? TvTheme.palette.textPrimary : TvTheme.palette.textSecondary
           }
         }
       }
@@ -159,7 +158,7 @@ Item {
           visible: !searchState.reloading
           kind: "refresh"
           size: 18
-          color: AppTheme.palette.textSecondary
+          color: TvTheme.palette.textSecondary
         }
         Canvas {
           id: spinner
@@ -170,7 +169,7 @@ Item {
           onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
-            ctx.strokeStyle = AppTheme.palette.textSecondary
+            ctx.strokeStyle = TvTheme.palette.textSecondary
             ctx.lineWidth = 2
             ctx.beginPath()
             ctx.arc(9, 9, 8, 0, Math.PI * 1.5)
@@ -194,7 +193,7 @@ Item {
       radius: bar.compact ? 8 : 12
       color: bar.surfaceColor
       border.width: 2
-      border.color: AppTheme.palette.primaryRed
+      border.color: TvTheme.palette.primaryRed
 
       TvLineIcon {
         id: prefix
@@ -202,7 +201,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         kind: "search"
         size: bar.compact ? 18 : 20
-        color: AppTheme.palette.textSecondary
+        color: TvTheme.palette.textSecondary
       }
       Text {
         anchors.fill: input
@@ -211,7 +210,7 @@ Item {
         text: bar.hintText
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        color: AppTheme.palette.textSecondary
+        color: TvTheme.palette.textSecondary
         font.pixelSize: input.font.pixelSize
       }
       TextInput {
@@ -221,8 +220,8 @@ Item {
         anchors.right: suffix.left; anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: bar.controller ? bar.controller.text : ""
-        color: AppTheme.palette.textPrimary
-        selectionColor: AppTheme.palette.primaryRed
+        color: TvTheme.palette.textPrimary
+        selectionColor: TvTheme.palette.primaryRed
         font.pixelSize: bar.compact ? 13 : 15
         clip: true
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
@@ -254,7 +253,7 @@ Item {
           width: 28; height: 28
           ToolTip.visible: clearArea.containsMouse
           ToolTip.text: AppStrings.searchClearText
-          TvLineIcon { anchors.centerIn: parent; kind: "backspace"; size: 20; color: AppTheme.palette.textSecondary }
+          TvLineIcon { anchors.centerIn: parent; kind: "backspace"; size: 20; color: TvTheme.palette.textSecondary }
           MouseArea { id: clearArea; anchors.fill: parent; hoverEnabled: true; onClicked: searchState.clearText() }
         }
         Item {
@@ -262,7 +261,7 @@ Item {
           width: 28; height: 28
           ToolTip.visible: closeArea.containsMouse
           ToolTip.text: AppStrings.searchCloseAndClear
-          TvLineIcon { anchors.centerIn: parent; kind: "close"; size: 20; color: AppTheme.palette.textSecondary }
+          TvLineIcon { anchors.centerIn: parent; kind: "close"; size: 20; color: TvTheme.palette.textSecondary }
           MouseArea { id: closeArea; anchors.fill: parent; hoverEnabled: true; onClicked: searchState.closeSearch() }
         }
       }

@@ -35,10 +35,11 @@ Item {
     id: decoration
     objectName: "textDecoration"
     anchors.fill: parent
-    radius: 8
-    color: AppTheme.palette.surfaceCard
+    radius: TvTheme.isCosmic ? TvTheme.inputRadius : 8
+    color: TvTheme.isCosmic ? TvTheme.inputFill : TvTheme.palette.surfaceCard
     border.width: editor.activeFocus ? 2 : 1
-    border.color: editor.activeFocus ? AppTheme.palette.primaryRed : AppTheme.palette.textSecondary
+    border.color: TvTheme.isCosmic ? (editor.activeFocus ? TvTheme.inputFocusedBorder : TvTheme.inputBorder)
+                                   : (editor.activeFocus ? TvTheme.palette.primaryRed : TvTheme.palette.textSecondary)
   }
   Text {
     objectName: "textLabel"
@@ -46,7 +47,7 @@ Item {
     x: 12; y: 4
     text: field.label
     textFormat: Text.PlainText
-    color: AppTheme.palette.textSecondary
+    color: TvTheme.palette.textSecondary
     font.pixelSize: 11
   }
 
@@ -69,7 +70,7 @@ Item {
       textFormat: Text.PlainText
       elide: Text.ElideRight
       maximumLineCount: 1
-      color: textState.showsValue ? AppTheme.palette.textPrimary : AppTheme.palette.textSecondary
+      color: textState.showsValue ? TvTheme.palette.textPrimary : TvTheme.palette.textSecondary
       font.pixelSize: 16
     }
   }
@@ -82,8 +83,8 @@ Item {
     anchors.verticalCenter: parent.verticalCenter
     visible: field.editing
     text: field.controller ? field.controller.text : ""
-    color: AppTheme.palette.textPrimary
-    selectionColor: AppTheme.palette.primaryRed
+    color: TvTheme.palette.textPrimary
+    selectionColor: TvTheme.palette.primaryRed
     font.pixelSize: 16
     clip: true
     echoMode: TextInput.Normal

@@ -8,7 +8,7 @@ Item {
   property string title
   property string subtitle
   property string icon
-  property color iconColor: AppTheme.palette.textPrimary
+  property color iconColor: TvTheme.palette.textPrimary
   property var tapCallback: null
   property bool leftBoundary: false
   property bool autofocus: false
@@ -40,7 +40,7 @@ Item {
       anchors.verticalCenter: parent.verticalCenter
       text: "›"
       font.pixelSize: 22
-      color: AppTheme.palette.textSecondary
+      color: TvTheme.palette.textSecondary
     }
   }
 

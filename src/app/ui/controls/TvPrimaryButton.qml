@@ -28,17 +28,17 @@ TvFocusable {
     visible: button.focused
     color: "transparent"
     border.width: 8
-    border.color: Qt.rgba(AppTheme.palette.primaryRed.r, AppTheme.palette.primaryRed.g,
-                          AppTheme.palette.primaryRed.b, 0.45 * 0.5)
+    border.color: Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g,
+                          TvTheme.palette.primaryRed.b, 0.45 * 0.5)
   }
   Rectangle {
     objectName: "primaryBox"
     anchors.fill: parent
     radius: 12
-    color: !button.actionEnabled && !button.loading ? AppTheme.palette.surfaceCard
-         : button.focused ? AppTheme.palette.primaryRed
-         : Qt.rgba(AppTheme.palette.primaryRed.r, AppTheme.palette.primaryRed.g,
-                   AppTheme.palette.primaryRed.b, 0.88)
+    color: !button.actionEnabled && !button.loading ? TvTheme.palette.surfaceCard
+         : button.focused ? TvTheme.palette.primaryRed
+         : Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g,
+                   TvTheme.palette.primaryRed.b, 0.88)
     border.width: button.focused ? 2.5 : 0
     border.color: "white"
     Behavior on color { ColorAnimation { duration: 120 } }
@@ -63,7 +63,7 @@ TvFocusable {
       text: button.label
       textFormat: Text.PlainText
       font.pixelSize: 16; font.weight: Font.Bold; font.letterSpacing: 0.3
-      color: button.actionEnabled ? "white" : AppTheme.palette.textSecondary
+      color: button.actionEnabled ? "white" : TvTheme.palette.textSecondary
     }
   }
 }

@@ -29,13 +29,13 @@ TvFocusable {
     width: 20; height: 20; radius: 10
     color: "transparent"
     border.width: 2
-    border.color: tile.selected ? AppTheme.palette.primaryRed : AppTheme.palette.textSecondary
+    border.color: tile.selected ? TvTheme.palette.primaryRed : TvTheme.palette.textSecondary
     Rectangle {
       objectName: "radioDot"
       anchors.centerIn: parent
       width: 10; height: 10; radius: 5
       visible: tile.selected
-      color: AppTheme.palette.primaryRed
+      color: TvTheme.palette.primaryRed
     }
   }
 }

@@ -11,7 +11,7 @@ Item {
   property bool spin: false
   property bool pulse: false
   property string fallbackIcon: "●"
-  property color fallbackColor: AppTheme.palette.textPrimary
+  property color fallbackColor: TvTheme.palette.textPrimary
   readonly property bool showsFallback: picture.status === Image.Error || picture.status === Image.Null
   readonly property int motionDuration: _spin ? 5000 : 2200
   readonly property bool moving: motion.running

@@ -49,7 +49,7 @@ Item {
         width: parent.width
         text: tile.title
         textFormat: Text.PlainText
-        color: AppTheme.palette.textPrimary
+        color: TvTheme.palette.textPrimary
         font.pixelSize: 16
         elide: Text.ElideRight
       }
@@ -59,7 +59,7 @@ Item {
         text: tile.subtitle.length > 0 ? tile.subtitle
                                        : TvSettingsEnumRules.steppingSubtitle(tile.labelOf(tile.value))
         textFormat: Text.PlainText
-        color: AppTheme.palette.textSecondary
+        color: TvTheme.palette.textSecondary
         font.pixelSize: 13
         elide: Text.ElideRight
       }
@@ -70,7 +70,7 @@ Item {
       anchors.verticalCenter: parent.verticalCenter
       text: "⇄"
       font.pixelSize: 20
-      color: AppTheme.palette.textSecondary
+      color: TvTheme.palette.textSecondary
     }
   }
 

@@ -13,8 +13,8 @@ Rectangle {
   implicitWidth: Math.min(label.implicitWidth + 40, 720)
   implicitHeight: Math.max(44, label.implicitHeight + 20)
   radius: 10
-  color: AppTheme.palette.surfaceCard
-  border.color: AppTheme.palette.textSecondary
+  color: TvTheme.palette.surfaceCard
+  border.color: TvTheme.palette.textSecondary
   border.width: 1
 
   Text {
@@ -27,7 +27,7 @@ Rectangle {
     wrapMode: Text.WordWrap
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
-    color: AppTheme.palette.textPrimary
+    color: TvTheme.palette.textPrimary
     font.pixelSize: 16
   }
 }

@@ -25,7 +25,7 @@ TvFocusable {
     anchors.right: parent.right; anchors.rightMargin: 16
     anchors.verticalCenter: parent.verticalCenter
     width: 44; height: 24; radius: 12
-    color: tile.value ? AppTheme.palette.primaryRed : AppTheme.palette.surfaceCard
+    color: tile.value ? TvTheme.palette.primaryRed : TvTheme.palette.surfaceCard
     opacity: tile.active ? 1 : 0.5
     Rectangle {
       x: tile.value ? parent.width - width - 3 : 3

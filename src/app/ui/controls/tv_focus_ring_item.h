@@ -19,7 +19,7 @@ class TvFocusRingItem : public QQuickPaintedItem {
 
   explicit TvFocusRingItem(QQuickItem* parent);
 
-  // The look to draw at full strength; `amount` (0 to 1) fades it in and out.
+  // The look to draw at full strength; `amount` (0 to 1) fades it in and out (its opacity).
   void setLook(const TvFocusLook& look, const QColor& colour);
   qreal amount() const { return m_amount; }
   void setAmount(qreal amount);

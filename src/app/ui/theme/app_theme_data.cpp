@@ -20,6 +20,8 @@ AppThemeData AppThemeData::from(const ThemePalette& p) {
   d.surface = p.surfaceDark;
   d.onSurface = p.textPrimary;
   d.surfaceContainerHighest = p.surfaceCard;
+  d.surfaceContainerHigh = p.surfaceCard;
+  d.surfaceContainer = p.surfaceDark;
   d.onSurfaceVariant = p.textSecondary;
 
   d.scaffoldBackground = p.backgroundDark;
@@ -27,6 +29,7 @@ AppThemeData AppThemeData::from(const ThemePalette& p) {
   d.focusColor = p.glow;
   d.hoverColor = withAlpha(p.primaryRed, 0.08);
   d.splashColor = withAlpha(p.primaryRed, 0.12);
+  d.highlightColor = withAlpha(p.primaryRed, 0.12);
 
   d.appBarBackground = Qt::transparent;
   d.appBarForeground = p.textPrimary;
@@ -34,11 +37,14 @@ AppThemeData AppThemeData::from(const ThemePalette& p) {
 
   d.cardColor = p.surfaceCard;
   d.cardOutline = p.divider;
+  d.dialogBackground = p.surfaceCard;
 
   d.navigationBarBackground = p.backgroundElevated;
   d.navigationBarIndicator = withAlpha(p.primaryRed, 0.2);
   d.navigationBarSelectedLabel = p.textPrimary;
   d.navigationBarLabel = p.textSecondary;
+  d.navigationBarSelectedIcon = p.primaryRed;
+  d.navigationBarIcon = p.textSecondary;
 
   d.railBackground = p.backgroundElevated;
   d.railSelectedIcon = p.primaryRed;
@@ -62,6 +68,8 @@ AppThemeData AppThemeData::from(const ThemePalette& p) {
   d.sliderOverlay = withAlpha(p.primaryRed, 0.15);
   d.listTileIcon = p.textSecondary;
   d.listTileText = p.textPrimary;
+  d.listTileColor = Qt::transparent;
+  d.listTileSelectedColor = withAlpha(p.primaryRed, 0.12);
 
   d.headlineLarge = {p.textPrimary, 700, -0.5, 0};
   d.headlineMedium = {p.textPrimary, 600, 0, 0};

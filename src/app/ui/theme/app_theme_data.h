@@ -24,6 +24,8 @@ struct AppThemeData {
   QColor surface;
   QColor onSurface;
   QColor surfaceContainerHighest;
+  QColor surfaceContainerHigh;
+  QColor surfaceContainer;
   QColor onSurfaceVariant;
   // Page.
   QColor scaffoldBackground;
@@ -31,22 +33,30 @@ struct AppThemeData {
   QColor focusColor;
   QColor hoverColor;
   QColor splashColor;
+  QColor highlightColor;
   // App bar.
   QColor appBarBackground;
   QColor appBarForeground;
   bool appBarCentredTitle = false;
   bool lightSystemBarIcons = true;
+  double appBarScrolledUnderElevation = 3;
   // Cards.
   QColor cardColor;
   double cardRadius = 16;
   double cardOutlineWidth = 0.5;
   QColor cardOutline;
+  // Dialogs.
+  QColor dialogBackground;
   // Phone tabs.
   QColor navigationBarBackground;
   QColor navigationBarIndicator;
   int navigationBarLabelSize = 12;
   QColor navigationBarSelectedLabel;
   QColor navigationBarLabel;
+  int navigationBarSelectedLabelWeight = 600;
+  int navigationBarLabelWeight = 400;
+  QColor navigationBarSelectedIcon;
+  QColor navigationBarIcon;
   // Side rail.
   QColor railBackground;
   QColor railSelectedIcon;
@@ -77,6 +87,8 @@ struct AppThemeData {
   QColor sliderOverlay;
   QColor listTileIcon;
   QColor listTileText;
+  QColor listTileColor;
+  QColor listTileSelectedColor;
   // Text styles.
   ThemeTextStyle headlineLarge;
   ThemeTextStyle headlineMedium;

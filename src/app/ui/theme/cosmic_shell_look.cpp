@@ -24,6 +24,42 @@ const ThemePalette& CosmicShellLook::palette() {
   return cosmic;
 }
 
+AppThemeData CosmicShellLook::wrapTheme(const AppThemeData& current) {
+  AppThemeData d = current;
+  d.scaffoldBackground = Qt::transparent;
+  d.focusColor = focusColor();
+  d.hoverColor = hoverColor();
+  d.highlightColor = highlightColor();
+  d.splashColor = splashColor();
+  d.cardColor = cardColor();
+  d.dialogBackground = dialogBackground();
+  d.appBarBackground = appBarBackground();
+  d.appBarForeground = appBarForeground();
+  d.appBarScrolledUnderElevation = 0;
+  d.navigationBarBackground = navigationBackground();
+  d.navigationBarIndicator = navigationIndicator();
+  d.navigationBarLabelSize = 11;
+  d.navigationBarSelectedLabel = navigationSelectedLabel();
+  d.navigationBarSelectedLabelWeight = 600;
+  d.navigationBarLabel = navigationLabel();
+  d.navigationBarLabelWeight = 500;
+  d.navigationBarSelectedIcon = accent();
+  d.navigationBarIcon = navigationLabel();
+  d.paletteExtension = AppPaletteExtension(palette());
+  d.listTileColor = Qt::transparent;
+  d.listTileSelectedColor = selectedTileColor();
+  d.inputFill = inputFill();
+  d.inputRadius = inputRadius();
+  d.inputFocusedBorder = inputFocusedBorder();
+  d.inputBorder = inputEnabledBorder();
+  d.primary = accent();
+  d.surface = Qt::transparent;
+  d.surfaceContainerHighest = Qt::transparent;
+  d.surfaceContainerHigh = surfaceContainerHigh();
+  d.surfaceContainer = surfaceContainer();
+  return d;
+}
+
 QColor CosmicShellLook::panelColor(qreal opacity) {
   QColor colour(0x05, 0x08, 0x10);
   colour.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/theme/app_theme_data.h"
 #include "ui/theme/theme_palette.h"
 
 namespace tarvio::ui {
@@ -43,6 +44,9 @@ class CosmicShellLook : public QObject {
   using QObject::QObject;
 
   static const ThemePalette& palette();
+  // The theme under the cosmic shell: `current` with the cosmic values in place (a transparent
+  // scaffold, amber interaction colours, translucent cards and dialogs, the cosmic palette).
+  static AppThemeData wrapTheme(const AppThemeData& current);
   // 0x050810 at the opacity (0 … 1, clamped): panels of any opacity share one hue.
   Q_INVOKABLE static QColor panelColor(qreal opacity);
   // How far the backdrop reaches past the left and right edges (5 % of the width) and past

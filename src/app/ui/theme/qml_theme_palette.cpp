@@ -6,6 +6,8 @@
 
 #include <QJSEngine>
 
+#include "ui/theme/cosmic_shell_look.h"
+
 namespace tarvio::ui {
 
 QmlThemePalette* QmlThemePalette::of(data::AppThemeId id) {
@@ -19,6 +21,12 @@ QmlThemePalette* QmlThemePalette::of(data::AppThemeId id) {
     return made;
   }();
   return all[static_cast<std::size_t>(id)].get();
+}
+
+QmlThemePalette* QmlThemePalette::cosmic() {
+  static QmlThemePalette palette(CosmicShellLook::palette());
+  QJSEngine::setObjectOwnership(&palette, QJSEngine::CppOwnership);
+  return &palette;
 }
 
 }  // namespace tarvio::ui

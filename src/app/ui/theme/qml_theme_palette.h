@@ -32,6 +32,8 @@ class QmlThemePalette : public QObject {
 
  public:
   static QmlThemePalette* of(data::AppThemeId id);
+  // The palette of the cosmic shell.
+  static QmlThemePalette* cosmic();
 
   const ThemePalette& palette() const { return *m_palette; }
   QColor primaryRed() const { return m_palette->primaryRed; }

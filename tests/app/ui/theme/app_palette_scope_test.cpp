@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
 #include <QQuickItem>
 
 #include "support/quick/qml_test_util.h"
@@ -14,10 +13,9 @@ namespace {
 using data::AppThemeId;
 
 std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& qml) {
-  QQmlComponent component(&engine);
-  component.setData(qml, QUrl(QStringLiteral("qrc:/palette_scope.qml")));
-  std::unique_ptr<QObject> root(component.create());
-  EXPECT_TRUE(root) << component.errorString().toStdString();
+  QString error;
+  std::unique_ptr<QObject> root = test::createQml(engine, qml, &error);
+  EXPECT_TRUE(root) << error.toStdString();
   return root;
 }
 

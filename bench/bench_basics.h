@@ -1,9 +1,12 @@
 #pragma once
 
-// What every benchmark prints beside its figures: the machine's load, and times in milliseconds.
+// What every benchmark shares: the machine's load printed beside its figures, times in
+// milliseconds, a spun event loop.
 #include <chrono>
 #include <string>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace tarvio::bench {
@@ -17,6 +20,12 @@ inline std::string loadAverage() {
 inline double msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+inline void spin(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace tarvio::bench

@@ -1,0 +1,163 @@
+import QtQuick
+import Tarvio.Ui
+import Tarvio.Shell
+import Tarvio.Home
+
+// The cinematic home: the hero on top and, under it, the one lane that holds the focus, beside
+// its name. Every lane has its box in one list that jumps (never scrolls) to put the focused
+// lane under the hero; the hero takes the height the lane leaves. Boxes of lanes not in the
+// order are empty and flat, so a change of the order leaves the other lanes and their focus be.
+FocusScope {
+    id: view
+    property CosmicHomeViewModel viewModel: CosmicHomeViewModel {}
+    property CosmicHomeSources sources: CosmicHomeSources { viewModel: view.viewModel }
+    // The coordinator of the enclosing home (taken from its HomeFocusScope when not given).
+    property HomeFocusCoordinator coordinator: null
+    // The shell draws the backdrop itself when its cinematic chrome is on.
+    property bool drawBackdrop: true
+    // Until the hero opens covers, OK on a movie or series opens its details from here.
+    property bool opensCovers: true
+    readonly property alias heroSlot: heroSlot
+    readonly property alias laneList: lanes
+    signal coverFocused(CosmicCoverListModel lane, int index)
+    signal coverActivated(CosmicCoverListModel lane, int index)
+
+    onCoverActivated: function(lane, index) { if (view.opensCovers) view.sources.open(lane, index) }
+
+    function windowChanged() {
+        const w = Window.width > 0 ? Window.width : view.width
+        const h = Window.height > 0 ? Window.height : view.height
+        view.viewModel.setWindowSize(w, h)
+    }
+    onWidthChanged: windowChanged()
+    onHeightChanged: { windowChanged(); viewModel.setViewHeight(height) }
+    Component.onCompleted: {
+        if (!view.coordinator) view.coordinator = view.HomeFocusScope.nearestCoordinator()
+        view.viewModel.setCoordinator(view.coordinator)
+        view.viewModel.setFrameItem(view)
+        windowChanged()
+        view.viewModel.setViewHeight(view.height)
+    }
+    Component.onDestruction: view.viewModel.setCoordinator(null)
+
+    CosmicShellBackdrop {
+        objectName: "cosmicHomeBackdrop"
+        anchors.fill: parent
+        visible: view.drawBackdrop
+    }
+
+    Column {
+        id: page
+        anchors {
+            fill: parent
+            leftMargin: view.viewModel.paddingLeft
+            topMargin: view.viewModel.paddingTop
+            rightMargin: view.viewModel.paddingRight
+        }
+        spacing: 6
+
+        // The hero's place; the hero itself comes from whoever drives it.
+        Item {
+            id: heroSlot
+            objectName: "cosmicHeroSlot"
+            width: parent.width
+            height: view.viewModel.heroHeight
+            CosmicHeroStage {
+                objectName: "cosmicHeroStage"
+                anchors.fill: parent
+            }
+        }
+
+        Row {
+            width: parent.width
+            height: view.viewModel.slotHeight
+            CosmicStripGutterLabel {
+                objectName: "cosmicGutter"
+                height: parent.height
+                label: view.viewModel.gutterLabel
+                isLiveLane: view.viewModel.gutterIsLive
+                isGenreLane: view.viewModel.gutterIsGenre
+            }
+            Flickable {
+                id: lanes
+                objectName: "cosmicLaneList"
+                width: parent.width - 30
+                height: parent.height
+                clip: true
+                interactive: false
+                boundsBehavior: Flickable.StopAtBounds
+                contentWidth: width
+                contentHeight: laneColumn.height
+
+                Column {
+                    id: laneColumn
+                    width: lanes.width
+                    Repeater {
+                        model: view.viewModel.slotLanes
+                        delegate: CosmicHomeStripSlot {
+                            id: slot
+                            required property var modelData
+                            readonly property int laneId: modelData
+                            readonly property bool shown:
+                                view.viewModel.laneOrder.indexOf(laneId) >= 0
+                            readonly property bool activityLane: laneId === HomeLane.lastActivity
+                                                                 || laneId === HomeLane.continueMovies
+                            objectName: "cosmicLane" + laneId
+                            lane: shown ? laneId : -1
+                            coordinator: view.coordinator
+                            width: laneColumn.width
+                            height: shown ? view.viewModel.laneSlotHeight(laneId) : 0
+                            visible: shown
+                            Loader {
+                                width: parent.width
+                                active: slot.shown
+                                sourceComponent: slot.activityLane ? activityStrip : posterStrip
+                            }
+                            Component {
+                                id: activityStrip
+                                CosmicLastActivityStrip {
+                                    width: slot.width
+                                    model: slot.laneId === HomeLane.lastActivity
+                                           ? view.sources.seriesActivity : view.sources.movieActivity
+                                }
+                            }
+                            Component {
+                                id: posterStrip
+                                CosmicPosterStrip {
+                                    readonly property bool live: slot.laneId === HomeLane.topChannels
+                                    width: slot.width
+                                    lane: slot.laneId
+                                    covers: view.sources.covers(slot.laneId)
+                                    // The order is read so that these follow its changes.
+                                    autofocusFirst: view.viewModel.laneOrder.length > 0
+                                                    && view.viewModel.autofocusLane(slot.laneId)
+                                    focusLaneAbove: view.viewModel.laneOrder.length > 0
+                                                    ? view.viewModel.focusLaneAboveValue(slot.laneId) : -1
+                                    focusLaneBelow: view.viewModel.laneOrder.length > 0
+                                                    ? view.viewModel.focusLaneBelowValue(slot.laneId) : -1
+                                    liveBroadcastTiles: live
+                                    dwellEnabled: live
+                                    reserveWhenEmpty: slot.laneId === HomeLane.topMovies
+                                                      || slot.laneId === HomeLane.topSeries
+                                    topPadding: live ? 0 : 4
+                                    onItemFocused: function(index) { view.coverFocused(covers, index) }
+                                    onActivated: function(index) { view.coverActivated(covers, index) }
+                                    onMenuRequested: function(index) { view.sources.toggleFavorite(covers, index) }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Connections {
+                    target: view.viewModel
+                    function onSyncScrollRequested(lane) {
+                        const most = Math.max(0, laneColumn.height - lanes.height)
+                        const jump = view.viewModel.scrollJumpValue(lane, lanes.contentY, most)
+                        if (jump >= 0) lanes.contentY = jump
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+#include "home/home_screen_view_model.h"
+
+#include "frame/cinema_shell_providers.h"
+#include "frame/device_info_providers.h"
+#include "frame/frame_scope.h"
+#include "support/state/provider_container.h"
+
+namespace tarvio::home {
+
+HomeScreenViewModel::HomeScreenViewModel(QObject* parent) : QObject(parent) {
+  attach(frame::FrameScope::container());
+}
+
+HomeScreenViewModel::HomeScreenViewModel(support::state::ProviderContainer& container,
+                                         QObject* parent)
+    : QObject(parent) {
+  attach(&container);
+}
+
+void HomeScreenViewModel::attach(support::state::ProviderContainer* container) {
+  m_container = container;
+  if (!m_container) return;
+  m_cosmicSub = m_container->listen(frame::cosmicHomeEnabledProvider,
+                                    [this](const auto&, const auto&) { refresh(); });
+  m_backdropSub = m_container->listen(frame::cinemaBackdropEnabledProvider,
+                                      [this](const auto&, const auto&) { refresh(); });
+  refresh();
+}
+
+void HomeScreenViewModel::refresh() {
+  // A gate still loading or failed counts as off.
+  const bool cosmic = frame::deviceFlag(m_container->read(frame::cosmicHomeEnabledProvider));
+  const bool backdrop = frame::deviceFlag(m_container->read(frame::cinemaBackdropEnabledProvider));
+  if (cosmic == m_cosmic && backdrop == m_cinemaBackdrop) return;
+  m_cosmic = cosmic;
+  m_cinemaBackdrop = backdrop;
+  emit changed();
+}
+
+}  // namespace tarvio::home

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "support/state/subscription.h"
+
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+
+namespace tarvio::home {
+
+// The home route's choice: the cinematic view once its version test says so, the classic home
+// while that test still runs, failed or says no; and whether cinema backdrops are on.
+class HomeScreenViewModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool cosmic READ cosmic NOTIFY changed)
+  Q_PROPERTY(bool cinemaBackdrop READ cinemaBackdrop NOTIFY changed)
+
+ public:
+  // Over the program's container (none: the classic home).
+  explicit HomeScreenViewModel(QObject* parent = nullptr);
+  explicit HomeScreenViewModel(support::state::ProviderContainer& container,
+                               QObject* parent = nullptr);
+
+  bool cosmic() const { return m_cosmic; }
+  bool cinemaBackdrop() const { return m_cinemaBackdrop; }
+
+ signals:
+  void changed();
+
+ private:
+  void attach(support::state::ProviderContainer* container);
+  void refresh();
+
+  support::state::ProviderContainer* m_container = nullptr;
+  support::state::Subscription m_cosmicSub;
+  support::state::Subscription m_backdropSub;
+  bool m_cosmic = false;
+  bool m_cinemaBackdrop = false;
+};
+
+}  // namespace tarvio::home
