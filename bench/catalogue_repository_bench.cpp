@@ -23,6 +23,7 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include "bench_basics.h"
 #include "catalogue/catalogue_search_index.h"
 #include "catalogue/category_grouping.h"
 #include "catalogue/live_channel_group_service.h"
@@ -33,7 +34,6 @@
 #include "data/local/live_cache_dao.h"
 #include "data/local/series_cache_dao.h"
 #include "data/local/vod_cache_dao.h"
-#include "bench_basics.h"
 #include "panel/xtream_api_client.h"
 #include "support/coro/blocking_wait.h"
 #include "test_panel.h"

@@ -15,11 +15,11 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include "bench_basics.h"
 #include "catalogue/live_channel_group_service.h"
 #include "data/config/operator_settings.h"
 #include "data/records/live_stream.h"
 #include "frame/cosmic_home_live_strip.h"
-#include "bench_basics.h"
 
 namespace {
 

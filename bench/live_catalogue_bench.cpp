@@ -17,13 +17,13 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include "bench_basics.h"
 #include "catalogue/live_channel_group_service.h"
 #include "catalogue/live_repository.h"
 #include "frame/auth_providers.h"
 #include "frame/catalogue_access.h"
 #include "frame/live_providers.h"
 #include "frame/service_providers.h"
-#include "bench_basics.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"

@@ -13,13 +13,13 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include "bench_basics.h"
 #include "catalogue/live_category_presentation.h"
 #include "catalogue/live_channel_group_service.h"
 #include "catalogue/radio_detector.h"
 #include "data/config/operator_settings.h"
 #include "data/records/live_category.h"
 #include "data/records/live_stream.h"
-#include "bench_basics.h"
 #include "support/json/document.h"
 #include "support/json/writer.h"
 
