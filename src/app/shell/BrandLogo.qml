@@ -18,13 +18,10 @@ Column {
             anchors.fill: parent
             visible: logo.painted
         }
-        Image {
+        StillPicture {
             anchors.fill: parent
             visible: !logo.painted
             source: logo.painted ? "" : "qrc:/assets/branding/logo_tarvio.png"
-            fillMode: Image.PreserveAspectFit
-            smooth: true
-            mipmap: true
         }
     }
     Text {

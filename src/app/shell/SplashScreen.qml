@@ -12,13 +12,12 @@ Rectangle {
 
     // The boot background: the nebula, and over it the sky, which converges on the focal point
     // while the exit runs.
-    Image {
+    StillPicture {
         objectName: "bootNebula"
         anchors.fill: parent
         source: "qrc:/assets/cinema/bg_nebula.png"
-        fillMode: Image.PreserveAspectCrop
+        crop: true
         opacity: 0.72
-        smooth: true
     }
     PremiumBootBackground {
         id: backdrop
