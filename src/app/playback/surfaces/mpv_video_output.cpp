@@ -172,6 +172,7 @@ mpv_render_context* MpvVideoOutput::acquire(const void* renderer, mpv_handle* co
     return nullptr;
   }
   m_glContext = gl;
+  m_restartPending = true;
   m_renderers.insert(renderer);
   mpv_render_context_set_update_callback(m_context, &MpvVideoOutput::onUpdate, this);
   return m_context;
