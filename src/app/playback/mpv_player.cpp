@@ -501,7 +501,10 @@ void MpvPlayer::dispose() {
   std::shared_ptr<mpv_handle> handle = std::move(m_handle);
   m_releasedHandle = handle;
   mpv_set_wakeup_callback(handle.get(), nullptr, nullptr);
-  // A surface may still hold the core: make sure nothing plays on behind it.
+  // A surface may still hold the core: make sure nothing plays on behind it. Video goes first:
+  // freeing a render context of a running output waits for the engine to close it.
+  const char* noVideo[] = {"set", "vid", "no", nullptr};
+  mpv_command_async(handle.get(), 0, noVideo);
   const char* stop[] = {"stop", nullptr};
   mpv_command_async(handle.get(), 0, stop);
   // Requests still waiting for libmpv fail; they resume from the event loop, not from here.
