@@ -67,8 +67,11 @@ void MpvVideoOutput::retire(MpvRenderItem* item, SurfacePlayer* player) {
   QQuickWindow* window = item->window();
   QQuickItem* content = window ? window->contentItem() : nullptr;
   if (!content || !item->renderContextCreated()) {
-    // Never drew (or its window is going): nothing to hand over.
+    // Never drew (or its window is going): nothing to hand over. Drawings retired before may
+    // have waited for this one to take over: they are settled again.
     delete item;
+    if (player) m_switchOffPlayer = player;
+    queueSettle();
     return;
   }
   // Kept drawing in its window, invisible, so the engine's frames are still taken.
@@ -86,10 +89,13 @@ void MpvVideoOutput::retire(MpvRenderItem* item, SurfacePlayer* player) {
     }
   });
   // Settled on the next turn of the loop: a surface that replaces this one may be built yet.
-  if (!m_settleQueued) {
-    m_settleQueued = true;
-    QMetaObject::invokeMethod(this, &MpvVideoOutput::settleRetired, Qt::QueuedConnection);
-  }
+  queueSettle();
+}
+
+void MpvVideoOutput::queueSettle() {
+  if (m_settleQueued || m_retired.isEmpty()) return;
+  m_settleQueued = true;
+  QMetaObject::invokeMethod(this, &MpvVideoOutput::settleRetired, Qt::QueuedConnection);
 }
 
 void MpvVideoOutput::drawingStarted(MpvRenderItem* item) {

@@ -67,6 +67,7 @@ class MpvVideoOutput : public QObject {
   explicit MpvVideoOutput(std::weak_ptr<mpv_handle> core);
   static void onUpdate(void* self);
   void updateAll();
+  void queueSettle();
   void settleRetired();
   void deleteRetired();
 
