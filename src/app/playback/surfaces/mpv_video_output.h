@@ -66,6 +66,8 @@ class MpvVideoOutput : public QObject {
  private:
   explicit MpvVideoOutput(std::weak_ptr<mpv_handle> core);
   static void onUpdate(void* self);
+  // Render thread, OpenGL context current, m_lock held.
+  void drawPendingFrame();
   void updateAll();
   void queueSettle();
   void settleRetired();

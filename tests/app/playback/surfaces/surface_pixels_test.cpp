@@ -13,6 +13,7 @@
 #include "playback/mpv_player.h"
 #include "playback/surfaces/app_video_surface_source.h"
 #include "playback/surfaces/app_video_view.h"
+#include "playback/surfaces/mpv_video_output.h"
 #include "playback/surfaces/stable_mpv_video.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
@@ -250,6 +251,29 @@ TEST_F(SurfacePixels, ASecondSurfaceShowsThePictureOnceTheFirstGoes) {
   test::waitUntil([] { return false; }, 300);
   EXPECT_TRUE(waitForTwoTone(*second, whole(*second)));
   EXPECT_FALSE(controller->value().hasError);
+}
+
+// A screen replaces its surface while the channel changes: the old drawing waits for the new
+// surface to take over, and that one goes with the disposed player before it drew. The old
+// drawing goes then too, not at its hand-over limit, so the core (and its stream) is let go.
+TEST_F(SurfacePixels, AReplacedSurfaceLetsADisposedPlayerGoAtOnce) {
+  openClip();
+  std::unique_ptr<StableMpvVideo> first(addStableSurface(*window, {854, 480}));
+  first->setSource(source.get());
+  play();
+  ASSERT_TRUE(waitForTwoTone(*window, whole(*window)));
+  const std::shared_ptr<playback::MpvVideoOutput> output =
+      playback::MpvVideoOutput::of(engine().handle());
+  std::unique_ptr<StableMpvVideo> next(addStableSurface(*window, {854, 480}));
+  next->setSource(source.get());
+  first.reset();
+  // One turn of the loop: the old drawing sees the new surface, which has not drawn yet.
+  QCoreApplication::processEvents();
+  ASSERT_EQ(output->retiredCount(), 1) << "the old drawing waits for the new surface";
+  blockingWait(controller->dispose());
+  ASSERT_TRUE(test::waitForFrames(*window, 3));
+  EXPECT_EQ(output->retiredCount(), 0);
+  EXPECT_TRUE(test::waitUntil([&] { return controller->hasClosedStream(); }, kWaitMs));
 }
 
 // libmpv draws the selected soft subtitle over the picture: a white line on a dark box in the
