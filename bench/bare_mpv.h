@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,15 +73,19 @@ inline double bareStart(const std::string& url, int& missed, mpv_handle** previo
 }
 
 // Bare zapping through `urls`: the first opens untimed, each next one ends the previous handle
-// and is timed to its first video parameters.
-inline Figures bareZapsThrough(const std::vector<std::string>& urls) {
+// and is timed to its first video parameters. With `dwellMs`, the channel before zap i plays
+// dwellMs(i) ms before it (untimed), as a viewer stays on a channel.
+inline Figures bareZapsThrough(const std::vector<std::string>& urls,
+                               int (*dwellMs)(std::size_t zap) = nullptr) {
   Figures figures;
   int missed = 0;
   mpv_handle* playing = nullptr;
   bareStart(urls.front(), missed, &playing);
   missed = 0;
-  for (std::size_t i = 1; i < urls.size(); ++i)
+  for (std::size_t i = 1; i < urls.size(); ++i) {
+    if (dwellMs) std::this_thread::sleep_for(std::chrono::milliseconds(dwellMs(i)));
     figures.ms.push_back(bareStart(urls[i], missed, &playing));
+  }
   if (playing) mpv_terminate_destroy(playing);
   figures.missed = missed;
   return figures;

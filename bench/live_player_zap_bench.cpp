@@ -1,8 +1,9 @@
 // Channel zaps in the live player screen, under Xvfb: a key press into the window to the next
 // channel's first frame drawn by the screen's surface (the window's centre turns to the next
 // channel's colour), 20 zaps each on loopback live MPEG-TS and live HLS, beside bare libmpv
-// zapping the same channels in the same run. Prints medians and the machine's load; target:
-// the screen's median within 150 ms of bare.
+// zapping the same channels in the same run, each channel playing as long before its zap in
+// both. Prints medians and the machine's load; target: the screen's median within 150 ms of
+// bare.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,11 @@ namespace {
 using namespace tarvio;
 
 constexpr int kZaps = 20;
+
+// How long each channel plays before zap i, the same for the screen and bare libmpv: spread over
+// a whole GOP, since zaps a fixed time apart would each join the stream at the same point of its
+// key-frame cycle and measure that one wait, not the zap.
+int dwellMs(std::size_t zap) { return 300 + static_cast<int>((zap * 173) % 500); }
 
 QColor colourOf(std::int64_t streamId) {
   const auto rgb =
@@ -91,6 +97,12 @@ bench::Figures screenZaps(shot::LivePlayerShot& session, std::vector<std::string
   shot::LivePlayerShot::waitForStart(window, 30000);
   waitFor(colourOf(channels[0].streamId));
   for (int i = 1; i <= kZaps; ++i) {
+    // The channel plays a while (the zap throttle and the overlay settle meanwhile).
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < dwellMs(static_cast<std::size_t>(i))) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     const QColor next = colourOf(channels[static_cast<std::size_t>(i) % channels.size()].streamId);
     QElapsedTimer timer;
     timer.start();
@@ -104,10 +116,6 @@ bench::Figures screenZaps(shot::LivePlayerShot& session, std::vector<std::string
     std::fprintf(stderr, "zap %d: %.1f ms%s (centre %s, wanted %s)\n", i, figures.ms.back(),
                  shown ? "" : " missed", qPrintable(centre(window).name()),
                  qPrintable(next.name()));
-    // The zap throttle and the overlay settle before the next press.
-    QElapsedTimer pause;
-    pause.start();
-    while (pause.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   root.reset();
   support::blockingWait(playback::GlobalPlaybackGate::instance().stopAll());
@@ -139,7 +147,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> urls;
     const bench::Figures screen = screenZaps(session, urls);
-    const bench::Figures bare = bench::bareZapsThrough(urls);
+    const bench::Figures bare = bench::bareZapsThrough(urls, &dwellMs);
     bench::report(hls ? "zap, live HLS" : "zap, live TS", screen, bare, 150);
   }
   getloadavg(load, 3);

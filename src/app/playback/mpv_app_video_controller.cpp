@@ -1,5 +1,6 @@
 #include "playback/mpv_app_video_controller.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -75,7 +76,23 @@ QCoro::Task<std::shared_ptr<MpvAppVideoController>> MpvAppVideoController::creat
 }
 
 MpvAppVideoController::MpvAppVideoController(std::unique_ptr<MpvPlayer> player)
-    : m_player(std::move(player)) {}
+    : m_player(std::move(player)) {
+  // From the start: a refused connection may be reported before initialize().
+  MpvPlayer* p = m_player.get();
+  m_subscriptions.push_back(
+      QObject::connect(p, &MpvPlayer::errorMessage, p, [this](const QString& text) {
+        // Error texts reach logs and attempt records: never with secrets.
+        const QString redacted = support::log::redact(text);
+        qCWarning(lcPlayback).noquote() << "player error:" << redacted;
+        AppVideoValue next = m_value;
+        next.isInitialized = m_initialized;
+        next.isPlaying = false;
+        next.hasError = true;
+        next.errorDescription = redacted;
+        m_value = std::move(next);
+        notify();
+      }));
+}
 
 MpvAppVideoController::~MpvAppVideoController() { disposeNow(); }
 
@@ -84,38 +101,27 @@ QCoro::Task<void> MpvAppVideoController::initialize() {
   // Once per controller: a second call neither subscribes again nor clears an error.
   if (m_initialized) co_return;
   MpvPlayer* p = m_player.get();
-  m_subscriptions = {
+  const QMetaObject::Connection followed[] = {
       QObject::connect(p, &MpvPlayer::widthChanged, p, [this](int w) { patchSize(w, 0); }),
       QObject::connect(p, &MpvPlayer::heightChanged, p, [this](int h) { patchSize(0, h); }),
       QObject::connect(p, &MpvPlayer::playingChanged, p,
-                       [this](bool playing) { m_value.isPlaying = playing; }),
+                       // A failed player does not play on, whatever it is asked.
+                       [this](bool playing) { m_value.isPlaying = playing && !m_value.hasError; }),
       QObject::connect(
           p, &MpvPlayer::positionChanged, p,
           [this](double s) { m_value.position = std::chrono::milliseconds(qRound64(s * 1000)); }),
       QObject::connect(
           p, &MpvPlayer::durationChanged, p,
           [this](double s) { m_value.duration = std::chrono::milliseconds(qRound64(s * 1000)); }),
-      QObject::connect(p, &MpvPlayer::errorMessage, p,
-                       [this](const QString& text) {
-                         // Error texts reach logs and attempt records: never with secrets.
-                         const QString redacted = support::log::redact(text);
-                         qCWarning(lcPlayback).noquote() << "player error:" << redacted;
-                         AppVideoValue next = m_value;
-                         next.isInitialized = m_initialized;
-                         next.isPlaying = false;
-                         next.hasError = true;
-                         next.errorDescription = redacted;
-                         m_value = std::move(next);
-                         notify();
-                       }),
   };
+  m_subscriptions.insert(m_subscriptions.end(), std::begin(followed), std::end(followed));
   m_initialized = true;
   const MpvPlayerState& engine = p->state();
   AppVideoValue next;
   next.isInitialized = true;
   next.hasError = m_value.hasError;
   next.errorDescription = m_value.errorDescription;
-  next.isPlaying = engine.playing;
+  next.isPlaying = engine.playing && !m_value.hasError;
   next.size = {engine.width > 0 ? engine.width : m_value.size.width,
                engine.height > 0 ? engine.height : m_value.size.height};
   next.position = std::chrono::milliseconds(qRound64(engine.position * 1000));

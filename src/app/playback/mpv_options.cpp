@@ -29,6 +29,10 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
       // hook or unsafe playlist entries.
       {"config", "no"},
       {"load-scripts", "no"},
+      // libmpv's own scripts too: each is a thread every player starts and waits for at its end.
+      {"load-stats-overlay", "no"},
+      {"load-console", "no"},
+      {"load-auto-profiles", "no"},
       {"ytdl", "no"},
       {"load-unsafe-playlists", "no"},
       {"input-default-bindings", "no"},
@@ -86,6 +90,9 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
         {"cache", "yes"},
         {"cache-secs", "3"},
         {"demuxer-readahead-secs", "2"},
+        // A channel change closes the old stream at once: libmpv otherwise gives its demuxer
+        // 100 ms to end on its own, and a live HLS demuxer waiting for its next playlist does not.
+        {"demuxer-termination-timeout", "0"},
         // Replaces the whole list above; the whitelist stays.
         {"demuxer-lavf-o", "fflags=+nobuffer+fastseek," + whitelist},
     };
@@ -97,7 +104,8 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
 }
 
 bool isOptionalMpvOption(const std::string& name) {
-  static const char* const kOptional[] = {"subs-fallback"};
+  static const char* const kOptional[] = {"subs-fallback", "load-stats-overlay", "load-console",
+                                          "load-auto-profiles"};
   return std::any_of(std::begin(kOptional), std::end(kOptional),
                      [&](const char* optional) { return name == optional; });
 }

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -107,6 +108,21 @@ void throwIfFailed(int error, const std::string& what) {
 // A negative code of our own: the player went away before libmpv answered.
 constexpr int kDisposedReply = -1000;
 
+// The last holder of a core may be the render thread (a surface's renderer) or the UI thread:
+// the engine's shutdown blocks until its threads end, so it runs on a pool thread instead and
+// marks the core closed once it returned (the stream is closed by then).
+void destroyCore(mpv_handle* core, std::shared_ptr<std::atomic<bool>> closed) {
+  const auto destroy = [core, closed] {
+    mpv_terminate_destroy(core);
+    closed->store(true);
+  };
+  if (QCoreApplication::instance()) {
+    QThreadPool::globalInstance()->start(destroy);
+  } else {
+    destroy();
+  }
+}
+
 }  // namespace
 
 // One libmpv event, copied out of libmpv's buffer so that handlers may dispose the player.
@@ -146,7 +162,8 @@ class MpvPlayer::ReplyAwaiter {
 MpvPlayer::MpvPlayer(const MpvPlayerSetup& setup, QObject* parent) : QObject(parent) {
   mpv_handle* raw = mpv_create();
   if (!raw) throw MpvError(MPV_ERROR_NOMEM, "libmpv could not create a player");
-  m_handle = std::shared_ptr<mpv_handle>(raw, [](mpv_handle* h) { mpv_terminate_destroy(h); });
+  m_handle = std::shared_ptr<mpv_handle>(
+      raw, [closed = m_coreClosed](mpv_handle* h) { destroyCore(h, closed); });
 
   for (const auto& option : setup.options) {
     const int error = mpv_set_option_string(raw, option.name.c_str(), option.value.c_str());
@@ -499,9 +516,11 @@ QVariant MpvPlayer::getNode(const char* name) const {
 void MpvPlayer::dispose() {
   if (!m_handle) return;
   std::shared_ptr<mpv_handle> handle = std::move(m_handle);
-  m_releasedHandle = handle;
   mpv_set_wakeup_callback(handle.get(), nullptr, nullptr);
-  // A surface may still hold the core: make sure nothing plays on behind it.
+  // A surface may still hold the core: make sure nothing plays on behind it. Video goes first:
+  // freeing a render context of a running output waits for the engine to close it.
+  const char* noVideo[] = {"set", "vid", "no", nullptr};
+  mpv_command_async(handle.get(), 0, noVideo);
   const char* stop[] = {"stop", nullptr};
   mpv_command_async(handle.get(), 0, stop);
   // Requests still waiting for libmpv fail; they resume from the event loop, not from here.

@@ -78,7 +78,8 @@ class MpvPlayer : public QObject {
   // render context must be freed before the core goes). Null after dispose().
   std::shared_ptr<mpv_handle> handle() const { return m_handle; }
   // After dispose(): the core is destroyed, its stream closed (a surface may have held it on).
-  bool hasClosedCore() const { return !m_handle && m_releasedHandle.expired(); }
+  // Set only once the engine's shutdown has returned, not when its last holder lets go.
+  bool hasClosedCore() const { return !m_handle && m_coreClosed->load(); }
 
   // Loads the address as the only playlist entry (it stays paused until play()).
   QCoro::Task<void> loadFile(QString address);
@@ -144,7 +145,8 @@ class MpvPlayer : public QObject {
   void setBuffering(bool v);
 
   std::shared_ptr<mpv_handle> m_handle;
-  std::weak_ptr<mpv_handle> m_releasedHandle;
+  // Shared with the core's deleter, which may run on any thread after this player went.
+  std::shared_ptr<std::atomic<bool>> m_coreClosed = std::make_shared<std::atomic<bool>>(false);
   std::atomic<bool> m_drainQueued{false};
   std::unordered_map<std::uint64_t, PendingReply*> m_pending;
   std::uint64_t m_lastReplyId = 0;

@@ -65,6 +65,11 @@ void PlaybackConnectionRegistry::untrack(const AppVideoController* controller) {
 }
 
 QCoro::Task<void> PlaybackConnectionRegistry::releaseAll() {
+  co_await releaseAllWithin(kReleasePause);
+}
+
+QCoro::Task<void> PlaybackConnectionRegistry::releaseAllWithin(
+    std::chrono::milliseconds closeLimit) {
   std::vector<std::shared_ptr<AppVideoController>> released;
   for (const Entry& e : std::exchange(active(), {})) {
     if (auto controller = e.controller.lock()) released.push_back(std::move(controller));
@@ -75,14 +80,20 @@ QCoro::Task<void> PlaybackConnectionRegistry::releaseAll() {
   for (const auto& controller : released) co_await hardRelease(controller);
   // The pause keeps the next open from overlapping the old connection; it ends as soon as every
   // released engine has closed its stream.
+  co_await untilClosed(std::move(released), closeLimit);
+}
+
+QCoro::Task<bool> PlaybackConnectionRegistry::untilClosed(
+    std::vector<std::shared_ptr<AppVideoController>> released, std::chrono::milliseconds limit) {
   const auto allClosed = [&released] {
     return std::all_of(released.begin(), released.end(),
-                       [](const auto& c) { return c->hasClosedStream(); });
+                       [](const auto& c) { return !c || c->hasClosedStream(); });
   };
-  const std::int64_t deadline = support::Clock::steady().nowMs() + kReleasePause.count();
+  const std::int64_t deadline = support::Clock::steady().nowMs() + limit.count();
   while (!allClosed() && support::Clock::steady().nowMs() < deadline) {
     co_await QCoro::sleepFor(kClosePoll);
   }
+  co_return allClosed();
 }
 
 QCoro::Task<void> PlaybackConnectionRegistry::releaseExcept(

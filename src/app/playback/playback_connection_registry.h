@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include <QCoro/QCoroTask>
 
@@ -24,9 +25,15 @@ class PlaybackConnectionRegistry {
   static void untrack(const AppVideoController* controller);
   // Disposes every tracked controller in the order they were tracked (volume 0 and pause
   // first when initialised), logs the count and waits until their streams are closed, at most
-  // kReleasePause. The set is emptied
-  // first, so a controller tracked meanwhile is not released by this call.
+  // kReleasePause. The set is emptied first, so a controller tracked meanwhile is not released
+  // by this call.
   static QCoro::Task<void> releaseAll();
+  // The same, waiting for the closed streams at most `closeLimit`.
+  static QCoro::Task<void> releaseAllWithin(std::chrono::milliseconds closeLimit);
+  // Waits until every one of these disposed controllers has closed its stream, at most
+  // `limit`; answers whether they all did.
+  static QCoro::Task<bool> untilClosed(std::vector<std::shared_ptr<AppVideoController>> released,
+                                       std::chrono::milliseconds limit);
   // The same for every controller but `keep` (which may be null), without log or pause.
   static QCoro::Task<void> releaseExcept(std::shared_ptr<AppVideoController> keep);
   // Volume 0 and pause (when initialised), then dispose; never fails. For owners that dispose

@@ -102,6 +102,20 @@ class LivePlayerScreenPixels : public ::testing::Test {
     root->forceActiveFocus();
   }
 
+  // Each stream connection's open and close in ms since the first opened.
+  std::string connectionTimes() const {
+    const auto all = server->connections().connections();
+    std::string text;
+    const auto ms = [&](std::chrono::steady_clock::time_point t) {
+      return std::to_string(
+          std::chrono::duration_cast<std::chrono::milliseconds>(t - all.front().opened).count());
+    };
+    for (const auto& c : all) {
+      text += "\n  " + c.label + ": " + ms(c.opened) + " to " + (c.closed ? ms(*c.closed) : "open");
+    }
+    return text;
+  }
+
   bool waitForCentre(QColor colour) {
     return test::waitUntil([&] { return test::nearColour(test::centreColour(*window), colour); },
                            kWaitMs);
@@ -128,7 +142,7 @@ TEST_F(LivePlayerScreenPixels, UpThenDownTurnsTheCentreToTheNextChannelAndBack) 
   test::pressKey(*window, Qt::Key_Down);
   EXPECT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
   EXPECT_EQ(server->connections().overlappingOpens(), 0)
-      << "each old stream closed before the next one opened";
+      << "each old stream closed before the next one opened:" << connectionTimes();
   EXPECT_GE(server->connections().labelled("live 2").size(), 1u);
 }
 

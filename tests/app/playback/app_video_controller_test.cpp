@@ -257,21 +257,34 @@ TEST(AppVideoController, EngineErrorsSetTheErrorOnceEachAndStay) {
   testing::LogCapture log("Playback");
   // Nothing listens on port 1: the engine reports the refused connection.
   auto player = openNetwork("http://user:secret@127.0.0.1:1/live/user/secret/1.ts", true);
+  // The refusal may be reported while the player opens, before initialize(): it is kept.
+  int engineErrors = 0;
+  QObject::connect(player->mpvPlayer(), &MpvPlayer::errorMessage, [&] { ++engineErrors; });
   int notifications = 0;
   player->addListener([&] { ++notifications; });
   blockingWait(player->initialize());
   blockingWait(player->play());
   ASSERT_TRUE(waitUntil([&] { return player->value().hasError; }));
+  testing::spin(300ms);
   const AppVideoValue value = player->value();
   EXPECT_TRUE(value.isInitialized);
   EXPECT_FALSE(value.isPlaying);
   ASSERT_TRUE(value.errorDescription.has_value());
   EXPECT_FALSE(value.errorDescription->contains("secret"));
-  EXPECT_GE(notifications, 2);  // initialisation, then one per error line
+  EXPECT_EQ(notifications, 1 + engineErrors);  // initialisation, then one per error line
   // The address and the engine's errors are logged, without the account's secrets.
   ASSERT_FALSE(log.lines().empty());
   for (const QString& line : log.lines())
     EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+}
+
+TEST(AppVideoController, AnErrorReportedBeforeInitializeIsKept) {
+  auto player = openNetwork("http://127.0.0.1:1/live/1.ts", true);  // nothing listens on port 1
+  ASSERT_TRUE(waitUntil([&] { return player->value().hasError; }));
+  blockingWait(player->initialize());
+  EXPECT_TRUE(player->value().isInitialized);
+  EXPECT_TRUE(player->value().hasError);
+  EXPECT_TRUE(player->value().errorDescription.has_value());
 }
 
 TEST(AppVideoController, InitializeTwiceSubscribesOnceAndKeepsTheError) {

@@ -416,11 +416,14 @@ QCoro::Task<void> LivePlayerController::resolveAndPlay(PlayRequest request) {
   options.keepDuringRelease = request.keepDuringRelease;
   options.legacyExoPlayback = m_options.legacyExoPlayback;
   options.desktopLivePlayback = true;
+  // The old stream closes before the next one opens.
+  co_await untilOldStreamsClosed();
+  if (superseded(generation)) co_return;
   std::shared_ptr<AppVideoController> player = co_await m_runtime.players.networkUrl(
       request.isHls, std::move(headers), request.address, std::move(options));
   if (superseded(generation)) {
     // Opened for a start nobody wants any more: only this player goes.
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     co_return;
   }
   m_inFlightController = player;
@@ -446,7 +449,7 @@ QCoro::Task<void> LivePlayerController::resolveAndPlay(PlayRequest request) {
   }
   const std::int64_t initMs = m_runtime.nowMs() - initStart;
   if (superseded(generation)) {
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     if (m_inFlightController == player) m_inFlightController.reset();
     if (m_controller == player) m_controller.reset();
     co_return;
@@ -458,7 +461,7 @@ QCoro::Task<void> LivePlayerController::resolveAndPlay(PlayRequest request) {
     error.error = q(data::UserFacingError::message(failure, "playback"));
     error.playerState = QStringLiteral("error");
     gate().updateState(error);
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     if (m_inFlightController == player) m_inFlightController.reset();
     if (!superseded(generation)) co_await gate().release(ActivePlayerKind::live);
     std::rethrow_exception(failure);
@@ -472,14 +475,14 @@ QCoro::Task<void> LivePlayerController::completeLivePlayback(
   auto self = shared_from_this();
   const std::uint64_t generation = request.generation;
   if (superseded(generation)) {
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     if (m_inFlightController == player) m_inFlightController.reset();
     if (m_controller == player) m_controller.reset();
     co_return;
   }
   if (const auto error = playerErrorOf(*player)) {
     if (m_lastAttempt) recordAttempt(m_lastAttempt->copyWith(*error, *error), true);
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     throw std::runtime_error("Playerul: " + *error);
   }
   const std::int64_t playStart = m_runtime.nowMs();
@@ -491,7 +494,7 @@ QCoro::Task<void> LivePlayerController::completeLivePlayback(
   m_controller = player;
   const std::int64_t firstFrameMs = co_await waitForFirstFrame(player, generation, 0);
   if (superseded(generation)) {
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     co_return;
   }
   m_isReady = true;
@@ -530,14 +533,37 @@ void LivePlayerController::recordAttempt(data::PlaybackAttemptDiagnostics attemp
 QCoro::Task<void> LivePlayerController::stopAndReleaseController() {
   m_watchdog.unbind();
   auto player = std::exchange(m_controller, nullptr);
-  if (player) co_await disposeControllerInstance(player);
+  if (player) co_await disposePlayer(player);
   co_await gate().release(ActivePlayerKind::live);
 }
 
 QCoro::Task<void> LivePlayerController::abortInFlightLoad(bool keepOtherPlayers) {
   auto player = std::exchange(m_inFlightController, nullptr);
-  if (player) co_await disposeControllerInstance(player);
-  if (!keepOtherPlayers) co_await PlaybackConnectionRegistry::releaseAll();
+  if (player) co_await disposePlayer(player);
+  if (!keepOtherPlayers) co_await PlaybackConnectionRegistry::releaseAllWithin(kStreamCloseTimeout);
+}
+
+QCoro::Task<void> LivePlayerController::disposePlayer(std::shared_ptr<AppVideoController> player) {
+  if (!player) co_return;
+  m_closing.push_back(player);
+  co_await disposeControllerInstance(std::move(player));
+}
+
+QCoro::Task<void> LivePlayerController::untilOldStreamsClosed() {
+  auto self = shared_from_this();
+  std::erase_if(m_closing, [](const auto& player) { return player->hasClosedStream(); });
+  if (m_closing.empty()) co_return;
+  const std::vector<std::shared_ptr<AppVideoController>> closing = m_closing;
+  const bool closed =
+      co_await PlaybackConnectionRegistry::untilClosed(closing, kStreamCloseTimeout);
+  if (!closed) {
+    qCWarning(lcPlayback) << "an old stream stayed open" << kStreamCloseTimeout.count()
+                          << "ms; opening the next one";
+  }
+  // Waited for once: a stream someone holds open does not hold up every later open.
+  std::erase_if(m_closing, [&closing](const auto& player) {
+    return std::find(closing.begin(), closing.end(), player) != closing.end();
+  });
 }
 
 void LivePlayerController::bindWatchdog(const std::shared_ptr<AppVideoController>& player,
@@ -700,10 +726,12 @@ QCoro::Task<void> LivePlayerController::playResolvedUrl(QString format, std::uin
   NetworkUrlOptions options;
   options.legacyExoPlayback = m_options.legacyExoPlayback;
   options.desktopLivePlayback = true;
+  co_await untilOldStreamsClosed();
+  if (superseded(generation)) co_return;
   auto player =
       co_await m_runtime.players.networkUrl(isHls, std::move(headers), address, std::move(options));
   if (superseded(generation)) {
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     co_return;
   }
   m_controller = player;
@@ -713,7 +741,7 @@ QCoro::Task<void> LivePlayerController::playResolvedUrl(QString format, std::uin
   const MediaOpenOutcome outcome =
       co_await PlayerStartWait::untilOpened(m_runtime, player, initTimeout, timeoutMessage);
   if (superseded(generation)) {
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     co_return;
   }
   if (outcome != MediaOpenOutcome::opened) {
@@ -724,7 +752,7 @@ QCoro::Task<void> LivePlayerController::playResolvedUrl(QString format, std::uin
   scheduleAudioEnsure(player);
   co_await waitForFirstFrame(player, generation, 0);
   if (superseded(generation)) {
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     co_return;
   }
   m_isReady = true;
@@ -872,7 +900,7 @@ QCoro::Task<void> LivePlayerController::adoptPreviewHandoff(LivePreviewHandoff h
   m_startupMetrics.reset();
   auto player = handoff.controller;
   if (superseded(generation) || !player || player->isDisposed()) {
-    co_await disposeControllerInstance(player);
+    co_await disposePlayer(player);
     notify();
     co_return;
   }
@@ -1136,6 +1164,7 @@ QCoro::Task<void> LivePlayerController::stopImmediately() {
   m_watchdog.unbind();
   cancelResolve();
   co_await stopAndReleaseController();
+  co_await untilOldStreamsClosed();
   co_await gate().release(ActivePlayerKind::live);
   notify();
 }

@@ -74,6 +74,8 @@ class LivePlayerController : public support::state::ChangeNotifier,
   static constexpr int kTriesPerCandidate = 5;
   static constexpr Duration kScrubDebounce{280};
   static constexpr Duration kScrubRecommit{80};
+  // How long the next open waits for the streams of the players let go before it.
+  static constexpr Duration kStreamCloseTimeout{2000};
 
   static std::shared_ptr<LivePlayerController> create(LivePlayerOptions options);
   ~LivePlayerController() override;
@@ -171,6 +173,10 @@ class LivePlayerController : public support::state::ChangeNotifier,
   QCoro::Task<void> tryPlayCatchup(std::uint64_t generation, std::int64_t loadStartMs);
   QCoro::Task<void> stopAndReleaseController();
   QCoro::Task<void> abortInFlightLoad(bool keepOtherPlayers);
+  // Disposes a player of this controller; its stream counts as closing until it closed.
+  QCoro::Task<void> disposePlayer(std::shared_ptr<AppVideoController> player);
+  // Waits (at most kStreamCloseTimeout) until the streams of the players let go are closed.
+  QCoro::Task<void> untilOldStreamsClosed();
   void recordAttempt(data::PlaybackAttemptDiagnostics attempt, bool replaceLast = false);
   QCoro::Task<std::int64_t> waitForFirstFrame(std::shared_ptr<AppVideoController> player,
                                               std::uint64_t generation, std::int64_t startMs);
@@ -228,6 +234,7 @@ class LivePlayerController : public support::state::ChangeNotifier,
   std::uint64_t m_audioToken = 0;
   std::uint64_t m_surfaceMonitorToken = 0;
   std::shared_ptr<AppVideoController> m_inFlightController;
+  std::vector<std::shared_ptr<AppVideoController>> m_closing;
   StreamWatchdogBinding m_watchdog;
   StreamRecoverySettings m_settings;
 };

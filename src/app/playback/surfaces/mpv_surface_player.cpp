@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "playback/surfaces/mpv_video_output.h"
 #include "playback/surfaces/surfaces_log.h"
 
 namespace tarvio::playback {
@@ -23,17 +24,24 @@ QCoro::Task<void> switchVideoOn(QPointer<MpvSurfacePlayer> surfacePlayer, quint6
   };
   try {
     if (!current()) co_return;
-    const QString running = current()->state().videoOutput;
-    // A running render output is kept as it is: a new binding re-attaches it.
-    if (running != QStringLiteral("libmpv")) {
-      co_await current()->setString("vo", QStringLiteral("libmpv"));
+    // The mirrored output name lags behind the engine (it arrives after the picture size, and
+    // is empty while an output starts), so only a new render context restarts the track.
+    const std::weak_ptr<MpvVideoOutput> output = MpvVideoOutput::of(current()->handle());
+    const auto restartPending = [&] {
+      const auto o = output.lock();
+      return o && o->restartPending();
+    };
+    if (restartPending()) {
+      if (current()->state().videoOutput != QStringLiteral("libmpv")) {
+        co_await current()->setString("vo", QStringLiteral("libmpv"));
+        if (!current()) co_return;
+        co_await current()->setString("hwdec", configuration.hwdec);
+        if (!current()) co_return;
+      }
+      co_await current()->setString("vid", QStringLiteral("no"));
       if (!current()) co_return;
-      co_await current()->setString("hwdec", configuration.hwdec);
+      if (const auto o = output.lock()) o->restartDone();
     }
-    if (!current()) co_return;
-    // No output runs (a freed render context closed it): select the track anew to restart it.
-    if (running.isEmpty()) co_await current()->setString("vid", QStringLiteral("no"));
-    if (!current()) co_return;
     co_await current()->enableVideo();
   } catch (const std::exception& e) {
     qCInfo(lcVideoSurface) << "video output not switched on:" << e.what();

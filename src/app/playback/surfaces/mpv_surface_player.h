@@ -21,9 +21,9 @@ class MpvSurfacePlayer : public SurfacePlayer {
   int height() const override;
   bool isPlaying() const override;
   std::shared_ptr<mpv_handle> mpvCore() const override;
-  // vo "libmpv" and the configuration's hwdec unless the render output runs already, then the
-  // automatic video track; when no output runs (a freed render context closed it) the track is
-  // selected anew so it starts again.
+  // The automatic video track. After a new render context (the engine has no output on it)
+  // first vo "libmpv" and the configuration's hwdec unless that output ran before, and the
+  // track is selected anew so it starts again; otherwise a running or starting output is kept.
   void enableVideoOutput(const SurfaceConfiguration& configuration) override;
   // Asynchronous "vid" = "no"; `done` runs once libmpv answered (or refused).
   void disableVideoOutput(std::function<void()> done) override;

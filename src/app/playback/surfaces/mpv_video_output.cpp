@@ -7,6 +7,8 @@
 #include <mpv/render_gl.h>
 
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -67,11 +69,15 @@ void MpvVideoOutput::retire(MpvRenderItem* item, SurfacePlayer* player) {
   QQuickWindow* window = item->window();
   QQuickItem* content = window ? window->contentItem() : nullptr;
   if (!content || !item->renderContextCreated()) {
-    // Never drew (or its window is going): nothing to hand over.
+    // Never drew (or its window is going): nothing to hand over. Drawings retired before may
+    // have waited for this one to take over: they are settled again.
     delete item;
+    if (player) m_switchOffPlayer = player;
+    queueSettle();
     return;
   }
-  // Kept drawing in its window, invisible, so the engine's frames are still taken.
+  // Kept in its window, invisible (the scene graph then draws it no more), so the render context
+  // stays for a newer drawing of the core.
   item->setParent(content);
   item->setParentItem(content);
   item->setOpacity(0);
@@ -86,10 +92,13 @@ void MpvVideoOutput::retire(MpvRenderItem* item, SurfacePlayer* player) {
     }
   });
   // Settled on the next turn of the loop: a surface that replaces this one may be built yet.
-  if (!m_settleQueued) {
-    m_settleQueued = true;
-    QMetaObject::invokeMethod(this, &MpvVideoOutput::settleRetired, Qt::QueuedConnection);
-  }
+  queueSettle();
+}
+
+void MpvVideoOutput::queueSettle() {
+  if (m_settleQueued || m_retired.isEmpty()) return;
+  m_settleQueued = true;
+  QMetaObject::invokeMethod(this, &MpvVideoOutput::settleRetired, Qt::QueuedConnection);
 }
 
 void MpvVideoOutput::drawingStarted(MpvRenderItem* item) {
@@ -172,15 +181,39 @@ mpv_render_context* MpvVideoOutput::acquire(const void* renderer, mpv_handle* co
     return nullptr;
   }
   m_glContext = gl;
+  m_restartPending = true;
   m_renderers.insert(renderer);
   mpv_render_context_set_update_callback(m_context, &MpvVideoOutput::onUpdate, this);
   return m_context;
+}
+
+void MpvVideoOutput::drawPendingFrame() {
+  // A frame the engine handed over waits to be drawn, and the engine's output waits for it (up
+  // to 200 ms) before it can stop; freeing the context waits for that stop. A transparent
+  // drawing is never drawn, so the frame goes into a scratch framebuffer here.
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  if (!context) return;
+  QOpenGLFunctions* gl = context->functions();
+  GLint bound = 0;
+  gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  QOpenGLFramebufferObject scratch(1, 1);
+  if (!scratch.isValid()) return;
+  mpv_opengl_fbo fbo{static_cast<int>(scratch.handle()), 1, 1, 0};
+  int blockForTargetTime = 0;
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+      {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  mpv_render_context_render(m_context, params);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
 void MpvVideoOutput::release(const void* renderer) {
   std::lock_guard lock(m_lock);
   if (m_renderers.erase(renderer) == 0 || !m_renderers.empty() || !m_context) return;
   mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
+  drawPendingFrame();
   mpv_render_context_free(m_context);
   m_context = nullptr;
   m_glContext = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -52,13 +53,23 @@ class MpvVideoOutput : public QObject {
   // OpenGL context frees the render context.
   void release(const void* renderer);
 
+  // UI thread. Set when a render context is made: the engine cannot have a running video output
+  // on it yet (a freed context closed the last one), so the next switch-on selects the video
+  // track anew; cleared once that happened. Without it a switch-on only asks for video, so an
+  // output that is running or still starting is never restarted.
+  bool restartPending() const { return m_restartPending.load(); }
+  void restartDone() { m_restartPending = false; }
+
   // Drawings that are kept only until the hand-over or the switch-off (tests).
   int retiredCount() const { return static_cast<int>(m_retired.size()); }
 
  private:
   explicit MpvVideoOutput(std::weak_ptr<mpv_handle> core);
   static void onUpdate(void* self);
+  // Render thread, OpenGL context current, m_lock held.
+  void drawPendingFrame();
   void updateAll();
+  void queueSettle();
   void settleRetired();
   void deleteRetired();
 
@@ -71,6 +82,7 @@ class MpvVideoOutput : public QObject {
   QOpenGLContext* m_glContext = nullptr;
   std::set<const void*> m_renderers;
   bool m_someoneWaits = false;
+  std::atomic<bool> m_restartPending = false;
 
   // UI thread.
   QList<QPointer<MpvRenderItem>> m_drawings;

@@ -86,7 +86,16 @@ void VideoSurfaceItem::bind(SurfacePlayer* player, const SurfaceConfiguration& c
   m_bindingConnections.append(
       connect(player, &SurfacePlayer::heightChanged, this, &VideoSurfaceItem::layoutPicture));
   m_bindingConnections.append(connect(player, &SurfacePlayer::disposed, this, [this] {
-    if (m_picture && m_keepsLastFrame) m_picture->freeze();
+    if (!m_picture) return;
+    if (m_keepsLastFrame) {
+      m_picture->freeze();
+      return;
+    }
+    // The drawing holds the core, and with it the stream: a disposed player lets go at once,
+    // so its connection closes before the next one opens.
+    releasePicture();
+    layoutPicture();
+    update();
   }));
   if (auto core = player->mpvCore()) {
     m_picture = new MpvRenderItem(std::move(core), configuration.outputSize(), this);

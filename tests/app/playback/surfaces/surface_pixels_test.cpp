@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/playback/surfaces/test_clips.h"
 #include "playback/app_video_controller.h"
@@ -12,6 +13,7 @@
 #include "playback/mpv_player.h"
 #include "playback/surfaces/app_video_surface_source.h"
 #include "playback/surfaces/app_video_view.h"
+#include "playback/surfaces/mpv_video_output.h"
 #include "playback/surfaces/stable_mpv_video.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
@@ -102,6 +104,16 @@ class SurfacePixels : public ::testing::Test {
   void openClip() { openFile(clip); }
   void openFile(const QString& file) {
     controller = blockingWait(AppVideoController::filePath(file));
+    blockingWait(controller->initialize());
+    source = std::make_unique<playback::AppVideoSurfaceSource>(controller);
+  }
+  // Opens a loopback live address the way the live player does.
+  void openLive(const test_panel::MediaServer& server, const char* path) {
+    playback::NetworkUrlOptions live;
+    live.desktopLivePlayback = true;
+    const playback::HttpHeaders headers{{"User-Agent", "TarvioTests/1.0"}};
+    controller = blockingWait(AppVideoController::networkUrl(
+        false, headers, QString::fromStdString(server.url(path)), live));
     blockingWait(controller->initialize());
     source = std::make_unique<playback::AppVideoSurfaceSource>(controller);
   }
@@ -241,6 +253,29 @@ TEST_F(SurfacePixels, ASecondSurfaceShowsThePictureOnceTheFirstGoes) {
   EXPECT_FALSE(controller->value().hasError);
 }
 
+// A screen replaces its surface while the channel changes: the old drawing waits for the new
+// surface to take over, and that one goes with the disposed player before it drew. The old
+// drawing goes then too, not at its hand-over limit, so the core (and its stream) is let go.
+TEST_F(SurfacePixels, AReplacedSurfaceLetsADisposedPlayerGoAtOnce) {
+  openClip();
+  std::unique_ptr<StableMpvVideo> first(addStableSurface(*window, {854, 480}));
+  first->setSource(source.get());
+  play();
+  ASSERT_TRUE(waitForTwoTone(*window, whole(*window)));
+  const std::shared_ptr<playback::MpvVideoOutput> output =
+      playback::MpvVideoOutput::of(engine().handle());
+  std::unique_ptr<StableMpvVideo> next(addStableSurface(*window, {854, 480}));
+  next->setSource(source.get());
+  first.reset();
+  // One turn of the loop: the old drawing sees the new surface, which has not drawn yet.
+  QCoreApplication::processEvents();
+  ASSERT_EQ(output->retiredCount(), 1) << "the old drawing waits for the new surface";
+  blockingWait(controller->dispose());
+  ASSERT_TRUE(test::waitForFrames(*window, 3));
+  EXPECT_EQ(output->retiredCount(), 0);
+  EXPECT_TRUE(test::waitUntil([&] { return controller->hasClosedStream(); }, kWaitMs));
+}
+
 // libmpv draws the selected soft subtitle over the picture: a white line on a dark box in the
 // bottom band, gone once the track is cleared.
 TEST_F(SurfacePixels, ASelectedSubtitleShowsAndAClearedOneGoes) {
@@ -288,14 +323,7 @@ TEST_F(SurfacePixels, LiveTsThroughTheLayoutNeverGoesBlackAfterItsFirstFrame) {
   test_panel::MediaLibrary media(mediaDir.path().toStdString());
   media.ensure({test_panel::MediaAsset::liveTsGop2});
   test_panel::MediaServer server(media);
-  playback::NetworkUrlOptions live;
-  live.desktopLivePlayback = true;
-  const playback::HttpHeaders headers{{"User-Agent", "TarvioTests/1.0"}};
-  controller = blockingWait(AppVideoController::networkUrl(
-      false, headers, QString::fromStdString(server.url(test_panel::MediaServer::kLiveTsGop2Path)),
-      live));
-  blockingWait(controller->initialize());
-  source = std::make_unique<playback::AppVideoSurfaceSource>(controller);
+  openLive(server, test_panel::MediaServer::kLiveTsGop2Path);
   int widthDrops = 0;
   bool shown = false;
   QObject::connect(&engine(), &playback::MpvPlayer::widthChanged, window.get(), [&](int w) {
@@ -334,4 +362,50 @@ TEST_F(SurfacePixels, LiveTsThroughTheLayoutNeverGoesBlackAfterItsFirstFrame) {
   EXPECT_FALSE(controller->value().hasError)
       << controller->value().errorDescription.value_or("").toStdString();
   root.reset();
+}
+
+// A live stream joined mid-GOP, its surface re-attached over and over while the output starts
+// and runs (the source notifies, as the live player's refreshes do, and the size becomes known):
+// no re-attach restarts the engine's video, so the picture comes and its size never drops back
+// to none (a dropped size is a restarted video: the next key frame is waited for again).
+TEST_F(SurfacePixels, LiveStreamKeepsItsVideoOutputOnceTheSizeIsKnown) {
+  struct Case {
+    test_panel::MediaAsset asset;
+    const char* path;
+  };
+  const Case cases[] = {
+      {test_panel::MediaAsset::liveTsGop05, test_panel::MediaServer::kLiveTsGop05Path},
+      {test_panel::MediaAsset::liveHls, test_panel::MediaServer::kLiveHlsPath},
+  };
+  QTemporaryDir mediaDir;
+  test_panel::MediaLibrary media(mediaDir.path().toStdString());
+  test_panel::MediaServer server(media);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    media.ensure({c.asset});
+    std::unique_ptr<StableMpvVideo> surface(addStableSurface(*window, {854, 480}));
+    openLive(server, c.path);
+    surface->setSource(source.get());
+    int sizeDrops = 0;
+    bool sized = false;
+    QObject::connect(&engine(), &playback::MpvPlayer::widthChanged, window.get(), [&](int w) {
+      if (sized && w <= 0) ++sizeDrops;
+      sized = sized || w > 0;
+    });
+    QTimer notifications;
+    QObject::connect(&notifications, &QTimer::timeout, source.get(),
+                     &playback::VideoSurfaceSource::notified);
+    notifications.start(60);
+    play();
+    ASSERT_TRUE(test::waitUntil([&] { return sized; }, 20000)) << "no picture size";
+    // Longer than the surface's whole re-attach watch (15 ticks of 350 ms).
+    test::waitUntil([] { return false; }, 6000);
+    EXPECT_EQ(sizeDrops, 0);
+    EXPECT_TRUE(surface->pictureShown());
+    EXPECT_FALSE(isBlack(pixelAt(*window, centre(*window))));
+    surface.reset();
+    blockingWait(controller->dispose());
+    controller.reset();
+    source.reset();
+  }
 }
