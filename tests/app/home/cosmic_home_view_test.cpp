@@ -27,6 +27,7 @@
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
+#include "ui/focus/tv_home_focus_registry.h"
 #include "ui/focus/tv_shell_scope.h"
 
 using namespace tarvio;
@@ -224,6 +225,11 @@ HomeScreen { objectName: "home"; focus: true }
     ASSERT_TRUE(tarvio::test::waitUntil(
         [&] { return tarvio::test::activeFocusName(window) == "homeNav0"; }, 3000));
     EXPECT_FALSE(coordinator->cosmicMode());
+    // The shell's primary-focus hook brings the focus back to Live TV.
+    pressKey(window, Qt::Key_Right);
+    ASSERT_NE(tarvio::test::activeFocusName(window), "homeNav0");
+    ui::TvHomeFocusRegistry::requestPrimary();
+    EXPECT_EQ(tarvio::test::activeFocusName(window), "homeNav0");
     EXPECT_EQ(named(scene.root(), "cosmicHomeView"), nullptr);
     EXPECT_NE(named(scene.root(), "homeNav"), nullptr);
 
@@ -243,6 +249,14 @@ HomeScreen { objectName: "home"; focus: true }
     ASSERT_TRUE(tarvio::test::waitUntil([&] { return focusedTile(window) == placeholder; }, 3000))
         << focusedTile(window).toStdString();
     EXPECT_EQ(coordinator->lastLane(), HomeFocusLane::topMovies);
+    // Now the hook goes back to the lane focused last.
+    pressKey(window, Qt::Key_Down);
+    const QString below =
+        QString::number(static_cast<int>(HomeFocusLane::topSeries)) + "/stripPlaceholder";
+    ASSERT_EQ(focusedTile(window), below);
+    window.contentItem()->forceActiveFocus();
+    ui::TvHomeFocusRegistry::requestPrimary();
+    EXPECT_EQ(focusedTile(window), below);
     EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
     releaseScene(scene);
   }
