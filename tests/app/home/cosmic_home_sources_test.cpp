@@ -65,7 +65,6 @@ class CosmicHomeSourcesTest : public ::testing::Test, public frame::test::FrameF
     settings.panelApiHosts = operatorPanel.baseUrls();
     settings.appKey = kAppKey;
     return std::make_unique<ProviderContainer>(overrides({
-        frame::catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
         frame::topContentApiClientProvider.overrideWith([settings](support::state::Ref&) {
           return std::make_shared<catalogue::TopContentApiClient>(settings, 3s, 3s);
         }),

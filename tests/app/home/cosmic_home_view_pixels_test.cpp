@@ -88,10 +88,7 @@ struct Home : frame::test::FrameFixture {
     frame::FrameScope::setContainer(nullptr);
     spin(300);
   }
-  std::unique_ptr<support::state::ProviderContainer> c =
-      std::make_unique<support::state::ProviderContainer>(
-          overrides({frame::catalogueClientProfilesProvider.overrideWithValue(
-              panel::test::quickProfiles())}));
+  std::unique_ptr<support::state::ProviderContainer> c = makeContainer();
 };
 
 // Where the focused lane's first poster lies: the padding, the hero's height and its gap above,

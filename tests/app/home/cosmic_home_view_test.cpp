@@ -97,8 +97,7 @@ struct SignedInHome : frame::test::FrameFixture {
     frame::FrameScope::setContainer(nullptr);
     spin(300);
   }
-  std::unique_ptr<ProviderContainer> c = std::make_unique<ProviderContainer>(overrides(
-      {frame::catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles())}));
+  std::unique_ptr<ProviderContainer> c = makeContainer();
   std::shared_ptr<support::router::Router> router;
 };
 
