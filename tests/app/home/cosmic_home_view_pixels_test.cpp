@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/home/cosmic_home_catalogue.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
 #include "frame/catalogue_access.h"
@@ -77,10 +78,7 @@ struct Home : frame::test::FrameFixture {
     if (signedIn) {
       EXPECT_TRUE(blockingWait(
           c->notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
-      blockingWait(c->read(frame::vodRepositoryProvider)
-                       ->getMoviesForCategory(catalogue::VodRepository::kAllId));
-      blockingWait(c->read(frame::seriesRepositoryProvider)
-                       ->getSeriesForCategory(catalogue::SeriesRepository::kAllId));
+      EXPECT_TRUE(home::test::cacheCatalogue(*c));
     }
     frame::FrameScope::setContainer(c.get());
   }
@@ -109,7 +107,7 @@ TEST(CosmicHomeViewPixels, TheFocusedPosterShowsItsMoviesPatternInsideTheAmberRi
   for (const Row row : {Row{"signed in", true}, Row{"no session", false}}) {
     SCOPED_TRACE(row.name);
     Home home(row.signedIn);
-    test::QmlScene scene(kScene, 1280, 720);
+    tarvio::test::QmlScene scene(kScene, 1280, 720);
     ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
     auto& window = scene.window();
     auto* view = named(scene.root(), "view")->property("viewModel").value<CosmicHomeViewModel*>();
@@ -117,18 +115,18 @@ TEST(CosmicHomeViewPixels, TheFocusedPosterShowsItsMoviesPatternInsideTheAmberRi
     // The first lane of posters: the recently added movies with a session, else the top movies.
     const HomeFocusLane lane =
         row.signedIn ? HomeFocusLane::recentlyAddedMovies : HomeFocusLane::topMovies;
-    test::waitUntil(
+    tarvio::test::waitUntil(
         [&] {
           const auto& order = view->laneOrder();
           return std::find(order.begin(), order.end(), lane) != order.end();
         },
         8000);
-    test::waitForFrames(window, 3);
+    tarvio::test::waitForFrames(window, 3);
     // As the home's primary hook does when no lane took the focus itself.
     auto* coordinator = scene.root()->findChild<HomeFocusCoordinator*>("coordinator");
     if (!view->focusedLane()) coordinator->focusLastOrFirst();
     for (int step = 0; step < 12 && view->focusedLane() != lane; ++step) {
-      test::pressKey(window, Qt::Key_Down);
+      tarvio::test::pressKey(window, Qt::Key_Down);
     }
     ASSERT_EQ(view->focusedLane(), lane);
     // Its pictures are in once the first tile's has loaded.
@@ -136,14 +134,14 @@ TEST(CosmicHomeViewPixels, TheFocusedPosterShowsItsMoviesPatternInsideTheAmberRi
                             QStringLiteral("tile0"));
     if (row.signedIn) {
       ASSERT_NE(firstTile, nullptr);
-      ASSERT_TRUE(test::waitUntil(
+      ASSERT_TRUE(tarvio::test::waitUntil(
           [&] {
             QQuickItem* picture = named(firstTile, "picture");
             return picture && picture->property("status").toInt() == 1;
           },
           5000));
     }
-    test::waitForFrames(window, 4);
+    tarvio::test::waitForFrames(window, 4);
     const QImage image = window.grabWindow();
     image.save(QDir::current().filePath(
         QStringLiteral("cosmic_home_%1.png").arg(row.signedIn ? "signed_in" : "empty")));

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/home/cosmic_home_catalogue.h"
 #include "catalogue/live_repository.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
@@ -83,10 +84,7 @@ struct SignedInHome : frame::test::FrameFixture {
     for (std::size_t i = 0; i < channels.size() && i < 2; ++i) {
       blockingWait(live->recordWatch(channels[i]));
     }
-    blockingWait(c->read(frame::vodRepositoryProvider)
-                     ->getMoviesForCategory(catalogue::VodRepository::kAllId));
-    blockingWait(c->read(frame::seriesRepositoryProvider)
-                     ->getSeriesForCategory(catalogue::SeriesRepository::kAllId));
+    EXPECT_TRUE(home::test::cacheCatalogue(*c));
     frame::markContentCacheReady(*c);
     frame::markSplashExitReady(*c);
     router = c->read(frame::appRouterProvider);
