@@ -110,6 +110,8 @@ TEST_F(CosmicHomeSourcesTest, LanesFillFromThePanelsCatalogue) {
   blockingWait(live->recordWatch(channels[1]));
   // The whole catalogue cached before the home first reads its lanes.
   ASSERT_TRUE(home::test::cacheCatalogue(*c));
+  // The top rows' stand-ins come from that catalogue.
+  blockingWait(c->notifier(frame::topContentHomeProvider).refreshFromNetwork());
   CosmicHomeSources sources(*c);
   CosmicHomeViewModel view;
   sources.setViewModel(&view);
