@@ -13,7 +13,7 @@ FocusScope {
     property CosmicHomeSources sources: CosmicHomeSources { viewModel: view.viewModel }
     // The coordinator of the enclosing home (taken from its HomeFocusScope when not given).
     property HomeFocusCoordinator coordinator: null
-    // The shell draws the backdrop itself when its cinematic chrome is on.
+    // Off where the page behind already shows the backdrop.
     property bool drawBackdrop: true
     // Until the hero opens covers, OK on a movie or series opens its details from here.
     property bool opensCovers: true

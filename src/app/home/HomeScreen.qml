@@ -21,6 +21,11 @@ FocusScope {
         else if (classic.item) classic.item.focusPrimary()
     }
 
+    Connections {
+        target: home.screen
+        function onPrimaryFocusRequested() { home.focusPrimary() }
+    }
+
     Loader {
         id: cosmicView
         anchors.fill: parent
@@ -31,8 +36,6 @@ FocusScope {
         sourceComponent: CosmicHomeView {
             objectName: "cosmicHomeView"
             coordinator: home.coordinator
-            // The shell's cinematic chrome already draws it behind every page.
-            drawBackdrop: false
             focus: true
         }
     }

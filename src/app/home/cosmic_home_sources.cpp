@@ -8,10 +8,12 @@
 #include <QCoro/QCoroTask>
 
 #include <QQmlEngine>
+#include <QTimer>
 
 #include "data/parental/home_activity_adult_filter.h"
 #include "frame/app_preferences_provider.h"
 #include "frame/cosmic_home_live_providers.h"
+#include "frame/epg_providers.h"
 #include "frame/frame_scope.h"
 #include "frame/home_last_activity_providers.h"
 #include "frame/home_trending_providers.h"
@@ -172,7 +174,15 @@ void CosmicHomeSources::attach(ProviderContainer* container) {
 }
 
 void CosmicHomeSources::setSources(Sources sources) {
+  const bool newChannels =
+      !sources.liveChannels.empty() && sources.liveChannels != m_sources.liveChannels;
   m_sources = std::move(sources);
+  if (newChannels && m_container) {
+    // The guide of the live lane, once per change of its channels and not inside the change.
+    QTimer::singleShot(0, this, [this, channels = m_sources.liveChannels] {
+      m_container->notifier(frame::channelEpgProvider).applyStreams(channels);
+    });
+  }
   const Sources& s = m_sources;
   const auto& favMovies = s.favoriteMovies;
   const auto& favSeries = s.favoriteSeries;

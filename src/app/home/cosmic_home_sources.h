@@ -35,7 +35,8 @@ namespace tarvio::home {
 // lane (the live strip with its badges, the first 12 recently added movies and series, the top
 // movies and series, the recommendations and genre rows 0-39 without adult titles) and the
 // lane counts the view model lays out. A change updates the models in place. An empty top
-// content asks the operator's panel again once while it stays empty.
+// content asks the operator's panel again once while it stays empty; new live channels have
+// their guide loaded.
 class CosmicHomeSources : public QObject {
   Q_OBJECT
   QML_ELEMENT

@@ -1,9 +1,12 @@
 #include "home/home_screen_view_model.h"
 
+#include <QPointer>
+
 #include "frame/cinema_shell_providers.h"
 #include "frame/device_info_providers.h"
 #include "frame/frame_scope.h"
 #include "support/state/provider_container.h"
+#include "ui/focus/tv_home_focus_registry.h"
 
 namespace tarvio::home {
 
@@ -18,6 +21,10 @@ HomeScreenViewModel::HomeScreenViewModel(support::state::ProviderContainer& cont
 }
 
 void HomeScreenViewModel::attach(support::state::ProviderContainer* container) {
+  QPointer<HomeScreenViewModel> self(this);
+  ui::TvHomeFocusRegistry::setPrimaryHook([self] {
+    if (self) emit self->primaryFocusRequested();
+  });
   m_container = container;
   if (!m_container) return;
   m_cosmicSub = m_container->listen(frame::cosmicHomeEnabledProvider,

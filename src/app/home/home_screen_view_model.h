@@ -12,7 +12,8 @@ class ProviderContainer;
 namespace tarvio::home {
 
 // The home route's choice: the cinematic view once its version test says so, the classic home
-// while that test still runs, failed or says no; and whether cinema backdrops are on.
+// while that test still runs, failed or says no; and whether cinema backdrops are on. Each one
+// made becomes the shell's primary-focus hook (the newest wins; a gone one does nothing).
 class HomeScreenViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -30,6 +31,8 @@ class HomeScreenViewModel : public QObject {
 
  signals:
   void changed();
+  // The shell asks the home to take the focus: the screen focuses its primary place.
+  void primaryFocusRequested();
 
  private:
   void attach(support::state::ProviderContainer* container);

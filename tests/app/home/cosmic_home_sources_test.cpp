@@ -5,10 +5,10 @@
 #include <QSignalSpy>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/home/cosmic_home_catalogue.h"
 #include "catalogue/live_repository.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
-#include "frame/catalogue_access.h"
 #include "frame/live_providers.h"
 #include "frame/series_providers.h"
 #include "frame/top_content_providers.h"
@@ -65,7 +65,6 @@ class CosmicHomeSourcesTest : public ::testing::Test, public frame::test::FrameF
     settings.panelApiHosts = operatorPanel.baseUrls();
     settings.appKey = kAppKey;
     return std::make_unique<ProviderContainer>(overrides({
-        frame::catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
         frame::topContentApiClientProvider.overrideWith([settings](support::state::Ref&) {
           return std::make_shared<catalogue::TopContentApiClient>(settings, 3s, 3s);
         }),
@@ -96,8 +95,9 @@ class CosmicHomeSourcesTest : public ::testing::Test, public frame::test::FrameF
 
 }  // namespace
 
-// Signed in to the loopback panel: the live strip's channels, the first twelve recently added
-// titles and the top rows reach the lanes' models and the view model's counts.
+// Signed in to the loopback panel: the live strip's channels (their guide loaded), the first
+// twelve recently added titles and the top rows reach the lanes' models and the view model's
+// counts.
 TEST_F(CosmicHomeSourcesTest, LanesFillFromThePanelsCatalogue) {
   auto c = container();
   c->read(frame::topContentHomeProvider);
@@ -109,12 +109,9 @@ TEST_F(CosmicHomeSourcesTest, LanesFillFromThePanelsCatalogue) {
   for (int times = 0; times < 3; ++times) blockingWait(live->recordWatch(channels[0]));
   blockingWait(live->recordWatch(channels[1]));
   // The whole catalogue cached before the home first reads its lanes.
-  ASSERT_FALSE(blockingWait(c->read(frame::vodRepositoryProvider)
-                                ->getMoviesForCategory(catalogue::VodRepository::kAllId))
-                   .empty());
-  ASSERT_FALSE(blockingWait(c->read(frame::seriesRepositoryProvider)
-                                ->getSeriesForCategory(catalogue::SeriesRepository::kAllId))
-                   .empty());
+  ASSERT_TRUE(home::test::cacheCatalogue(*c));
+  // The top rows' stand-ins come from that catalogue.
+  blockingWait(c->notifier(frame::topContentHomeProvider).refreshFromNetwork());
   CosmicHomeSources sources(*c);
   CosmicHomeViewModel view;
   sources.setViewModel(&view);
@@ -152,6 +149,21 @@ TEST_F(CosmicHomeSourcesTest, LanesFillFromThePanelsCatalogue) {
   EXPECT_NE(std::find(order.begin(), order.end(), HomeFocusLane::recentlyAddedMovies), order.end());
   EXPECT_EQ(view.content(), sources.content());
   EXPECT_EQ(view.itemCount(HomeFocusLane::topChannels), liveCovers->count());
+  const auto laneChannel = std::get<CosmicLiveCover>(liveCovers->items().front()).stream.streamId;
+  // Its guide is asked of the panel (the answer may still be on its way).
+  const auto guideAsked = [&] {
+    for (const auto& request : panel.requests("/player_api.php")) {
+      bool epg = false;
+      bool ofLane = false;
+      for (const auto& [key, value] : request.query) {
+        epg = epg || (key == "action" && value.find("epg") != std::string::npos);
+        ofLane = ofLane || (key == "stream_id" && value == std::to_string(laneChannel));
+      }
+      if (epg && ofLane) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitFor(guideAsked, 6000));
 }
 
 // Genre rows pass the same adult test as the other lanes; a row emptied by it gets no lane, and

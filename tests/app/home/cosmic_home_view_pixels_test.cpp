@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/home/cosmic_home_catalogue.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
 #include "frame/catalogue_access.h"
@@ -78,10 +79,7 @@ struct Home : frame::test::FrameFixture {
     if (signedIn) {
       EXPECT_TRUE(blockingWait(
           c->notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
-      blockingWait(c->read(frame::vodRepositoryProvider)
-                       ->getMoviesForCategory(catalogue::VodRepository::kAllId));
-      blockingWait(c->read(frame::seriesRepositoryProvider)
-                       ->getSeriesForCategory(catalogue::SeriesRepository::kAllId));
+      EXPECT_TRUE(home::test::cacheCatalogue(*c));
     }
     frame::FrameScope::setContainer(c.get());
   }
@@ -89,10 +87,7 @@ struct Home : frame::test::FrameFixture {
     frame::FrameScope::setContainer(nullptr);
     spin(300);
   }
-  std::unique_ptr<support::state::ProviderContainer> c =
-      std::make_unique<support::state::ProviderContainer>(
-          overrides({frame::catalogueClientProfilesProvider.overrideWithValue(
-              panel::test::quickProfiles())}));
+  std::unique_ptr<support::state::ProviderContainer> c = makeContainer();
 };
 
 // Where the focused lane's first poster lies: the padding, the hero's height and its gap above,
@@ -113,7 +108,7 @@ TEST(CosmicHomeViewPixels, TheFocusedPosterShowsItsMoviesPatternInsideTheAmberRi
   for (const Row row : {Row{"signed in", true}, Row{"no session", false}}) {
     SCOPED_TRACE(row.name);
     Home home(row.signedIn);
-    test::QmlScene scene(kScene, 1280, 720);
+    tarvio::test::QmlScene scene(kScene, 1280, 720);
     ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
     auto& window = scene.window();
     auto* view = named(scene.root(), "view")->property("viewModel").value<CosmicHomeViewModel*>();
@@ -121,18 +116,18 @@ TEST(CosmicHomeViewPixels, TheFocusedPosterShowsItsMoviesPatternInsideTheAmberRi
     // The first lane of posters: the recently added movies with a session, else the top movies.
     const HomeFocusLane lane =
         row.signedIn ? HomeFocusLane::recentlyAddedMovies : HomeFocusLane::topMovies;
-    test::waitUntil(
+    tarvio::test::waitUntil(
         [&] {
           const auto& order = view->laneOrder();
           return std::find(order.begin(), order.end(), lane) != order.end();
         },
         8000);
-    test::waitForFrames(window, 3);
+    tarvio::test::waitForFrames(window, 3);
     // As the home's primary hook does when no lane took the focus itself.
     auto* coordinator = scene.root()->findChild<HomeFocusCoordinator*>("coordinator");
     if (!view->focusedLane()) coordinator->focusLastOrFirst();
     for (int step = 0; step < 12 && view->focusedLane() != lane; ++step) {
-      test::pressKey(window, Qt::Key_Down);
+      tarvio::test::pressKey(window, Qt::Key_Down);
     }
     ASSERT_EQ(view->focusedLane(), lane);
     // Its pictures are in once the first tile's has loaded.
@@ -140,7 +135,7 @@ TEST(CosmicHomeViewPixels, TheFocusedPosterShowsItsMoviesPatternInsideTheAmberRi
                             QStringLiteral("tile0"));
     if (row.signedIn) {
       ASSERT_NE(firstTile, nullptr);
-      ASSERT_TRUE(test::waitUntil(
+      ASSERT_TRUE(tarvio::test::waitUntil(
           [&] {
             QQuickItem* picture = named(firstTile, "picture");
             return picture && picture->property("status").toInt() == 1;
@@ -148,8 +143,8 @@ TEST(CosmicHomeViewPixels, TheFocusedPosterShowsItsMoviesPatternInsideTheAmberRi
           5000));
     }
     // The ring fades in over its animation.
-    test::waitUntil([] { return false; }, tarvio::ui::TvFocusable::kRingAnimationMs + 70);
-    test::waitForFrames(window, 4);
+    tarvio::test::waitUntil([] { return false; }, tarvio::ui::TvFocusable::kRingAnimationMs + 70);
+    tarvio::test::waitForFrames(window, 4);
     const QImage image = window.grabWindow();
     image.save(QDir::current().filePath(
         QStringLiteral("cosmic_home_%1.png").arg(row.signedIn ? "signed_in" : "empty")));

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/home/cosmic_home_catalogue.h"
 #include "catalogue/live_repository.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
@@ -27,6 +28,7 @@
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
+#include "ui/focus/tv_home_focus_registry.h"
 #include "ui/focus/tv_shell_scope.h"
 
 using namespace tarvio;
@@ -82,10 +84,7 @@ struct SignedInHome : frame::test::FrameFixture {
     for (std::size_t i = 0; i < channels.size() && i < 2; ++i) {
       blockingWait(live->recordWatch(channels[i]));
     }
-    blockingWait(c->read(frame::vodRepositoryProvider)
-                     ->getMoviesForCategory(catalogue::VodRepository::kAllId));
-    blockingWait(c->read(frame::seriesRepositoryProvider)
-                     ->getSeriesForCategory(catalogue::SeriesRepository::kAllId));
+    EXPECT_TRUE(home::test::cacheCatalogue(*c));
     frame::markContentCacheReady(*c);
     frame::markSplashExitReady(*c);
     router = c->read(frame::appRouterProvider);
@@ -96,8 +95,7 @@ struct SignedInHome : frame::test::FrameFixture {
     frame::FrameScope::setContainer(nullptr);
     spin(300);
   }
-  std::unique_ptr<ProviderContainer> c = std::make_unique<ProviderContainer>(overrides(
-      {frame::catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles())}));
+  std::unique_ptr<ProviderContainer> c = makeContainer();
   std::shared_ptr<support::router::Router> router;
 };
 
@@ -224,6 +222,11 @@ HomeScreen { objectName: "home"; focus: true }
     ASSERT_TRUE(tarvio::test::waitUntil(
         [&] { return tarvio::test::activeFocusName(window) == "homeNav0"; }, 3000));
     EXPECT_FALSE(coordinator->cosmicMode());
+    // The shell's primary-focus hook brings the focus back to Live TV.
+    pressKey(window, Qt::Key_Right);
+    ASSERT_NE(tarvio::test::activeFocusName(window), "homeNav0");
+    ui::TvHomeFocusRegistry::requestPrimary();
+    EXPECT_EQ(tarvio::test::activeFocusName(window), "homeNav0");
     EXPECT_EQ(named(scene.root(), "cosmicHomeView"), nullptr);
     EXPECT_NE(named(scene.root(), "homeNav"), nullptr);
 
@@ -243,6 +246,14 @@ HomeScreen { objectName: "home"; focus: true }
     ASSERT_TRUE(tarvio::test::waitUntil([&] { return focusedTile(window) == placeholder; }, 3000))
         << focusedTile(window).toStdString();
     EXPECT_EQ(coordinator->lastLane(), HomeFocusLane::topMovies);
+    // Now the hook goes back to the lane focused last.
+    pressKey(window, Qt::Key_Down);
+    const QString below =
+        QString::number(static_cast<int>(HomeFocusLane::topSeries)) + "/stripPlaceholder";
+    ASSERT_EQ(focusedTile(window), below);
+    window.contentItem()->forceActiveFocus();
+    ui::TvHomeFocusRegistry::requestPrimary();
+    EXPECT_EQ(focusedTile(window), below);
     EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
     releaseScene(scene);
   }
