@@ -9,20 +9,23 @@ import Tarvio.Home
 // order are empty and flat, so a change of the order leaves the other lanes and their focus be.
 FocusScope {
     id: view
+    // Our controls inside the cinematic home take the cosmic look.
+    AppPaletteScope.cosmic: true
     property CosmicHomeViewModel viewModel: CosmicHomeViewModel {}
     property CosmicHomeSources sources: CosmicHomeSources { viewModel: view.viewModel }
     // The coordinator of the enclosing home (taken from its HomeFocusScope when not given).
     property HomeFocusCoordinator coordinator: null
     // Off where the page behind already shows the backdrop.
     property bool drawBackdrop: true
-    // Until the hero opens covers, OK on a movie or series opens its details from here.
-    property bool opensCovers: true
+    // The hero: what the stage shows for the focused cover, and what OK on a cover opens.
+    property CosmicHomeHero hero: CosmicHomeHero {}
     readonly property alias heroSlot: heroSlot
     readonly property alias laneList: lanes
     signal coverFocused(CosmicCoverListModel lane, int index)
     signal coverActivated(CosmicCoverListModel lane, int index)
 
-    onCoverActivated: function(lane, index) { if (view.opensCovers) view.sources.open(lane, index) }
+    onCoverFocused: function(lane, index) { view.hero.coverFocused(lane, index) }
+    onCoverActivated: function(lane, index) { view.hero.activateCover(lane, index) }
 
     function windowChanged() {
         const w = Window.width > 0 ? Window.width : view.width
@@ -35,6 +38,7 @@ FocusScope {
         if (!view.coordinator) view.coordinator = view.HomeFocusScope.nearestCoordinator()
         view.viewModel.setCoordinator(view.coordinator)
         view.viewModel.setFrameItem(view)
+        view.hero.attachView(view.viewModel)
         windowChanged()
         view.viewModel.setViewHeight(view.height)
     }
@@ -65,6 +69,7 @@ FocusScope {
             CosmicHeroStage {
                 objectName: "cosmicHeroStage"
                 anchors.fill: parent
+                hero: view.hero
             }
         }
 

@@ -1,7 +1,6 @@
 #include "home/cosmic_home_sources.h"
 
 #include <algorithm>
-#include <any>
 #include <string>
 #include <utility>
 
@@ -17,13 +16,11 @@
 #include "frame/frame_scope.h"
 #include "frame/home_last_activity_providers.h"
 #include "frame/home_trending_providers.h"
-#include "frame/router_providers.h"
 #include "frame/series_providers.h"
 #include "frame/top_content_providers.h"
 #include "frame/vod_providers.h"
 #include "home/cosmic_cover_favorite.h"
 #include "home/cosmic_home_view_model.h"
-#include "support/router/router.h"
 #include "support/state/provider_container.h"
 #include "ui/strings/app_strings.h"
 
@@ -290,17 +287,6 @@ CosmicCoverListModel* CosmicHomeSources::coversOf(Lane lane) const {
 CosmicCoverListModel* CosmicHomeSources::covers(int lane) const {
   const auto value = homeFocusLaneFromInt(lane);
   return value ? coversOf(*value) : nullptr;
-}
-
-void CosmicHomeSources::open(CosmicCoverListModel* lane, int index) {
-  if (!m_container || !lane || index < 0 || index >= lane->count()) return;
-  const CosmicCoverItem& item = lane->items()[static_cast<std::size_t>(index)];
-  const auto router = m_container->read(frame::appRouterProvider);
-  if (const auto* movie = std::get_if<CosmicMovieCover>(&item)) {
-    router->push("/movies/" + std::to_string(movie->movie.streamId), std::any(movie->movie));
-  } else if (const auto* series = std::get_if<CosmicSeriesCover>(&item)) {
-    router->push("/series/" + std::to_string(series->series.seriesId), std::any(series->series));
-  }
 }
 
 void CosmicHomeSources::toggleFavorite(CosmicCoverListModel* lane, int index) {

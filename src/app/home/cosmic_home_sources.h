@@ -87,9 +87,6 @@ class CosmicHomeSources : public QObject {
   CosmicLastActivityStripViewModel* seriesActivity() { return &m_seriesActivity; }
   CosmicLastActivityStripViewModel* movieActivity() { return &m_movieActivity; }
 
-  // Opens a movie's or series' details ("/movies/<id>", "/series/<id>", the record riding
-  // along); a channel is left to the hero.
-  Q_INVOKABLE void open(tarvio::home::CosmicCoverListModel* lane, int index);
   // The menu key on a cover: toggles its favourite and says which way it went.
   Q_INVOKABLE void toggleFavorite(tarvio::home::CosmicCoverListModel* lane, int index);
 

@@ -23,6 +23,7 @@
 #include "frame/series_providers.h"
 #include "frame/startup_providers.h"
 #include "frame/vod_providers.h"
+#include "home/cosmic_home_hero.h"
 #include "home/cosmic_home_view_model.h"
 #include "home/home_focus_coordinator.h"
 #include "support/coro/blocking_wait.h"
@@ -65,7 +66,10 @@ QQuickItem* named(QQuickItem* at, const QString& name) {
 
 // The software renderer keeps the textures of pictures past their items: a frame without the
 // scene drops its nodes, then the window lets the textures go while it is still there.
+// The hero's last focus debounce runs out first, so its wait ends before the test does.
 void releaseScene(QmlScene& scene) {
+  tarvio::test::waitUntil([] { return false; },
+                          static_cast<int>(CosmicHomeHero::kVodDebounce.count()) + 300);
   for (QQuickItem* child : scene.root()->childItems()) child->deleteLater();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (scene.window().isExposed()) scene.window().grabWindow();
