@@ -25,6 +25,7 @@
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
+#include "support/quick/solid_colour_pixels.h"
 
 namespace tarvio::home {
 namespace {
@@ -39,11 +40,7 @@ bool near(QColor a, QColor b, int tolerance = 40) {
          std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-QColor colourOf(std::int64_t streamId) {
-  return QColor::fromRgb(MediaLibrary::kSolidColours[static_cast<std::size_t>(
-                                                         MediaLibrary::solidColourIndex(streamId))]
-                             .rgb);
-}
+QColor colourOf(std::int64_t streamId) { return tarvio::test::solidColourOf(streamId); }
 
 CosmicCoverItem liveCover(std::int64_t id) {
   data::LiveStream stream;

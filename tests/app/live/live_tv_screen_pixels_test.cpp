@@ -35,11 +35,7 @@ bool near(QColor a, QColor b, int tolerance = 40) {
          std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-QColor colourOf(std::int64_t streamId) {
-  return QColor::fromRgb(MediaLibrary::kSolidColours[static_cast<std::size_t>(
-                                                         MediaLibrary::solidColourIndex(streamId))]
-                             .rgb);
-}
+QColor colourOf(std::int64_t streamId) { return tarvio::test::solidColourOf(streamId); }
 
 // The live TV screen on real libmpv players: the panel's stream addresses lead to the media
 // server's solid-colour channels, one colour per stream id.

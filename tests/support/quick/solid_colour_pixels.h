@@ -4,8 +4,10 @@
 // (made by ffmpeg once per test suite), silent players on OpenGL windows, and the players'
 // wind-down after each test. Header only: the test binaries that use it link playback and the media
 // server.
-#include <gtest/gtest.h>
+#include <cstddef>
+#include <cstdint>
 
+#include <QColor>
 #include <QTemporaryDir>
 
 #include "playback/global_playback_gate.h"
@@ -16,6 +18,12 @@
 #include "test_panel/media/media_library.h"
 
 namespace tarvio::test {
+
+// The colour the media server's channel with this stream id shows.
+inline QColor solidColourOf(std::int64_t streamId) {
+  const auto index = static_cast<std::size_t>(test_panel::MediaLibrary::solidColourIndex(streamId));
+  return QColor::fromRgb(test_panel::MediaLibrary::kSolidColours[index].rgb);
+}
 
 class SolidColourPixels {
  public:
