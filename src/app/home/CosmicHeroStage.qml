@@ -69,7 +69,22 @@ Item {
             anchors.fill: parent
             visible: stage.model.showLive && stage.liveSurface !== null
             color: "black"
-            Loader { anchors.fill: parent; active: parent.visible; sourceComponent: stage.liveSurface }
+            Loader {
+                id: liveLoader
+                anchors.fill: parent
+                active: parent.visible
+                sourceComponent: stage.liveSurface
+            }
+            // Until the channel's first picture shows, or when it cannot play, the nebula stands in.
+            Image {
+                objectName: "heroLiveWaiting"
+                anchors.fill: parent
+                visible: !(liveLoader.item && liveLoader.item.pictureShown)
+                source: visible ? "qrc:/assets/cinema/bg_nebula.png" : ""
+                sourceSize: Qt.size(640, 360)
+                fillMode: Image.PreserveAspectCrop
+                smooth: false
+            }
             // Keeps the title readable over a bright picture.
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
