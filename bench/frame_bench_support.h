@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "bench_basics.h"
-#include "frame/auth_providers.h"
-#include "frame/service_providers.h"
+#include "frame/common/service_providers.h"
+#include "frame/session/auth_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"

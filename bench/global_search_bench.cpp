@@ -24,9 +24,9 @@
 
 #include "bench_basics.h"
 #include "catalogue/catalogue_search_index.h"
-#include "frame/auth_providers.h"
-#include "frame/catalogue_access.h"
-#include "frame/service_providers.h"
+#include "frame/catalogue/catalogue_access.h"
+#include "frame/common/service_providers.h"
+#include "frame/session/auth_providers.h"
 #include "shell/global_search_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"

@@ -19,7 +19,7 @@
 #include "catalogue/live_channel_group_service.h"
 #include "data/config/operator_settings.h"
 #include "data/records/live_stream.h"
-#include "frame/cosmic_home_live_strip.h"
+#include "frame/home/cosmic_home_live_strip.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "data/app_version.h"
 #include "frame/app_entry.h"
 #include "frame/app_library_entry.h"
-#include "frame/boot_sound_service.h"
+#include "frame/common/frame_hooks.h"
 #include "frame/desktop_window.h"
-#include "frame/frame_hooks.h"
-#include "frame/platform_services.h"
+#include "frame/device/platform_services.h"
+#include "frame/startup/boot_sound_service.h"
 #include "settings/user_sync_table_listener.h"
 
 namespace tarvio {

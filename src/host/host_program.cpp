@@ -13,7 +13,7 @@
 #include <QScopeGuard>
 
 #include "frame/app_library_entry.h"
-#include "frame/quick_desktop_window.h"
+#include "frame/window/quick_desktop_window.h"
 #include "host/engine_project.h"
 #include "host/host_plugins.h"
 #include "host/plugin_registry.h"

@@ -2,7 +2,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "frame/cinema_shell_providers.h"
+#include "frame/home/cinema_shell_providers.h"
 
 namespace tarvio::shot {
 

@@ -4,8 +4,8 @@
 
 #include "catalogue/live_repository.h"
 #include "catalogue/vod_repository.h"
-#include "frame/live_providers.h"
-#include "frame/vod_providers.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/catalogue/vod_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/state/provider_container.h"
 

@@ -10,12 +10,12 @@
 #include <QQuickWindow>
 
 #include "data/local/database_helper.h"
-#include "frame/auth_providers.h"
-#include "frame/frame_scope.h"
-#include "frame/iptv_server_base_url_provider.h"
-#include "frame/playback_handoff_providers.h"
-#include "frame/router_providers.h"
-#include "frame/service_providers.h"
+#include "frame/backend/iptv_server_base_url_provider.h"
+#include "frame/common/frame_scope.h"
+#include "frame/common/service_providers.h"
+#include "frame/playback/playback_handoff_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/session/auth_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
 #include "support/secure_store/in_memory_secure_store.h"

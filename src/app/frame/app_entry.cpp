@@ -9,10 +9,10 @@
 #include <QQuickWindow>
 
 #include "data/local/ota_rollback_dao.h"
-#include "frame/frame_scope.h"
-#include "frame/screen_wake_service.h"
-#include "frame/service_providers.h"
-#include "frame/startup_bootstrap.h"
+#include "frame/common/frame_scope.h"
+#include "frame/common/service_providers.h"
+#include "frame/device/screen_wake_service.h"
+#include "frame/startup/startup_bootstrap.h"
 #include "ui/images/picture_loader.h"
 
 namespace tarvio::frame {

@@ -10,10 +10,10 @@
 #include <QQuickItem>
 #include <QStringList>
 
-#include "frame/app_exit.h"
+#include "frame/common/frame_hooks.h"
 #include "frame/desktop_window.h"
-#include "frame/frame_hooks.h"
-#include "frame/tarvio_app.h"
+#include "frame/window/app_exit.h"
+#include "frame/window/tarvio_app.h"
 #include "support/state/provider_container.h"
 
 class QQmlEngine;

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "frame/desktop_window.h"
-#include "frame/platform_services.h"
+#include "frame/device/platform_services.h"
 
 class QQmlEngine;
 

@@ -6,9 +6,9 @@
 
 #include <QCoro/QCoroTask>
 
-#include "frame/live_providers.h"
-#include "frame/series_providers.h"
-#include "frame/vod_providers.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/catalogue/series_providers.h"
+#include "frame/catalogue/vod_providers.h"
 #include "support/state/provider_container.h"
 #include "ui/controls/snack_messages.h"
 

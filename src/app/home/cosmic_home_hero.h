@@ -19,7 +19,7 @@
 #include "data/records/series_list_item.h"
 #include "data/records/vod_detail_info.h"
 #include "data/records/vod_stream.h"
-#include "frame/home_hero_continue_model.h"
+#include "frame/home/home_hero_continue_model.h"
 #include "home/cosmic_cover_item.h"
 #include "home/cosmic_cover_list_model.h"
 #include "home/cosmic_hero_metadata.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "frame/settings_providers.h"
+#include "frame/settings/settings_providers.h"
 #include "home/home_focus_coordinator.h"
 #include "support/state/provider_container.h"
 #include "support/time/clock.h"

@@ -1,7 +1,7 @@
 #include "home/cosmic_last_activity_strip_view_model.h"
 
-#include "frame/app_preferences_provider.h"
-#include "frame/home_last_activity_providers.h"
+#include "frame/home/home_last_activity_providers.h"
+#include "frame/settings/app_preferences_provider.h"
 #include "home/home_focus_lane.h"
 
 namespace tarvio::home {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "frame/home_last_activity_cosmic_model.h"
+#include "frame/home/home_last_activity_cosmic_model.h"
 #include "home/cosmic_last_activity_part.h"
 #include "home/home_hero_continue_card_view_model.h"
 #include "support/state/async_value.h"

@@ -17,8 +17,8 @@
 #include "data/records/live_stream.h"
 #include "data/records/series_list_item.h"
 #include "data/records/vod_stream.h"
-#include "frame/home_last_activity_model.h"
-#include "frame/top_content_home.h"
+#include "frame/home/home_last_activity_model.h"
+#include "frame/home/top_content_home.h"
 #include "home/home_hero_adult_access.h"
 #include "support/state/subscription.h"
 

@@ -3,10 +3,10 @@
 #include <QVariantMap>
 
 #include "data/parental/home_activity_adult_filter.h"
-#include "frame/app_preferences_provider.h"
-#include "frame/frame_scope.h"
-#include "frame/home_trending_providers.h"
-#include "frame/router_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/home/home_trending_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_provider.h"
 #include "home/home_focus_lane.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"

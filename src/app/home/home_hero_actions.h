@@ -9,7 +9,7 @@
 
 #include "data/records/continue_watching_entry.h"
 #include "data/records/series_list_item.h"
-#include "frame/home_hero_continue_model.h"
+#include "frame/home/home_hero_continue_model.h"
 #include "home/home_hero_adult_access.h"
 
 namespace tarvio::support::state {

@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-#include "frame/frame_scope.h"
+#include "frame/common/frame_scope.h"
 #include "home/cosmic_cover_favorite.h"
 #include "home/home_hero_actions.h"
 #include "support/text/text_functions.h"

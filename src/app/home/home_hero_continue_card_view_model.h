@@ -6,8 +6,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "frame/home_hero_continue_model.h"
-#include "frame/home_hero_strings.h"
+#include "frame/home/home_hero_continue_model.h"
+#include "frame/home/home_hero_strings.h"
 #include "home/home_hero_card_key.h"
 #include "ui/keys/tv_key.h"
 

@@ -1,7 +1,7 @@
 #include "home/home_last_activity_section_model.h"
 
-#include "frame/frame_scope.h"
-#include "frame/home_last_activity_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/home/home_last_activity_providers.h"
 #include "support/state/provider_container.h"
 
 namespace tarvio::home {

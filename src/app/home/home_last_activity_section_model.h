@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "frame/home_last_activity_model.h"
+#include "frame/home/home_last_activity_model.h"
 #include "home/home_hero_continue_card_view_model.h"
 #include "support/state/subscription.h"
 

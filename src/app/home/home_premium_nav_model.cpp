@@ -6,11 +6,11 @@
 #include <QVariantMap>
 
 #include "data/config/cinema_shell_config.h"
-#include "frame/app_preferences_provider.h"
-#include "frame/device_info_providers.h"
-#include "frame/frame_scope.h"
-#include "frame/router_providers.h"
-#include "frame/sport_home_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/device/device_info_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "frame/sports/sport_home_providers.h"
 #include "shell/home_nav_card_theme_data.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"

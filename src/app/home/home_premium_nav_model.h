@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include "frame/sport_home_live_preview.h"
+#include "frame/sports/sport_home_live_preview.h"
 #include "support/state/subscription.h"
 #include "ui/keys/tv_key.h"
 #include "ui/strings/app_strings.h"

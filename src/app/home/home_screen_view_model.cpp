@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "frame/cinema_shell_providers.h"
-#include "frame/device_info_providers.h"
-#include "frame/frame_scope.h"
+#include "frame/common/frame_scope.h"
+#include "frame/device/device_info_providers.h"
+#include "frame/home/cinema_shell_providers.h"
 #include "support/state/provider_container.h"
 #include "ui/focus/tv_home_focus_registry.h"
 

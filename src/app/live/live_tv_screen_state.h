@@ -19,7 +19,7 @@
 #include "data/records/live_category.h"
 #include "data/records/live_stream.h"
 #include "data/records/parental_config.h"
-#include "frame/live_streams_state.h"
+#include "frame/catalogue/live_streams_state.h"
 #include "live/live_category_list_model.h"
 #include "live/live_channel_list_model.h"
 #include "live/live_frames.h"

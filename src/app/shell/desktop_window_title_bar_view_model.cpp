@@ -5,11 +5,11 @@
 #include <QQuickWindow>
 #include <QVariantMap>
 
-#include "frame/app_preferences_provider.h"
+#include "frame/common/frame_scope.h"
 #include "frame/desktop_window.h"
-#include "frame/frame_scope.h"
-#include "frame/router_providers.h"
-#include "frame/tarvio_app.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "frame/window/tarvio_app.h"
 #include "shell/home_nav_card_kind.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"

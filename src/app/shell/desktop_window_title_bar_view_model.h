@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include "frame/tarvio_app.h"
+#include "frame/window/tarvio_app.h"
 #include "support/state/subscription.h"
 
 class QWindow;

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "frame/auth_providers.h"
-#include "frame/live_providers.h"
-#include "frame/series_providers.h"
-#include "frame/vod_providers.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/catalogue/series_providers.h"
+#include "frame/catalogue/vod_providers.h"
+#include "frame/session/auth_providers.h"
 #include "support/state/provider_container.h"
 
 namespace tarvio::shell {

@@ -5,11 +5,11 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include "frame/app_preferences_provider.h"
-#include "frame/frame_scope.h"
-#include "frame/playback_handoff_providers.h"
-#include "frame/request_adult_access.h"
-#include "frame/router_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/parental/request_adult_access.h"
+#include "frame/playback/playback_handoff_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_provider.h"
 #include "playback/global_playback_gate.h"
 #include "shell/global_search_providers.h"
 #include "support/router/router.h"

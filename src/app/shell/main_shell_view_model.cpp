@@ -7,12 +7,12 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
-#include "frame/app_preferences_provider.h"
-#include "frame/background_load.h"
-#include "frame/frame_scope.h"
-#include "frame/router_providers.h"
-#include "frame/screen_wake_service.h"
-#include "frame/shell_stop_slots.h"
+#include "frame/common/background_load.h"
+#include "frame/common/frame_scope.h"
+#include "frame/device/screen_wake_service.h"
+#include "frame/playback/shell_stop_slots.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_provider.h"
 #include "playback/global_playback_gate.h"
 #include "playback/vod_playback_prefetch_service.h"
 #include "shell/home_nav_card_kind.h"

@@ -2,10 +2,10 @@
 
 #include <QVariantMap>
 
-#include "frame/app_preferences_provider.h"
-#include "frame/auth_providers.h"
-#include "frame/frame_scope.h"
-#include "frame/router_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/routes/router_providers.h"
+#include "frame/session/auth_providers.h"
+#include "frame/settings/app_preferences_provider.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 #include "ui/strings/app_strings.h"

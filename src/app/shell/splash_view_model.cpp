@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "frame/app_preferences_provider.h"
-#include "frame/auth_providers.h"
-#include "frame/boot_sound_service.h"
-#include "frame/frame_scope.h"
-#include "frame/startup_bootstrap.h"
-#include "frame/startup_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/session/auth_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "frame/startup/boot_sound_service.h"
+#include "frame/startup/startup_bootstrap.h"
+#include "frame/startup/startup_providers.h"
 #include "support/coro/with_timeout.h"
 #include "support/state/provider_container.h"
 #include "support/time/clock.h"

@@ -5,7 +5,7 @@
 
 #include <QUrl>
 
-#include "frame/url_launch_service.h"
+#include "frame/device/url_launch_service.h"
 #include "plugins/plugin_names.h"
 #include "plugins/plugin_registrar.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/quick_desktop_window.h"
+#include "frame/window/quick_desktop_window.h"
 
 namespace tarvio::plugins {
 

@@ -12,9 +12,9 @@
 #include "app/frame/frame_test_fixture.h"
 #include "data/local/app_preferences_dao.h"
 #include "data/local/app_settings_dao.h"
-#include "frame/app_preferences_provider.h"
-#include "frame/quick_desktop_window.h"
-#include "frame/router_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "frame/window/quick_desktop_window.h"
 #include "support/coro/wakeup.h"
 #include "support/quick/qml_test_util.h"
 

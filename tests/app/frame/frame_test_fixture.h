@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 
 #include "app/panel/panel_test_util.h"
-#include "frame/auth_providers.h"
-#include "frame/catalogue_access.h"
-#include "frame/service_providers.h"
-#include "frame/top_content_providers.h"
+#include "frame/catalogue/catalogue_access.h"
+#include "frame/common/service_providers.h"
+#include "frame/home/top_content_providers.h"
+#include "frame/session/auth_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"

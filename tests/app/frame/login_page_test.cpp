@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/frame/frame_test_fixture.h"
-#include "frame/login_view_model.h"
+#include "frame/session/login_view_model.h"
 #include "support/quick/qml_test_util.h"
 
 using namespace tarvio;

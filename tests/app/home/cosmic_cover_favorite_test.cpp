@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/frame_test_fixture.h"
-#include "frame/catalogue_access.h"
-#include "frame/vod_providers.h"
+#include "frame/catalogue/catalogue_access.h"
+#include "frame/catalogue/vod_providers.h"
 #include "ui/controls/snack_messages.h"
 
 using namespace tarvio;

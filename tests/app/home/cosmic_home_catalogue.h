@@ -3,8 +3,8 @@
 #include "app/frame/frame_test_fixture.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
-#include "frame/series_providers.h"
-#include "frame/vod_providers.h"
+#include "frame/catalogue/series_providers.h"
+#include "frame/catalogue/vod_providers.h"
 #include "support/coro/blocking_wait.h"
 
 namespace tarvio::home::test {

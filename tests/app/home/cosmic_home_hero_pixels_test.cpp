@@ -12,10 +12,10 @@
 #include <QTemporaryDir>
 
 #include "app/frame/frame_test_fixture.h"
-#include "frame/auth_providers.h"
-#include "frame/catalogue_access.h"
-#include "frame/frame_scope.h"
-#include "frame/live_providers.h"
+#include "frame/catalogue/catalogue_access.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/session/auth_providers.h"
 #include "home/cosmic_home_hero.h"
 #include "media/media_library.h"
 #include "media/media_server.h"

@@ -13,8 +13,8 @@
 #include <QSignalSpy>
 
 #include "app/frame/frame_test_fixture.h"
-#include "frame/auth_providers.h"
-#include "frame/settings_providers.h"
+#include "frame/session/auth_providers.h"
+#include "frame/settings/settings_providers.h"
 #include "home/cosmic_home_strip_slot.h"
 #include "home/home_focus_coordinator.h"
 #include "support/quick/qml_test_util.h"

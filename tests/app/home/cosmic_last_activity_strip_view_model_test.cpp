@@ -8,10 +8,10 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "app/home/home_hero_card_heroes.h"
-#include "frame/catalogue_access.h"
-#include "frame/home_last_activity_providers.h"
-#include "frame/iptv_backend_providers.h"
-#include "frame/series_providers.h"
+#include "frame/backend/iptv_backend_providers.h"
+#include "frame/catalogue/catalogue_access.h"
+#include "frame/catalogue/series_providers.h"
+#include "frame/home/home_last_activity_providers.h"
 #include "support/quick/qml_test_util.h"
 
 using namespace tarvio;

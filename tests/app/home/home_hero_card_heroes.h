@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/home_hero_continue_model.h"
+#include "frame/home/home_hero_continue_model.h"
 
 namespace tarvio::home::test {
 

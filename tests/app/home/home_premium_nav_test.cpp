@@ -6,10 +6,10 @@
 #include <QQuickWindow>
 
 #include "app/frame/frame_test_fixture.h"
-#include "frame/auth_providers.h"
-#include "frame/router_providers.h"
-#include "frame/sport_home_providers.h"
-#include "frame/startup_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/session/auth_providers.h"
+#include "frame/sports/sport_home_providers.h"
+#include "frame/startup/startup_providers.h"
 #include "home/home_premium_nav_model.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"

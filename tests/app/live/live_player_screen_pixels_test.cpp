@@ -16,12 +16,12 @@
 #include <QTemporaryDir>
 
 #include "app/frame/frame_test_fixture.h"
-#include "frame/app_routes.h"
-#include "frame/auth_providers.h"
-#include "frame/frame_scope.h"
-#include "frame/iptv_server_base_url_provider.h"
-#include "frame/playback_handoff_providers.h"
-#include "frame/router_providers.h"
+#include "frame/backend/iptv_server_base_url_provider.h"
+#include "frame/common/frame_scope.h"
+#include "frame/playback/playback_handoff_providers.h"
+#include "frame/routes/app_routes.h"
+#include "frame/routes/router_providers.h"
+#include "frame/session/auth_providers.h"
 #include "live/live_player_screen_state.h"
 #include "playback/global_playback_gate.h"
 #include "playback/mpv_options.h"

@@ -1,17 +1,17 @@
 #include "live_screen_session.h"
 
 #include "data/local/parental_settings_dao.h"
-#include "frame/app_preferences_provider.h"
-#include "frame/auth_providers.h"
-#include "frame/catalogue_access.h"
-#include "frame/device_info_providers.h"
-#include "frame/epg_providers.h"
-#include "frame/frame_scope.h"
-#include "frame/live_providers.h"
-#include "frame/router_providers.h"
-#include "frame/service_providers.h"
-#include "frame/settings_providers.h"
-#include "frame/startup_providers.h"
+#include "frame/catalogue/catalogue_access.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/common/service_providers.h"
+#include "frame/device/device_info_providers.h"
+#include "frame/guide/epg_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/session/auth_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "frame/settings/settings_providers.h"
+#include "frame/startup/startup_providers.h"
 
 namespace tarvio::live::test {
 

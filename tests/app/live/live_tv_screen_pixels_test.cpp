@@ -9,8 +9,8 @@
 #include <QQuickWindow>
 
 #include "app/catalogue/live_rules_fixture.h"
-#include "frame/live_providers.h"
-#include "frame/playback_handoff_providers.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/playback/playback_handoff_providers.h"
 #include "live/live_tv_screen_state.h"
 #include "live_screen_session.h"
 #include "media/media_library.h"

@@ -9,10 +9,10 @@
 #include <QVariantMap>
 
 #include "app/shell/shell_test_fixture.h"
-#include "frame/app_preferences_provider.h"
-#include "frame/quick_desktop_window.h"
-#include "frame/router_providers.h"
-#include "frame/startup_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "frame/startup/startup_providers.h"
+#include "frame/window/quick_desktop_window.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"

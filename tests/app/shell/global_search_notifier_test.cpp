@@ -12,9 +12,9 @@
 
 #include "app/shell/shell_test_fixture.h"
 #include "data/local/parental_settings_dao.h"
-#include "frame/live_providers.h"
-#include "frame/playback_handoff_providers.h"
-#include "frame/service_providers.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/common/service_providers.h"
+#include "frame/playback/playback_handoff_providers.h"
 #include "playback/global_playback_gate.h"
 #include "saved_answers.h"
 #include "shell/global_search_providers.h"

@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "app/shell/shell_test_fixture.h"
-#include "frame/app_preferences_provider.h"
-#include "frame/frame_scope.h"
-#include "frame/router_providers.h"
-#include "frame/screen_wake_service.h"
-#include "frame/shell_stop_slots.h"
-#include "frame/startup_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/device/screen_wake_service.h"
+#include "frame/playback/shell_stop_slots.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "frame/startup/startup_providers.h"
 #include "playback/global_playback_gate.h"
 #include "playback/vod_playback_prefetch_service.h"
 #include "shell/desktop_tv_help_bar_view_model.h"

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "app/shell/shell_test_fixture.h"
-#include "frame/router_providers.h"
-#include "frame/startup_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/startup/startup_providers.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 

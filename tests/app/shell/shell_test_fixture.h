@@ -9,8 +9,8 @@
 #include <QVariantMap>
 
 #include "app/frame/frame_test_fixture.h"
-#include "frame/router_providers.h"
-#include "frame/startup_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/startup/startup_providers.h"
 #include "playback/mpv_options.h"
 #include "support/quick/qml_test_util.h"
 

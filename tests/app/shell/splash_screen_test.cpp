@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "app/shell/shell_test_fixture.h"
-#include "frame/startup_providers.h"
+#include "frame/startup/startup_providers.h"
 #include "shell/splash_view_model.h"
 #include "support/quick/qml_test_util.h"
 

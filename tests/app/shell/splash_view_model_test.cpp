@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/frame_test_fixture.h"
-#include "frame/app_preferences_provider.h"
-#include "frame/startup_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "frame/startup/startup_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/time/clock.h"
 

@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "frame/quick_desktop_window.h"
+#include "frame/window/quick_desktop_window.h"
 #include "plugins/plugin_names.h"
 
 namespace tarvio::plugins {

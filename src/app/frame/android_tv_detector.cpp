@@ -1,9 +1,0 @@
-#include "frame/android_tv_detector.h"
-
-#include <QCoro/QCoroTask>
-
-namespace tarvio::frame {
-
-QCoro::Task<bool> AndroidTvDetector::isAndroidTv() { co_return false; }
-
-}  // namespace tarvio::frame

@@ -1,0 +1,53 @@
+#include "frame/device/screen_wake_service.h"
+
+#include <QCoro/QCoroTask>
+
+#include "playback/global_playback_gate.h"
+
+namespace tarvio::frame {
+
+ScreenWakeService& ScreenWakeService::instance() {
+  static ScreenWakeService service;
+  return service;
+}
+
+void ScreenWakeService::installIntoPlaybackGate() {
+  playback::GlobalPlaybackGate::instance().setScreenWake(&instance());
+}
+
+ScreenWakeService::ScreenWakeService() = default;
+ScreenWakeService::~ScreenWakeService() = default;
+
+QCoro::Task<void> ScreenWakeService::setPlaybackAwake(bool awake) {
+  if (awake != m_playback) {
+    m_playback = awake;
+    apply();
+  }
+  co_return;
+}
+
+QCoro::Task<void> ScreenWakeService::setBrowseAwake(bool awake) {
+  if (awake != m_browse) {
+    m_browse = awake;
+    apply();
+  }
+  co_return;
+}
+
+QCoro::Task<void> ScreenWakeService::reapply() { co_return; }
+
+void ScreenWakeService::apply() {
+  if (awake()) {
+    // A fresh timer each time: the period starts again from the latest change.
+    m_timer = std::make_unique<QTimer>();
+    m_timer->setInterval(kReapplyInterval);
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this] { reapply(); });
+    m_timer->start();
+    ++m_timerStarts;
+  } else {
+    m_timer.reset();
+  }
+  notifyListeners();
+}
+
+}  // namespace tarvio::frame

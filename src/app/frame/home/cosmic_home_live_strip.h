@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/records/live_stream.h"
+#include "frame/home/cosmic_home_live_strip_data.h"
+
+namespace tarvio::frame {
+
+// The order of the home live strip: canonical guide ids of national channels from the operator
+// settings, the two flagships first (at most 25; none when the settings hold none).
+std::vector<std::string> homeLiveStripPriorityEpgIds();
+
+// Not a separator row and not adult.
+bool isEligibleHomeLiveCard(const data::LiveStream& stream);
+
+// The strip from its five sources: the channels met first (top content, recent, the shown live
+// list, the supplement, the most watched), families folded in the compact list mode, topped up
+// to 10 with variants, then the pinned flagships, the most watched (together at most five
+// places) and the rest by priority and name; at most 25. `trendingRanks` maps a canonical guide
+// id, or "id:" and a stream id, to a rank 1..3. Linear but for one sort; the card checks of
+// earlier calls are remembered per channel (HomeLiveCardMemo) and the folded candidates of the
+// last call while its sources and the family index stay the same (HomeLiveStripFoldMemo), so
+// call it on the UI thread only.
+CosmicHomeLiveStripData buildCosmicHomeLiveStrip(
+    const std::vector<data::LiveStream>& liveStreams,
+    const std::vector<data::LiveStream>& recentChannels,
+    const std::vector<data::LiveStream>& supplement,
+    const std::vector<data::LiveStream>& topChannels,
+    const std::map<std::string, int>& trendingRanks,
+    const std::vector<data::LiveStream>& trendingStreams,
+    const std::vector<std::string>& priorityEpgIds = homeLiveStripPriorityEpgIds());
+
+// 0 and 1 for the pinned two, 4 and 5 for the World Cup channels 1 and 2, 6 + k for the k-th
+// entry after the pinned two, 27 for anything else.
+int homeLiveStripSortRank(const data::LiveStream& stream,
+                          const std::vector<std::string>& priorityEpgIds);
+
+// The first channel of the list with the stream id of an "id:<number>" key, else with that
+// canonical guide id; none for a malformed key.
+std::optional<data::LiveStream> pickByRankKey(const std::vector<data::LiveStream>& list,
+                                              std::string_view key);
+std::optional<data::LiveStream> pickByEpg(const std::vector<data::LiveStream>& list,
+                                          std::string_view key);
+
+}  // namespace tarvio::frame

@@ -1,0 +1,32 @@
+#include "frame/home/home_live_strip_fold_memo.h"
+
+#include "catalogue/live_channel_group_service.h"
+
+namespace tarvio::frame {
+
+const HomeLiveStripFoldMemo::Folded* HomeLiveStripFoldMemo::find(
+    const Sources& sources, const std::vector<std::string>& priority) const {
+  if (!m_entry) return nullptr;
+  if (m_entry->revision != catalogue::LiveChannelGroupService::instance().revision()) {
+    return nullptr;
+  }
+  if (m_entry->priority != priority) return nullptr;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (m_entry->sources[i] != *sources[i]) return nullptr;
+  }
+  return &m_entry->folded;
+}
+
+const HomeLiveStripFoldMemo::Folded& HomeLiveStripFoldMemo::store(
+    const Sources& sources, const std::vector<std::string>& priority, Folded folded) {
+  m_entry.reset();  // never two copies of a long list at once
+  Entry entry;
+  for (std::size_t i = 0; i < sources.size(); ++i) entry.sources[i] = *sources[i];
+  entry.priority = priority;
+  entry.revision = catalogue::LiveChannelGroupService::instance().revision();
+  entry.folded = std::move(folded);
+  m_entry = std::move(entry);
+  return m_entry->folded;
+}
+
+}  // namespace tarvio::frame

@@ -1,0 +1,29 @@
+#include "frame/session/auth_providers.h"
+
+#include "frame/startup/performance_tracker_marks.h"
+#include "playback/performance_tracker.h"
+#include "support/state/shared_with.h"
+
+namespace tarvio::frame {
+
+using support::state::Ref;
+
+const ServiceProvider<panel::AuthRepository> authRepositoryProvider(
+    "authRepositoryProvider", [](Ref& ref) {
+      auto api = ref.watch(xtreamApiProvider);
+      auto accounts = ref.watch(accountDaoProvider);
+      auto credentials = ref.watch(secureCredentialStoreProvider);
+      auto marks =
+          std::make_shared<PerformanceTrackerMarks>(playback::PerformanceTracker::instance());
+      auto repository = std::make_unique<panel::AuthRepository>(
+          *api, *accounts, *credentials, support::Clock::system(), marks.get());
+      return support::state::sharedWith(std::move(repository), api, accounts, credentials, marks);
+    });
+
+const support::state::StateNotifierProvider<AuthNotifier> authProvider(
+    "authProvider", [](Ref& ref) {
+      return std::make_unique<AuthNotifier>(ref.watch(authRepositoryProvider),
+                                            ref.watch(iptvRoutesCacheDaoProvider));
+    });
+
+}  // namespace tarvio::frame
