@@ -12,12 +12,25 @@ function(tarvio_add_qml_module name)
   string(REPLACE "." "/" uri_path "${ARG_URI}")
   string(REPLACE "." "_" uri_ident "${ARG_URI}")
 
+  # The module's qmldir names what its types stand on: Qt Quick, and each of our modules it links,
+  # so tools reading the module alone (qmllint, the type compiler) resolve every type.
+  set(dependencies QtQml QtQuick)
+  foreach(lib IN LISTS ARG_LIBS ARG_PRIVATE_LIBS)
+    if(TARGET ${lib})
+      get_target_property(lib_uri ${lib} TARVIO_QML_URI)
+      if(lib_uri)
+        list(APPEND dependencies ${lib_uri})
+      endif()
+    endif()
+  endforeach()
+
   qt_add_library(${name} STATIC)
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON TARVIO_QML_URI ${ARG_URI})
   qt_add_qml_module(${name}
     URI ${ARG_URI}
     VERSION ${ARG_VERSION}
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uri_path}
+    DEPENDENCIES ${dependencies}
     QML_FILES ${ARG_QML_FILES}
     SOURCES ${ARG_SOURCES}
   )

@@ -19,7 +19,7 @@ class HomeFocusScope : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("An attached property")
-  QML_ATTACHED(HomeFocusScope)
+  QML_ATTACHED(tarvio::home::HomeFocusScope)
   Q_PROPERTY(
       HomeFocusCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY scopeChanged)
   Q_PROPERTY(QJSValue focusNav READ focusNav WRITE setFocusNav NOTIFY scopeChanged)

@@ -12,7 +12,7 @@ class ChannelPreviewController;
 
 // (The controller's header holds coroutines, which moc cannot read: declared only.)
 // A channel preview as the live preview pane reads it.
-class ChannelPreviewSource : public PreviewNotifierSource {
+class ChannelPreviewSource : public tarvio::playback::PreviewNotifierSource {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the screen that owns the channel preview")

@@ -14,7 +14,7 @@ namespace tarvio::playback {
 // near-black background. A channel change keeps the previous picture until the new player is
 // ready; after a hand-over to the full-screen player only the background shows; the placeholder
 // shows when nothing plays and nothing loads.
-class LivePreviewVideoSurface : public PreviewVideoSurface {
+class LivePreviewVideoSurface : public tarvio::playback::PreviewVideoSurface {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(tarvio::playback::ChannelPreviewSource* preview READ preview WRITE setPreview NOTIFY

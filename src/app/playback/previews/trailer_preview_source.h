@@ -12,7 +12,7 @@ class TrailerPreviewController;
 
 // (The controller's header holds coroutines, which moc cannot read: declared only.)
 // A trailer preview as the trailer hero reads it.
-class TrailerPreviewSource : public PreviewNotifierSource {
+class TrailerPreviewSource : public tarvio::playback::PreviewNotifierSource {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the screen that owns the trailer preview")

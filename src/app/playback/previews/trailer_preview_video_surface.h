@@ -14,7 +14,7 @@ namespace tarvio::playback {
 // The trailer hero's picture: the trailer preview's player at the full output, cover fit, on
 // black; while the next trailer loads the previous one stays; a stopped trailer leaves the
 // near-black background.
-class TrailerPreviewVideoSurface : public PreviewVideoSurface {
+class TrailerPreviewVideoSurface : public tarvio::playback::PreviewVideoSurface {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(tarvio::playback::TrailerPreviewSource* preview READ preview WRITE setPreview NOTIFY

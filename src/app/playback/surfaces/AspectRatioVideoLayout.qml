@@ -31,7 +31,8 @@ Rectangle {
             height: root.box.height
             source: root.source
             fit: AspectRatioLayout.fit(root.aspectRatioMode)
-            outputSize: Qt.size(854, 480)
+            outputSize.width: 854
+            outputSize.height: 480
         }
     }
 }

@@ -13,7 +13,7 @@ namespace tarvio::playback {
 // The surfaces' face of an AppVideoController: listens to the controller for as long as it
 // lives and hands out its libmpv player. Holds the controller without owning its playback: the
 // controller's creator disposes it. UI thread only.
-class AppVideoSurfaceSource : public VideoSurfaceSource {
+class AppVideoSurfaceSource : public tarvio::playback::VideoSurfaceSource {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the screen that owns the player")

@@ -8,7 +8,7 @@ namespace tarvio::playback {
 
 // The plain surface of one controller: binds the controller's player with the full output
 // (1280 by 720) and follows the controller to each new player. Draws nothing without a player.
-class AppVideoView : public VideoSurfaceItem {
+class AppVideoView : public tarvio::playback::VideoSurfaceItem {
   Q_OBJECT
   QML_ELEMENT
 

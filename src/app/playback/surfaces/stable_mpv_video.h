@@ -13,7 +13,7 @@ namespace tarvio::playback {
 // A surface that keeps the picture of a playing player visible: while the player plays without
 // a picture size it re-attaches every 350 ms (at most 14 times; the watch ends after 15 ticks),
 // and once the size is known it attaches exactly once more. Every attach replaces the drawing.
-class StableMpvVideo : public VideoSurfaceItem {
+class StableMpvVideo : public tarvio::playback::VideoSurfaceItem {
   Q_OBJECT
   QML_ELEMENT
   // The output the engine draws at: 1280 by 720 (default) or the reduced 854 by 480.

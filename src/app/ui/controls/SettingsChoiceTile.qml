@@ -49,7 +49,7 @@ Item {
       Text {
         objectName: "choiceSubtitle"
         width: parent.width
-        text: tile.subtitle.length > 0 ? tile.subtitle : tile.labelOf(tile.value)
+        text: tile.subtitle.length > 0 ? tile.subtitle : tile.labelOf.call(null, tile.value)
         textFormat: Text.PlainText
         color: TvTheme.palette.textSecondary
         font.pixelSize: 13
@@ -89,7 +89,7 @@ Item {
 
     function _choose(entry) {
       close()
-      tile.changeCallback(entry)
+      tile.changeCallback.call(null, entry)
     }
 
     contentItem: TvTraversalRoot {
@@ -147,7 +147,7 @@ Item {
             Text {
               anchors.left: parent.left; anchors.leftMargin: 16
               anchors.verticalCenter: parent.verticalCenter
-              text: tile.labelOf(entryRow.modelData)
+              text: tile.labelOf.call(null, entryRow.modelData)
               textFormat: Text.PlainText
               color: TvTheme.palette.textPrimary
             }

@@ -37,7 +37,7 @@ Item {
     if (!searchState.beginReload()) return
     let result
     try {
-      result = bar.reload()
+      result = bar.reload.call(null)
     } catch (error) {
       searchState.reloadFailed(String(error))
       return

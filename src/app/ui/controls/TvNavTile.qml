@@ -12,37 +12,12 @@ Item {
   property var tapCallback: null
   property bool leftBoundary: false
   property bool autofocus: false
-  readonly property Item focusItem: loader.item
+  readonly property Item focusItem: loader.item as Item
 
   implicitWidth: 480
   implicitHeight: 64
 
-  function _tap() { if (enabled && typeof tapCallback === "function") tapCallback() }
-
-  component RowContent: Item {
-    anchors.fill: parent
-    Text {
-      id: iconText
-      anchors.left: parent.left; anchors.leftMargin: 16
-      anchors.verticalCenter: parent.verticalCenter
-      text: tile.icon
-      color: tile.iconColor
-      font.pixelSize: 20
-    }
-    SettingsRowText {
-      title: tile.title; subtitle: tile.subtitle
-      anchors.left: iconText.right
-      anchors.right: chevron.left
-    }
-    Text {
-      id: chevron
-      anchors.right: parent.right; anchors.rightMargin: 16
-      anchors.verticalCenter: parent.verticalCenter
-      text: "›"
-      font.pixelSize: 22
-      color: TvTheme.palette.textSecondary
-    }
-  }
+  function _tap() { if (enabled && typeof tapCallback === "function") tapCallback.call(null) }
 
   Loader {
     id: loader
@@ -57,7 +32,7 @@ Item {
       enabled: tile.enabled
       playNavSound: false; playSpatialSound: false
       onPressed: tile._tap()
-      RowContent {}
+      RowContent { icon: tile.icon; iconColor: tile.iconColor; title: tile.title; subtitle: tile.subtitle }
     }
   }
   Component {
@@ -68,7 +43,38 @@ Item {
       enabled: tile.enabled
       playNavSound: false; playSpatialSound: false
       onPressed: tile._tap()
-      RowContent {}
+      RowContent { icon: tile.icon; iconColor: tile.iconColor; title: tile.title; subtitle: tile.subtitle }
+    }
+  }
+
+  // Ids of the file are out of an inline component's reach: the row gets the tile's texts.
+  component RowContent: Item {
+    id: content
+    required property string icon
+    required property color iconColor
+    required property string title
+    required property string subtitle
+    anchors.fill: parent
+    Text {
+      id: iconText
+      anchors.left: parent.left; anchors.leftMargin: 16
+      anchors.verticalCenter: parent.verticalCenter
+      text: content.icon
+      color: content.iconColor
+      font.pixelSize: 20
+    }
+    SettingsRowText {
+      title: content.title; subtitle: content.subtitle
+      anchors.left: iconText.right
+      anchors.right: chevron.left
+    }
+    Text {
+      id: chevron
+      anchors.right: parent.right; anchors.rightMargin: 16
+      anchors.verticalCenter: parent.verticalCenter
+      text: "›"
+      font.pixelSize: 22
+      color: TvTheme.palette.textSecondary
     }
   }
 }

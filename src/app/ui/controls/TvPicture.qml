@@ -17,7 +17,8 @@ Item {
         objectName: "picture"
         anchors.fill: parent
         source: TvPictureAddress.loadable(picture.address)
-        sourceSize: Qt.size(Math.max(1, Math.ceil(picture.width)), Math.max(1, Math.ceil(picture.height)))
+        sourceSize.width: Math.max(1, Math.ceil(picture.width))
+        sourceSize.height: Math.max(1, Math.ceil(picture.height))
         fillMode: picture.fillMode
         asynchronous: true
         visible: picture.ready

@@ -18,7 +18,7 @@ TvFocusable {
   focusedOverride: false
   playNavSound: false
   playSpatialSound: false
-  onPressed: if (actionEnabled) action()
+  onPressed: if (actionEnabled) action.call(null)
 
   Rectangle {
     objectName: "primaryGlow"

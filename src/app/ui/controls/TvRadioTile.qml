@@ -18,7 +18,7 @@ TvFocusable {
   playNavSound: false
   playSpatialSound: false
   skipTraversal: !active
-  onPressed: if (active) changeCallback(value)
+  onPressed: if (active) changeCallback.call(null, value)
 
   SettingsRowText { title: tile.title; subtitle: tile.subtitle; anchors.right: mark.left }
   Rectangle {

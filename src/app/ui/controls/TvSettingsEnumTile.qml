@@ -22,7 +22,7 @@ Item {
   function _cycle(step) {
     if (!active) return
     const index = TvSettingsEnumRules.steppedIndex(values, value, step)
-    if (index >= 0) changeCallback(values[index])
+    if (index >= 0) changeCallback.call(null, values[index])
   }
 
   TvFocusable {
@@ -57,7 +57,7 @@ Item {
         objectName: "enumSubtitle"
         width: parent.width
         text: tile.subtitle.length > 0 ? tile.subtitle
-                                       : TvSettingsEnumRules.steppingSubtitle(tile.labelOf(tile.value))
+                                       : TvSettingsEnumRules.steppingSubtitle(tile.labelOf.call(null, tile.value))
         textFormat: Text.PlainText
         color: TvTheme.palette.textSecondary
         font.pixelSize: 13

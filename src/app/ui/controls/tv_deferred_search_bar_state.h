@@ -18,20 +18,20 @@ namespace tarvio::ui {
 class TvDeferredSearchBarState : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(
-      TvTextController* controller READ controller WRITE setController NOTIFY controllerChanged)
+  Q_PROPERTY(tarvio::ui::TvTextController* controller READ controller WRITE setController NOTIFY
+                 controllerChanged)
   Q_PROPERTY(QString hintText MEMBER m_hintText NOTIFY labelChanged)
   Q_PROPERTY(bool compact MEMBER m_compact NOTIFY labelChanged)
   Q_PROPERTY(bool hasReload MEMBER m_hasReload NOTIFY reloadChanged)
   // The bar's root item: a bar no longer in a window is gone.
   Q_PROPERTY(QQuickItem* bar MEMBER m_bar NOTIFY barChanged)
-  Q_PROPERTY(TvFocusNode* launchFocusNode READ launchFocusNode WRITE setLaunchFocusNode NOTIFY
-                 nodesChanged)
-  Q_PROPERTY(TvFocusNode* reloadFocusNode READ reloadFocusNode WRITE setReloadFocusNode NOTIFY
-                 nodesChanged)
-  Q_PROPERTY(TvFocusNode* launchFocus READ launchFocus NOTIFY nodesChanged)
-  Q_PROPERTY(TvFocusNode* reloadFocus READ reloadFocus NOTIFY nodesChanged)
-  Q_PROPERTY(TvFocusNode* fieldFocus READ fieldFocus CONSTANT)
+  Q_PROPERTY(tarvio::ui::TvFocusNode* launchFocusNode READ launchFocusNode WRITE setLaunchFocusNode
+                 NOTIFY nodesChanged)
+  Q_PROPERTY(tarvio::ui::TvFocusNode* reloadFocusNode READ reloadFocusNode WRITE setReloadFocusNode
+                 NOTIFY nodesChanged)
+  Q_PROPERTY(tarvio::ui::TvFocusNode* launchFocus READ launchFocus NOTIFY nodesChanged)
+  Q_PROPERTY(tarvio::ui::TvFocusNode* reloadFocus READ reloadFocus NOTIFY nodesChanged)
+  Q_PROPERTY(tarvio::ui::TvFocusNode* fieldFocus READ fieldFocus CONSTANT)
   Q_PROPERTY(bool isOpen READ isOpen NOTIFY openChanged)
   Q_PROPERTY(bool reloading READ reloading NOTIFY reloadChanged)
   Q_PROPERTY(QString chipLabel READ chipLabel NOTIFY labelChanged)

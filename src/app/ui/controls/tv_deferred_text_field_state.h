@@ -18,12 +18,13 @@ namespace tarvio::ui {
 class TvDeferredTextFieldState : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(
-      TvTextController* controller READ controller WRITE setController NOTIFY controllerChanged)
+  Q_PROPERTY(tarvio::ui::TvTextController* controller READ controller WRITE setController NOTIFY
+                 controllerChanged)
   // The caller's node for the resting control; none: the state's own ("tvTextShell").
-  Q_PROPERTY(TvFocusNode* focusNode READ focusNode WRITE setFocusNode NOTIFY focusNodeChanged)
-  Q_PROPERTY(TvFocusNode* shellFocus READ shellFocus NOTIFY focusNodeChanged)
-  Q_PROPERTY(TvFocusNode* fieldFocus READ fieldFocus CONSTANT)
+  Q_PROPERTY(
+      tarvio::ui::TvFocusNode* focusNode READ focusNode WRITE setFocusNode NOTIFY focusNodeChanged)
+  Q_PROPERTY(tarvio::ui::TvFocusNode* shellFocus READ shellFocus NOTIFY focusNodeChanged)
+  Q_PROPERTY(tarvio::ui::TvFocusNode* fieldFocus READ fieldFocus CONSTANT)
   // The field's root item: a field no longer in a window is gone.
   Q_PROPERTY(QQuickItem* field MEMBER m_field NOTIFY fieldChanged)
   Q_PROPERTY(QString hintText MEMBER m_hintText NOTIFY restingChanged)

@@ -8,7 +8,7 @@ namespace tarvio::ui {
 
 // A TvFocusable at a screen's left edge: an ArrowLeft key-down asks the shell to focus the rail
 // (nothing without a shell scope) and is used up either way; other keys are the wrapper's.
-class TvLeftBoundary : public TvFocusable {
+class TvLeftBoundary : public tarvio::ui::TvFocusable {
   Q_OBJECT
   QML_ELEMENT
 

@@ -20,7 +20,7 @@ class TvFocusTraversal : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("An attached property")
-  QML_ATTACHED(TvFocusTraversal)
+  QML_ATTACHED(tarvio::ui::TvFocusTraversal)
   Q_PROPERTY(bool group READ group WRITE setGroup NOTIFY changed)
   Q_PROPERTY(bool modal READ modal WRITE setModal NOTIFY changed)
   Q_PROPERTY(bool skipTraversal READ skipTraversal WRITE setSkipTraversal NOTIFY changed)

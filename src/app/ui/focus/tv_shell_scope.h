@@ -15,7 +15,7 @@ class TvShellScope : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("An attached property")
-  QML_ATTACHED(TvShellScope)
+  QML_ATTACHED(tarvio::ui::TvShellScope)
 
  public:
   explicit TvShellScope(QObject* attachee) : QObject(attachee), m_attachee(attachee) {}

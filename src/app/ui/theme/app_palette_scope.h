@@ -24,7 +24,7 @@ class AppPaletteScope : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("An attached property")
-  QML_ATTACHED(AppPaletteScope)
+  QML_ATTACHED(tarvio::ui::AppPaletteScope)
   Q_PROPERTY(QString themeId READ themeId WRITE setThemeId NOTIFY themeChanged)
   // The scaffold background of the scope; unset, the theme's page colour. The cosmic shell
   // makes it transparent and paints its own backdrop.

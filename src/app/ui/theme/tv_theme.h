@@ -16,7 +16,7 @@ class TvTheme : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("An attached property")
-  QML_ATTACHED(TvTheme)
+  QML_ATTACHED(tarvio::ui::TvTheme)
   Q_PROPERTY(bool isCosmic READ isCosmic NOTIFY themeChanged)
   Q_PROPERTY(tarvio::ui::QmlThemePalette* palette READ palette NOTIFY themeChanged)
   Q_PROPERTY(QColor primary READ primary NOTIFY themeChanged)
