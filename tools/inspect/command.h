@@ -33,5 +33,7 @@ int genreRowsCommand(const QStringList& args);
 int liveRowsCommand(const QStringList& args);
 // Cold and warm catalogue loads of a panel through the repositories (catalogue_command.cpp).
 int catalogueCommand(const QStringList& args);
+// The interface texts of keys, and the counted texts, in every language (strings_command.cpp).
+int stringsCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

@@ -5,12 +5,14 @@
 //        [--video FILE] [--mode MODE]
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
-//   shot --signed-in [--route PATH] [--type TEXT] [--click NAME] [--settle MS] --out PNG
+//   shot --signed-in [--route PATH] [--language CODE] [--type TEXT] [--click NAME] [--press KEYS]
+//        [--settle MS] --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
-// route (the splash for "/"); then types the text into the focused field or clicks the item of
-// that object name, and grabs after --settle ms.
+// route (the splash for "/"), in the interface language of that code when given; then types the
+// text into the focused field, clicks the item of that object name or presses the keys
+// ("F1,Down,Down"), and grabs after --settle ms.
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -23,6 +25,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -34,6 +37,9 @@
 #include "classic_home_override.h"
 #include "cosmic_hero_shot.h"
 #include "cosmic_scene.h"
+#include "data/options/app_ui_language.h"
+#include "frame/app_preferences_notifier.h"
+#include "frame/app_preferences_provider.h"
 #include "home/home_hero_continue_card_view_model.h"
 #include "home_lanes_seed.h"
 #include "live_player_shot.h"
@@ -129,6 +135,14 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     QString error;
     const bool started = session.start(&error);
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
+    if (started && parser.isSet("language")) {
+      const auto language = tarvio::data::parseStored<tarvio::data::AppUiLanguage>(
+          parser.value("language").toStdString());
+      tarvio::support::blockingWait(
+          session.container()
+              .notifier(tarvio::frame::appPreferencesProvider)
+              .setUiLanguage(language.value_or(tarvio::data::AppUiLanguage::romanian)));
+    }
     if (!started || !session.go(parser.value("route").toStdString(), &error)) {
       code = fail(1, error);
     } else {
@@ -148,6 +162,14 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
         }
       }
       for (const QChar ch : parser.value("type")) QTest::keyClick(window, ch.toLatin1());
+      for (const QString& name : parser.value("press").split(',', Qt::SkipEmptyParts)) {
+        const QKeySequence key = QKeySequence::fromString(name.trimmed());
+        if (key.isEmpty()) {
+          code = fail(2, "unknown key " + name);
+          break;
+        }
+        QTest::keyClick(window, key[0].key(), key[0].keyboardModifiers());
+      }
       spinUntil([] { return false; }, parser.value("settle").toInt());
       if (code == 0) code = grabInto(*window, swapped, frames, parser.value("out"));
     }
@@ -186,6 +208,9 @@ int main(int argc, char** argv) {
   parser.addOption({"route", "signed-in: the route to open", "path", "/home"});
   parser.addOption({"type", "signed-in: text to type into the focused field", "text"});
   parser.addOption({"click", "signed-in: object name of an item to click", "name"});
+  parser.addOption(
+      {"language", "signed-in: the interface language's code (ro, en, fr...)", "code"});
+  parser.addOption({"press", "signed-in: keys to press, comma-separated (F1,Down)", "keys"});
   parser.addOption({"seed-home", "signed-in: favourites and zaps for the classic home's lanes"});
   parser.addOption({"classic-home", "signed-in: the classic home on /home, not the cinematic one"});
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
@@ -205,6 +230,10 @@ int main(int argc, char** argv) {
   }
   if (!framesOk || frames < 1) return fail(2, "--frames wants a positive number");
   if (!parser.isSet("out")) return fail(2, "--out PNG is required");
+  if (parser.isSet("language") && !tarvio::data::parseStored<tarvio::data::AppUiLanguage>(
+                                      parser.value("language").toStdString())) {
+    return fail(2, "unknown language " + parser.value("language"));
+  }
   const QString scene = parser.value("scene");
   if (scene != QLatin1String("test") && scene != QLatin1String("video") &&
       scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&

@@ -188,6 +188,9 @@ FocusScope {
                         }
                     }
                     Text {
+                        objectName: "railLabel"
+                        readonly property int labelSize: entry.modelData.utility ? 13 : 14
+                        readonly property int labelWeight: entry.selected || entry.focused ? Font.DemiBold : Font.Normal
                         visible: shell.model.extended
                         anchors { left: dot.right; leftMargin: 10; right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         text: entry.modelData.label
@@ -197,8 +200,9 @@ FocusScope {
                         wrapMode: Text.Wrap
                         color: entry.focused ? AppTheme.palette.textPrimary
                                              : entry.selected ? Qt.darker(AppTheme.palette.textPrimary, 1.15) : AppTheme.palette.textSecondary
-                        font.pixelSize: entry.modelData.utility ? 13 : 14
-                        font.weight: entry.selected || entry.focused ? Font.DemiBold : Font.Normal
+                        // A word wider than the line steps the label down rather than split.
+                        font.pixelSize: LabelFit.wordsPixelSize(text, Qt.font({ pixelSize: labelSize, weight: labelWeight }), width, 11)
+                        font.weight: labelWeight
                     }
                 }
             }
@@ -237,14 +241,18 @@ FocusScope {
                     color: "#ffc58a"
                 }
                 Text {
+                    objectName: "railLabel"
+                    readonly property int labelWeight: exitEntry.activeFocus ? Font.DemiBold : Font.Normal
                     visible: shell.model.extended
                     anchors { left: exitIcon.right; leftMargin: 10; right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     text: shell.model.exitTab.label
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
                     color: exitEntry.activeFocus ? AppTheme.palette.textPrimary : "#ffc58a"
-                    font.pixelSize: 14
-                    font.weight: exitEntry.activeFocus ? Font.DemiBold : Font.Normal
+                    font.pixelSize: LabelFit.wordsPixelSize(text, Qt.font({ pixelSize: 14, weight: labelWeight }), width, 11)
+                    font.weight: labelWeight
                 }
             }
         }
@@ -276,9 +284,13 @@ FocusScope {
                         color: AppTheme.palette.textPrimary
                     }
                     Text {
+                        objectName: "bottomTabLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
+                        // Within its own tab, never into the next one.
+                        width: Math.min(implicitWidth, tab.width - 4)
                         text: tab.modelData.label
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         color: AppTheme.palette.textPrimary
                         font.pixelSize: 12
                     }

@@ -149,6 +149,7 @@ Column {
                         }
                     }
                     Text {
+                        objectName: "bootSectionLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 76
                         horizontalAlignment: Text.AlignHCenter

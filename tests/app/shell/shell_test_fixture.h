@@ -24,7 +24,10 @@ class ShellFixture : public frame::test::FrameFixture {
   ShellFixture() { playback::setMpvOptionOverrides({{"ao", "null"}}); }
   // The page goes first; then the window lets its scene graph go (the textures of pictures)
   // while the window is still there to release them.
-  ~ShellFixture() {
+  ~ShellFixture() { closePage(); }
+
+  // The page goes and the window lets its pictures go, so another page can be shown.
+  void closePage() {
     page.reset();
     // A frame of the emptied scene drops the nodes of the items that went.
     if (window.isExposed()) window.grabWindow();

@@ -179,4 +179,12 @@ QColor centreColour(QQuickWindow& window) {
   return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+QList<QQuickItem*> visualItemsNamed(QQuickItem* root, const QString& name) {
+  QList<QQuickItem*> found;
+  if (!root) return found;
+  if (root->objectName() == name) found << root;
+  for (QQuickItem* child : root->childItems()) found << visualItemsNamed(child, name);
+  return found;
+}
+
 }  // namespace tarvio::test

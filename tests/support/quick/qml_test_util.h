@@ -5,7 +5,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 
@@ -77,6 +79,10 @@ void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers = Q
 void typeText(QQuickWindow& window, const QString& text);
 // The objectName of the window's active focus item; empty without one.
 QString activeFocusName(const QQuickWindow& window);
+
+// Every item of that object name in the visual tree under `root`, in tree order (a list's
+// delegates have no QObject parent to find them by).
+QList<QQuickItem*> visualItemsNamed(QQuickItem* root, const QString& name);
 
 // Whether two colours are within `tolerance` in every channel (video pictures are not exact).
 bool nearColour(QColor a, QColor b, int tolerance = 24);

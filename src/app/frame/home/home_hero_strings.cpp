@@ -33,7 +33,7 @@ std::string HomeHeroStrings::seasonsLabel() const {
 }
 
 std::string HomeHeroStrings::progressText(int percent) const {
-  return std::to_string(percent) + "% " + text(language, &ui::AppStrings::homeHeroWatched);
+  return ui::AppStrings(language).homeHeroProgress(percent).toStdString();
 }
 
 std::string HomeHeroStrings::favoriteMessage(bool added) const {

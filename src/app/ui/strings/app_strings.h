@@ -32,11 +32,15 @@ class AppStrings {
 #undef TARVIO_UI_TEXT_SHARED
   // clang-format on
 
-  // "📺 1 channel available" for one, "📺 <n> channels available" for any other count.
+  // "📺 " and the count of channels in the language's plural form ("📺 1 channel available",
+  // "📺 5 kanałów dostępnych"); in Arabic the singular and the dual carry no digits.
   QString sportHubLiveChannelsCount(int count) const;
-  // "<reason> LIVE", or "Live match" when there is no reason.
+  // "<reason> LIVE", or the language's "Live match" when there is no reason.
   QString sportHubMatchReasonFallback(const QString& reason) const;
+  // The count of live World Cup matches, in the language's plural form.
   QString sportHomeWorldCupLiveCount(int count) const;
+  // The watched share of the home hero, the number inside the text ("42% watched").
+  QString homeHeroProgress(int percent) const;
   // The one-line live card, the same in every language; a blank minute label is left out.
   QString sportHomeLiveOnTv(const QString& awayTeam, const QString& channelName,
                             const QString& homeTeam, const std::optional<QString>& minute) const;

@@ -146,12 +146,18 @@ TEST(AppStrings, BuiltTexts) {
       {ro.sportHubLiveChannelsCount(2), QStringLiteral("📺 2 canale disponibile")},
       {pl.sportHubLiveChannelsCount(5), QStringLiteral("📺 5 kanałów dostępnych")},
       {ar.sportHubLiveChannelsCount(1), QStringLiteral("📺 قناة واحدة متاحة")},
-      {ru.sportHubLiveChannelsCount(-3), QStringLiteral("📺 -3 каналов доступно")},
+      {ru.sportHubLiveChannelsCount(-3), QStringLiteral("📺 -3 канала доступно")},
       {ro.sportHubMatchReasonFallback(QString()), QStringLiteral("Meci live")},
-      {de.sportHubMatchReasonFallback(QString()), QStringLiteral("Live match")},
+      {de.sportHubMatchReasonFallback(QString()), QStringLiteral("Live-Spiel")},
+      {en.sportHubMatchReasonFallback(QString()), QStringLiteral("Live match")},
       {de.sportHubMatchReasonFallback(QStringLiteral("Derby")), QStringLiteral("Derby LIVE")},
       {ro.sportHomeWorldCupLiveCount(3), QStringLiteral("3 meciuri World Cup LIVE")},
-      {ar.sportHomeWorldCupLiveCount(0), QStringLiteral("0 World Cup matches LIVE")},
+      {ro.sportHomeWorldCupLiveCount(1), QStringLiteral("1 meci World Cup LIVE")},
+      {ro.sportHomeWorldCupLiveCount(20), QStringLiteral("20 de meciuri World Cup LIVE")},
+      {en.sportHomeWorldCupLiveCount(1), QStringLiteral("1 World Cup match LIVE")},
+      {en.sportHomeWorldCupLiveCount(0), QStringLiteral("0 World Cup matches LIVE")},
+      {pl.sportHomeWorldCupLiveCount(3), QStringLiteral("3 mecze mundialu NA ŻYWO")},
+      {ar.sportHomeWorldCupLiveCount(2), QStringLiteral("مباراتان من كأس العالم مباشرة")},
       {en.sportHomeLiveOnTv(QStringLiteral("B"), QStringLiteral("Sport 1"), QStringLiteral("A"),
                             QStringLiteral(" 63' ")),
        QStringLiteral("🔥 A vs B 63' · 📺 Sport 1")},
@@ -165,6 +171,65 @@ TEST(AppStrings, BuiltTexts) {
       {ru.routeNumber(12), QStringLiteral("Route - 12")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual.toStdString(), c.expected.toStdString());
+}
+
+// The texts built in code speak every language, as the table's texts do; only the proxy and
+// route numbers and the live card are the same everywhere.
+TEST(AppStrings, EveryComposedTextHasItsOwnTextInEveryLanguage) {
+  const QRegularExpression arabicLetter(QStringLiteral("[\\x{0621}-\\x{064A}]"));
+  const QRegularExpression cyrillicLetter(QStringLiteral("[\\x{0410}-\\x{044F}]"));
+  struct Composed {
+    const char* name;
+    QString (*text)(const AppStrings&);
+  };
+  const Composed composed[] = {
+      {"channels 1", [](const AppStrings& s) { return s.sportHubLiveChannelsCount(1); }},
+      {"channels 5", [](const AppStrings& s) { return s.sportHubLiveChannelsCount(5); }},
+      {"channels 22", [](const AppStrings& s) { return s.sportHubLiveChannelsCount(22); }},
+      {"match fallback", [](const AppStrings& s) { return s.sportHubMatchReasonFallback({}); }},
+      {"world cup 1", [](const AppStrings& s) { return s.sportHomeWorldCupLiveCount(1); }},
+      {"world cup 5", [](const AppStrings& s) { return s.sportHomeWorldCupLiveCount(5); }},
+      {"watched", [](const AppStrings& s) { return s.homeHeroProgress(45); }},
+  };
+  for (const Composed& c : composed) {
+    SCOPED_TRACE(c.name);
+    const QString english = c.text(AppStrings(AppUiLanguage::english));
+    std::set<std::string> seen;
+    for (AppUiLanguage language : kAppUiLanguages) {
+      SCOPED_TRACE(code(language).toStdString());
+      const QString text = c.text(AppStrings(language));
+      EXPECT_FALSE(text.trimmed().isEmpty());
+      if (language != AppUiLanguage::english) {
+        EXPECT_NE(text, english) << "copied English";
+      }
+      seen.insert(text.toStdString());
+    }
+    // Spanish, Italian and Portuguese share "visto".
+    EXPECT_GE(seen.size(), std::size(kAppUiLanguages) - 2);
+    EXPECT_TRUE(c.text(AppStrings(AppUiLanguage::arabic)).contains(arabicLetter));
+    EXPECT_TRUE(c.text(AppStrings(AppUiLanguage::russian)).contains(cyrillicLetter));
+  }
+}
+
+// French sets a space before "?", ":", "!" and ";": a narrow no-break one, so that a wrapped
+// line never starts with the mark.
+TEST(AppUiTranslations, FrenchMarksKeepTheirSpace) {
+  const QString noBreak(QChar(0x202F));
+  QStringList texts;
+  for (const QString& key : AppUiTranslations::keys()) texts << AppUiTranslations::t(u"fr", key);
+  const AppStrings fr(AppUiLanguage::french);
+  texts << fr.homeHeroProgress(45) << fr.sportHubLiveChannelsCount(3)
+        << fr.sportHomeWorldCupLiveCount(3) << fr.sportHubMatchReasonFallback({});
+  int spaced = 0;
+  for (const QString& text : texts) {
+    for (qsizetype i = 1; i < text.size(); ++i) {
+      if (!QStringView(u"?:!;").contains(text[i]) || !text[i - 1].isSpace()) continue;
+      ++spaced;
+      EXPECT_EQ(text[i - 1], noBreak[0]) << text.toStdString();
+    }
+  }
+  EXPECT_GE(spaced, 8);
+  EXPECT_EQ(fr.homeHeroProgress(7), QStringLiteral("7") + noBreak + QStringLiteral("% vu"));
 }
 
 }  // namespace
