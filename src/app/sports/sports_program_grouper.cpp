@@ -30,6 +30,11 @@ struct HourBucket {
 
 }  // namespace
 
+QDateTime SportsProgramGrouper::localClock(const QDateTime& timestamp) {
+  // From the instant: the zone of the text it was read from plays no part.
+  return QDateTime::fromMSecsSinceEpoch(timestamp.toMSecsSinceEpoch(), Qt::LocalTime);
+}
+
 std::string SportsProgramGrouper::_padTwo(const std::string& text) {
   return text.size() >= 2 ? text : std::string(2 - text.size(), '0') + text;
 }
@@ -50,7 +55,7 @@ bool SportsProgramGrouper::_compareEvents(const SportsEvent& a, const SportsEven
 std::string SportsProgramGrouper::_hourLabel(const SportsEvent& event) {
   if (event.timestamp) {
     // The viewer's own clock, also for a kick-off written in another zone.
-    const int hour = event.timestamp->toLocalTime().time().hour();
+    const int hour = localClock(*event.timestamp).time().hour();
     return _padTwo(std::to_string(hour)) + ":00";
   }
   const std::string time = support::text::trimmed(event.time.value_or(std::string()));

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <QDateTime>
+
 #include "sports/sports_event.h"
 #include "support/time/clock.h"
 
@@ -29,6 +31,8 @@ class SportsProgramGrouper {
   static bool _compareEvents(const SportsEvent& a, const SportsEvent& b);
   // "HH:00" of the local kick-off hour, else of the time text's first piece; "—" without either.
   static std::string _hourLabel(const SportsEvent& event);
+  // The viewer's wall-clock time of an instant.
+  static QDateTime localClock(const QDateTime& timestamp);
   // The text left-padded with "0" to two characters.
   static std::string _padTwo(const std::string& text);
 };

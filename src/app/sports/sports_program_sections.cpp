@@ -20,7 +20,9 @@ std::string SportsProgramSections::formatClock(const SportsEvent& event) {
   }
   if (event.timestamp) {
     // The viewer's own clock, also for a kick-off written in another zone.
-    return event.timestamp->toLocalTime().toString(QStringLiteral("HH:mm")).toStdString();
+    return SportsProgramGrouper::localClock(*event.timestamp)
+        .toString(QStringLiteral("HH:mm"))
+        .toStdString();
   }
   return "—";
 }
