@@ -33,5 +33,9 @@ int genreRowsCommand(const QStringList& args);
 int liveRowsCommand(const QStringList& args);
 // Cold and warm catalogue loads of a panel through the repositories (catalogue_command.cpp).
 int catalogueCommand(const QStringList& args);
+// The sports cache: seeded as an outside writer fills it, and read through the hub's repository
+// (sports_commands.cpp).
+int sportsSeedCommand(const QStringList& args);
+int sportsHubCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

@@ -110,10 +110,11 @@ QJsonArray SportsHubSeeder::table(int rows, int firstTeam, const QString& group)
   QJsonArray out;
   const int teams = static_cast<int>(std::size(kTeams));
   for (int rank = 1; rank <= rows; ++rank) {
+    // Points fall with the rank: 3 a win, 1 a draw, one point less a place.
     const int played = 20;
-    const int win = std::max(0, 15 - rank / 2);
-    const int draw = rank % 4;
-    const int loss = played - win - draw;
+    const int draw = rank % 2;
+    const int win = std::max(0, (60 - rank - draw) / 3);
+    const int loss = std::max(0, played - win - draw);
     QJsonObject row{
         {"intRank", QString::number(rank)},
         {"strTeam", kTeams[(firstTeam + rank - 1) % teams]},
@@ -207,7 +208,7 @@ void SportsHubSeeder::seedHub(std::int64_t at, const std::string& base) {
   put("standings:4331", table(18, 20), at - kHour, 6 * kHour);
   QJsonArray worldCupTable = table(4, 38, "Group A");
   for (const auto& row : table(4, 42, "Group B")) worldCupTable.append(row);
-  for (const auto& row : table(2, 44)) worldCupTable.append(row);
+  for (const auto& row : table(2, 30)) worldCupTable.append(row);
   put("standings:4429:2026", worldCupTable, at - kHour, 6 * kHour);
   // Two days old against a lifetime of one hour: read only as a stale row.
   put("standings:4335", table(20, 5), at - 48 * kHour, kHour);
