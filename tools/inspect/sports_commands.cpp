@@ -48,7 +48,7 @@ std::optional<HubArgs> hubArgs(const QStringList& args, const char* usage) {
                    qPrintable(args[2]));
       return std::nullopt;
     }
-    out.atMs = number ? ms : stamp->toMSecsSinceEpoch();
+    out.atMs = number ? ms : *stamp;
   }
   return out;
 }
@@ -86,7 +86,8 @@ QJsonObject eventJson(const SportsEvent& e) {
       {"status", text(e.status)},
       {"minute", text(e.minuteLabel())},
       {"timestamp",
-       e.timestamp ? QJsonValue(e.timestamp->toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null)},
+       e.timestamp ? QJsonValue(QDateTime::fromMSecsSinceEpoch(*e.timestamp).toString(Qt::ISODate))
+                   : QJsonValue(QJsonValue::Null)},
       {"time", text(e.time)},
       {"round", text(e.roundLabel)},
       {"live", e.isLive()},

@@ -39,29 +39,30 @@ SportsEvent SportsEvent::fromJson(const json::Value& value) {
   json::requireObject(value, "SportsEvent");
   const json::Object map(value);
   SportsEvent event;
+  // Read in the order the source writes its keys: each lookup then starts where the last ended.
   event.id = fields::valueAsText(map, "idEvent");
   event.name = fields::textOrEmpty(map, "strEvent");
   event.sport = fields::textOrEmpty(map, "strSport");
-  event.league = fields::textOrEmpty(map, "strLeague");
   event.leagueId = fields::valueAsTrimmedText(map, "idLeague");
+  event.league = fields::textOrEmpty(map, "strLeague");
+  event.leagueBadge = fields::trimmedText(map, "strLeagueBadge");
   event.homeTeam = fields::textOrEmpty(map, "strHomeTeam");
   event.awayTeam = fields::textOrEmpty(map, "strAwayTeam");
-  event.leagueBadge = fields::trimmedText(map, "strLeagueBadge");
-  event.homeBadge = fields::trimmedText(map, "strHomeTeamBadge");
-  event.awayBadge = fields::trimmedText(map, "strAwayTeamBadge");
   event.homeScore = fields::valueAsTrimmedText(map, "intHomeScore");
   event.awayScore = fields::valueAsTrimmedText(map, "intAwayScore");
-  event.status = fields::rawText(map, "strStatus");
   // Only a non-empty text is read as a time; anything else under the key is no time.
   if (const auto stamp = map["strTimestamp"].string(); stamp && !stamp->empty()) {
     event.timestamp = fields::parseTimestamp(*stamp);
   }
   event.date = rawTextEither(map, "dateEventLocal", "dateEvent");
   event.time = rawTextEither(map, "strTimeLocal", "strTime");
+  event.homeBadge = fields::trimmedText(map, "strHomeTeamBadge");
+  event.awayBadge = fields::trimmedText(map, "strAwayTeamBadge");
   event.venue = fields::rawText(map, "strVenue");
   event.country = fields::rawText(map, "strCountry");
-  event.thumb = fields::trimmedText(map, "strThumb");
   event.poster = fields::trimmedText(map, "strPoster");
+  event.thumb = fields::trimmedText(map, "strThumb");
+  event.status = fields::rawText(map, "strStatus");
   event.progress = fields::trimmedText(map, "strProgress");
   event.roundLabel = _roundFromJson(map);
   return event;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
-
-#include <QDateTime>
 
 #include "support/json/value.h"
 
@@ -23,8 +22,8 @@ struct SportsEvent {
   std::optional<std::string> awayBadge{};
   std::optional<std::string> homeScore{};
   std::optional<std::string> awayScore{};
-  std::optional<std::string> status{};   // short codes ("FT", "HT") or a running minute
-  std::optional<QDateTime> timestamp{};  // an instant, or local time when the text had no zone
+  std::optional<std::string> status{};      // short codes ("FT", "HT") or a running minute
+  std::optional<std::int64_t> timestamp{};  // epoch milliseconds (a text without zone: local)
   std::optional<std::string> date{};
   std::optional<std::string> time{};
   std::optional<std::string> venue{};

@@ -1,6 +1,7 @@
 #include "sports/sports_hub_cache_service.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include <QCoro/QCoroFuture>
@@ -58,6 +59,13 @@ DecodeOutcome<Record> decodeCaught(std::string payload) {
   return outcome;
 }
 
+// Held by pointer: the future hands its result out by copy, and a copy of a long list would
+// cost the UI loop what the worker saved it.
+template <class Record>
+std::shared_ptr<DecodeOutcome<Record>> decodeShared(std::string payload) {
+  return std::make_shared<DecodeOutcome<Record>>(decodeCaught<Record>(std::move(payload)));
+}
+
 }  // namespace
 
 SportsHubCacheService::SportsHubCacheService(SportsHubDatabaseHelper& helper,
@@ -96,9 +104,10 @@ QCoro::Task<std::optional<std::vector<Record>>> SportsHubCacheService::read(std:
     outcome = decodeCaught<Record>(std::move(entry->payloadJson));
   } else {
     // A large payload would hold up the UI loop for several frames.
-    const QFuture<DecodeOutcome<Record>> future =
-        QtConcurrent::run(&decodeCaught<Record>, std::move(entry->payloadJson));
-    outcome = co_await future;
+    const QFuture<std::shared_ptr<DecodeOutcome<Record>>> future =
+        QtConcurrent::run(&decodeShared<Record>, std::move(entry->payloadJson));
+    const std::shared_ptr<DecodeOutcome<Record>> decoded = co_await future;
+    outcome = std::move(*decoded);
   }
   if (outcome.error) {
     // The key and where the record sits, never the payload.

@@ -39,7 +39,12 @@ void SportsHubDiagnostics::setResidentBytesReader(ResidentBytesReader reader) {
 }
 
 void SportsHubDiagnostics::write(std::string_view tag, const std::string& message) const {
-  qCInfo(lcSportHub).noquote() << QString::fromUtf8("[" + std::string(tag) + "] " + message);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely of an overlapping copy for "[" + text.
+  std::string line = "[";
+  line += tag;
+  line += "] ";
+  line += message;
+  qCInfo(lcSportHub).noquote() << QString::fromStdString(line);
 }
 
 std::string SportsHubDiagnostics::session() const { return std::to_string(m_sessionId); }

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
+
+#include <QCoro/QCoroFuture>
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QtConcurrent>
 
 #include "sports/sports_featured_competitions.h"
 #include "sports/sports_hub_cache_ttl.h"
@@ -66,14 +70,25 @@ bool SportsHubRepository::_compareEvents(const SportsEvent& a, const SportsEvent
 }
 
 std::vector<SportsEvent> SportsHubRepository::liveFilter(std::vector<SportsEvent> events,
-                                                         const support::Clock& clock) {
-  const bool worldCupWindow = SportsWorldCup::isHighlightPeriod(clock);
-  std::erase_if(events, [worldCupWindow](const SportsEvent& event) {
-    if (event.isLive()) return false;
-    return !(worldCupWindow && SportsWorldCup::isWorldCupEvent(event) && event.isFinished());
+                                                         bool worldCupWindow) {
+  // Positions are filtered and sorted, then each kept event is moved once: an event is two
+  // dozen texts, and a sort that moves whole events costs a long list several frames.
+  std::vector<std::size_t> kept;
+  kept.reserve(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const SportsEvent& event = events[i];
+    if (event.isLive() ||
+        (worldCupWindow && event.isFinished() && SportsWorldCup::isWorldCupEvent(event))) {
+      kept.push_back(i);
+    }
+  }
+  std::stable_sort(kept.begin(), kept.end(), [&events](std::size_t a, std::size_t b) {
+    return _compareEvents(events[a], events[b]);
   });
-  std::stable_sort(events.begin(), events.end(), _compareEvents);
-  return events;
+  std::vector<SportsEvent> out;
+  out.reserve(kept.size());
+  for (const std::size_t i : kept) out.push_back(std::move(events[i]));
+  return out;
 }
 
 QCoro::Task<std::vector<SportsEvent>> SportsHubRepository::cachedEvents(std::optional<QDate> day,
@@ -97,7 +112,19 @@ QCoro::Task<std::vector<SportsEvent>> SportsHubRepository::cachedEvents(std::opt
     if (!events) continue;
     SportsHubDiagnostics::instance().onCacheHit(key, stopwatch.elapsed(), !allowStale);
     if (day) co_return std::move(*events);
-    co_return liveFilter(std::move(*events), m_clock);
+    const bool worldCupWindow = SportsWorldCup::isHighlightPeriod(m_clock);
+    if (events->size() < kWorkerFilterEvents)
+      co_return liveFilter(std::move(*events), worldCupWindow);
+    // A long list is filtered and sorted off the UI loop, and handed back by pointer (the
+    // future hands its result out by copy).
+    auto filter = [list = std::move(*events), worldCupWindow]() mutable {
+      return std::make_shared<std::vector<SportsEvent>>(
+          liveFilter(std::move(list), worldCupWindow));
+    };
+    const QFuture<std::shared_ptr<std::vector<SportsEvent>>> future =
+        QtConcurrent::run(std::move(filter));
+    const std::shared_ptr<std::vector<SportsEvent>> filtered = co_await future;
+    co_return std::move(*filtered);
   }
   co_return std::vector<SportsEvent>{};
 }

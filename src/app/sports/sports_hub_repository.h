@@ -42,9 +42,10 @@ class SportsHubRepository {
 
   // The live tab's order: timed events first, earliest first; untimed ones by league name.
   static bool _compareEvents(const SportsEvent& a, const SportsEvent& b);
-  // The live tab's filter and order over a list read from the cache.
-  static std::vector<SportsEvent> liveFilter(std::vector<SportsEvent> events,
-                                             const support::Clock& clock);
+  // The live tab's filter and order over a list read from the cache. Pure: safe on any thread.
+  static std::vector<SportsEvent> liveFilter(std::vector<SportsEvent> events, bool worldCupWindow);
+  // Live lists at least this long are filtered and sorted on a worker thread.
+  static constexpr std::size_t kWorkerFilterEvents = 1000;
 
   const TheSportsDbPremiumClient& client() const { return m_client; }
 

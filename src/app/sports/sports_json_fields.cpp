@@ -1,6 +1,7 @@
 #include "sports/sports_json_fields.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 
 #include "support/json/lenient.h"
@@ -64,7 +65,7 @@ bool at(std::string_view text, std::size_t pos, char c) {
 
 }  // namespace
 
-std::optional<QDateTime> parseTimestamp(std::string_view input) {
+std::optional<std::int64_t> parseTimestamp(std::string_view input) {
   const std::string_view text = json::trimWhitespace(input);
   std::size_t pos = 0;
   const int year = digits(text, pos, 4);
@@ -131,11 +132,17 @@ std::optional<QDateTime> parseTimestamp(std::string_view input) {
   }
   if (pos != text.size()) return std::nullopt;
 
-  QDateTime out = offsetSeconds ? QDateTime(date, time, Qt::OffsetFromUTC, *offsetSeconds)
-                                : QDateTime(date, time, Qt::LocalTime);
-  if (endOfDay) out = out.addDays(1);
-  if (!out.isValid()) return std::nullopt;
-  return out;
+  const QDate calendarDay = endOfDay ? date.addDays(1) : date;
+  if (!offsetSeconds) {
+    const QDateTime local(calendarDay, time, Qt::LocalTime);
+    if (!local.isValid()) return std::nullopt;
+    return local.toMSecsSinceEpoch();
+  }
+  // Plain arithmetic for an instant: no zone look-up.
+  constexpr std::int64_t kEpochJulianDay = 2440588;
+  constexpr std::int64_t kDayMs = 86'400'000;
+  return (calendarDay.toJulianDay() - kEpochJulianDay) * kDayMs + time.msecsSinceStartOfDay() -
+         std::int64_t{*offsetSeconds} * 1000;
 }
 
 }  // namespace tarvio::sports::fields

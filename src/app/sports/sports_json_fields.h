@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <QDateTime>
-
 #include "support/json/value.h"
 
 // The reading rules the sports records share. A present value of the wrong kind under a key read
@@ -28,8 +26,8 @@ std::optional<std::string> valueAsTrimmedText(const support::json::Object& objec
                                               std::string_view key);
 // The value's text form as a plain decimal integer; none when absent, fractional (3.0) or a word.
 std::optional<std::int64_t> integerReading(const support::json::Value& value);
-// An ISO-8601 date and time: "Z" or an offset gives that instant, no zone gives local time, a
-// date alone gives local midnight; anything else gives none.
-std::optional<QDateTime> parseTimestamp(std::string_view text);
+// An ISO-8601 date and time as epoch milliseconds: "Z" or an offset gives that instant, no zone
+// gives local time, a date alone local midnight; anything else gives none.
+std::optional<std::int64_t> parseTimestamp(std::string_view text);
 
 }  // namespace tarvio::sports::fields

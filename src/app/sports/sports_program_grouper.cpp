@@ -30,9 +30,8 @@ struct HourBucket {
 
 }  // namespace
 
-QDateTime SportsProgramGrouper::localClock(const QDateTime& timestamp) {
-  // From the instant: the zone of the text it was read from plays no part.
-  return QDateTime::fromMSecsSinceEpoch(timestamp.toMSecsSinceEpoch(), Qt::LocalTime);
+QDateTime SportsProgramGrouper::localClock(std::int64_t timestampMs) {
+  return QDateTime::fromMSecsSinceEpoch(timestampMs, Qt::LocalTime);
 }
 
 std::string SportsProgramGrouper::_padTwo(const std::string& text) {

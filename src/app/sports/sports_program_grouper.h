@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ class SportsProgramGrouper {
   // "HH:00" of the local kick-off hour, else of the time text's first piece; "—" without either.
   static std::string _hourLabel(const SportsEvent& event);
   // The viewer's wall-clock time of an instant.
-  static QDateTime localClock(const QDateTime& timestamp);
+  static QDateTime localClock(std::int64_t timestampMs);
   // The text left-padded with "0" to two characters.
   static std::string _padTwo(const std::string& text);
 };

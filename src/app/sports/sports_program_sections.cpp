@@ -46,8 +46,7 @@ std::vector<SportsProgramSectionGroup> SportsProgramSections::fromEvents(
   std::vector<SportsEvent> soon;
   std::vector<SportsEvent> later;
   for (const auto& event : events) {
-    const bool isSoon = event.timestamp && event.timestamp->toMSecsSinceEpoch() > now &&
-                        event.timestamp->toMSecsSinceEpoch() <= soonEnd;
+    const bool isSoon = event.timestamp && *event.timestamp > now && *event.timestamp <= soonEnd;
     (isSoon ? soon : later).push_back(event);
   }
   std::vector<SportsProgramSectionGroup> out;

@@ -35,7 +35,11 @@ SportsStandingRow SportsStandingRow::fromJson(const json::Value& value) {
 std::string SportsStandingRow::goalDifferenceLabel() const {
   if (!goalsFor || !goalsAgainst) return "—";
   const std::int64_t difference = *goalsFor - *goalsAgainst;
-  return difference < 0 ? std::to_string(difference) : "+" + std::to_string(difference);
+  if (difference < 0) return std::to_string(difference);
+  // Appended, not "+" + text: GCC 12 at -O3 warns falsely of an overlapping copy for that form.
+  std::string label = "+";
+  label += std::to_string(difference);
+  return label;
 }
 
 }  // namespace tarvio::sports

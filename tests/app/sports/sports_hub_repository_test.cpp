@@ -118,16 +118,14 @@ TEST_F(SportsHubRepositoryTest, LiveNowKeepsRunningMatchesAndFinishedWorldCupOne
 }
 
 TEST_F(SportsHubRepositoryTest, LiveOrderPutsTimedMatchesFirstThenLeagueNames) {
-  const auto at = [](int minutes) {
-    return QDateTime::fromMSecsSinceEpoch(1'780'000'000'000 + minutes * 60'000);
-  };
+  const auto at = [](int minutes) { return std::int64_t{1'780'000'000'000} + minutes * 60'000; };
   const std::vector<SportsEvent> events = {
       {.id = "untimed-b", .league = "B", .status = "LIVE"},
       {.id = "late", .league = "A", .status = "LIVE", .timestamp = at(30)},
       {.id = "untimed-a", .league = "A", .status = "LIVE"},
       {.id = "early", .league = "Z", .status = "1H", .timestamp = at(0)},
   };
-  EXPECT_EQ(ids(SportsHubRepository::liveFilter(events, clock)),
+  EXPECT_EQ(ids(SportsHubRepository::liveFilter(events, false)),
             (std::vector<std::string>{"early", "late", "untimed-a", "untimed-b"}));
 }
 
@@ -182,4 +180,21 @@ TEST_F(SportsHubRepositoryTest, TheClientIsMadeAndSendsNothing) {
   EXPECT_EQ(options.connectTimeout, std::chrono::seconds(15));
   EXPECT_EQ(options.receiveTimeout, std::chrono::seconds(30));
   EXPECT_EQ(options.defaultHeaders.value("Accept"), QByteArray("application/json"));
+}
+
+TEST_F(SportsHubRepositoryTest, LongLiveListsAreFilteredAndSortedOffTheLoopAlike) {
+  std::string payload = "[";
+  const int count = static_cast<int>(SportsHubRepository::kWorkerFilterEvents) + 200;
+  for (int i = 0; i < count; ++i) {
+    // Every second match is running; kick-offs run backwards, so the order must be rebuilt.
+    payload += (i ? "," : "") + std::string(R"({"idEvent": )") + std::to_string(i) +
+               R"(, "strStatus": ")" + (i % 2 ? "2H" : "NS") + R"(", "strTimestamp": ")" +
+               SportsHubSeeder::utcStamp(clock.nowMs() - i * 60'000) + R"("})";
+  }
+  SportsHubSeeder(dir.path()).put("live_scores", payload + "]", clock.nowMs(), 60'000);
+  const auto live = blockingWait(repository.liveNow());
+  ASSERT_EQ(live.size(), static_cast<std::size_t>(count / 2));
+  EXPECT_EQ(live.front().id, std::to_string(count - 1));
+  EXPECT_EQ(live.back().id, "1");
+  EXPECT_TRUE(std::is_sorted(live.begin(), live.end(), SportsHubRepository::_compareEvents));
 }

@@ -18,7 +18,7 @@ namespace {
 SportsEvent event(const char* id, const char* league = "", std::optional<std::int64_t> ms = {},
                   const char* time = nullptr, const char* leagueId = nullptr) {
   SportsEvent e{.id = id, .sport = "Soccer", .league = league};
-  if (ms) e.timestamp = QDateTime::fromMSecsSinceEpoch(*ms);
+  e.timestamp = ms;
   if (time) e.time = time;
   if (leagueId) e.leagueId = leagueId;
   return e;
@@ -106,7 +106,7 @@ TEST(SportsEventDisplay, RoundLabelsAndContextLine) {
 TEST(SportsEventDisplay, KickOffClockShowsTheViewersLocalTime) {
   // 19:00 UTC is 22:00 in Bucharest in June.
   const auto zoned = event("z", "", std::nullopt);
-  const SportsEvent fromZulu{.timestamp = QDateTime::fromMSecsSinceEpoch(1781204400000, Qt::UTC)};
+  const SportsEvent fromZulu{.timestamp = 1781204400000};
   struct Zone {
     const char* name;
     const char* clock;

@@ -138,14 +138,13 @@ TEST(SportsRecords, TimestampsWithAZoneAreInstantsAndWithoutOneLocal) {
     const auto offset = readAs<SportsEvent>(R"({"strTimestamp": "2026-06-11T22:00:00+03:00"})");
     const auto compact = readAs<SportsEvent>(R"({"strTimestamp": "2026-06-11 21:00:00+0200"})");
     ASSERT_TRUE(zulu.timestamp && offset.timestamp && compact.timestamp);
-    EXPECT_EQ(zulu.timestamp->toMSecsSinceEpoch(), 1781204400000);
-    EXPECT_EQ(offset.timestamp->toMSecsSinceEpoch(), 1781204400000);
-    EXPECT_EQ(compact.timestamp->toMSecsSinceEpoch(), 1781204400000);
+    EXPECT_EQ(*zulu.timestamp, 1781204400000);
+    EXPECT_EQ(*offset.timestamp, 1781204400000);
+    EXPECT_EQ(*compact.timestamp, 1781204400000);
 
     const auto local = readAs<SportsEvent>(R"({"strTimestamp": "2026-06-11T19:00:00.250"})");
     ASSERT_TRUE(local.timestamp);
-    EXPECT_EQ(local.timestamp->toMSecsSinceEpoch(),
-              tarvio::sports::test::localMs(2026, 6, 11, 19) + 250);
+    EXPECT_EQ(*local.timestamp, tarvio::sports::test::localMs(2026, 6, 11, 19) + 250);
 
     const char* none[] = {R"({"strTimestamp": "tomorrow"})",
                           R"({"strTimestamp": ""})",

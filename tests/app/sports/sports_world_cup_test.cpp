@@ -31,7 +31,7 @@ SportsEvent match(const char* id, const char* league, std::optional<std::int64_t
                   const char* leagueId = nullptr, const char* sport = "Soccer") {
   SportsEvent event{.id = id, .sport = sport, .league = league};
   if (leagueId) event.leagueId = leagueId;
-  if (kickOffMs) event.timestamp = QDateTime::fromMSecsSinceEpoch(*kickOffMs);
+  event.timestamp = kickOffMs;
   return event;
 }
 
