@@ -22,7 +22,7 @@ namespace tarvio::sports {
 // database. A read gives none for a missing row, a row that is not fresh when stale rows are not
 // allowed, or a payload that is not a JSON array; an empty array gives an empty list. A payload
 // that is not JSON (JsonParseError) or holds a record of the wrong kind (JsonTypeError) fails the
-// read. UI thread only; the helper and the clock must outlive it.
+// read. UI thread only; the helper and the clock must outlive it, and it must outlive its reads.
 class SportsHubCacheService {
  public:
   // Payloads at least this long are decoded on a worker thread.

@@ -20,7 +20,8 @@ namespace tarvio::sports {
 // tab's idle value (the built-in competitions, an empty list). Never goes to the network. A
 // forced refresh reads nothing and gives the idle values. Errors of the cache (a broken payload,
 // a failed open) reach the caller. Made when the hub opens and dropped when it closes; UI thread
-// only. The User-Agent service, the helper and the clock must outlive it.
+// only. The User-Agent service, the helper and the clock must outlive it, and it must outlive
+// its reads (the providers hold it by shared pointer).
 class SportsHubRepository {
  public:
   explicit SportsHubRepository(
