@@ -14,6 +14,7 @@
 #include "sports/sports_featured_competitions.h"
 #include "sports/sports_hub_cache_ttl.h"
 #include "sports/sports_hub_diagnostics.h"
+#include "sports/sports_sorting.h"
 #include "sports/sports_world_cup.h"
 
 namespace tarvio::sports {
@@ -71,24 +72,12 @@ bool SportsHubRepository::_compareEvents(const SportsEvent& a, const SportsEvent
 
 std::vector<SportsEvent> SportsHubRepository::liveFilter(std::vector<SportsEvent> events,
                                                          bool worldCupWindow) {
-  // Positions are filtered and sorted, then each kept event is moved once: an event is two
-  // dozen texts, and a sort that moves whole events costs a long list several frames.
-  std::vector<std::size_t> kept;
-  kept.reserve(events.size());
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const SportsEvent& event = events[i];
-    if (event.isLive() ||
-        (worldCupWindow && event.isFinished() && SportsWorldCup::isWorldCupEvent(event))) {
-      kept.push_back(i);
-    }
-  }
-  std::stable_sort(kept.begin(), kept.end(), [&events](std::size_t a, std::size_t b) {
-    return _compareEvents(events[a], events[b]);
+  std::erase_if(events, [worldCupWindow](const SportsEvent& event) {
+    if (event.isLive()) return false;
+    return !(worldCupWindow && event.isFinished() && SportsWorldCup::isWorldCupEvent(event));
   });
-  std::vector<SportsEvent> out;
-  out.reserve(kept.size());
-  for (const std::size_t i : kept) out.push_back(std::move(events[i]));
-  return out;
+  stableSortByPosition(events, _compareEvents);
+  return events;
 }
 
 QCoro::Task<std::vector<SportsEvent>> SportsHubRepository::cachedEvents(std::optional<QDate> day,

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "sports/sports_sorting.h"
 #include "sports/sports_world_cup.h"
 #include "support/text/text_functions.h"
 
@@ -66,7 +67,7 @@ std::vector<SportsProgramHourGroup> SportsProgramGrouper::group(
     const std::vector<SportsEvent>& events, const support::Clock& clock) {
   if (events.empty()) return {};
   std::vector<SportsEvent> sorted = events;
-  std::stable_sort(sorted.begin(), sorted.end(), _compareEvents);
+  stableSortByPosition(sorted, _compareEvents);
 
   std::vector<HourBucket> hours;
   for (auto& event : sorted) {
@@ -97,8 +98,7 @@ std::vector<SportsProgramHourGroup> SportsProgramGrouper::group(
     group.leagueGroups.reserve(hour.leagues.size());
     for (auto& league : hour.leagues) {
       if (window) {
-        std::stable_sort(league.events.begin(), league.events.end(),
-                         SportsWorldCup::eventsFirstBefore);
+        stableSortByPosition(league.events, SportsWorldCup::eventsFirstBefore);
       }
       group.leagueGroups.push_back(SportsProgramLeagueGroup{std::move(league.events)});
     }

@@ -6,14 +6,24 @@
 #include <QTime>
 
 #include "sports/sports_featured_competitions.h"
-#include "support/text/text_functions.h"
+#include "sports/sports_sorting.h"
 
 namespace tarvio::sports {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// `text` holds `lowerPart` in any ASCII letter case. Without a lower-cased copy: sorts call this
+// for every comparison.
+bool contains(std::string_view text, std::string_view lowerPart) {
+  if (lowerPart.size() > text.size()) return false;
+  for (std::size_t at = 0; at + lowerPart.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < lowerPart.size() && foldAscii(text[at + i]) == lowerPart[i]) ++i;
+    if (i == lowerPart.size()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -44,14 +54,14 @@ bool SportsWorldCup::isHighlightPeriod(const support::Clock& clock) {
 bool SportsWorldCup::isWorldCupLeague(const std::optional<std::string>& leagueId,
                                       std::string_view leagueName) {
   if (leagueId && *leagueId == kLeagueId) return true;
-  const std::string name = support::text::lowerAscii(leagueName);
-  return contains(name, "world cup") && (contains(name, "2026") || contains(name, "fifa"));
+  return contains(leagueName, "world cup") &&
+         (contains(leagueName, "2026") || contains(leagueName, "fifa"));
 }
 
 bool SportsWorldCup::isWorldCupEvent(const SportsEvent& event) {
   if (isWorldCupLeague(event.leagueId, event.league)) return true;
-  const std::string league = support::text::lowerAscii(event.league);
-  const std::string sport = support::text::lowerAscii(event.sport);
+  const std::string_view league = event.league;
+  const std::string_view sport = event.sport;
   if (contains(league, "world cup") && contains(league, "2026")) return true;
   return (contains(sport, "soccer") || contains(sport, "football")) && contains(league, "fifa") &&
          contains(league, "world");
@@ -95,7 +105,7 @@ bool SportsWorldCup::eventsFirstBefore(const SportsEvent& a, const SportsEvent& 
 std::vector<SportsEvent> SportsWorldCup::sortEventsFirst(std::vector<SportsEvent> events,
                                                          const support::Clock& clock) {
   if (events.empty() || !isHighlightPeriod(clock)) return events;
-  std::stable_sort(events.begin(), events.end(), eventsFirstBefore);
+  stableSortByPosition(events, eventsFirstBefore);
   return events;
 }
 
