@@ -35,5 +35,9 @@ int liveRowsCommand(const QStringList& args);
 int catalogueCommand(const QStringList& args);
 // The interface texts of keys, and the counted texts, in every language (strings_command.cpp).
 int stringsCommand(const QStringList& args);
+// The sports cache: seeded as an outside writer fills it, and read through the hub's repository
+// (sports_commands.cpp).
+int sportsSeedCommand(const QStringList& args);
+int sportsHubCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect
