@@ -33,5 +33,7 @@ int genreRowsCommand(const QStringList& args);
 int liveRowsCommand(const QStringList& args);
 // Cold and warm catalogue loads of a panel through the repositories (catalogue_command.cpp).
 int catalogueCommand(const QStringList& args);
+// The offline download service over a database and a panel (offline_download_command.cpp).
+int offlineDownloadCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect
