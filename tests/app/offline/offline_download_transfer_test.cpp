@@ -352,3 +352,36 @@ TEST_F(OfflineTransfer, NoCredentialInAnyLogOrStoredText) {
     EXPECT_EQ(item.errorMessage.value_or("").find("Pa55"), std::string::npos);
   }
 }
+
+// On a slow server, in real time: the database hears of progress at most every 1.5 s or 2
+// points, the screens on every chunk, and a pause stops the transfer within a chunk.
+TEST_F(OfflineTransfer, ASlowServerThrottlesWritesAndPausesAtOnce) {
+  constexpr std::int64_t kSlow = 64 * 1024;
+  constexpr std::int64_t kBody = 320 * 1024;
+  server->downloadBodies().set(90, DownloadBody{.size = kBody, .bytesPerSecond = kSlow});
+  OfflineDownloadRuntime realTime;  // the steady clock
+  OfflineDownloadService slow(*dao, factory, [] { return OfflineConnection::wifi; }, realTime);
+  slow.playbackUrlsForAccount = service->playbackUrlsForAccount;
+  std::int64_t liveReports = 0;
+  std::int64_t pausedAt = -1;
+  const auto item = job(90);
+  slow.onLiveProgress = [&](std::int64_t id, OfflineDownloadLiveProgress p) {
+    ++liveReports;
+    if (pausedAt < 0 && p.bytesReceived >= kBody / 2) {
+      pausedAt = p.bytesReceived;
+      slow.pauseDownload(account, id);
+    }
+  };
+  slow.startQueue(account);
+  wait(slow.idle());
+  const auto paused = wait(dao->findById(item.id)).value();
+  ASSERT_EQ(paused.status, OfflineDownloadStatus::paused);
+  // What arrived after the pause was asked for: less than one second of this server.
+  EXPECT_GE(paused.bytesDownloaded, pausedAt);
+  EXPECT_LT(paused.bytesDownloaded - pausedAt, kSlow);
+  const int writes = slow.counters().progressWrites;
+  // Half the body in about 2.5 s: a write per 2 points at most (25), never one per chunk.
+  EXPECT_LE(writes, 27);
+  EXPECT_GE(writes, 2);
+  EXPECT_GT(liveReports, 4 * writes);
+}
