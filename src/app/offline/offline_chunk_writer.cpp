@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,11 +26,39 @@ namespace {
 
 }  // namespace
 
+// OpenSSL's SHA-256 (several times faster than Qt's own where the processor has SHA
+// instructions: the digest must keep up with a loopback transfer).
+class Sha256 {
+ public:
+  Sha256() : m_ctx(EVP_MD_CTX_new()) { reset(); }
+  ~Sha256() { EVP_MD_CTX_free(m_ctx); }
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+
+  void reset() { EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr); }
+  void addData(QByteArrayView data) {
+    EVP_DigestUpdate(m_ctx, data.data(), static_cast<std::size_t>(data.size()));
+  }
+  // The digest so far; the running input goes on unchanged.
+  QByteArray result() const {
+    EVP_MD_CTX* copy = EVP_MD_CTX_new();
+    EVP_MD_CTX_copy_ex(copy, m_ctx);
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(copy, out, &length);
+    EVP_MD_CTX_free(copy);
+    return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(length));
+  }
+
+ private:
+  EVP_MD_CTX* m_ctx;
+};
+
 // Touched by the worker thread only, except `failure` (under the mutex) and the digest, which
 // the UI reads after a flush has waited for every task.
 struct OfflineChunkWriter::Shared {
   int fd = -1;
-  QCryptographicHash hash{QCryptographicHash::Sha256};
+  Sha256 hash;
   std::mutex mutex;
   std::exception_ptr failure;
   std::int64_t length = 0;

@@ -12,7 +12,6 @@
 #include <QCoro/QCoroTask>
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QFuture>
 #include <QString>
 #include <QThreadPool>

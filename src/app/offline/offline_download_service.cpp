@@ -7,6 +7,7 @@
 #include "frame/state_error.h"
 #include "offline/offline_log.h"
 #include "support/log/redact.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::offline {
 
@@ -18,17 +19,13 @@ using data::OfflineDownloadStatus;
 constexpr const char* kPausedText = "În pauză";
 constexpr const char* kStorageFullText = "Limita de stocare offline a fost atinsă.";
 
-std::string trimmed(const std::string& text) {
-  return QString::fromStdString(text).trimmed().toStdString();
-}
-
 std::string extensionOf(const std::string& containerExtension) {
-  const std::string ext = trimmed(containerExtension);
+  const std::string ext = support::text::trimmed(containerExtension);
   return ext.empty() ? "mp4" : ext;
 }
 
 std::string episodeTitle(const data::SeriesEpisode& episode) {
-  if (!trimmed(episode.seriesName).empty()) {
+  if (!support::text::trimmed(episode.seriesName).empty()) {
     return episode.seriesName + " · " + episode.episodeLabel();
   }
   if (episode.title.empty()) return episode.episodeLabel();

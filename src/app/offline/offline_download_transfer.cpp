@@ -23,6 +23,7 @@
 #include "support/http/http_body_stream.h"
 #include "support/http/http_error.h"
 #include "support/log/redact.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::offline {
 

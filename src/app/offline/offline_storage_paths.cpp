@@ -1,6 +1,7 @@
 #include "offline/offline_storage_paths.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,8 +19,15 @@ bool isAsciiAlphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// Paths are appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + string.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (const auto part : parts) out.append(part);
+  return out;
+}
+
 std::string fileName(std::string_view stem, std::string_view extension) {
-  return std::string(stem) + "." + OfflineStoragePaths::fileExtension(extension);
+  return joined({stem, ".", OfflineStoragePaths::fileExtension(extension)});
 }
 
 }  // namespace
@@ -57,16 +65,16 @@ std::string OfflineStoragePaths::relPathFor(data::OfflineContentType type,
 }
 
 std::string OfflineStoragePaths::relPathForVod(std::int64_t contentId, std::string_view extension) {
-  return "vod/" + fileName(std::to_string(contentId), extension);
+  return joined({"vod/", fileName(std::to_string(contentId), extension)});
 }
 
 std::string OfflineStoragePaths::relPathForEpisode(std::optional<std::int64_t> episodeNumber,
                                                    std::string_view extension,
                                                    std::optional<std::int64_t> seasonNumber,
                                                    std::optional<std::int64_t> seriesId) {
-  const std::string stem = "s" + std::to_string(seasonNumber.value_or(0)) + "e" +
-                           std::to_string(episodeNumber.value_or(0));
-  return "series/" + std::to_string(seriesId.value_or(0)) + "/" + fileName(stem, extension);
+  const std::string stem = joined({"s", std::to_string(seasonNumber.value_or(0)), "e",
+                                   std::to_string(episodeNumber.value_or(0))});
+  return joined({"series/", std::to_string(seriesId.value_or(0)), "/", fileName(stem, extension)});
 }
 
 std::string OfflineStoragePaths::relPathForItem(const OfflineDownloadItem& item) {
@@ -80,7 +88,7 @@ std::string OfflineStoragePaths::relPathForItem(const OfflineDownloadItem& item)
 std::string OfflineStoragePaths::withContentId(std::string_view relPath, std::int64_t contentId) {
   const std::size_t slash = relPath.rfind('/');
   const std::size_t dot = relPath.rfind('.');
-  const std::string suffix = "-" + std::to_string(contentId);
+  const std::string suffix = joined({"-", std::to_string(contentId)});
   std::string out(relPath);
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
     return out + suffix;

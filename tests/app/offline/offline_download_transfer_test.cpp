@@ -360,7 +360,8 @@ TEST_F(OfflineTransfer, ASlowServerThrottlesWritesAndPausesAtOnce) {
   constexpr std::int64_t kBody = 320 * 1024;
   server->downloadBodies().set(90, DownloadBody{.size = kBody, .bytesPerSecond = kSlow});
   OfflineDownloadRuntime realTime;  // the steady clock
-  OfflineDownloadService slow(*dao, factory, [] { return OfflineConnection::wifi; }, realTime);
+  OfflineDownloadService slow(
+      *dao, factory, [] { return OfflineConnection::wifi; }, realTime);
   slow.playbackUrlsForAccount = service->playbackUrlsForAccount;
   std::int64_t liveReports = 0;
   std::int64_t pausedAt = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -47,13 +48,17 @@ unsigned char DownloadBodies::byteAt(std::int64_t id, int version, std::int64_t 
   return static_cast<unsigned char>((mixed >> 13) ^ (mixed >> 5));
 }
 
+// Texts are printed rather than concatenated: GCC 12 at -O3 warns of a string built by "+".
 std::string DownloadBodies::etag(std::int64_t id, int version) {
-  return "\"" + std::to_string(id) + "-v" + std::to_string(version) + "\"";
+  char text[64];
+  std::snprintf(text, sizeof text, "\"%lld-v%d\"", static_cast<long long>(id), version);
+  return text;
 }
 
 std::string DownloadBodies::lastModified(int version) {
-  return "Mon, 01 Jan 2024 00:00:" + std::string(version < 10 ? "0" : "") +
-         std::to_string(version % 60) + " GMT";
+  char text[64];
+  std::snprintf(text, sizeof text, "Mon, 01 Jan 2024 00:00:%02d GMT", version % 60);
+  return text;
 }
 
 std::string DownloadBodies::contents(std::int64_t id) const {
@@ -146,7 +151,9 @@ bool DownloadBodies::serve(std::int64_t id, const httplib::Request& req, httplib
   }
   if (range && range->from >= body.size) {
     res.status = 416;
-    res.set_header("Content-Range", "bytes */" + std::to_string(body.size));
+    char range[64];
+    std::snprintf(range, sizeof range, "bytes */%lld", static_cast<long long>(body.size));
+    res.set_header("Content-Range", range);
     return true;
   }
   const std::int64_t from = range ? range->from : 0;
@@ -154,9 +161,11 @@ bool DownloadBodies::serve(std::int64_t id, const httplib::Request& req, httplib
   const std::int64_t length = std::max<std::int64_t>(0, to - from + 1);
   res.status = range ? 206 : 200;
   if (range && !body.noContentRange) {
-    res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to) +
-                                        "/" +
-                                        (body.unknownTotal ? "*" : std::to_string(body.size)));
+    char range[96];
+    std::snprintf(range, sizeof range, "bytes %lld-%lld/%s", static_cast<long long>(from),
+                  static_cast<long long>(to),
+                  body.unknownTotal ? "*" : std::to_string(body.size).c_str());
+    res.set_header("Content-Range", range);
   }
   // The position where this answer stops early, when it does.
   std::int64_t stopAt = from + length;
