@@ -188,6 +188,7 @@ QCoro::Task<void> OfflineDownloadTransfer::run() {
   if (!m_urls) {
     co_await m_context.dao.markFailed(m_job.id, kNoSourceText);
     m_context.notifyChanged();
+    m_context.liveProgress(m_job.id, {});
     co_return;
   }
   if (!OfflineStoragePaths::liesUnder(m_finalPath, root)) {
@@ -197,6 +198,7 @@ QCoro::Task<void> OfflineDownloadTransfer::run() {
         "download");
     co_await m_context.dao.markFailed(m_job.id, text);
     m_context.notifyChanged();
+    m_context.liveProgress(m_job.id, {});
     co_return;
   }
   // The stored extension goes into the address encoded like the credentials: it is outside
@@ -421,6 +423,7 @@ QCoro::Task<void> OfflineDownloadTransfer::complete() {
   }
   const std::string checksum = m_writer.digest().value_or("");
   co_await m_writer.close();
+  if (!co_await jobExists()) co_return;  // cancelled meanwhile: no final file for a gone job
   if (QFileInfo::exists(m_finalPath)) QFile::remove(m_finalPath);
   if (!QFile::rename(m_workPath, m_finalPath)) {
     qCWarning(lcOfflineDownload) << "Offline rename failed, trying copy";

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "offline/offline_download_settings.h"
+#include "offline/offline_work_file_meta.h"
 #include "offline_test_fixture.h"
 #include "support/sqlite/sqlite_error.h"
 
@@ -124,4 +128,21 @@ TEST_F(OfflineSchema, ChecksUniquenessAndCascades) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM offline_download_files"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM offline_download_settings"), 0);
   EXPECT_TRUE(QFile::exists(media));  // the tables never remove media
+}
+
+TEST(OfflineWorkFileMeta, WrittenReadBackAndHostileFilesRefused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("a.mp4.part.meta");
+  const OfflineWorkFileMeta meta{7, "\"5-v1\"", 3145728};
+  meta.write(path);
+  EXPECT_EQ(OfflineWorkFileMeta::read(path), meta);
+  EXPECT_FALSE(OfflineWorkFileMeta::read(dir.filePath("missing")).has_value());
+  for (const QByteArray& text : {QByteArray("not json"), QByteArray("[1]"), QByteArray("{}"),
+                                 QByteArray(R"({"job":"7"})"), QByteArray(100000, '{')}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    EXPECT_FALSE(OfflineWorkFileMeta::read(path).has_value()) << text.left(20).toStdString();
+  }
 }
