@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::int64_t kMiB = 1024 * 1024;
 constexpr std::int64_t kSize = 3 * kMiB;
-constexpr std::int64_t kFast = 16 * kMiB;  // bytes per second where a pause must land mid-way
+constexpr std::int64_t kFast = 4 * kMiB;  // bytes per second: a pause lands well before the end
 
 // The waits between empty passes: 1 to 7 s, then 8 s, up to the 24th pass.
 std::vector<std::chrono::milliseconds> stallWaits() {
