@@ -44,6 +44,9 @@ constexpr int kLongestStallWaitSeconds = 8;
 constexpr std::int64_t kReadChunk = 256 * 1024;
 // What may wait for the writer thread; beyond it the next read waits.
 constexpr std::int64_t kMaxPendingWrite = 8 * 1024 * 1024;
+// A size probe waits no longer for its answer than a connection may take: the download
+// profile's receive time-out (hours, for a stalled body) is no bound for a HEAD.
+constexpr milliseconds kProbeTimeout{30'000};
 constexpr std::int64_t kSpeedSampleMs = 500;
 constexpr std::int64_t kProgressWriteMs = 1500;
 constexpr double kProgressWritePoints = 2.0;
@@ -399,6 +402,7 @@ QCoro::Task<std::optional<std::int64_t>> OfflineDownloadTransfer::probeContentLe
     request.url = QUrl(m_address);
     request.headers = offlineHeaders();
     request.options.followRedirects = true;
+    request.options.receiveTimeout = kProbeTimeout;
     request.options.cancelToken = m_token;
     request.options.acceptStatus = [](int status) { return status < 500; };
     const auto response = co_await m_context.client.send(std::move(request));
