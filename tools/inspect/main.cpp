@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
       {"strings", stringsCommand},
       {"sports-seed", sportsSeedCommand},
       {"sports-hub", sportsHubCommand},
+      {"offline-download", offlineDownloadCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {
