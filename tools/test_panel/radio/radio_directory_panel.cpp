@@ -113,6 +113,19 @@ RadioDirectoryPanel::RadioDirectoryPanel(bool https) : m_https(https) {
 
 RadioDirectoryPanel::~RadioDirectoryPanel() { stop(); }
 
+const TlsIdentity& RadioDirectoryPanel::tls() {
+  static const TlsIdentity identity;
+  return identity;
+}
+
+void RadioDirectoryPanel::trustInThisProcess() {
+  static const bool trusted = [] {
+    tls().trustInThisProcess();
+    return true;
+  }();
+  (void)trusted;
+}
+
 std::string RadioDirectoryPanel::host(int i) { return "127.0.0." + std::to_string(2 + i); }
 
 std::string RadioDirectoryPanel::base(int i) const {
@@ -126,7 +139,7 @@ void RadioDirectoryPanel::start() {
     m_mirrors.clear();
     try {
       for (int i = 0; i < kMirrors; ++i) {
-        auto mirror = m_https ? std::make_unique<TestPanel>(m_tls) : std::make_unique<TestPanel>();
+        auto mirror = m_https ? std::make_unique<TestPanel>(tls()) : std::make_unique<TestPanel>();
         installRoutes(*mirror);
         mirror->start(host(i), i == 0 ? 0 : m_port);
         if (i == 0) m_port = mirror->port();
@@ -162,6 +175,12 @@ void RadioDirectoryPanel::setCountriesJson(std::string json) {
 void RadioDirectoryPanel::setTagsJson(std::string json) {
   std::lock_guard lock(m_catalogue->mutex);
   m_catalogue->tags = std::move(json);
+}
+
+void RadioDirectoryPanel::setSearchAnswer(const std::string& key, const std::string& value,
+                                          std::vector<DirectoryStation> stations) {
+  std::lock_guard lock(m_catalogue->mutex);
+  m_catalogue->searchAnswers[key + "=" + value] = std::move(stations);
 }
 
 std::vector<DirectoryStation> RadioDirectoryPanel::stations() const {
@@ -228,7 +247,17 @@ void RadioDirectoryPanel::installRoutes(TestPanel& mirror) {
                   });
   mirror.addRoute(
       "GET", "/json/stations/search",
-      [copyOf](const httplib::Request& req, httplib::Response& res) {
+      [copyOf, catalogue](const httplib::Request& req, httplib::Response& res) {
+        {
+          std::lock_guard lock(catalogue->mutex);
+          for (const auto& [answerKey, answer] : catalogue->searchAnswers) {
+            const auto eq = answerKey.find('=');
+            const std::string key = answerKey.substr(0, eq);
+            if (req.has_param(key) && req.get_param_value(key) == answerKey.substr(eq + 1)) {
+              return sendJson(res, listJson(answer));
+            }
+          }
+        }
         auto stations = copyOf();
         std::erase_if(stations, [&](const DirectoryStation& s) {
           if (req.has_param("name") &&

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,9 +57,11 @@ class RadioDirectoryPanel {
   static std::string host(int i);
   std::string base(int i) const;
   TestPanel& mirror(int i) { return *m_mirrors.at(static_cast<std::size_t>(i)); }
-  const TlsIdentity& tls() const { return m_tls; }
-  // Makes this process's clients accept the mirrors' certificate.
-  void trustInThisProcess() const { m_tls.trustInThisProcess(); }
+  // One identity per process: clients trust it once, and two certificates of one name would
+  // make each other's chains fail.
+  static const TlsIdentity& tls();
+  // Makes this process's clients accept the mirrors' certificate (once).
+  static void trustInThisProcess();
 
   // The /json/servers answer; by default the six mirrors' host names.
   void setServerList(std::string json);
@@ -67,6 +70,10 @@ class RadioDirectoryPanel {
   void setCountriesJson(std::string json);
   void setTagsJson(std::string json);
   std::vector<DirectoryStation> stations() const;
+  // The station search given `key=value` (its first key, "name", "tag", "tagExact"…) answers
+  // these stations instead of searching the catalogue.
+  void setSearchAnswer(const std::string& key, const std::string& value,
+                       std::vector<DirectoryStation> stations);
 
   // Requests to one path over every mirror, with the mirror's index.
   std::vector<std::pair<int, RecordedRequest>> requests(const std::string& path) const;
@@ -90,10 +97,10 @@ class RadioDirectoryPanel {
     std::vector<DirectoryStation> stations;
     std::string countries;
     std::string tags;
+    std::map<std::string, std::vector<DirectoryStation>> searchAnswers;  // "key=value"
   };
   void installRoutes(TestPanel& mirror);
 
-  TlsIdentity m_tls;
   bool m_https;
   std::vector<std::unique_ptr<TestPanel>> m_mirrors;
   std::shared_ptr<Catalogue> m_catalogue = std::make_shared<Catalogue>();

@@ -117,7 +117,8 @@ QCoro::Task<std::vector<std::string>> discover(std::shared_ptr<RadioBrowserApiCl
   const std::int64_t now = s->options.clock->nowMs();
   if (!s->discovered.empty() &&
       now - s->discoveredAtMs < RadioBrowserApiClient::kDiscoveryLifetimeMs) {
-    co_return s->discovered;
+    std::vector<std::string> held = s->discovered;  // co_return of a member would move it out
+    co_return held;
   }
   const auto base = s->normalize(s->options.discoveryBase, false);
   if (!base) co_return std::vector<std::string>{};

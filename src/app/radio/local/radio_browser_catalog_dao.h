@@ -19,8 +19,8 @@ namespace tarvio::radio {
 
 // One cached list as stored.
 struct CachedCatalogPayload {
-  std::string payloadJson;
-  std::string contentHash;  // SHA-256 of the payload, lower-case hex
+  std::string payloadJson{};
+  std::string contentHash{};  // SHA-256 of the payload, lower-case hex
   std::int64_t fetchedAt = 0;
 
   bool operator==(const CachedCatalogPayload&) const = default;
