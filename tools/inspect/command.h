@@ -33,5 +33,9 @@ int genreRowsCommand(const QStringList& args);
 int liveRowsCommand(const QStringList& args);
 // Cold and warm catalogue loads of a panel through the repositories (catalogue_command.cpp).
 int catalogueCommand(const QStringList& args);
+// The radio directory through the client's failover, and the radio cache of a database
+// (radio_commands.cpp).
+int radioStationsCommand(const QStringList& args);
+int radioCacheCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

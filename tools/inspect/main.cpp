@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
       {"genre-rows", genreRowsCommand},
       {"live-rows", liveRowsCommand},
       {"catalogue", catalogueCommand},
+      {"radio-stations", radioStationsCommand},
+      {"radio-cache", radioCacheCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {
