@@ -194,6 +194,32 @@ TEST_F(RadioBrowserUiNotifierTest, ALibraryLoadOvertakenByANewerOneIsDropped) {
   EXPECT_EQ(state().stations.size(), 1u);
 }
 
+TEST_F(RadioBrowserUiNotifierTest, AnUnreadableCachedListIsFetchedAndRewritten) {
+  auto db = blockingWait(f.database->database());
+  db->execute("INSERT INTO radio_browser_catalog_cache VALUES ('topvote', '[{', 'x', ?)",
+              f.clock.nowMs());
+  blockingWait(notifier->setMode(Mode::top));
+  EXPECT_EQ(state().stations.size(), 50u);
+  EXPECT_FALSE(state().error);
+  EXPECT_EQ(blockingWait(repository->peekTopVoted())->size(), 50u);
+}
+
+TEST_F(RadioBrowserUiNotifierTest, BootstrapShowsTheTopListAndWarmsTheSeedLists) {
+  notifier->setSort(RadioBrowserSort::nameDesc);
+  blockingWait(notifier->selectCountry({"Romania", "RO", 1}));
+  blockingWait(notifier->bootstrap());
+  EXPECT_EQ(state().mode, Mode::top);
+  EXPECT_FALSE(state().selectedCountry);
+  EXPECT_EQ(state().sort, RadioBrowserSort::nameDesc);
+  EXPECT_EQ(state().stations.size(), 50u);
+  EXPECT_TRUE(f.waitFor([&] {
+    for (const char* key : {"countries", "tags", "manele", "rds", "country:RO"}) {
+      if (!blockingWait(repository->catalog().read(key))) return false;
+    }
+    return true;
+  }));
+}
+
 TEST_F(RadioBrowserUiNotifierTest, FingerprintsCompareWhatTheScreenShows) {
   const std::vector<RadioBrowserStation> a{station("a", 1)};
   auto sameButCase = a;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "connect_blackhole.h"
 #include "peak_memory.h"
 #include "radio/directory/radio_browser_api_exception.h"
 #include "radio_test_fixture.h"
@@ -291,6 +292,26 @@ TEST_F(RadioBrowserApiClientTest, BadAnswersFailTheirMirrorOnly) {
     EXPECT_EQ(client->lastGoodBase(), f.directory.base(2)) << name;
   }
   EXPECT_LT(peakMemoryBytes() - peakBefore, 100LL * 1024 * 1024);
+}
+
+TEST_F(RadioBrowserApiClientTest, AMirrorThatNeverConnectsCostsOneConnectTimeOut) {
+  test_panel::ConnectBlackhole blackhole;
+  auto options = f.options({0, 1}, -1);
+  options.connectTimeout = std::chrono::milliseconds(400);
+  auto client = std::make_unique<RadioBrowserApiClient>(options);
+  client->addRequestInterceptor([&, port = f.directory.port()](support::http::HttpRequest& r) {
+    if (r.url.host() == QLatin1String("127.0.0.2")) {
+      r.url.setHost(QStringLiteral("127.0.0.1"));
+      r.url.setPort(blackhole.port());
+    } else {
+      r.url.setPort(port);
+    }
+  });
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(blockingWait(client->getTopVoted(50)).size(), 50u);
+  EXPECT_LT(timer.elapsed(), 3000);
+  EXPECT_EQ(client->lastGoodBase(), f.directory.base(1));
 }
 
 TEST_F(RadioBrowserApiClientTest, AnAnswerOfTheWrongShapeIsReadAsFarAsItGoes) {
