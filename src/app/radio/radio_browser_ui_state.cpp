@@ -10,55 +10,90 @@ namespace {
 
 constexpr std::string_view kManele = "manele";
 
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Unicode lower case; plain ASCII (nearly every directory text) without the detour.
 std::string lower(std::string_view text) {
-  return support::text::toQString(text).toLower().toStdString();
+  if (!isAscii(text)) return support::text::toQString(text).toLower().toStdString();
+  std::string out(text);
+  for (auto& c : out) c = lowerAscii(c);
+  return out;
+}
+
+// Whether the text, lower-cased, holds the lower-case query.
+bool contains(std::string_view text, const std::string& q) {
+  if (!isAscii(text)) return lower(text).find(q) != std::string::npos;
+  return std::search(text.begin(), text.end(), q.begin(), q.end(),
+                     [](char a, char b) { return lowerAscii(a) == b; }) != text.end();
+}
+
+// The records in order; the visible lists sort these and copy each record once.
+template <class Record>
+using Refs = std::vector<const Record*>;
+
+template <class Record>
+Refs<Record> refsOf(const std::vector<Record>& list) {
+  Refs<Record> refs;
+  refs.reserve(list.size());
+  for (const auto& record : list) refs.push_back(&record);
+  return refs;
+}
+
+template <class Record>
+std::vector<Record> copied(const Refs<Record>& refs) {
+  std::vector<Record> out;
+  out.reserve(refs.size());
+  for (const auto* record : refs) out.push_back(*record);
+  return out;
 }
 
 // Names compare lower-cased, code unit by code unit.
 template <class Record>
-std::vector<std::pair<std::string, Record>> byLowerName(std::vector<Record> list) {
-  std::vector<std::pair<std::string, Record>> keyed;
-  keyed.reserve(list.size());
-  for (auto& record : list) {
-    keyed.emplace_back(lower(record.name), std::move(record));
-  }
-  return keyed;
-}
-
-template <class Record>
-std::vector<Record> sortedByName(std::vector<Record> list, bool ascending) {
-  auto keyed = byLowerName(std::move(list));
+void sortByName(Refs<Record>& refs, bool ascending) {
+  std::vector<std::pair<std::string, const Record*>> keyed;
+  keyed.reserve(refs.size());
+  for (const auto* record : refs) keyed.emplace_back(lower(record->name), record);
   std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
     return ascending ? a.first < b.first : b.first < a.first;
   });
-  std::vector<Record> sorted;
-  sorted.reserve(keyed.size());
-  for (auto& [key, record] : keyed) sorted.push_back(std::move(record));
-  return sorted;
+  for (std::size_t i = 0; i < keyed.size(); ++i) refs[i] = keyed[i].second;
 }
 
 template <class Record, class Count>
-std::vector<Record> sortedList(std::vector<Record> list, RadioBrowserSort sort, Count count) {
+Refs<Record> sortedRefs(Refs<Record> refs, RadioBrowserSort sort, Count count) {
   switch (sort) {
     case RadioBrowserSort::nameAsc:
-      return sortedByName(std::move(list), true);
+      sortByName(refs, true);
+      return refs;
     case RadioBrowserSort::nameDesc:
-      return sortedByName(std::move(list), false);
+      sortByName(refs, false);
+      return refs;
     case RadioBrowserSort::countAsc:
-      std::stable_sort(list.begin(), list.end(),
-                       [&](const auto& a, const auto& b) { return count(a) < count(b); });
-      return list;
+      std::stable_sort(refs.begin(), refs.end(),
+                       [&](const auto* a, const auto* b) { return count(*a) < count(*b); });
+      return refs;
     case RadioBrowserSort::defaultOrder:
     case RadioBrowserSort::countDesc:
       break;
   }
-  std::stable_sort(list.begin(), list.end(),
-                   [&](const auto& a, const auto& b) { return count(a) > count(b); });
-  return list;
+  std::stable_sort(refs.begin(), refs.end(),
+                   [&](const auto* a, const auto* b) { return count(*a) > count(*b); });
+  return refs;
 }
 
-bool contains(const std::string& lowerText, const std::string& q) {
-  return lowerText.find(q) != std::string::npos;
+std::int64_t votesOf(const RadioBrowserStation& s) { return s.votes; }
+std::int64_t stationsOfTag(const RadioBrowserTag& t) { return t.stationcount; }
+std::int64_t stationsOfCountry(const RadioBrowserCountry& c) { return c.stationcount; }
+
+Refs<RadioBrowserCountry> romaniaFirst(Refs<RadioBrowserCountry> refs) {
+  std::stable_partition(refs.begin(), refs.end(),
+                        [](const RadioBrowserCountry* c) { return c->iso31661 == "RO"; });
+  return refs;
 }
 
 }  // namespace
@@ -86,60 +121,55 @@ RadioBrowserUiState RadioBrowserUiState::copyWith(RadioBrowserUiChange c) const 
 
 std::vector<RadioBrowserStation> RadioBrowserUiState::visibleStations() const {
   const std::string q = support::text::lowerTrimmed(query);
-  std::vector<RadioBrowserStation> list;
-  list.reserve(stations.size());
+  const bool byQuery = !q.empty() && mode != RadioBrowserBrowseMode::top;
+  Refs<RadioBrowserStation> kept;
+  kept.reserve(stations.size());
   for (const auto& s : stations) {
-    if (!q.empty() && mode != RadioBrowserBrowseMode::top &&
-        !(contains(lower(s.name), q) || contains(lower(s.tags), q) ||
-          contains(lower(s.country), q) || contains(lower(s.countrycode), q))) {
+    if (byQuery && !(contains(s.name, q) || contains(s.tags, q) || contains(s.country, q) ||
+                     contains(s.countrycode, q))) {
       continue;
     }
     if (!radioCodecMatches(codecFilter, s.codec)) continue;
     if (!radioBitrateMatches(bitrateFilter, s.bitrate)) continue;
-    list.push_back(s);
+    kept.push_back(&s);
   }
-  return _sortStations(std::move(list), sort);
+  return copied(sortedRefs(std::move(kept), sort, &votesOf));
 }
 
 std::vector<RadioBrowserTag> RadioBrowserUiState::visibleTags() const {
   const std::string q = support::text::lowerTrimmed(query);
-  std::vector<RadioBrowserTag> list;
+  Refs<RadioBrowserTag> kept;
   for (const auto& t : tags) {
-    if (q.empty() || contains(lower(t.name), q)) list.push_back(t);
+    if (q.empty() || contains(t.name, q)) kept.push_back(&t);
   }
-  return _injectManeleGenre(_sortTags(std::move(list), sort), q);
+  return _injectManeleGenre(copied(sortedRefs(std::move(kept), sort, &stationsOfTag)), q);
 }
 
 std::vector<RadioBrowserCountry> RadioBrowserUiState::visibleCountries() const {
   const std::string q = support::text::lowerTrimmed(query);
-  std::vector<RadioBrowserCountry> list;
+  Refs<RadioBrowserCountry> kept;
   for (const auto& c : countries) {
-    if (q.empty() || contains(lower(c.name), q) || contains(lower(c.iso31661), q)) {
-      list.push_back(c);
-    }
+    if (q.empty() || contains(c.name, q) || contains(c.iso31661, q)) kept.push_back(&c);
   }
-  return _sortCountries(std::move(list), sort);
+  return copied(romaniaFirst(sortedRefs(std::move(kept), sort, &stationsOfCountry)));
 }
 
 std::vector<RadioBrowserStation> _sortStations(std::vector<RadioBrowserStation> list,
                                                RadioBrowserSort sort) {
-  return sortedList(std::move(list), sort, [](const RadioBrowserStation& s) { return s.votes; });
+  return copied(sortedRefs(refsOf(list), sort, &votesOf));
 }
 
 std::vector<RadioBrowserTag> _sortTags(std::vector<RadioBrowserTag> list, RadioBrowserSort sort) {
-  return sortedList(std::move(list), sort, [](const RadioBrowserTag& t) { return t.stationcount; });
+  return copied(sortedRefs(refsOf(list), sort, &stationsOfTag));
 }
 
 std::vector<RadioBrowserCountry> _sortCountries(std::vector<RadioBrowserCountry> list,
                                                 RadioBrowserSort sort) {
-  return romaniaFirst(sortedList(std::move(list), sort,
-                                 [](const RadioBrowserCountry& c) { return c.stationcount; }));
+  return copied(romaniaFirst(sortedRefs(refsOf(list), sort, &stationsOfCountry)));
 }
 
 std::vector<RadioBrowserCountry> romaniaFirst(std::vector<RadioBrowserCountry> countries) {
-  std::stable_partition(countries.begin(), countries.end(),
-                        [](const RadioBrowserCountry& c) { return c.iso31661 == "RO"; });
-  return countries;
+  return copied(romaniaFirst(refsOf(countries)));
 }
 
 bool isManeleSpecialGenre(const RadioBrowserTag& tag) {
