@@ -194,6 +194,27 @@ TEST_F(RadioBrowserUiNotifierTest, ALibraryLoadOvertakenByANewerOneIsDropped) {
   EXPECT_EQ(state().stations.size(), 1u);
 }
 
+TEST_F(RadioBrowserUiNotifierTest, AReloadOfTheLiveTitleListKeepsItsQuery) {
+  blockingWait(notifier->setMode(Mode::rds));
+  ASSERT_FALSE(state().stations.empty());
+  blockingWait(notifier->search("  radio 3 "));
+  EXPECT_EQ(state().query, "radio 3");
+  const auto shown = state().visibleStations();
+  EXPECT_LT(shown.size(), state().stations.size());
+  f.directory.clearRequests();
+  blockingWait(notifier->refresh());
+  EXPECT_EQ(state().query, "radio 3");
+  EXPECT_EQ(f.directory.requestCount("/json/stations/search"), 1);  // forced past the cache
+  EXPECT_EQ(state().visibleStations(), shown);
+
+  // A failed search in the top mode shows the catalogue error.
+  blockingWait(notifier->setMode(Mode::top));
+  f.directory.stop();
+  blockingWait(notifier->search("jazz"));
+  EXPECT_EQ(state().error, std::string(RadioBrowserApiException::kMessage));
+  EXPECT_FALSE(state().isLoadingStations);
+}
+
 TEST_F(RadioBrowserUiNotifierTest, AnUnreadableCachedListIsFetchedAndRewritten) {
   auto db = blockingWait(f.database->database());
   db->execute("INSERT INTO radio_browser_catalog_cache VALUES ('topvote', '[{', 'x', ?)",
