@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "test_pictures.h"
+
 namespace tarvio::test_panel {
 
 namespace {
@@ -55,10 +57,12 @@ bool hasTag(const DirectoryStation& s, const std::string& tag, bool exact) {
   return false;
 }
 
-std::string listJson(const std::vector<DirectoryStation>& stations) {
+// A favicon given as a path ("/pictures/…") is served by the answering mirror itself.
+std::string listJson(std::vector<DirectoryStation> stations, const std::string& base = {}) {
   std::string out = "[";
-  for (const auto& s : stations) {
+  for (auto& s : stations) {
     if (out.size() > 1) out += ",";
+    if (s.favicon.starts_with("/")) s.favicon = base + s.favicon;
     out += s.toJson();
   }
   return out + "]";
@@ -234,27 +238,28 @@ void RadioDirectoryPanel::installRoutes(TestPanel& mirror) {
                     sendJson(res, catalogue->tags);
                   });
   mirror.addRoute("GET", "/json/stations/topvote/[0-9]+",
-                  [copyOf](const httplib::Request& req, httplib::Response& res) {
+                  [copyOf, &mirror](const httplib::Request& req, httplib::Response& res) {
                     const auto n = std::stoul(req.path.substr(req.path.rfind('/') + 1));
-                    sendJson(res, listJson(byVotes(copyOf(), n)));
+                    sendJson(res, listJson(byVotes(copyOf(), n), mirror.baseUrl()));
                   });
   mirror.addRoute("GET", "/json/stations/bycountrycodeexact/[A-Z]+",
-                  [copyOf](const httplib::Request& req, httplib::Response& res) {
+                  [copyOf, &mirror](const httplib::Request& req, httplib::Response& res) {
                     const std::string code = req.path.substr(req.path.rfind('/') + 1);
                     auto stations = copyOf();
                     std::erase_if(stations, [&](const auto& s) { return s.countrycode != code; });
-                    sendJson(res, listJson(byVotes(std::move(stations), limitOf(req, 100000))));
+                    sendJson(res, listJson(byVotes(std::move(stations), limitOf(req, 100000)),
+                                           mirror.baseUrl()));
                   });
   mirror.addRoute(
       "GET", "/json/stations/search",
-      [copyOf, catalogue](const httplib::Request& req, httplib::Response& res) {
+      [copyOf, catalogue, &mirror](const httplib::Request& req, httplib::Response& res) {
         {
           std::lock_guard lock(catalogue->mutex);
           for (const auto& [answerKey, answer] : catalogue->searchAnswers) {
             const auto eq = answerKey.find('=');
             const std::string key = answerKey.substr(0, eq);
             if (req.has_param(key) && req.get_param_value(key) == answerKey.substr(eq + 1)) {
-              return sendJson(res, listJson(answer));
+              return sendJson(res, listJson(answer, mirror.baseUrl()));
             }
           }
         }
@@ -268,7 +273,8 @@ void RadioDirectoryPanel::installRoutes(TestPanel& mirror) {
             return true;
           return req.has_param("has_extended_info") && !s.hasExtendedInfo;
         });
-        sendJson(res, listJson(byVotes(std::move(stations), limitOf(req, 100000))));
+        sendJson(res,
+                 listJson(byVotes(std::move(stations), limitOf(req, 100000)), mirror.baseUrl()));
       });
   mirror.addRoute("GET", "/json/url/.+", [](const httplib::Request& req, httplib::Response& res) {
     sendJson(res, "{\"ok\":true,\"message\":\"retrieved station url\",\"stationuuid\":" +
@@ -305,7 +311,7 @@ std::vector<DirectoryStation> RadioDirectoryPanel::defaultStations() {
           .votes = 1000 - n,
           .hls = hlsForms[static_cast<std::size_t>(n) % hlsForms.size()],
           .hasExtendedInfo = n % 3 == 0,
-          .favicon = "",
+          .favicon = TestPictures::patternPath(n),
       });
       ++n;
     }

@@ -29,7 +29,7 @@ struct DirectoryStation {
   std::int64_t votes = 0;
   std::string hls = "0";
   bool hasExtendedInfo = false;
-  std::string favicon;
+  std::string favicon;  // a "/pictures/…" path names the answering mirror's own picture
 
   std::string toJson() const;
 };
@@ -85,7 +85,7 @@ class RadioDirectoryPanel {
   // The catalogue made by default: ~250 countries (lower-case, zero-count and empty codes among
   // them, "RO" first by count), 300 tags with "manele" and "Manele", stations over every codec
   // and bitrate band edge and each form of the hls flag, one with a blank url_resolved beside a
-  // padded url.
+  // padded url, each with a pattern picture as its favicon.
   static std::vector<DirectoryStation> defaultStations();
   static std::string defaultCountriesJson();
   static std::string defaultTagsJson();

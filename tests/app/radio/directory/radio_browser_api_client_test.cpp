@@ -246,6 +246,9 @@ TEST_F(RadioBrowserApiClientTest, ListsAreReadAsTheDirectoryMeansThem) {
   });
   ASSERT_NE(padded, top.end());
   EXPECT_EQ(padded->playUrl(), "http://127.0.0.1/radio/1.mp3");
+  // Logos are the answering mirror's own pictures.
+  EXPECT_EQ(top.front().favicon.rfind(f.directory.mirror(0).baseUrl() + "/pictures/pattern/", 0),
+            0u);
 }
 
 TEST_F(RadioBrowserApiClientTest, ManeleMergesTheThreeSearches) {
