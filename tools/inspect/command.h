@@ -41,5 +41,9 @@ int sportsSeedCommand(const QStringList& args);
 int sportsHubCommand(const QStringList& args);
 // The offline download service over a database and a panel (offline_download_command.cpp).
 int offlineDownloadCommand(const QStringList& args);
+// The radio directory through the client's failover, and the radio cache of a database
+// (radio_commands.cpp).
+int radioStationsCommand(const QStringList& args);
+int radioCacheCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
       {"sports-seed", sportsSeedCommand},
       {"sports-hub", sportsHubCommand},
       {"offline-download", offlineDownloadCommand},
+      {"radio-stations", radioStationsCommand},
+      {"radio-cache", radioCacheCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

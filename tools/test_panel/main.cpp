@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "radio_directory_panel.h"
 #include "test_panel.h"
 #include "test_panel/media/media_library.h"
 #include "test_panel/media/media_server.h"
@@ -44,9 +45,20 @@ int main(int argc, char** argv) {
     mediaServer = std::make_unique<tarvio::test_panel::MediaServer>(*media);
     std::printf("%s\n", mediaServer->url("").c_str());
   }
+  // The radio directory: plain http mirrors on 127.0.0.2 to 127.0.0.7, one port for all.
+  tarvio::test_panel::RadioDirectoryPanel radio(false);
+  radio.start();
+  std::string bases;
+  for (int i = 0; i < tarvio::test_panel::RadioDirectoryPanel::kMirrors; ++i)
+    bases += (i ? "," : "") + radio.base(i);
+  std::printf(
+      "radio directory on port %d: {\"radio_directory_bases\": [\"%s\"]}\n"
+      "  inspect radio-stations --port %d %s top\n",
+      radio.port(), radio.base(0).c_str(), radio.port(), bases.c_str());
   std::fflush(stdout);
   int received = 0;
   sigwait(&signals, &received);
+  radio.stop();
   mediaServer.reset();
   panel.stop();
   return 0;
