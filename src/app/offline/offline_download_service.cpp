@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "frame/state_error.h"
+#include "frame/common/state_error.h"
 #include "offline/offline_log.h"
 #include "support/log/redact.h"
 #include "support/text/text_functions.h"

@@ -2,8 +2,8 @@
 
 #include <QStandardPaths>
 
-#include "frame/auth_providers.h"
-#include "frame/service_providers.h"
+#include "frame/common/service_providers.h"
+#include "frame/session/auth_providers.h"
 
 namespace tarvio::radio {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/state_error.h"
+#include "frame/common/state_error.h"
 #include "offline_download_loopback.h"
 #include "test_panel/media/download_bodies.h"
 
