@@ -35,5 +35,15 @@ int liveRowsCommand(const QStringList& args);
 int catalogueCommand(const QStringList& args);
 // The interface texts of keys, and the counted texts, in every language (strings_command.cpp).
 int stringsCommand(const QStringList& args);
+// The sports cache: seeded as an outside writer fills it, and read through the hub's repository
+// (sports_commands.cpp).
+int sportsSeedCommand(const QStringList& args);
+int sportsHubCommand(const QStringList& args);
+// The offline download service over a database and a panel (offline_download_command.cpp).
+int offlineDownloadCommand(const QStringList& args);
+// The radio directory through the client's failover, and the radio cache of a database
+// (radio_commands.cpp).
+int radioStationsCommand(const QStringList& args);
+int radioCacheCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
       {"live-rows", liveRowsCommand},
       {"catalogue", catalogueCommand},
       {"strings", stringsCommand},
+      {"sports-seed", sportsSeedCommand},
+      {"sports-hub", sportsHubCommand},
+      {"offline-download", offlineDownloadCommand},
+      {"radio-stations", radioStationsCommand},
+      {"radio-cache", radioCacheCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

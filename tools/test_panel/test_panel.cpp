@@ -156,10 +156,14 @@ TestPanel::TestPanel(CatalogueSize size, std::int64_t nowSec, const TlsIdentity*
 
 TestPanel::~TestPanel() { stop(); }
 
-void TestPanel::start() {
+void TestPanel::start() { start("127.0.0.1", 0); }
+
+void TestPanel::start(const std::string& host, int port) {
   if (m_thread.joinable()) return;
-  m_port = m_server->bind_to_any_port("127.0.0.1");
-  if (m_port <= 0) throw std::runtime_error("test panel: cannot bind 127.0.0.1");
+  m_host = host;
+  m_port = port == 0 ? m_server->bind_to_any_port(host)
+                     : (m_server->bind_to_port(host, port) ? port : -1);
+  if (m_port <= 0) throw std::runtime_error("test panel: cannot bind " + host);
   m_thread = std::thread([this] { m_server->listen_after_bind(); });
   while (!m_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -177,7 +181,7 @@ void TestPanel::stop() {
 }
 
 std::string TestPanel::baseUrl() const {
-  return (m_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port);
+  return (m_tls ? "https://" : "http://") + m_host + ":" + std::to_string(m_port);
 }
 
 void TestPanel::servePictureAddresses() { m_catalogue.setPictureBase(baseUrl()); }

@@ -107,9 +107,12 @@ class TestPanel {
   TestPanel& operator=(const TestPanel&) = delete;
 
   void start();
+  // Listens on this loopback address and port (0: one the system picks) instead.
+  void start(const std::string& host, int port);
   void stop();
   int port() const { return m_port; }
   std::string baseUrl() const;  // "http://127.0.0.1:<port>" (https with a TLS identity)
+  const std::string& host() const { return m_host; }
   const TestCatalogue& catalogue() const { return m_catalogue; }
   // Pictures (opt-in): the lists name a pattern picture per id under this panel (call after
   // start), and pictureRequests() counts what was asked for them.
@@ -190,6 +193,7 @@ class TestPanel {
   TestCatalogue m_catalogue;
   std::unique_ptr<httplib::Server> m_server;
   bool m_tls = false;
+  std::string m_host = "127.0.0.1";
   std::thread m_thread;
   int m_port = 0;
 

@@ -12,6 +12,14 @@
 
 namespace tarvio::test_panel {
 
+namespace {
+
+// 127.0.0.1 and the radio directory panel's mirror addresses.
+char kAltNames[] =
+    "IP:127.0.0.1,IP:127.0.0.2,IP:127.0.0.3,IP:127.0.0.4,IP:127.0.0.5,IP:127.0.0.6,IP:127.0.0.7";
+
+}  // namespace
+
 TlsIdentity::TlsIdentity() {
   m_key = EVP_EC_gen("P-256");
   m_certificate = X509_new();
@@ -28,8 +36,7 @@ TlsIdentity::TlsIdentity() {
   X509V3_CTX context;
   X509V3_set_ctx_nodb(&context);
   X509V3_set_ctx(&context, m_certificate, m_certificate, nullptr, nullptr, 0);
-  X509_EXTENSION* altName =
-      X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+  X509_EXTENSION* altName = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, kAltNames);
   if (!altName) throw std::runtime_error("test TLS identity: no subject alternative name");
   X509_add_ext(m_certificate, altName, -1);
   X509_EXTENSION_free(altName);

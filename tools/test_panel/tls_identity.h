@@ -7,8 +7,8 @@ struct x509_st;
 
 namespace tarvio::test_panel {
 
-// A self-signed certificate for 127.0.0.1 and its key, made at run time, so that a TestPanel can
-// serve https on loopback.
+// A self-signed certificate for 127.0.0.1 (and 127.0.0.2 to 127.0.0.7) and its key, made at run
+// time, so that a TestPanel can serve https on loopback.
 class TlsIdentity {
  public:
   TlsIdentity();

@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "app/shell/shell_test_fixture.h"
-#include "frame/app_preferences_notifier.h"
-#include "frame/app_preferences_provider.h"
-#include "frame/router_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_notifier.h"
+#include "frame/settings/app_preferences_provider.h"
 #include "shell/main_shell_view_model.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"

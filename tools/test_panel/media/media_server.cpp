@@ -186,7 +186,7 @@ struct MediaServer::Impl {
 
   void routes() {
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-      MediaRequest entry{req.method, req.path, {}};
+      MediaRequest entry{req.method, req.path, req.target, {}};
       for (const auto& header : req.headers) entry.headers.push_back(header);
       std::lock_guard lock(mutex);
       log.push_back(std::move(entry));
@@ -303,6 +303,8 @@ std::vector<MediaRequest> MediaServer::requests() const {
 void MediaServer::setVodRoutes(VodRouteOptions options) {
   m->vodRoutes.setOptions(std::move(options));
 }
+
+DownloadBodies& MediaServer::downloadBodies() { return m->vodRoutes.downloads(); }
 
 void MediaServer::setPipedAnswer(int instance, PipedAnswer answer) {
   m->pipedRoutes.setAnswer(instance, answer);

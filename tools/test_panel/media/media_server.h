@@ -18,7 +18,8 @@ namespace tarvio::test_panel {
 // One request as the server received it.
 struct MediaRequest {
   std::string method;
-  std::string path;  // without the query
+  std::string path;    // without the query
+  std::string target;  // the address as sent, not decoded
   std::vector<std::pair<std::string, std::string>> headers;
 
   // The first value of a header, the name compared without regard to case.
@@ -83,6 +84,8 @@ class MediaServer {
 
   // Movies and episodes at the panel's address forms (see VodRoutes); base url("") as server.
   void setVodRoutes(VodRouteOptions options);
+  // Generated download bodies at the same addresses, by id (see DownloadBodies).
+  DownloadBodies& downloadBodies();
   // Piped stand-ins over the trailer media (see PipedRoutes); base addresses of instance n.
   void setPipedAnswer(int instance, PipedAnswer answer);
   std::string pipedInstanceUrl(int instance) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <regex>
 #include <utility>
 
 #include <httplib.h>
@@ -55,20 +56,31 @@ void VodRoutes::install(httplib::Server& server) {
     res.set_redirect("http://" + req.get_header_value("Host") + path, options().redirectStatus);
   };
 
-  // The server decodes the path first, so a password may hold "/": any segments between.
-  server.Get(R"(/(movie|series)/.+/((\d+)\.\w+))",
+  // The server decodes the path first, so a password may hold "/": the id and extension are
+  // read from the last segment of the address as sent.
+  server.Get(R"(/(movie|series)/.+)",
              [this, serveFile, redirect](const httplib::Request& req, httplib::Response& res) {
+               static const std::regex lastSegment(R"(/((\d+)\.[^/?#]*)(?:[?#].*)?$)");
+               std::smatch m;
+               if (!std::regex_search(req.target, m, lastSegment)) {
+                 res.status = 404;
+                 res.set_content("no such title", "text/plain");
+                 return;
+               }
+               const std::string kind = req.matches[1];
+               const std::string file = m[1];
+               const std::string idText = m[2];
                const auto current = options();
-               const std::int64_t id = std::stoll(req.matches[3]);
+               const std::int64_t id = std::stoll(idText);
+               if (m_downloads.serve(id, req, res)) return;
                if (std::find(current.missingIds.begin(), current.missingIds.end(), id) !=
                    current.missingIds.end()) {
                  res.status = 404;
                  res.set_content("no such title", "text/plain");
                  return;
                }
-               if (current.redirectHops <= 0) return serveFile(res, req.matches[1], req.matches[3]);
-               redirect(req, res,
-                        hopPath(current.redirectHops - 1, req.matches[1], req.matches[2]));
+               if (current.redirectHops <= 0) return serveFile(res, kind, idText);
+               redirect(req, res, hopPath(current.redirectHops - 1, kind, file));
              });
   server.Get(R"(/vod-hop/(\d+)/(movie|series)/((\d+)\.\w+))",
              [serveFile, redirect](const httplib::Request& req, httplib::Response& res) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_panel/media/download_bodies.h"
+
 namespace httplib {
 class Server;
 }
@@ -27,6 +29,8 @@ struct VodRouteOptions {
 // The panel's movie and episode addresses, /movie/<user>/<password>/<id>.<ext> and
 // /series/<user>/<password>/<id>.<ext>, answered with the VOD file (any id, any extension, any
 // account) behind the configured redirect chain. The hops are /vod-hop/<left>/<kind>/<id>.<ext>.
+// An id with a download body (downloads()) answers that body instead, directly; the extension
+// may be any text, percent-encoded in the last segment.
 // Every answer that carries media is recorded in the connection log ("movie <id>",
 // "series <id>") from its first byte until the connection ends.
 class VodRoutes {
@@ -41,12 +45,14 @@ class VodRoutes {
   // Any thread; applies to the next request.
   void setOptions(VodRouteOptions options);
   VodRouteOptions options() const;
+  DownloadBodies& downloads() { return m_downloads; }
 
  private:
   std::function<std::shared_ptr<const std::string>()> m_fileData;
   StreamConnectionLog& m_connections;
   mutable std::mutex m_mutex;
   VodRouteOptions m_options;
+  DownloadBodies m_downloads;
 };
 
 }  // namespace tarvio::test_panel

@@ -204,6 +204,15 @@ OperatorSettings OperatorSettings::fromJson(const Value& o) {
       .tmdbApiKey = plainText(o, "tmdb_api_key"),
       .pipedApiInstances = addressList(o, "piped_api_instances"),
   };
+  if (!o["radio_directory_bases"].isAbsent()) {
+    s.radioDirectoryBases = addressList(o, "radio_directory_bases");
+  }
+  if (!o["radio_directory_blocked_hosts"].isAbsent()) {
+    s.radioDirectoryBlockedHosts = nameList(o, "radio_directory_blocked_hosts");
+  }
+  if (!o["radio_directory_discovery_base"].isAbsent()) {
+    s.radioDirectoryDiscoveryBase = address(o, "radio_directory_discovery_base");
+  }
   if (!s.appKey.empty() && !isUsableKey(s.appKey)) {
     logDropped("app_key", "not printable ASCII without blanks");
     s.appKey.clear();
@@ -213,6 +222,16 @@ OperatorSettings OperatorSettings::fromJson(const Value& o) {
     s.tmdbApiKey.clear();
   }
   return s;
+}
+
+std::vector<std::string> OperatorSettings::publicRadioDirectoryBases() {
+  return {"https://de1.api.radio-browser.info", "https://nl1.api.radio-browser.info",
+          kPublicRadioDirectoryDiscoveryBase};
+}
+
+std::vector<std::string> OperatorSettings::publicRadioDirectoryBlockedHosts() {
+  return {"at1.api.radio-browser.info", "fr1.api.radio-browser.info", "fi1.api.radio-browser.info",
+          "us1.api.radio-browser.info"};
 }
 
 OperatorSettings OperatorSettings::loadFile(const QString& path) {

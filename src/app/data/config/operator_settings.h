@@ -68,12 +68,22 @@ struct LiveEpgIds {
 //                                                       app_key); empty by default
 //     "piped_api_instances": ["https://piped.example"]  trailer stream lists, the first two
 //                                                       asked in order; none: not asked
+//     "radio_directory_bases": ["https://de1…"],         radio directory mirrors, in order;
+//                                                       absent: the directory's public ones
+//     "radio_directory_blocked_hosts": ["at1…"],        directory hosts never used
+//     "radio_directory_discovery_base": "https://all…"  where the mirror list is asked
 //   }
 struct OperatorSettings {
   static constexpr const char* kFileName = "operator_settings.json";
   // Names another settings file; tests and trials point it at their own.
   static constexpr const char* kPathVariable = "TARVIO_OPERATOR_SETTINGS";
   static constexpr const char* kPublicTvmazeBaseUrl = "https://api.tvmaze.com";
+  // The radio directory's public servers: two fixed mirrors, then its round-robin address, which
+  // also lists the mirrors.
+  static constexpr const char* kPublicRadioDirectoryDiscoveryBase =
+      "https://all.api.radio-browser.info";
+  static std::vector<std::string> publicRadioDirectoryBases();
+  static std::vector<std::string> publicRadioDirectoryBlockedHosts();
 
   std::vector<std::string> panelApiHosts{};
   std::string panelApiExtraHost{};
@@ -96,6 +106,9 @@ struct OperatorSettings {
   std::string tvmazeBaseUrl = kPublicTvmazeBaseUrl;  // empty: no TV show lookups
   std::string tmdbApiKey{};                          // a secret: never logged
   std::vector<std::string> pipedApiInstances{};
+  std::vector<std::string> radioDirectoryBases = publicRadioDirectoryBases();
+  std::vector<std::string> radioDirectoryBlockedHosts = publicRadioDirectoryBlockedHosts();
+  std::string radioDirectoryDiscoveryBase = kPublicRadioDirectoryDiscoveryBase;
 
   // Reads the settings object. Never fails: a value of the wrong kind, an address that is not
   // http or https, or an application key that cannot stand in a header is dropped and logged

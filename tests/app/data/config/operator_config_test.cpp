@@ -301,3 +301,21 @@ TEST(CinemaShellConfig, VersionGates) {
   EXPECT_FALSE(cosmicHomeEnabled("2.9.700"));
   EXPECT_TRUE(cosmicShellBackdropEnabled("2.9.700"));
 }
+
+TEST(OperatorSettings, TheRadioDirectoryDefaultsToItsPublicServers) {
+  const auto defaults = readAs<OperatorSettings>("{}");
+  EXPECT_EQ(defaults.radioDirectoryBases.size(), 3u);
+  EXPECT_EQ(defaults.radioDirectoryBases.back(), defaults.radioDirectoryDiscoveryBase);
+  EXPECT_EQ(defaults.radioDirectoryBlockedHosts.size(), 4u);
+
+  const auto chosen = readAs<OperatorSettings>(R"json({
+    "radio_directory_bases": ["https://r1.example", "ftp://r2.example", 3],
+    "radio_directory_blocked_hosts": ["Old.Example", "not a host"],
+    "radio_directory_discovery_base": "https://r1.example"
+  })json");
+  EXPECT_EQ(chosen.radioDirectoryBases, Urls{"https://r1.example"});
+  EXPECT_EQ(chosen.radioDirectoryBlockedHosts, Urls{"old.example"});
+  EXPECT_EQ(chosen.radioDirectoryDiscoveryBase, "https://r1.example");
+  EXPECT_TRUE(
+      readAs<OperatorSettings>(R"({"radio_directory_bases": []})").radioDirectoryBases.empty());
+}

@@ -76,6 +76,8 @@ TEST(SchemaLadder, OlderShapesGainTheColumnsTheyLack) {
         "ALTER TABLE tv_experience_settings DROP COLUMN recovery_mode"}},
       {36, {"ALTER TABLE app_update_settings DROP COLUMN snoozed_update_version"}},
       {29, {"ALTER TABLE app_preferences DROP COLUMN adaptive_backend_enabled"}},
+      // The offline settings as the tables' first form made them, before the queue limit.
+      {42, {"ALTER TABLE offline_download_settings DROP COLUMN max_queue_items"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("version " + std::to_string(c.version));

@@ -1,0 +1,7 @@
+#include "offline/offline_log.h"
+
+namespace tarvio::offline {
+
+Q_LOGGING_CATEGORY(lcOfflineDownload, "OfflineDownload")
+
+}  // namespace tarvio::offline

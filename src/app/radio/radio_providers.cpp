@@ -1,0 +1,44 @@
+#include "radio/radio_providers.h"
+
+#include <QStandardPaths>
+
+#include "frame/common/service_providers.h"
+#include "frame/session/auth_providers.h"
+
+namespace tarvio::radio {
+
+using support::state::Ref;
+
+const support::state::Provider<RadioBrowserApiClient::Options> radioDirectoryOptionsProvider(
+    "radioDirectoryOptionsProvider", [](Ref&) {
+      return RadioBrowserApiClient::optionsFromOperatorSettings(
+          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    });
+
+const support::state::Provider<std::shared_ptr<RadioBrowserRepository>>
+    radioBrowserRepositoryProvider("radioBrowserRepositoryProvider", [](Ref& ref) {
+      const auto auth = ref.watch(frame::authProvider);
+      auto database = ref.watch(frame::databaseHelperProvider);
+      auto options = ref.watch(radioDirectoryOptionsProvider);
+      return std::make_shared<RadioBrowserRepository>(frame::accountIdOf(auth).value_or(0),
+                                                      std::move(database), std::move(options));
+    });
+
+const support::state::Provider<std::shared_ptr<RadioRepository>> radioRepositoryProvider(
+    "radioRepositoryProvider", [](Ref& ref) -> std::shared_ptr<RadioRepository> {
+      const auto auth = ref.watch(frame::authProvider);
+      if (!auth.session) return nullptr;
+      const auto& session = *auth.session;
+      return std::make_shared<RadioRepository>(data::PlaybackUrls(session.account.serverUrl,
+                                                                  session.auth.userInfo.username,
+                                                                  session.auth.userInfo.password));
+    });
+
+const support::state::StateNotifierProvider<RadioBrowserUiNotifier> radioBrowserUiProvider(
+    "radioBrowserUiProvider", [](Ref& ref) {
+      auto* container = &ref.container();
+      return std::make_unique<RadioBrowserUiNotifier>(
+          [container] { return container->read(radioBrowserRepositoryProvider); });
+    });
+
+}  // namespace tarvio::radio

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "radio/directory/radio_browser_api_client.h"
+#include "radio/radio_browser_repository.h"
+#include "radio/radio_browser_ui_notifier.h"
+#include "radio/radio_repository.h"
+#include "support/state/provider.h"
+#include "support/state/state_notifier_provider.h"
+
+namespace tarvio::radio {
+
+// The directory client's mirrors and the folder of its preferred-mirror file (the operator's
+// settings and the per-user application data folder; tests put loopback mirrors there).
+extern const support::state::Provider<RadioBrowserApiClient::Options> radioDirectoryOptionsProvider;
+// The repository of the signed-in account (account 0 without one), made anew on every change of
+// the session, so its mirror memory starts empty.
+extern const support::state::Provider<std::shared_ptr<RadioBrowserRepository>>
+    radioBrowserRepositoryProvider;
+// The signed-in account's stream addresses; none while signed out.
+extern const support::state::Provider<std::shared_ptr<RadioRepository>> radioRepositoryProvider;
+// The radio browse state, for the life of the container.
+extern const support::state::StateNotifierProvider<RadioBrowserUiNotifier> radioBrowserUiProvider;
+
+}  // namespace tarvio::radio

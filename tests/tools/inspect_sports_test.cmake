@@ -1,0 +1,75 @@
+# Seeds sports_hub.db with `inspect sports-seed` and reads it back with `inspect sports-hub`,
+# inside the World Cup window and outside it; then a missing file and a bad --at.
+function(run_hub dir at out_var)
+  execute_process(COMMAND "${INSPECT}" sports-seed "${dir}" --at "${at}" RESULT_VARIABLE rc
+    OUTPUT_QUIET)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "inspect sports-seed exited ${rc}")
+  endif()
+  execute_process(COMMAND "${INSPECT}" sports-hub "${dir}" --at "${at}" OUTPUT_VARIABLE out
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "inspect sports-hub exited ${rc}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# The summary line of a tab (and league), e.g. {"count":9,"ms":2,"tab":"competitions"}.
+function(tab_count out tab league count_var)
+  string(REPLACE "\n" ";" lines "${out}")
+  foreach(line IN LISTS lines)
+    string(JSON has_count ERROR_VARIABLE no_count GET "${line}" count)
+    if(no_count)
+      continue()
+    endif()
+    string(JSON name GET "${line}" tab)
+    string(JSON line_league ERROR_VARIABLE no_league GET "${line}" league)
+    if(name STREQUAL tab AND (league STREQUAL "" OR line_league STREQUAL league))
+      set(${count_var} "${has_count}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no summary of ${tab} ${league} in:\n${out}")
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+run_hub("${WORK_DIR}/inside" "2026-06-11T20:00:00" inside)
+tab_count("${inside}" competitions "" competitions)
+tab_count("${inside}" liveNow "" live)
+tab_count("${inside}" programToday "" program)
+tab_count("${inside}" standings 4328 premier)
+tab_count("${inside}" standings 4331 bundesliga)
+tab_count("${inside}" standings 4429 world_cup)
+tab_count("${inside}" standings 4335 stale)
+if(NOT competitions EQUAL 9 OR NOT live EQUAL 5 OR NOT program EQUAL 5 OR NOT premier EQUAL 20
+   OR NOT bundesliga EQUAL 18 OR NOT world_cup EQUAL 10 OR NOT stale EQUAL 20)
+  message(FATAL_ERROR "inside the window: ${competitions} ${live} ${program} ${premier} "
+    "${bundesliga} ${world_cup} ${stale}\n${inside}")
+endif()
+string(REGEX MATCH "\n[^\n]*\"tab\":\"competitions\"" first_competition "\n${inside}")
+if(NOT first_competition MATCHES "\"id\":\"4429\"")
+  message(FATAL_ERROR "the World Cup is not the first competition: ${first_competition}")
+endif()
+if(NOT inside MATCHES "\"id\":\"2006\"[^\n]*\"tab\":\"liveNow\"")
+  message(FATAL_ERROR "the finished World Cup match is not live inside the window")
+endif()
+
+run_hub("${WORK_DIR}/outside" "2026-10-03T20:00:00" outside)
+tab_count("${outside}" competitions "" competitions)
+tab_count("${outside}" liveNow "" live)
+if(NOT competitions EQUAL 8 OR NOT live EQUAL 4)
+  message(FATAL_ERROR "outside the window: ${competitions} ${live}\n${outside}")
+endif()
+
+execute_process(COMMAND "${INSPECT}" sports-hub "${WORK_DIR}/missing" OUTPUT_VARIABLE empty
+  RESULT_VARIABLE rc)
+tab_count("${empty}" liveNow "" live)
+if(NOT rc EQUAL 0 OR NOT live EQUAL 0 OR NOT EXISTS "${WORK_DIR}/missing/sports_hub.db")
+  message(FATAL_ERROR "a missing file: exit ${rc}, ${live} live\n${empty}")
+endif()
+
+execute_process(COMMAND "${INSPECT}" sports-hub "${WORK_DIR}/inside" --at "soon"
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "a bad --at exited ${rc}, wanted 2")
+endif()
