@@ -33,5 +33,8 @@ int genreRowsCommand(const QStringList& args);
 int liveRowsCommand(const QStringList& args);
 // Cold and warm catalogue loads of a panel through the repositories (catalogue_command.cpp).
 int catalogueCommand(const QStringList& args);
+// One update check against the operator's update server, and optionally its installer download
+// (update_command.cpp).
+int updateCheckCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

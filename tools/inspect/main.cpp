@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
       {"genre-rows", genreRowsCommand},
       {"live-rows", liveRowsCommand},
       {"catalogue", catalogueCommand},
+      {"update-check", updateCheckCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {
