@@ -13,6 +13,7 @@
 #include "settings/app_update_repository.h"
 #include "settings/file_digest.h"
 #include "support/http/http_error.h"
+#include "support/log_capture.h"
 
 using tarvio::data::AppUpdateException;
 using tarvio::data::AppUpdateManifest;
@@ -229,4 +230,47 @@ TEST_F(InstallerDownload, TheLaunchChecksTheFileAgainAndPassesTheThreeSwitches) 
     EXPECT_EQ(std::string(e.what()), "Installer missing: " + info.filePath.toStdString());
   }
   EXPECT_EQ(f.launcher->starts.size(), 1u);
+}
+
+TEST_F(InstallerDownload, ARollbackPackageFallsBackToTheSecondSyncHostAndIsVerified) {
+  const std::string refused =
+      "https://127.0.0.1:" + std::to_string(tarvio::test_panel::TestPanel::unusedPort());
+  auto options = f.options();
+  options.operatorSettings.panelSyncHosts = {refused, f.server.baseUrl()};
+  repository = f.repository(options);
+  const std::string packageDigest = f.server.addPackage("old.apk", 96 * 1024);
+  auto choice = tarvio::data::OtaInstallRecord::fromCatalog(
+      "stable", refused + "/downloads/old.apk", "Stable baseline", packageDigest, "300.1.0+1");
+
+  tarvio::test::LogCapture log("AppUpdate");
+  try {
+    blockingWait(repository->rollbackFromRecord(choice));
+    ADD_FAILURE() << "no failure";
+  } catch (const AppUpdateException& e) {
+    EXPECT_EQ(e.message(), "Instalare APK disponibilă doar pe Android");
+  }
+  EXPECT_EQ(f.server.requests("old.apk").size(), 1u);
+  EXPECT_TRUE(QFileInfo::exists(repository->packagePath()));
+  const QString text = log.text();
+  EXPECT_EQ(text.count("OTA download start url="), 2) << text.toStdString();
+  EXPECT_TRUE(text.contains("Downloaded APK verified SHA256 OK expected=300.1.0+1 url=" +
+                            QString::fromStdString(f.server.baseUrl())))
+      << text.toStdString();
+
+  // A package whose digest differs is deleted; every address unreachable fails as an update.
+  choice.sha256 = std::string(64, 'd');
+  choice.apk = f.server.urlOf("old.apk");
+  EXPECT_THROW(blockingWait(repository->rollbackFromRecord(choice)), AppUpdateException);
+  EXPECT_FALSE(QFileInfo::exists(repository->packagePath()));
+  EXPECT_TRUE(log.text().contains("OTA SHA mismatch expected=" + QString(64, 'd')));
+  choice.apk = refused + "/downloads/old.apk";
+  options.operatorSettings.panelSyncHosts = {refused};
+  repository = f.repository(options);
+  try {
+    blockingWait(repository->rollbackFromRecord(choice));
+    ADD_FAILURE() << "no failure";
+  } catch (const AppUpdateException& e) {
+    EXPECT_EQ(e.message(), "Conectarea a eșuat. (NET-002)");
+  }
+  EXPECT_FALSE(QFileInfo::exists(repository->packagePath()));
 }
