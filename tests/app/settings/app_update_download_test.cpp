@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 #include <gtest/gtest.h>
 
@@ -273,4 +277,42 @@ TEST_F(InstallerDownload, ARollbackPackageFallsBackToTheSecondSyncHostAndIsVerif
     EXPECT_EQ(e.message(), "Conectarea a eșuat. (NET-002)");
   }
   EXPECT_FALSE(QFileInfo::exists(repository->packagePath()));
+}
+
+// The heap's bytes in use now: the sanitizer's count when it runs (its quarantine of freed blocks
+// would swell the resident size), else the C library's.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+namespace {
+
+std::int64_t heapInUse() {
+  if (__sanitizer_get_current_allocated_bytes) {
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+  }
+  return static_cast<std::int64_t>(mallinfo2().uordblks);
+}
+
+}  // namespace
+
+TEST_F(InstallerDownload, AnEndlessInstallerStopsAtTheCapWithoutBeingHeld) {
+  auto options = f.options();
+  options.maxDownloadBytes = 96LL << 20;
+  repository = f.repository(options);
+  auto manifest = installer(1024, "endless.exe");
+  f.server.panel().setFault(UpdateServer::pathOf("endless.exe"),
+                            PanelFault::huge(512LL << 20, false));
+  std::int64_t received = 0;
+  const std::int64_t before = heapInUse();
+  std::int64_t most = 0;
+  EXPECT_THROW(blockingWait(repository->downloadWindowsInstaller(manifest,
+                                                                 [&](DownloadProgress p) {
+                                                                   received = p.received;
+                                                                   most = std::max(
+                                                                       most, heapInUse() - before);
+                                                                 })),
+               AppUpdateException);
+  EXPECT_GT(received, 64LL << 20);  // it streamed on until close to the cap
+  EXPECT_LE(received, 96LL << 20);
+  EXPECT_LT(most, 16LL << 20) << most;  // never more than a few blocks held
+  EXPECT_FALSE(installerExists());
 }
