@@ -318,7 +318,7 @@ QCoro::Task<DownloadedApkInfo> AppUpdateRepository::downloadWindowsInstaller(
   co_await downloadTo(withCacheBuster(manifest.exe, manifest.sha256), target,
                       m_options.installerTimeout, std::move(onProgress));
   const std::string digest = co_await sha256OfFileOnWorker(target);
-  if (digest != manifest.sha256) {
+  if (!digestMatches(digest, manifest.sha256)) {
     QFile::remove(target);
     throw data::AppUpdateException(unverifiedText());
   }
@@ -333,7 +333,7 @@ QCoro::Task<void> AppUpdateRepository::launchWindowsInstaller(QString path,
   }
   // The file sat in the folder since its check: it is started only as it was verified.
   const std::string digest = co_await sha256OfFileOnWorker(path);
-  if (digest != expectedSha256) {
+  if (!digestMatches(digest, expectedSha256)) {
     QFile::remove(path);
     throw data::AppUpdateException(unverifiedText());
   }
@@ -375,7 +375,7 @@ QCoro::Task<DownloadedApkInfo> AppUpdateRepository::downloadApk(data::AppUpdateM
   }
   if (last) throw data::AppUpdateException(data::UserFacingError::message(last, "ota"));
   const std::string digest = co_await sha256OfFileOnWorker(target);
-  if (digest != manifest.sha256) {
+  if (!digestMatches(digest, manifest.sha256)) {
     QFile::remove(target);
     qCWarning(lcAppUpdate).noquote() << QString::fromStdString(support::log::redact(
         "OTA SHA mismatch expected=" + manifest.sha256 + " got=" + digest + " url=" + used));

@@ -13,5 +13,9 @@ namespace tarvio::settings {
 std::string sha256OfFile(const QString& path);
 // The same on a pool thread, so the UI loop stays free.
 QCoro::Task<std::string> sha256OfFileOnWorker(QString path);
+// A file's digest matches the expected one; an unreadable file ("") never does.
+inline bool digestMatches(const std::string& computed, const std::string& expected) {
+  return !computed.empty() && computed == expected;
+}
 
 }  // namespace tarvio::settings

@@ -159,7 +159,7 @@ QCoro::Task<void> OtaRollbackService::installRollback(data::OtaInstallRecord rec
   if (record.apkPath.empty() || !QFileInfo(path).isFile()) {
     throw OtaRollbackException("APK arhivat lipsă: " + record.version);
   }
-  if (sha256OfFile(path) != support::text::lowerAscii(record.sha256)) {
+  if (!digestMatches(sha256OfFile(path), support::text::lowerAscii(record.sha256))) {
     throw OtaRollbackException("Verificare SHA256 eșuată pentru " + record.version);
   }
   ApkInstaller::install(path);
