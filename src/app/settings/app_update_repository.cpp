@@ -109,7 +109,8 @@ QCoro::Task<data::UpdateSettings> AppUpdateRepository::getSettings() {
 QCoro::Task<data::UpdateSettings> AppUpdateRepository::_syncChannelFromInstallHistory(
     data::UpdateSettings settings) {
   try {
-    const auto record = co_await m_rollbackDao.currentInstallRecord(std::string(data::kAppVersion));
+    std::string running(data::kAppVersion);
+    const auto record = co_await m_rollbackDao.currentInstallRecord(std::move(running));
     if (record) {
       const std::string channel = support::text::trimmed(record->channel);
       if (!channel.empty() && channel != settings.channel) {
@@ -224,7 +225,9 @@ QCoro::Task<UpdateCheckResult> AppUpdateRepository::walkProbes(std::string curre
                                 .error = firstInvalid,
                                 .updateChannel = settings.channel};
   }
-  co_await m_settingsDao.saveSettings(settings.copyWith({}, {}, {}, m_options.clock->nowMs()));
+  // Named first: GCC 12 mishandles temporaries that live across a co_await.
+  const auto checked = settings.copyWith({}, {}, {}, m_options.clock->nowMs());
+  co_await m_settingsDao.saveSettings(checked);
   co_return UpdateCheckResult{.currentVersion = current,
                               .remoteVersion = remoteVersion,
                               .manifest = best,
@@ -315,8 +318,9 @@ QCoro::Task<DownloadedApkInfo> AppUpdateRepository::downloadWindowsInstaller(
   }
   const QString target = installerPath();
   QFile::remove(target);
-  co_await downloadTo(withCacheBuster(manifest.exe, manifest.sha256), target,
-                      m_options.installerTimeout, std::move(onProgress));
+  QUrl address = withCacheBuster(manifest.exe, manifest.sha256);
+  co_await downloadTo(std::move(address), target, m_options.installerTimeout,
+                      std::move(onProgress));
   const std::string digest = co_await sha256OfFileOnWorker(target);
   if (!digestMatches(digest, manifest.sha256)) {
     QFile::remove(target);
@@ -366,7 +370,8 @@ QCoro::Task<DownloadedApkInfo> AppUpdateRepository::downloadApk(data::AppUpdateM
         support::log::redact("OTA download start url=" + used + " expected=" + manifest.version));
     last = nullptr;
     try {
-      co_await downloadTo(address, target, m_options.packageTimeout, {});
+      std::function<void(DownloadProgress)> noProgress;
+      co_await downloadTo(address, target, m_options.packageTimeout, std::move(noProgress));
     } catch (...) {
       last = std::current_exception();
     }

@@ -42,7 +42,7 @@ TEST(AppUpdateStartup, ASignedInStartLogsTheUpdateCheckAndItsResult) {
           tarvio::frame::StartupLimits{.total = 5000ms,
                                        .settingsLoad = 2000ms,
                                        .sessionRestore = 2000ms,
-                                       .contentWarmup = 300ms,
+                                       .contentWarmup = 5000ms,
                                        .fireTvCheck = 300ms}),
       tarvio::settings::appUpdateRepositoryProvider.overrideWithValue(repository),
   }));
@@ -59,7 +59,16 @@ TEST(AppUpdateStartup, ASignedInStartLogsTheUpdateCheckAndItsResult) {
   EXPECT_TRUE(log.text().contains("update_check | windows")) << log.text().toStdString();
   EXPECT_TRUE(log.text().contains("update available"));
   EXPECT_EQ(updates.server.requests(UpdateServer::kStableManifest).size(), 1u);
-  frame.spin(300);  // the session's background work ends before its container
+  // The catalogue warm-up and the other follow-ups end before their container does: a live
+  // catalogue load that outlives it reads its gone repository.
+  EXPECT_TRUE(frame.waitFor(
+      [&] {
+        return log.text().contains("content_cache_warm_done") && log.text().contains("user_sync") &&
+               log.text().contains("offline_downloads_resume");
+      },
+      10000))
+      << log.text().toStdString();
+  frame.spin(300);
   tarvio::frame::FrameScope::setContainer(nullptr);
   c.reset();
   frame.spin(100);
