@@ -6,7 +6,7 @@
 
 #include "data/config/operator_settings.h"
 #include "data/local/database_helper.h"
-#include "frame/frame_scope.h"
+#include "frame/common/frame_scope.h"
 #include "settings/app_update_providers.h"
 #include "settings/ota_rollback_service.h"
 #include "settings/update_log.h"

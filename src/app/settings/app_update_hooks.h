@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/frame_hooks.h"
+#include "frame/common/frame_hooks.h"
 
 namespace tarvio::settings {
 

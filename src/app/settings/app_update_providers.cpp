@@ -2,9 +2,9 @@
 
 #include <QCoro/QCoroTask>
 
-#include "frame/android_tv_detector.h"
-#include "frame/fire_tv_detector.h"
-#include "frame/service_providers.h"
+#include "frame/common/service_providers.h"
+#include "frame/device/android_tv_detector.h"
+#include "frame/device/fire_tv_detector.h"
 #include "support/state/shared_with.h"
 
 namespace tarvio::settings {

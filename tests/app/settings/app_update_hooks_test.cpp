@@ -7,7 +7,7 @@
 
 #include "app/settings/update_test_fixture.h"
 #include "data/local/update_settings_dao.h"
-#include "frame/frame_scope.h"
+#include "frame/common/frame_scope.h"
 #include "settings/app_update_providers.h"
 #include "support/log_capture.h"
 #include "support/state/provider_container.h"

@@ -5,9 +5,9 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "app/settings/update_test_fixture.h"
-#include "frame/frame_scope.h"
-#include "frame/startup_bootstrap.h"
-#include "frame/startup_providers.h"
+#include "frame/common/frame_scope.h"
+#include "frame/startup/startup_bootstrap.h"
+#include "frame/startup/startup_providers.h"
 #include "settings/app_update_hooks.h"
 #include "settings/app_update_providers.h"
 #include "support/log_capture.h"
