@@ -17,6 +17,7 @@
 #include "frame/desktop_window.h"
 #include "frame/device/platform_services.h"
 #include "frame/startup/boot_sound_service.h"
+#include "settings/app_update_hooks.h"
 #include "settings/user_sync_table_listener.h"
 
 namespace tarvio {
@@ -31,7 +32,8 @@ frame::FrameHooks installedHooks() {
   frame::FrameHooks hooks;
   hooks.pushOnPause = []() -> QCoro::Task<void> { co_return; };
   hooks.initializeDownloadNotifications = [] {};  // shows nothing on this platform
-  return hooks;  // the cold start is counted by the frame's own record of failed starts
+  settings::AppUpdateHooks::installInto(hooks);
+  return hooks;
 }
 
 QCoro::Task<void> run(frame::AppEntry* entry, void (*done)(bool, const char*)) {

@@ -45,5 +45,8 @@ int offlineDownloadCommand(const QStringList& args);
 // (radio_commands.cpp).
 int radioStationsCommand(const QStringList& args);
 int radioCacheCommand(const QStringList& args);
+// One update check against the operator's update server, and optionally its installer download
+// (update_command.cpp).
+int updateCheckCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

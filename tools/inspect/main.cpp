@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
       {"offline-download", offlineDownloadCommand},
       {"radio-stations", radioStationsCommand},
       {"radio-cache", radioCacheCommand},
+      {"update-check", updateCheckCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

@@ -1,30 +1,83 @@
 // test_panel_server: runs the loopback test panel until interrupted, for trials by hand.
-// Usage: test_panel_server [--answers DIR] [--media DIR] [USER PASS]...  (default account: demo /
-// demo). With --answers the player API serves DIR/get_<action>.json where one is saved. With
-// --media the media server runs too (its media made in DIR) and its base address is printed on a
-// second line: its /movie/USER/PASS/<id>.<ext> and /series/... addresses play the VOD file.
+// Usage: test_panel_server [--answers DIR | --operator DIR] [--media DIR] [USER PASS]...
+// (default account: demo / demo)
+// With --answers the player API serves DIR/get_<action>.json where one is saved. With --media the
+// media server runs too (its media made in DIR) and its base address is printed on a second line:
+// its /movie/USER/PASS/<id>.<ext> and /series/... addresses play the VOD file.
+// With --operator it also serves the operator's panel and its https update server (a newer
+// installer, a rollback package) and writes DIR/operator_settings.json for
+// TARVIO_OPERATOR_SETTINGS and DIR/update_ca.crt, the update server's certificate, which a trial
+// trusts through the TLS library (see the printed lines).
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "operator_panel.h"
 #include "radio_directory_panel.h"
 #include "test_panel.h"
 #include "test_panel/media/media_library.h"
 #include "test_panel/media/media_server.h"
+#include "tls_identity.h"
+#include "update_server.h"
+
+namespace {
+
+using tarvio::test_panel::OperatorPanel;
+using tarvio::test_panel::UpdateServer;
+
+constexpr const char* kTrialAppKey = "trial-app-key";
+
+// The trial's update server: a newer installer on both Windows channels and one rollback target.
+void fillUpdates(UpdateServer& updates) {
+  const std::string setup = "tarvio-setup-300.2.180.exe";
+  const std::string digest = updates.addPackage(setup, 8 * 1024 * 1024);
+  updates.setFile(UpdateServer::kStableManifest,
+                  UpdateServer::manifest("300.2.180+3300", updates.urlOf(setup), digest));
+  updates.setFile(UpdateServer::kBetaManifest,
+                  UpdateServer::manifest("300.2.180+3300", updates.urlOf(setup), digest));
+  const std::string package = "tarvio-300.1.0.apk";
+  const std::string packageDigest = updates.addPackage(package, 1024 * 1024);
+  const QJsonObject entry{{"version", "300.1.0+3000"},
+                          {"role", "stable_baseline"},
+                          {"apk", QString::fromStdString(updates.urlOf(package))},
+                          {"sha256", QString::fromStdString(packageDigest)}};
+  updates.setFile(UpdateServer::kRollbackCatalog,
+                  QJsonDocument(QJsonObject{{"android", QJsonObject{{"stable_baseline", entry}}}})
+                      .toJson(QJsonDocument::Compact)
+                      .toStdString());
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the server threads start
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before the server threads start
 
   tarvio::test_panel::TestPanel panel;
   int first = 1;
+  std::string operatorDir;
   if (argc > 2 && std::string_view(argv[1]) == "--answers") {
     panel.setSavedAnswers(std::make_shared<tarvio::test_panel::SavedAnswers>(argv[2]));
+    first = 3;
+  } else if (argc > 2 && std::string_view(argv[1]) == "--operator") {
+    operatorDir = argv[2];
     first = 3;
   }
   std::unique_ptr<tarvio::test_panel::MediaLibrary> media;
@@ -55,9 +108,44 @@ int main(int argc, char** argv) {
       "radio directory on port %d: {\"radio_directory_bases\": [\"%s\"]}\n"
       "  inspect radio-stations --port %d %s top\n",
       radio.port(), radio.base(0).c_str(), radio.port(), bases.c_str());
+
+  std::unique_ptr<tarvio::test_panel::TlsIdentity> tls;
+  std::unique_ptr<OperatorPanel> operatorPanel;
+  std::unique_ptr<UpdateServer> updates;
+  if (!operatorDir.empty()) {
+    tls = std::make_unique<tarvio::test_panel::TlsIdentity>();
+    operatorPanel = std::make_unique<OperatorPanel>(kTrialAppKey, 2);
+    operatorPanel->start();
+    updates = std::make_unique<UpdateServer>(*tls);
+    updates->start();
+    fillUpdates(*updates);
+    QJsonArray syncHosts;
+    for (const auto& url : operatorPanel->baseUrls()) syncHosts.append(QString::fromStdString(url));
+    const QJsonObject settings{{"update_download_host", QString::fromStdString(updates->baseUrl())},
+                               {"panel_sync_hosts", syncHosts},
+                               {"app_key", kTrialAppKey}};
+    const std::string settingsPath = operatorDir + "/operator_settings.json";
+    const std::string caPath = operatorDir + "/update_ca.crt";
+    if (!writeFile(settingsPath, QJsonDocument(settings).toJson().toStdString()) ||
+        !writeFile(caPath, tls->pem())) {
+      std::fprintf(stderr, "cannot write into %s\n", operatorDir.c_str());
+      return 1;
+    }
+    std::printf("operator panel %s, update server %s\n", operatorPanel->baseUrls().front().c_str(),
+                updates->baseUrl().c_str());
+    // Qt 6.4 reads trust from the system's certificate folders only (not SSL_CERT_FILE or
+    // SSL_CERT_DIR); OpenSSL's own tools take the file directly.
+    std::printf(
+        "trust: curl --cacert %s; the program: add it to the system's certificates "
+        "(/usr/local/share/ca-certificates/, update-ca-certificates)\n",
+        caPath.c_str());
+    std::printf("trial: TARVIO_OPERATOR_SETTINGS=%s scripts/run\n", settingsPath.c_str());
+  }
   std::fflush(stdout);
   int received = 0;
-  sigwait(&signals, &received);
+  sigwait(&stopSignals, &received);
+  if (updates) updates->stop();
+  if (operatorPanel) operatorPanel->stop();
   radio.stop();
   mediaServer.reset();
   panel.stop();

@@ -10,29 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
+#include "app/settings/spin_until.h"
 #include "settings/user_sync_mark_recorder.h"
 
 using namespace std::chrono_literals;
 using tarvio::settings::kUserSyncSectionNames;
 using tarvio::settings::userSyncMarkDirty;
 using tarvio::settings::UserSyncMarkRecorder;
-
-namespace {
-
-// Runs the event loop until the condition holds or the limit passes.
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit.count()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
-}  // namespace
+using tarvio::settings::test::spinUntil;
 
 TEST(UserSyncMarkDirty, RecordsTheNineSectionsAndNothingElse) {
   auto& recorder = UserSyncMarkRecorder::instance();

@@ -12,11 +12,11 @@ AppUpdateManifest AppUpdateManifest::fromJson(const Value& o) {
   requireObject(o, "AppUpdateManifest");
   AppUpdateManifest m{
       .version = text(o, "version"),
-      .apk = packageAddress(o, "apk", "AppUpdateManifest"),
+      .apk = text(o, "apk"),
       .sha256 = support::text::lowerAscii(text(o, "sha256")),
       .changelog = text(o, "changelog"),
-      .exe = packageAddress(o, "exe", "AppUpdateManifest"),
-      .zip = packageAddress(o, "zip", "AppUpdateManifest"),
+      .exe = text(o, "exe"),
+      .zip = text(o, "zip"),
       .platform = text(o, "platform"),
   };
   (void)text(o, "msix");  // type-checked only

@@ -6,8 +6,8 @@
 
 namespace tarvio::data {
 
-// One update manifest as the operator's update server publishes it. Package addresses that are
-// neither http nor https are dropped on reading.
+// One update manifest as the operator's update server publishes it. Package addresses are kept
+// as read: the update check judges them (only https is ever fetched).
 struct AppUpdateManifest {
   std::string version{};  // dotted numbers, optionally "+" and a build number
   std::string apk{};      // Android package address

@@ -23,7 +23,7 @@ OtaRollbackCatalogEntry OtaRollbackCatalogEntry::fromJson(const Value& o) {
   OtaRollbackCatalogEntry e{
       .version = text(o, "version"),
       .role = text(o, "role"),
-      .apk = packageAddress(o, "apk", "OtaRollbackCatalogEntry"),
+      .apk = text(o, "apk"),
       .sha256 = support::text::lowerAscii(text(o, "sha256")),
   };
   (void)text(o, "channel");  // type-checked only
@@ -32,7 +32,7 @@ OtaRollbackCatalogEntry OtaRollbackCatalogEntry::fromJson(const Value& o) {
 }
 
 bool OtaRollbackCatalogEntry::isValid() const {
-  return !version.empty() && !apk.empty() && isSha256Hex(sha256);
+  return !version.empty() && apk.starts_with("https://") && isSha256Hex(sha256);
 }
 
 OtaRollbackCatalog OtaRollbackCatalog::fromJson(const Value& o) {

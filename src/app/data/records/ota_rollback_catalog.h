@@ -7,8 +7,8 @@
 
 namespace tarvio::data {
 
-// One rollback target of the server's catalogue. A package address that is neither http nor
-// https is dropped on reading, which leaves the entry invalid.
+// One rollback target of the server's catalogue. The package address is kept as read; one that
+// is not https leaves the entry invalid.
 struct OtaRollbackCatalogEntry {
   std::string version{};
   std::string role{};    // "stable_baseline", "beta_previous" or "ui300_previous"
@@ -18,7 +18,7 @@ struct OtaRollbackCatalogEntry {
   // Throws JsonTypeError when one of its text keys (also "channel", "changelog") holds another
   // kind of value.
   static OtaRollbackCatalogEntry fromJson(const support::json::Value& object);
-  // A version, a package address and a digest of exactly 64 hexadecimal characters.
+  // A version, an https package address and a digest of exactly 64 hexadecimal characters.
   bool isValid() const;
 
   bool operator==(const OtaRollbackCatalogEntry&) const = default;

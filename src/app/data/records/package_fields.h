@@ -12,9 +12,4 @@ namespace tarvio::data {
 // Exactly 64 characters of 0-9 and a-f: the only SHA-256 form a package is checked against.
 bool isSha256Hex(std::string_view digest);
 
-// The strict text under `key` ("" when absent) taken as a package address: one that is neither
-// http nor https is dropped ("") and logged under `record`, so nothing opens it later.
-std::string packageAddress(const support::json::Value& object, std::string_view key,
-                           std::string_view record);
-
 }  // namespace tarvio::data

@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,9 +44,9 @@ TEST(AppUpdateManifest, ChoosesThePackageExeOverApkOverZip) {
       {"apk only", R"({"apk":"https://d.example/a.apk","platform":"android"})",
        "https://d.example/a.apk", false},
       {"windows without packages", R"({"platform":"windows"})", "", true},
-      {"exe of another scheme is dropped",
-       R"({"exe":"file:///C:/evil.exe","apk":"https://d.example/a.apk"})",
-       "https://d.example/a.apk", false},
+      {"exe of another scheme is kept as read",
+       R"({"exe":"file:///C:/evil.exe","apk":"https://d.example/a.apk"})", "file:///C:/evil.exe",
+       true},
       {"nothing", "{}", "", false},
   };
   for (const auto& c : cases) {
@@ -94,6 +96,20 @@ TEST(AppUpdateManifest, DigestMustBeSixtyFourHexCharacters) {
   }
 }
 
+TEST(OtaRollbackCatalogEntry, OnlyAnHttpsPackageIsValid) {
+  for (const auto& [apk, valid] :
+       std::vector<std::pair<std::string, bool>>{{"https://d.example/a.apk", true},
+                                                 {"http://d.example/a.apk", false},
+                                                 {"ftp://d.example/a.apk", false},
+                                                 {"", false}}) {
+    SCOPED_TRACE(apk);
+    const auto entry = readAs<OtaRollbackCatalogEntry>(R"({"version":"1","apk":")" + apk +
+                                                       R"(","sha256":")" + kDigest + R"("})");
+    EXPECT_EQ(entry.apk, apk);
+    EXPECT_EQ(entry.isValid(), valid);
+  }
+}
+
 TEST(OtaRollbackCatalog, ReadsFiveEntriesAndIgnoresOtherShapes) {
   const auto catalog = readAs<OtaRollbackCatalog>(R"({
     "stable_baseline_version": "2.9.600",
@@ -112,7 +128,7 @@ TEST(OtaRollbackCatalog, ReadsFiveEntriesAndIgnoresOtherShapes) {
   EXPECT_TRUE(catalog.fireTvStableBaseline->isValid());
   EXPECT_FALSE(catalog.fireTvBetaPrevious);
   ASSERT_TRUE(catalog.ui300Previous);
-  EXPECT_EQ(catalog.ui300Previous->apk, "");  // not http or https
+  EXPECT_EQ(catalog.ui300Previous->apk, "ftp://d.example/u.apk");  // kept, and not valid
   EXPECT_FALSE(catalog.ui300Previous->isValid());
   EXPECT_FALSE(catalog.androidStableBaseline);
   EXPECT_FALSE(catalog.androidBetaPrevious);

@@ -1,0 +1,36 @@
+#include "settings/app_update_providers.h"
+
+#include <QCoro/QCoroTask>
+
+#include "frame/common/service_providers.h"
+#include "frame/device/android_tv_detector.h"
+#include "frame/device/fire_tv_detector.h"
+#include "support/state/shared_with.h"
+
+namespace tarvio::settings {
+
+using support::state::Ref;
+
+namespace {
+
+QCoro::Task<bool> isTvDevice() {
+  if (co_await frame::FireTvDetector::isFireTv()) co_return true;
+  co_return co_await frame::AndroidTvDetector::isAndroidTv();
+}
+
+}  // namespace
+
+const support::state::Provider<std::shared_ptr<AppUpdateRepository>> appUpdateRepositoryProvider(
+    "appUpdateRepositoryProvider", [](Ref& ref) {
+      auto db = ref.watch(frame::databaseHelperProvider);
+      auto options = AppUpdateRepositoryOptions::standard();
+      options.isTvDevice = isTvDevice;
+      return support::state::sharedWith(std::make_unique<AppUpdateRepository>(*db, options), db);
+    });
+
+const support::state::StateNotifierProvider<AppUpdateNotifier> appUpdateProvider(
+    "appUpdateProvider", [](Ref& ref) {
+      return std::make_unique<AppUpdateNotifier>(ref.watch(appUpdateRepositoryProvider));
+    });
+
+}  // namespace tarvio::settings

@@ -1,0 +1,3 @@
+#include "settings/update_log.h"
+
+Q_LOGGING_CATEGORY(lcAppUpdate, "AppUpdate")
