@@ -118,7 +118,7 @@ LivePlayerController::LivePlayerController(LivePlayerOptions options)
 LivePlayerController::~LivePlayerController() = default;
 
 catalogue::LiveChannelGroupService& LivePlayerController::groups() const {
-  return m_options.groups ? *m_options.groups : catalogue::LiveChannelGroupService::instance();
+  return *m_runtime.services.groups;
 }
 
 std::vector<std::string> LivePlayerController::secrets() const {
@@ -195,8 +195,8 @@ QCoro::Task<void> LivePlayerController::loadCurrent(int startQualityIndex) {
   if (requested) {
     const auto family = groups().groupForListStream(*requested);
     std::optional<catalogue::LiveQualityTier> cap;
-    if (!catchup && family && catalogue::LiveQualityPreferences::instance().isAuto(family->key)) {
-      cap = co_await catalogue::LiveAutoQualitySelector::instance().resolveMaxTier();
+    if (!catchup && family && groups().qualityPreferences().isAuto(family->key)) {
+      cap = co_await groups().autoQuality().resolveMaxTier();
     }
     if (catchup) {
       candidates.push_back(m_catchupStream ? *m_catchupStream
@@ -207,9 +207,9 @@ QCoro::Task<void> LivePlayerController::loadCurrent(int startQualityIndex) {
       // Every layout here is TV-class: a family plays its instant stream.
       const data::LiveStream preferred =
           family ? groups().instantPlaybackStream(*requested) : groups().playbackStream(*requested);
-      const catalogue::LiveQualityTier tier =
-          family ? co_await catalogue::LiveAutoQualitySelector::instance().resolveMaxTier()
-                 : catalogue::LiveQualityTier::uhd4k;
+      const catalogue::LiveQualityTier tier = family
+                                                  ? co_await groups().autoQuality().resolveMaxTier()
+                                                  : catalogue::LiveQualityTier::uhd4k;
       candidates = groups().playbackFailoverCandidates(*requested, tier, preferred);
     }
   }
@@ -286,11 +286,8 @@ QCoro::Task<void> LivePlayerController::loadCurrent(int startQualityIndex) {
       done.totalStartupMs = total;
       done.success = true;
       m_startupMetrics = done;
-      auto& startupTelemetry = m_options.startupTelemetry ? *m_options.startupTelemetry
-                                                          : LiveStartupTelemetry::instance();
-      startupTelemetry.record(done);
-      auto& device = m_options.deviceTelemetry ? *m_options.deviceTelemetry
-                                               : panel::BackendDeviceTelemetry::instance();
+      m_runtime.services.startupTelemetry->record(done);
+      auto& device = *m_runtime.services.deviceTelemetry;
       if (done.firstFrameMs) {
         if (m_successfulStarts > 0) {
           device.recordChannelZap(*done.firstFrameMs);
@@ -299,10 +296,10 @@ QCoro::Task<void> LivePlayerController::loadCurrent(int startQualityIndex) {
         }
         ++m_successfulStarts;
       }
-      PerformanceTracker::instance().record(QStringLiteral("zap"), total);
+      auto& performance = *m_runtime.services.performance;
+      performance.record(QStringLiteral("zap"), total);
       if (done.firstFrameMs) {
-        PerformanceTracker::instance().record(QStringLiteral("live_first_frame"),
-                                              *done.firstFrameMs);
+        performance.record(QStringLiteral("live_first_frame"), *done.firstFrameMs);
       }
       if (m_onPlaybackStarted && m_currentStream) m_onPlaybackStarted(*m_currentStream, total);
       const auto ms = [](const std::optional<std::int64_t>& v) {
@@ -344,8 +341,7 @@ QCoro::Task<void> LivePlayerController::loadCurrent(int startQualityIndex) {
   failed.errorText = q(errorText(error));
   failed.recordedAt = QDateTime::fromMSecsSinceEpoch(m_runtime.nowMs()).toLocalTime();
   m_startupMetrics = failed;
-  (m_options.startupTelemetry ? *m_options.startupTelemetry : LiveStartupTelemetry::instance())
-      .record(failed);
+  m_runtime.services.startupTelemetry->record(failed);
   const QString line = QStringLiteral("Playback failed: ") + redacted(errorText(error));
   if (catchup) {
     qCWarning(lcCatchup).noquote() << line;
@@ -504,7 +500,7 @@ QCoro::Task<void> LivePlayerController::completeLivePlayback(
         m_startupMetrics->copyWith(firstFrameMs, request.format, playMs, initMs, true);
   }
   if (m_lastAttempt) recordAttempt(m_lastAttempt->copyWith({}, {}, true, initMs), true);
-  PerformanceTracker::instance().record(QStringLiteral("live_player_init"), initMs);
+  m_runtime.services.performance->record(QStringLiteral("live_player_init"), initMs);
   PlaybackGateUpdate playing;
   playing.playerState = QStringLiteral("playing");
   playing.bufferState = QStringLiteral("ready");
@@ -851,7 +847,7 @@ QCoro::Task<void> LivePlayerController::switchQuality(
   auto self = shared_from_this();
   const auto family = currentChannelGroup();
   if (!family) co_return;
-  catalogue::LiveQualityPreferences::instance().setPreference(family->key, tier);
+  groups().qualityPreferences().setPreference(family->key, tier);
   co_await enqueueChannelLoad();
 }
 

@@ -49,10 +49,8 @@ struct LivePlayerOptions {
   bool isTvOrPhone = false;
   bool isTvDevice = false;
   bool legacyExoPlayback = false;
+  // Players, waits, "now", and the family index and records the controller reports to.
   ControllerRuntime runtime;
-  catalogue::LiveChannelGroupService* groups = nullptr;      // null: the process-wide index
-  panel::BackendDeviceTelemetry* deviceTelemetry = nullptr;  // null: the process-wide recorder
-  LiveStartupTelemetry* startupTelemetry = nullptr;          // null: the process-wide record
 };
 
 // The full-screen live and catch-up player: picks the streams of a channel to try, opens one
