@@ -8,11 +8,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcLiveAutoQuality, "LiveAutoQuality")
 }  // namespace
 
-LiveAutoQualitySelector& LiveAutoQualitySelector::instance() {
-  static LiveAutoQualitySelector selector;
-  return selector;
-}
-
 void LiveAutoQualitySelector::installDeviceSettle(DeviceSettle settle) {
   m_settle = std::move(settle);
 }

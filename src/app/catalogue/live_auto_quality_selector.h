@@ -12,18 +12,17 @@
 namespace tarvio::catalogue {
 
 // The automatic quality choice of a channel family: the device's maximum tier, worked out once,
-// and the variants to try under it. UI thread only.
+// and the variants to try under it. The family index holds one
+// (LiveChannelGroupService::autoQuality). UI thread only.
 class LiveAutoQualitySelector {
  public:
   // Waits until the video controller has settled its device flags; the playback engine installs
   // it, since the catalogue cannot reach the player itself.
   using DeviceSettle = std::function<QCoro::Task<void>()>;
 
-  static LiveAutoQualitySelector& instance();
-
   void installDeviceSettle(DeviceSettle settle);
   // The device cap: FHD on this platform, whatever the device flags say; worked out at the first
-  // call and remembered for the life of the process.
+  // call and remembered for the life of the selector.
   QCoro::Task<LiveQualityTier> resolveMaxTier();
   std::optional<LiveQualityTier> cachedMaxTier() const { return m_maxTier; }
 

@@ -489,7 +489,7 @@ std::vector<std::int64_t> LiveChannelGroupService::epgLookupStreamIds(
 LiveStream LiveChannelGroupService::playbackStream(const LiveStream& stream) const {
   const GroupPtr g = groupForListStream(stream);
   if (!g) return stream;
-  if (const auto tier = LiveQualityPreferences::instance().preferenceFor(g->key)) {
+  if (const auto tier = m_quality.preferenceFor(g->key)) {
     return g->streamForTier(*tier);
   }
   return g->streamForAuto();
@@ -498,7 +498,7 @@ LiveStream LiveChannelGroupService::playbackStream(const LiveStream& stream) con
 LiveStream LiveChannelGroupService::instantPlaybackStream(const LiveStream& stream) const {
   const GroupPtr g = groupForListStream(stream);
   if (!g) return stream;
-  if (const auto tier = LiveQualityPreferences::instance().preferenceFor(g->key)) {
+  if (const auto tier = m_quality.preferenceFor(g->key)) {
     return g->streamForTier(*tier);
   }
   for (const T tier : {T::fhd, T::hd, T::h265, T::fibra, T::sd}) {
@@ -527,7 +527,7 @@ std::vector<LiveStream> LiveChannelGroupService::playbackFailoverCandidates(
 std::string LiveChannelGroupService::qualityLabelForPlayback(const LiveStream& playing) const {
   const GroupPtr g = groupByStreamId(playing.streamId);
   if (!g) return {};
-  if (LiveQualityPreferences::instance().isAuto(g->key)) return "AUTO";
+  if (m_quality.isAuto(g->key)) return "AUTO";
   for (const auto& [tier, s] : g->primaryByTier) {
     if (s.streamId == playing.streamId) return std::string(liveQualityTierLabel(tier));
   }

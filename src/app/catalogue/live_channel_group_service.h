@@ -9,15 +9,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue/live_auto_quality_selector.h"
 #include "catalogue/live_channel_group.h"
 #include "catalogue/live_channel_tables.h"
+#include "catalogue/live_quality_preferences.h"
 #include "catalogue/live_quality_tier.h"
 #include "data/options/live_list_mode.h"
 #include "data/records/live_stream.h"
 
 namespace tarvio::catalogue {
 
-// The process-wide index of live channel families (the quality variants of one station) and the
+// The index of live channel families (the quality variants of one station) and the
 // live list rules over it: which variant to play, which rows offer catch-up, how a family is shown
 // as one list row. The index only grows as lists are consolidated; clear() empties it. Families
 // are looked up only in the compact list mode, though the index is built in either mode.
@@ -26,6 +28,8 @@ class LiveChannelGroupService {
  public:
   using GroupPtr = std::shared_ptr<const LiveChannelGroup>;
 
+  // The program's index, for the list rules that do not take one yet; code that can takes it from
+  // its options or the frame (liveChannelGroupServiceProvider).
   static LiveChannelGroupService& instance();
   // Compact mode, the tables of the operator settings, not on the operator's panel.
   LiveChannelGroupService();
@@ -78,6 +82,11 @@ class LiveChannelGroupService {
   // fibra, uhd4k, fhd, hd, h265, sd as far as present.
   static std::vector<LiveQualityTier> availableTiers(const LiveChannelGroup& group);
   std::vector<std::int64_t> epgLookupStreamIds(const data::LiveStream& stream) const;
+
+  // The user's quality choice per family and the automatic choice, read by the rules below.
+  LiveQualityPreferences& qualityPreferences() { return m_quality; }
+  const LiveQualityPreferences& qualityPreferences() const { return m_quality; }
+  LiveAutoQualitySelector& autoQuality() { return m_autoQuality; }
 
   // Quality selection for a list row the user chose.
   data::LiveStream playbackStream(const data::LiveStream& stream) const;
@@ -160,6 +169,8 @@ class LiveChannelGroupService {
   std::unordered_map<std::string, data::LiveStream> m_catchupByKey;
   std::unordered_map<std::int64_t, data::LiveStream> m_catchupByStreamId;
   mutable std::unordered_map<std::string, NameFacts> m_nameFacts;
+  LiveQualityPreferences m_quality;
+  LiveAutoQualitySelector m_autoQuality;
   std::uint64_t m_revision = 0;
 };
 

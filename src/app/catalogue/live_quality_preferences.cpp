@@ -2,11 +2,6 @@
 
 namespace tarvio::catalogue {
 
-LiveQualityPreferences& LiveQualityPreferences::instance() {
-  static LiveQualityPreferences preferences;
-  return preferences;
-}
-
 bool LiveQualityPreferences::isAuto(const std::string& familyKey) const {
   return !m_tiers.contains(familyKey);
 }

@@ -9,11 +9,10 @@
 namespace tarvio::catalogue {
 
 // The quality tier the user chose per channel family (by family key). Memory only: a choice lasts
-// until the program ends; a family without a choice is automatic. UI thread only.
+// as long as the family index that holds it (LiveChannelGroupService::qualityPreferences); a
+// family without a choice is automatic. UI thread only.
 class LiveQualityPreferences {
  public:
-  static LiveQualityPreferences& instance();
-
   bool isAuto(const std::string& familyKey) const;
   std::optional<LiveQualityTier> preferenceFor(const std::string& familyKey) const;
   // None goes back to automatic.

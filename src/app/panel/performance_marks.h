@@ -7,8 +7,8 @@
 namespace tarvio::panel {
 
 // Named timings of the session restore ("bootstrap", "secure_storage", "xtream_auth"). The
-// playback engine's process-wide PerformanceTracker is the one real implementation; the
-// application frame hands it (or an adapter over it) to AuthRepository. UI thread only.
+// playback engine's PerformanceTracker is the one real implementation; the application frame
+// hands an adapter over the container's tracker to AuthRepository. UI thread only.
 class PerformanceMarks {
  public:
   virtual ~PerformanceMarks() = default;

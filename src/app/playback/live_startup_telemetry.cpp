@@ -20,11 +20,6 @@ LiveStartupMetrics LiveStartupMetrics::copyWith(
   return copy;
 }
 
-LiveStartupTelemetry& LiveStartupTelemetry::instance() {
-  static LiveStartupTelemetry telemetry;
-  return telemetry;
-}
-
 void LiveStartupTelemetry::record(const LiveStartupMetrics& metrics) {
   LiveStartupMetrics stored = metrics;
   const auto redact = [](std::optional<QString>& text) {

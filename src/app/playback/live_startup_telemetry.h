@@ -40,8 +40,6 @@ class LiveStartupTelemetry {
  public:
   static constexpr std::size_t kHistoryCap = 40;
 
-  static LiveStartupTelemetry& instance();
-
   // Stores the record with the secrets of its addresses and error text masked.
   void record(const LiveStartupMetrics& metrics);
   // Empties the history; the last record stays.

@@ -6,11 +6,6 @@ namespace tarvio::playback {
 
 PerformanceTracker::PerformanceTracker(const support::Clock& clock) : m_clock(clock) {}
 
-PerformanceTracker& PerformanceTracker::instance() {
-  static PerformanceTracker tracker;
-  return tracker;
-}
-
 void PerformanceTracker::start(const QString& name) { m_running[name] = m_clock.nowMs(); }
 
 std::optional<std::int64_t> PerformanceTracker::end(const QString& name) {

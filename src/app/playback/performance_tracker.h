@@ -15,8 +15,6 @@ namespace tarvio::playback {
 class PerformanceTracker {
  public:
   explicit PerformanceTracker(const support::Clock& clock = support::Clock::system());
-  // The process-wide tracker.
-  static PerformanceTracker& instance();
 
   // Remembers now for `name`, replacing an earlier start of it.
   void start(const QString& name);

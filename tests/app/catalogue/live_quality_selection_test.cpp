@@ -17,21 +17,20 @@ class LiveQualitySelection : public LiveRulesTest {
     service.consolidateForDisplay(list);
     return service.groupForListStream(list.front());
   }
-  LiveQualityPreferences& preferences = LiveQualityPreferences::instance();
+  LiveQualityPreferences& preferences = service.qualityPreferences();
 };
 
 TEST_F(LiveQualitySelection, DeviceCapIsFhdAndWorkedOutOnce) {
   int settled = 0;
-  LiveAutoQualitySelector::instance().installDeviceSettle([&]() -> QCoro::Task<void> {
+  LiveAutoQualitySelector selector;
+  selector.installDeviceSettle([&]() -> QCoro::Task<void> {
     ++settled;
     co_return;
   });
-  auto& selector = LiveAutoQualitySelector::instance();
-  const bool knownBefore = selector.cachedMaxTier().has_value();
+  EXPECT_FALSE(selector.cachedMaxTier().has_value());
   EXPECT_EQ(support::blockingWait(selector.resolveMaxTier()), T::fhd);
   EXPECT_EQ(support::blockingWait(selector.resolveMaxTier()), T::fhd);
-  EXPECT_EQ(settled, knownBefore ? 0 : 1);
-  selector.installDeviceSettle({});
+  EXPECT_EQ(settled, 1);
 }
 
 TEST_F(LiveQualitySelection, AutomaticCandidatesUnderTheCap) {

@@ -25,7 +25,7 @@ void LiveRulesTest::reset(bool withIds) {
                             : LiveChannelTables{});
   service.setOnOperatorPanel(withIds);
   service.setLogoImageHost(withIds ? ruleSettings().liveLogoImageHost : "");
-  LiveQualityPreferences::instance().clear();
+  service.qualityPreferences().clear();
 }
 
 std::vector<std::int64_t> LiveRulesTest::ids(const std::vector<data::LiveStream>& streams) {

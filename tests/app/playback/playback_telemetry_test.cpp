@@ -22,7 +22,7 @@ LiveStartupMetrics metrics(std::int64_t streamId) {
 }
 
 TEST(LiveStartupTelemetry, KeepsTheNewestFortyAndTheLastRecord) {
-  LiveStartupTelemetry& telemetry = LiveStartupTelemetry::instance();
+  LiveStartupTelemetry telemetry;
   for (int id = 1; id <= 41; ++id) telemetry.record(metrics(id));
   ASSERT_EQ(telemetry.history().size(), 40u);
   EXPECT_EQ(telemetry.history().front().streamId, 2);
@@ -39,8 +39,9 @@ TEST(LiveStartupTelemetry, StoresAddressesAndErrorsWithoutTheAccount) {
   failed.address = "http://srv/live/john/pa55/3.ts";
   failed.secondAddress = failed.address;
   failed.errorText = "Failed to open http://srv/live/john/pa55/3.ts.";
-  LiveStartupTelemetry::instance().record(failed);
-  const LiveStartupMetrics& stored = *LiveStartupTelemetry::instance().last();
+  LiveStartupTelemetry telemetry;
+  telemetry.record(failed);
+  const LiveStartupMetrics& stored = *telemetry.last();
   EXPECT_EQ(stored.address, "http://srv/live/***/***/3.ts");
   EXPECT_EQ(stored.secondAddress, "http://srv/live/***/***/3.ts");
   EXPECT_EQ(stored.errorText, "Failed to open http://srv/live/***/***/3.ts.");

@@ -14,6 +14,7 @@
 #include "frame/settings/app_preferences_provider.h"
 #include "panel/backend/combined_backend_scoring.h"
 #include "panel/backend/iptv_performance_catalog.h"
+#include "playback/controllers/controller_services.h"
 
 namespace tarvio::frame {
 
@@ -36,8 +37,7 @@ void configure(ProviderContainer& c, panel::BackendDeviceTelemetry& recorder) {
 
 const support::state::Provider<std::shared_ptr<panel::BackendDeviceTelemetry>>
     backendDeviceTelemetryRecorderProvider("backendDeviceTelemetryRecorderProvider", [](Ref&) {
-      return std::shared_ptr<panel::BackendDeviceTelemetry>(
-          &panel::BackendDeviceTelemetry::instance(), [](panel::BackendDeviceTelemetry*) {});
+      return playback::ControllerServices::programWide().deviceTelemetry;
     });
 
 const support::state::Provider<std::shared_ptr<panel::BackendDeviceTelemetry>>

@@ -10,8 +10,8 @@
 
 namespace tarvio::frame {
 
-// The recorder the players write their start times to: the process-wide one (tests put one over
-// their own database).
+// The recorder the players write their start times to: the one of the players' default runtime
+// (tests put one over their own database).
 extern const support::state::Provider<std::shared_ptr<panel::BackendDeviceTelemetry>>
     backendDeviceTelemetryRecorderProvider;
 // The recorder, kept configured with the account, the active backend, the selector's scores and

@@ -10,6 +10,7 @@
 #include "frame/common/background_load.h"
 #include "frame/common/service_providers.h"
 #include "frame/guide/epg_providers.h"
+#include "frame/playback/controller_services_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/session/auth_state.h"
 #include "ui/images/picture_loader.h"
@@ -102,8 +103,8 @@ QCoro::Task<void> reloadAllCatalogLists(support::state::ProviderContainer& conta
 QCoro::Task<void> dropAppCache(support::state::ProviderContainer& container) {
   FrameCatalogueReloadHost host(container);
   auto database = container.read(databaseHelperProvider);
-  co_await CatalogueCacheActions::dropAppCache(host, *database,
-                                               catalogue::LiveChannelGroupService::instance());
+  auto groups = container.read(liveChannelGroupServiceProvider);
+  co_await CatalogueCacheActions::dropAppCache(host, *database, *groups);
 }
 
 }  // namespace tarvio::frame

@@ -1,7 +1,7 @@
 #include "frame/session/auth_providers.h"
 
+#include "frame/playback/controller_services_providers.h"
 #include "frame/startup/performance_tracker_marks.h"
-#include "playback/performance_tracker.h"
 #include "support/state/shared_with.h"
 
 namespace tarvio::frame {
@@ -13,11 +13,12 @@ const ServiceProvider<panel::AuthRepository> authRepositoryProvider(
       auto api = ref.watch(xtreamApiProvider);
       auto accounts = ref.watch(accountDaoProvider);
       auto credentials = ref.watch(secureCredentialStoreProvider);
-      auto marks =
-          std::make_shared<PerformanceTrackerMarks>(playback::PerformanceTracker::instance());
+      auto tracker = ref.watch(performanceTrackerProvider);
+      auto marks = std::make_shared<PerformanceTrackerMarks>(*tracker);
       auto repository = std::make_unique<panel::AuthRepository>(
           *api, *accounts, *credentials, support::Clock::system(), marks.get());
-      return support::state::sharedWith(std::move(repository), api, accounts, credentials, marks);
+      return support::state::sharedWith(std::move(repository), api, accounts, credentials, marks,
+                                        tracker);
     });
 
 const support::state::StateNotifierProvider<AuthNotifier> authProvider(

@@ -42,8 +42,10 @@ class ExitSave {
 
 }  // namespace
 
-AppPreferencesNotifier::AppPreferencesNotifier(std::shared_ptr<data::AppPreferencesDao> dao)
-    : StateNotifier(AppPreferencesState{}), m_dao(std::move(dao)) {
+AppPreferencesNotifier::AppPreferencesNotifier(
+    std::shared_ptr<data::AppPreferencesDao> dao,
+    std::shared_ptr<catalogue::LiveChannelGroupService> groups)
+    : StateNotifier(AppPreferencesState{}), m_dao(std::move(dao)), m_groups(std::move(groups)) {
   load();
 }
 
@@ -75,7 +77,7 @@ QCoro::Task<void> AppPreferencesNotifier::loaded() {
 }
 
 void AppPreferencesNotifier::publish(data::AppPreferences preferences) {
-  catalogue::LiveChannelGroupService::instance().setListMode(preferences.liveListMode);
+  m_groups->setListMode(preferences.liveListMode);
   setState(AppPreferencesState{std::move(preferences), false});
 }
 
@@ -95,7 +97,7 @@ QCoro::Task<void> AppPreferencesNotifier::write(Change change, bool cloudSync) {
   }
   auto next = change(base);
   if (!next) co_return;
-  catalogue::LiveChannelGroupService::instance().setListMode(next->liveListMode);
+  m_groups->setListMode(next->liveListMode);
   co_await dao->savePreferences(*next);
   if (life.expired()) co_return;
   publish(std::move(*next));

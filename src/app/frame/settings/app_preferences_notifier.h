@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroFwd>
 
+#include "catalogue/live_channel_group_service.h"
 #include "data/local/app_preferences_dao.h"
 #include "frame/common/serial_turns.h"
 #include "frame/settings/app_preferences_state.h"
@@ -25,7 +26,9 @@ class AppPreferencesNotifier : public support::state::StateNotifier<AppPreferenc
   static constexpr double kScrollStep = 8.0;  // smaller scroll moves are not saved
   static constexpr const char* kSyncedTable = "app_preferences";
 
-  explicit AppPreferencesNotifier(std::shared_ptr<data::AppPreferencesDao> dao);
+  // The family index follows the list mode of every published state.
+  AppPreferencesNotifier(std::shared_ptr<data::AppPreferencesDao> dao,
+                         std::shared_ptr<catalogue::LiveChannelGroupService> groups);
   ~AppPreferencesNotifier() override;
 
   // Finishes once the first load has published, whether it read the row or not.
@@ -86,6 +89,7 @@ class AppPreferencesNotifier : public support::state::StateNotifier<AppPreferenc
   void publish(data::AppPreferences preferences);
 
   std::shared_ptr<data::AppPreferencesDao> m_dao;
+  std::shared_ptr<catalogue::LiveChannelGroupService> m_groups;
   std::shared_ptr<SerialTurns> m_turns = std::make_shared<SerialTurns>();
   bool m_loaded = false;
   bool m_readFailed = false;  // no successful read yet: writes read the row first

@@ -1,5 +1,6 @@
 #include "frame/settings/app_preferences_provider.h"
 
+#include "frame/playback/controller_services_providers.h"
 #include "support/state/shared_with.h"
 
 namespace tarvio::frame {
@@ -14,7 +15,8 @@ const ServiceProvider<data::AppPreferencesDao> appPreferencesDaoProvider(
 
 const support::state::StateNotifierProvider<AppPreferencesNotifier> appPreferencesProvider(
     "appPreferencesProvider", [](Ref& ref) {
-      return std::make_unique<AppPreferencesNotifier>(ref.watch(appPreferencesDaoProvider));
+      return std::make_unique<AppPreferencesNotifier>(ref.watch(appPreferencesDaoProvider),
+                                                      ref.watch(liveChannelGroupServiceProvider));
     });
 
 const support::state::Provider<data::OverlayTimeout> overlayTimeoutProvider(

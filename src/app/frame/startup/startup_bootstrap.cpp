@@ -14,12 +14,12 @@
 #include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/device/fire_tv_detector.h"
+#include "frame/playback/controller_services_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/settings/settings_providers.h"
 #include "frame/startup/startup_content_warmup.h"
 #include "frame/startup/startup_providers.h"
-#include "playback/performance_tracker.h"
 #include "support/coro/with_timeout.h"
 #include "support/errors/timeout_error.h"
 #include "support/log/redact.h"
@@ -66,11 +66,11 @@ std::string errorText(const std::exception_ptr& error) {
   }
 }
 
-void mark(const char* name) {
-  playback::PerformanceTracker::instance().start(QString::fromUtf8(name));
+void mark(ProviderContainer& c, const char* name) {
+  c.read(performanceTrackerProvider)->start(QString::fromUtf8(name));
 }
-void endMark(const char* name) {
-  playback::PerformanceTracker::instance().end(QString::fromUtf8(name));
+void endMark(ProviderContainer& c, const char* name) {
+  c.read(performanceTrackerProvider)->end(QString::fromUtf8(name));
 }
 
 // Awaits a load under its limit; a time-out is answered with false, a failure passes on.
@@ -125,7 +125,7 @@ QCoro::Task<void> StartupBootstrap::run(ProviderContainer& c) {
   const auto limits = c.read(startupLimitsProvider);
   log("app_start", "");
   reportStartupMilestone(c, 0);
-  mark("app_start");
+  mark(c, "app_start");
 
   auto state = std::make_shared<Run>();
   bool timedOut = false;
@@ -157,7 +157,7 @@ QCoro::Task<void> StartupBootstrap::run(ProviderContainer& c) {
   }
 
   ensureShellCanOpen(c, log);
-  endMark("app_start");
+  endMark(c, "app_start");
   log("bootstrap_finished", statusName(c.read(authProvider).status));
   // The run counts as a clean start; nobody waits for the note.
   const auto hooks = c.read(frameHooksProvider);
@@ -183,7 +183,7 @@ QCoro::Task<void> StartupBootstrap::runPhases(ProviderContainer& c, Log log,
   // Settings. A load over its limit is logged and the run goes on with the defaults; a load that
   // fails ends the run.
   log("sqlite_init", "");
-  mark("sqlite_init");
+  mark(c, "sqlite_init");
   auto userAgent =
       outcomeOf(finishedWithin(c.notifier(userAgentSettingsProvider).load(), limits.settingsLoad));
   auto sort =
@@ -195,7 +195,7 @@ QCoro::Task<void> StartupBootstrap::runPhases(ProviderContainer& c, Log log,
   if (!sortOutcome.inTime) log("cache_load_timeout", "alphabetical sort settings");
   if (userAgentOutcome.error) std::rethrow_exception(userAgentOutcome.error);
   if (sortOutcome.error) std::rethrow_exception(sortOutcome.error);
-  endMark("sqlite_init");
+  endMark(c, "sqlite_init");
   reportStartupProgress(c, StartupBootStage::connectingServers, 0.08);
 
   auto database = c.read(databaseHelperProvider);
@@ -219,7 +219,7 @@ QCoro::Task<void> StartupBootstrap::runPhases(ProviderContainer& c, Log log,
 
   // The session restore.
   log("secure_storage + xtream_auth", "");
-  mark("bootstrap");
+  mark(c, "bootstrap");
   auto& auth = c.notifier(authProvider);
   try {
     auto restoring = auth.bootstrap();
@@ -234,7 +234,7 @@ QCoro::Task<void> StartupBootstrap::runPhases(ProviderContainer& c, Log log,
     throw;
   }
   if (run->abandoned) co_return;
-  endMark("bootstrap");
+  endMark(c, "bootstrap");
   reportStartupProgress(c, StartupBootStage::loadingLive, 0.22);
 
   // The preferences; the status read here decides the warm-up and the follow-ups.
@@ -250,7 +250,7 @@ QCoro::Task<void> StartupBootstrap::runPhases(ProviderContainer& c, Log log,
     log("content_cache_warm", "");
     const auto* clock = c.read(clockProvider);
     const auto warmStart = clock->nowMs();
-    mark("cache_load");
+    mark(c, "cache_load");
     try {
       auto warming = c.read(startupWarmupProvider)(c);
       auto limited = support::withTimeout(std::move(warming), limits.contentWarmup,
@@ -263,13 +263,13 @@ QCoro::Task<void> StartupBootstrap::runPhases(ProviderContainer& c, Log log,
     }
     if (run->abandoned) co_return;
     markContentCacheReady(c);
-    endMark("cache_load");
+    endMark(c, "cache_load");
     log("content_cache_warm_done", std::to_string(clock->nowMs() - warmStart) + "ms");
   }
 
   log("home_render_ready", statusName(status));
-  mark("home_render");
-  endMark("home_render");
+  mark(c, "home_render");
+  endMark(c, "home_render");
 
   if (!signedIn) co_return;
   maybeApplyFireTvDefaults(c, log);

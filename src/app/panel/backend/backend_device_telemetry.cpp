@@ -39,11 +39,6 @@ BackendDeviceTelemetry::BackendDeviceTelemetry(data::DatabaseHelper& helper,
       m_clock(clock),
       m_hostScores(std::move(hostScores)) {}
 
-BackendDeviceTelemetry& BackendDeviceTelemetry::instance() {
-  static BackendDeviceTelemetry recorder;
-  return recorder;
-}
-
 void BackendDeviceTelemetry::configure(std::optional<std::int64_t> accountId,
                                        std::optional<std::string> activeHostLabel,
                                        std::optional<std::string> activeBackendId,

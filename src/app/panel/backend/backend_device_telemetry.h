@@ -35,9 +35,6 @@ class BackendDeviceTelemetry {
       const support::Clock& clock = support::Clock::system(),
       IptvPerformanceCatalog::HostScores hostScores = IptvPerformanceCatalog::builtIn());
 
-  // The process-wide recorder.
-  static BackendDeviceTelemetry& instance();
-
   void configure(std::optional<std::int64_t> accountId, std::optional<std::string> activeHostLabel,
                  std::optional<std::string> activeBackendId, std::vector<BackendScoreModel> scores,
                  bool enabled);

@@ -124,14 +124,12 @@ QCoro::Task<void> ChannelPreviewController::startPreview(data::LiveStream stream
   m_previewStream = stream;
   m_isStarting = true;
   notifyListeners();
-  PerformanceTracker::instance().start(QStringLiteral("channel_preview"));
+  m_options.runtime.services.performance->start(QStringLiteral("channel_preview"));
 
   std::optional<data::LiveStream> toPlay;
   if (m_options.resolvePlaybackStream) toPlay = m_options.resolvePlaybackStream(stream);
   if (!toPlay) {
-    auto& groups =
-        m_options.groups ? *m_options.groups : catalogue::LiveChannelGroupService::instance();
-    toPlay = groups.instantPlaybackStream(stream);
+    toPlay = m_options.runtime.services.groups->instantPlaybackStream(stream);
   }
   const bool ok = co_await tryPreviewFormat(generation, stream, *toPlay, false);
   if (!ok && !m_options.tsOnlyPreview && generation == m_generation) {
@@ -140,7 +138,7 @@ QCoro::Task<void> ChannelPreviewController::startPreview(data::LiveStream stream
     co_await tryPreviewFormat(generation, stream, *toPlay, true);
   }
   if (generation == m_generation) {
-    PerformanceTracker::instance().end(QStringLiteral("channel_preview"));
+    m_options.runtime.services.performance->end(QStringLiteral("channel_preview"));
     m_isStarting = false;
     notifyListeners();
   }

@@ -34,8 +34,7 @@ struct ChannelPreviewOptions {
   bool tsOnlyPreview = false;  // no HLS attempt after a failed transport-stream one
   // Picks the stream to play for a list row; none: the family's instant stream.
   std::function<std::optional<data::LiveStream>(const data::LiveStream&)> resolvePlaybackStream;
-  ControllerRuntime runtime;
-  catalogue::LiveChannelGroupService* groups = nullptr;  // null: the process-wide index
+  ControllerRuntime runtime;  // its family index picks the instant stream
   // Cancels the movie prefetch when it holds the gate; none: the process-wide prefetch
   // service's cancel.
   std::function<QCoro::Task<void>()> cancelVodPrefetch;

@@ -118,7 +118,7 @@ LivePlayerController::LivePlayerController(LivePlayerOptions options)
 LivePlayerController::~LivePlayerController() = default;
 
 catalogue::LiveChannelGroupService& LivePlayerController::groups() const {
-  return m_options.groups ? *m_options.groups : catalogue::LiveChannelGroupService::instance();
+  return *m_runtime.services.groups;
 }
 
 std::vector<std::string> LivePlayerController::secrets() const {
@@ -189,30 +189,9 @@ QCoro::Task<void> LivePlayerController::loadCurrent(int startQualityIndex) {
   ++m_audioToken;
   const std::int64_t loadStart = m_runtime.nowMs();
   const bool catchup = m_catchupEntry.has_value();
-  const std::optional<data::LiveStream> requested = currentListStream();
 
-  std::vector<data::LiveStream> candidates;
-  if (requested) {
-    const auto family = groups().groupForListStream(*requested);
-    std::optional<catalogue::LiveQualityTier> cap;
-    if (!catchup && family && catalogue::LiveQualityPreferences::instance().isAuto(family->key)) {
-      cap = co_await catalogue::LiveAutoQualitySelector::instance().resolveMaxTier();
-    }
-    if (catchup) {
-      candidates.push_back(m_catchupStream ? *m_catchupStream
-                                           : groups().catchupStreamForList(*requested));
-    } else if (cap && family) {
-      candidates = catalogue::LiveAutoQualitySelector::candidateStreams(*family, *cap);
-    } else {
-      // Every layout here is TV-class: a family plays its instant stream.
-      const data::LiveStream preferred =
-          family ? groups().instantPlaybackStream(*requested) : groups().playbackStream(*requested);
-      const catalogue::LiveQualityTier tier =
-          family ? co_await catalogue::LiveAutoQualitySelector::instance().resolveMaxTier()
-                 : catalogue::LiveQualityTier::uhd4k;
-      candidates = groups().playbackFailoverCandidates(*requested, tier, preferred);
-    }
-  }
+  auto choosing = chooseCandidates(catchup, currentListStream());
+  const std::vector<data::LiveStream> candidates = co_await std::move(choosing);
   const bool severalCandidates = candidates.size() >= 2;
   std::exception_ptr lastError;
 
@@ -237,90 +216,17 @@ QCoro::Task<void> LivePlayerController::loadCurrent(int startQualityIndex) {
     opened.recordedAt = QDateTime::fromMSecsSinceEpoch(m_runtime.nowMs()).toLocalTime();
     m_startupMetrics = opened;
 
-    bool started = false;
-    for (int attempt = 0; attempt < kTriesPerCandidate; ++attempt) {
-      std::exception_ptr failure;
-      try {
-        if (catchup) {
-          co_await tryPlayCatchup(generation, loadStart);
-        } else {
-          PlayRequest request;
-          request.address = q(m_playbackUrls.liveTs(m_currentStream->streamId));
-          request.format = QStringLiteral("TS");
-          request.generation = generation;
-          request.initTimeout = kLiveInitTimeout;
-          request.kind = "live";
-          request.releaseExistingPlayers = false;
-          request.keepDuringRelease = m_controller;
-          co_await resolveAndPlay(std::move(request));
-        }
-        started = true;
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      if (superseded(generation)) co_return;
-      if (started) break;
-      lastError = failure;
-      if (attempt >= kTriesPerCandidate - 1) break;
-      qCInfo(lcBackendSwitch).noquote()
-          << QStringLiteral("Playback failed, trying next proxy (%1): %2")
-                 .arg(attempt)
-                 .arg(redacted(errorText(failure)));
-      bool switched = false;
-      if (m_options.onBackendFailover) {
-        const std::string reason = "live_connect";
-        switched = co_await m_options.onBackendFailover(reason);
-      }
-      if (superseded(generation)) co_return;
-      if (!switched) break;
-      cancelResolve();
-      co_await stopAndReleaseController();
-      if (superseded(generation)) co_return;
-    }
-
-    if (started) {
-      m_isLoading = false;
-      const std::int64_t total = m_runtime.nowMs() - loadStart;
-      // The record the start built (address, init and play times), completed.
-      LiveStartupMetrics done = m_startupMetrics.value_or(opened);
-      done.totalStartupMs = total;
-      done.success = true;
-      m_startupMetrics = done;
-      auto& startupTelemetry = m_options.startupTelemetry ? *m_options.startupTelemetry
-                                                          : LiveStartupTelemetry::instance();
-      startupTelemetry.record(done);
-      auto& device = m_options.deviceTelemetry ? *m_options.deviceTelemetry
-                                               : panel::BackendDeviceTelemetry::instance();
-      if (done.firstFrameMs) {
-        if (m_successfulStarts > 0) {
-          device.recordChannelZap(*done.firstFrameMs);
-        } else {
-          device.recordLiveStartup(*done.firstFrameMs);
-        }
-        ++m_successfulStarts;
-      }
-      PerformanceTracker::instance().record(QStringLiteral("zap"), total);
-      if (done.firstFrameMs) {
-        PerformanceTracker::instance().record(QStringLiteral("live_first_frame"),
-                                              *done.firstFrameMs);
-      }
-      if (m_onPlaybackStarted && m_currentStream) m_onPlaybackStarted(*m_currentStream, total);
-      const auto ms = [](const std::optional<std::int64_t>& v) {
-        return v ? QString::number(*v) : QString();
-      };
-      qCInfo(lcFastZap).noquote() << QStringLiteral(
-                                         "Zap %1ms firstFrame=%2ms init=%3ms resolve=ms "
-                                         "stream=%4")
-                                         .arg(total)
-                                         .arg(ms(done.firstFrameMs))
-                                         .arg(ms(done.playerInitMs))
-                                         .arg(m_currentStream->streamId);
-      notify();
+    auto trying = tryCandidate(generation, catchup, loadStart);
+    const CandidateTry outcome = co_await std::move(trying);
+    if (superseded(generation)) co_return;
+    if (outcome.started) {
+      recordStart(opened, loadStart);
       if (severalCandidates && i + 1 < static_cast<int>(candidates.size())) {
         detach(autoQualitySurfaceMonitor(m_controller, generation, i, i + 1));
       }
       co_return;
     }
+    lastError = outcome.failure;
 
     if (i + 1 >= static_cast<int>(candidates.size())) break;
     qCInfo(lcLiveAutoQuality).noquote()
@@ -331,7 +237,115 @@ QCoro::Task<void> LivePlayerController::loadCurrent(int startQualityIndex) {
     co_await stopAndReleaseController();
   }
   if (superseded(generation)) co_return;
+  recordFailure(lastError, loadStart, catchup);
+}
 
+QCoro::Task<std::vector<data::LiveStream>> LivePlayerController::chooseCandidates(
+    bool catchup, std::optional<data::LiveStream> requested) {
+  std::vector<data::LiveStream> candidates;
+  if (!requested) co_return candidates;
+  const auto family = groups().groupForListStream(*requested);
+  std::optional<catalogue::LiveQualityTier> cap;
+  if (!catchup && family && groups().qualityPreferences().isAuto(family->key)) {
+    cap = co_await groups().autoQuality().resolveMaxTier();
+  }
+  if (catchup) {
+    candidates.push_back(m_catchupStream ? *m_catchupStream
+                                         : groups().catchupStreamForList(*requested));
+  } else if (cap && family) {
+    candidates = catalogue::LiveAutoQualitySelector::candidateStreams(*family, *cap);
+  } else {
+    // Every layout here is TV-class: a family plays its instant stream.
+    const data::LiveStream preferred =
+        family ? groups().instantPlaybackStream(*requested) : groups().playbackStream(*requested);
+    const catalogue::LiveQualityTier tier = family
+                                                ? co_await groups().autoQuality().resolveMaxTier()
+                                                : catalogue::LiveQualityTier::uhd4k;
+    candidates = groups().playbackFailoverCandidates(*requested, tier, preferred);
+  }
+  co_return candidates;
+}
+
+QCoro::Task<LivePlayerController::CandidateTry> LivePlayerController::tryCandidate(
+    std::uint64_t generation, bool catchup, std::int64_t loadStart) {
+  std::exception_ptr failure;
+  for (int attempt = 0; attempt < kTriesPerCandidate; ++attempt) {
+    failure = nullptr;
+    try {
+      if (catchup) {
+        co_await tryPlayCatchup(generation, loadStart);
+      } else {
+        PlayRequest request;
+        request.address = q(m_playbackUrls.liveTs(m_currentStream->streamId));
+        request.format = QStringLiteral("TS");
+        request.generation = generation;
+        request.initTimeout = kLiveInitTimeout;
+        request.kind = "live";
+        request.releaseExistingPlayers = false;
+        request.keepDuringRelease = m_controller;
+        co_await resolveAndPlay(std::move(request));
+      }
+      co_return CandidateTry{true, nullptr};
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (superseded(generation) || attempt >= kTriesPerCandidate - 1) break;
+    qCInfo(lcBackendSwitch).noquote()
+        << QStringLiteral("Playback failed, trying next proxy (%1): %2")
+               .arg(attempt)
+               .arg(redacted(errorText(failure)));
+    bool switched = false;
+    if (m_options.onBackendFailover) {
+      const std::string reason = "live_connect";
+      switched = co_await m_options.onBackendFailover(reason);
+    }
+    if (superseded(generation) || !switched) break;
+    cancelResolve();
+    co_await stopAndReleaseController();
+    if (superseded(generation)) break;
+  }
+  co_return CandidateTry{false, failure};
+}
+
+void LivePlayerController::recordStart(const LiveStartupMetrics& opened, std::int64_t loadStart) {
+  m_isLoading = false;
+  const std::int64_t total = m_runtime.nowMs() - loadStart;
+  // The record the start built (address, init and play times), completed.
+  LiveStartupMetrics done = m_startupMetrics.value_or(opened);
+  done.totalStartupMs = total;
+  done.success = true;
+  m_startupMetrics = done;
+  m_runtime.services.startupTelemetry->record(done);
+  auto& device = *m_runtime.services.deviceTelemetry;
+  if (done.firstFrameMs) {
+    if (m_successfulStarts > 0) {
+      device.recordChannelZap(*done.firstFrameMs);
+    } else {
+      device.recordLiveStartup(*done.firstFrameMs);
+    }
+    ++m_successfulStarts;
+  }
+  auto& performance = *m_runtime.services.performance;
+  performance.record(QStringLiteral("zap"), total);
+  if (done.firstFrameMs) {
+    performance.record(QStringLiteral("live_first_frame"), *done.firstFrameMs);
+  }
+  if (m_onPlaybackStarted && m_currentStream) m_onPlaybackStarted(*m_currentStream, total);
+  const auto ms = [](const std::optional<std::int64_t>& v) {
+    return v ? QString::number(*v) : QString();
+  };
+  qCInfo(lcFastZap).noquote() << QStringLiteral(
+                                     "Zap %1ms firstFrame=%2ms init=%3ms resolve=ms "
+                                     "stream=%4")
+                                     .arg(total)
+                                     .arg(ms(done.firstFrameMs))
+                                     .arg(ms(done.playerInitMs))
+                                     .arg(m_currentStream->streamId);
+  notify();
+}
+
+void LivePlayerController::recordFailure(std::exception_ptr lastError, std::int64_t loadStart,
+                                         bool catchup) {
   // Every candidate failed (or there was none to try).
   const std::exception_ptr error =
       lastError ? lastError : std::make_exception_ptr(std::runtime_error("Playback failed"));
@@ -344,8 +358,7 @@ QCoro::Task<void> LivePlayerController::loadCurrent(int startQualityIndex) {
   failed.errorText = q(errorText(error));
   failed.recordedAt = QDateTime::fromMSecsSinceEpoch(m_runtime.nowMs()).toLocalTime();
   m_startupMetrics = failed;
-  (m_options.startupTelemetry ? *m_options.startupTelemetry : LiveStartupTelemetry::instance())
-      .record(failed);
+  m_runtime.services.startupTelemetry->record(failed);
   const QString line = QStringLiteral("Playback failed: ") + redacted(errorText(error));
   if (catchup) {
     qCWarning(lcCatchup).noquote() << line;
@@ -504,7 +517,7 @@ QCoro::Task<void> LivePlayerController::completeLivePlayback(
         m_startupMetrics->copyWith(firstFrameMs, request.format, playMs, initMs, true);
   }
   if (m_lastAttempt) recordAttempt(m_lastAttempt->copyWith({}, {}, true, initMs), true);
-  PerformanceTracker::instance().record(QStringLiteral("live_player_init"), initMs);
+  m_runtime.services.performance->record(QStringLiteral("live_player_init"), initMs);
   PlaybackGateUpdate playing;
   playing.playerState = QStringLiteral("playing");
   playing.bufferState = QStringLiteral("ready");
@@ -851,7 +864,7 @@ QCoro::Task<void> LivePlayerController::switchQuality(
   auto self = shared_from_this();
   const auto family = currentChannelGroup();
   if (!family) co_return;
-  catalogue::LiveQualityPreferences::instance().setPreference(family->key, tier);
+  groups().qualityPreferences().setPreference(family->key, tier);
   co_await enqueueChannelLoad();
 }
 

@@ -49,10 +49,8 @@ struct LivePlayerOptions {
   bool isTvOrPhone = false;
   bool isTvDevice = false;
   bool legacyExoPlayback = false;
+  // Players, waits, "now", and the family index and records the controller reports to.
   ControllerRuntime runtime;
-  catalogue::LiveChannelGroupService* groups = nullptr;      // null: the process-wide index
-  panel::BackendDeviceTelemetry* deviceTelemetry = nullptr;  // null: the process-wide recorder
-  LiveStartupTelemetry* startupTelemetry = nullptr;          // null: the process-wide record
 };
 
 // The full-screen live and catch-up player: picks the streams of a channel to try, opens one
@@ -164,7 +162,25 @@ class LivePlayerController : public support::state::ChangeNotifier,
   void cancelResolve();
   void scheduleScrubCommit(Duration after);
 
+  // Plays the current list entry: the candidates to try, each tried until one starts, then the
+  // outcome recorded.
   QCoro::Task<void> loadCurrent(int startQualityIndex = 0);
+  // The streams to try for the requested row, best first: the archive stream in catch-up, the
+  // family's variants under the device cap when the family is automatic, else the chosen stream
+  // and its failover variants.
+  QCoro::Task<std::vector<data::LiveStream>> chooseCandidates(
+      bool catchup, std::optional<data::LiveStream> requested);
+  // Whether a candidate started, else its last failure.
+  struct CandidateTry {
+    bool started = false;
+    std::exception_ptr failure;
+  };
+  // Tries the current stream, asking for another backend after each failure (at most
+  // kTriesPerCandidate tries). A superseded load stops early (the caller checks).
+  QCoro::Task<CandidateTry> tryCandidate(std::uint64_t generation, bool catchup,
+                                         std::int64_t loadStart);
+  void recordStart(const LiveStartupMetrics& opened, std::int64_t loadStart);
+  void recordFailure(std::exception_ptr lastError, std::int64_t loadStart, bool catchup);
   QCoro::Task<void> enqueueChannelLoad();
   QCoro::Task<void> resolveAndPlay(PlayRequest request);
   QCoro::Task<void> completeLivePlayback(PlayRequest request,

@@ -219,8 +219,7 @@ QCoro::Task<void> recordFirstFrame(std::shared_ptr<State> s,
   try {
     const auto ms = co_await PlayerFirstFrame::waitVideo(player);
     if (!player->value().hasPicture()) co_return;
-    auto& telemetry =
-        s->services.telemetry ? *s->services.telemetry : panel::BackendDeviceTelemetry::instance();
+    auto& telemetry = *s->services.runtime.services.deviceTelemetry;
     if (s->title.stream.streamType == VodPlayerController::kSeriesEpisodeType) {
       telemetry.recordSeriesStartup(ms);
     } else {

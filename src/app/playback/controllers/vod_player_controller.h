@@ -81,8 +81,7 @@ class VodPlayerController : public QObject {
     catalogue::VodRepository* repository = nullptr;       // required for movies without a callback
     panel::UserAgentService* userAgentService = nullptr;  // none: the resolver's own
     GlobalPlaybackGate* gate = nullptr;                   // none: the process-wide gate
-    panel::BackendDeviceTelemetry* telemetry = nullptr;   // none: the process-wide recorder
-    ControllerRuntime runtime = {};
+    ControllerRuntime runtime = {};  // its deviceTelemetry takes the start-up samples
     // Between tries after a failover (default PlaybackConnectionRegistry::releaseAll).
     ReleaseAll releaseAll = {};
     std::chrono::milliseconds startTimeout = kStartTimeout;

@@ -69,8 +69,8 @@ class LivePlayerControllerTest : public catalogue::test::LiveRulesTest {
     options.userAgent = "TarvioTests/1.0";
     options.runtime = timeline.runtime(players.factory());
     options.runtime.gate = &gate;
-    options.deviceTelemetry = &deviceTelemetry;
-    options.startupTelemetry = &startupTelemetry;
+    options.runtime.services.deviceTelemetry = deviceTelemetry;
+    options.runtime.services.startupTelemetry = startupTelemetry;
     controller = LivePlayerController::create(std::move(options));
   }
 
@@ -92,8 +92,9 @@ class LivePlayerControllerTest : public catalogue::test::LiveRulesTest {
   GlobalPlaybackGate gate;
   QTemporaryDir dir;
   data::DatabaseHelper database{dir.path()};
-  panel::BackendDeviceTelemetry deviceTelemetry{database, timeline};
-  LiveStartupTelemetry startupTelemetry;
+  std::shared_ptr<panel::BackendDeviceTelemetry> deviceTelemetry =
+      std::make_shared<panel::BackendDeviceTelemetry>(database, timeline);
+  std::shared_ptr<LiveStartupTelemetry> startupTelemetry = std::make_shared<LiveStartupTelemetry>();
   std::vector<std::string> failoverReasons;
   std::shared_ptr<LivePlayerController> controller;
 };
@@ -127,8 +128,8 @@ TEST_F(LivePlayerControllerTest, StartsTheChannelWithOnePlayerAndPublishesIt) {
   EXPECT_TRUE(controller->startupMetrics()->playerInitMs);
   EXPECT_EQ(controller->startupMetrics()->firstFrameMs, 300 - 150);
   // No record of it holds the password.
-  ASSERT_TRUE(startupTelemetry.last());
-  EXPECT_FALSE(startupTelemetry.last()->address->contains(kPassword));
+  ASSERT_TRUE(startupTelemetry->last());
+  EXPECT_FALSE(startupTelemetry->last()->address->contains(kPassword));
   EXPECT_EQ(controller->lastAttempt()->entryUrl.find(kPassword), std::string::npos);
 }
 

@@ -81,7 +81,7 @@ class VodPlaybackTest : public ::testing::Test {
     db->execute(
         "INSERT INTO accounts (server_url, username, password) VALUES ('http://a.tv', 'x', '')");
     account = db->lastInsertRowId();
-    telemetry.configure(account, "Edge", "b1", {}, true);
+    telemetry->configure(account, "Edge", "b1", {}, true);
     userAgent.applySettings(std::nullopt, data::UserAgentMode::vlc);
   }
   ~VodPlaybackTest() override {
@@ -123,8 +123,8 @@ class VodPlaybackTest : public ::testing::Test {
     s.resolver = &resolver;
     s.userAgentService = &userAgent;
     s.gate = &gate;
-    s.telemetry = &telemetry;
     s.runtime = std::move(runtime);
+    s.runtime.services.deviceTelemetry = telemetry;
     return s;
   }
 
@@ -141,7 +141,8 @@ class VodPlaybackTest : public ::testing::Test {
   panel::UserAgentService userAgent{&settings};
   panel::PlaybackUrlResolver resolver{&userAgent, {}, 2s};
   GlobalPlaybackGate gate;
-  panel::BackendDeviceTelemetry telemetry{database};
+  std::shared_ptr<panel::BackendDeviceTelemetry> telemetry =
+      std::make_shared<panel::BackendDeviceTelemetry>(database);
   panel::BackendDeviceTelemetryDao metrics{database};
   std::int64_t account = 0;
   std::vector<QString> failoverReasons;
