@@ -7,7 +7,7 @@ import Tarvio.Home
 // first lane; OK or a click opens the destination.
 FocusScope {
     id: nav
-    property HomePremiumNavModel model: HomePremiumNavModel {}
+    property HomePremiumNavViewModel model: HomePremiumNavViewModel {}
     // The home's action that focuses its first content lane.
     property var focusFirstStrip: null
     readonly property real topInset: model.tvNav ? 4 : 8

@@ -125,7 +125,7 @@ void CosmicHomeHero::attachView(CosmicHomeViewModel* view) {
 }
 
 void CosmicHomeHero::publish() {
-  CosmicHeroStageModel::Inputs inputs;
+  CosmicHeroStageViewModel::Inputs inputs;
   inputs.mode = m_mode;
   inputs.hasPreview = m_preview != nullptr;
   inputs.previewReady = m_preview && m_preview->controller() &&

@@ -24,7 +24,7 @@
 #include "home/cosmic_cover_list_model.h"
 #include "home/cosmic_hero_metadata.h"
 #include "home/cosmic_hero_mode.h"
-#include "home/cosmic_hero_stage_model.h"
+#include "home/cosmic_hero_stage_view_model.h"
 #include "home/cosmic_home_view_model.h"
 #include "playback/controllers/controller_runtime.h"
 #include "support/state/change_notifier.h"
@@ -47,7 +47,7 @@ namespace tarvio::home {
 class CosmicHomeHero : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(tarvio::home::CosmicHeroStageModel* stage READ stage CONSTANT)
+  Q_PROPERTY(tarvio::home::CosmicHeroStageViewModel* stage READ stage CONSTANT)
   // The channel preview as the preview surfaces read it; null until it exists.
   Q_PROPERTY(QObject* previewSource READ previewSource NOTIFY previewChanged)
 
@@ -69,7 +69,7 @@ class CosmicHomeHero : public QObject {
   explicit CosmicHomeHero(Environment environment, QObject* parent = nullptr);
   ~CosmicHomeHero() override;
 
-  CosmicHeroStageModel* stage() { return &m_stage; }
+  CosmicHeroStageViewModel* stage() { return &m_stage; }
   QObject* previewSource() const;
 
   // A tile of a strip took the focus.
@@ -146,7 +146,7 @@ class CosmicHomeHero : public QObject {
 
   Environment m_environment;
   support::state::ProviderContainer* m_container;
-  CosmicHeroStageModel m_stage;
+  CosmicHeroStageViewModel m_stage;
   QPointer<CosmicHomeViewModel> m_view;
   std::vector<QMetaObject::Connection> m_viewConnections;
 

@@ -24,7 +24,7 @@ namespace tarvio::home {
 
 // The classic home's six destination cards, two rows of three: their looks and texts, the sizes
 // of the block, the sport card's subtitle and where an arrow key moves from each card.
-class HomePremiumNavModel : public QObject {
+class HomePremiumNavViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
@@ -54,10 +54,10 @@ class HomePremiumNavModel : public QObject {
   static constexpr int kCardCount = 6;
   static constexpr double kTvNavFromWidth = 720;
 
-  explicit HomePremiumNavModel(QObject* parent = nullptr);
-  explicit HomePremiumNavModel(support::state::ProviderContainer& container,
-                               QObject* parent = nullptr);
-  ~HomePremiumNavModel() override;
+  explicit HomePremiumNavViewModel(QObject* parent = nullptr);
+  explicit HomePremiumNavViewModel(support::state::ProviderContainer& container,
+                                   QObject* parent = nullptr);
+  ~HomePremiumNavViewModel() override;
 
   double width() const { return m_width; }
   void setWidth(double width);

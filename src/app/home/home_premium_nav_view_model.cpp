@@ -1,4 +1,4 @@
-#include "home/home_premium_nav_model.h"
+#include "home/home_premium_nav_view_model.h"
 
 #include <array>
 
@@ -26,7 +26,7 @@ struct Destination {
   const char* path;
 };
 
-const std::array<Destination, HomePremiumNavModel::kCardCount> kDestinations = {{
+const std::array<Destination, HomePremiumNavViewModel::kCardCount> kDestinations = {{
     {HomeNavCardKind::liveTv, &ui::AppStrings::liveTv, "/live"},
     {HomeNavCardKind::movies, &ui::AppStrings::movies, "/movies"},
     {HomeNavCardKind::series, &ui::AppStrings::series, "/series"},
@@ -37,20 +37,20 @@ const std::array<Destination, HomePremiumNavModel::kCardCount> kDestinations = {
 
 }  // namespace
 
-HomePremiumNavModel::HomePremiumNavModel(QObject* parent)
+HomePremiumNavViewModel::HomePremiumNavViewModel(QObject* parent)
     : QObject(parent), m_cinemaBackdrop(data::cinemaBackdropEnabled()) {
   attach(frame::FrameScope::container());
 }
 
-HomePremiumNavModel::HomePremiumNavModel(support::state::ProviderContainer& container,
-                                         QObject* parent)
+HomePremiumNavViewModel::HomePremiumNavViewModel(support::state::ProviderContainer& container,
+                                                 QObject* parent)
     : QObject(parent), m_cinemaBackdrop(data::cinemaBackdropEnabled()) {
   attach(&container);
 }
 
-HomePremiumNavModel::~HomePremiumNavModel() = default;
+HomePremiumNavViewModel::~HomePremiumNavViewModel() = default;
 
-void HomePremiumNavModel::attach(support::state::ProviderContainer* container) {
+void HomePremiumNavViewModel::attach(support::state::ProviderContainer* container) {
   m_container = container;
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
@@ -62,7 +62,7 @@ void HomePremiumNavModel::attach(support::state::ProviderContainer* container) {
   refresh();
 }
 
-void HomePremiumNavModel::refresh() {
+void HomePremiumNavViewModel::refresh() {
   if (!m_container) return;
   m_strings =
       ui::AppStrings(m_container->read(frame::appPreferencesProvider).preferences.uiLanguage);
@@ -76,25 +76,25 @@ void HomePremiumNavModel::refresh() {
   emit changed();
 }
 
-void HomePremiumNavModel::setWidth(double width) {
+void HomePremiumNavViewModel::setWidth(double width) {
   if (width == m_width) return;
   m_width = width;
   emit changed();
 }
 
-void HomePremiumNavModel::setCinemaBackdrop(bool on) {
+void HomePremiumNavViewModel::setCinemaBackdrop(bool on) {
   if (on == m_cinemaBackdrop) return;
   m_cinemaBackdrop = on;
   emit changed();
 }
 
-QString HomePremiumNavModel::headerTitle() const { return m_strings.home().toUpper(); }
+QString HomePremiumNavViewModel::headerTitle() const { return m_strings.home().toUpper(); }
 
-QString HomePremiumNavModel::sportSubtitle() const {
+QString HomePremiumNavViewModel::sportSubtitle() const {
   return sportSubtitleFor(m_strings, m_preview, m_worldCupLive);
 }
 
-QString HomePremiumNavModel::sportSubtitleFor(
+QString HomePremiumNavViewModel::sportSubtitleFor(
     const ui::AppStrings& strings, const std::optional<frame::SportHomeLivePreview>& preview,
     int worldCupLive) {
   if (preview) {
@@ -106,7 +106,7 @@ QString HomePremiumNavModel::sportSubtitleFor(
   return {};
 }
 
-QVariantList HomePremiumNavModel::cards() const {
+QVariantList HomePremiumNavViewModel::cards() const {
   QVariantList out;
   for (std::size_t i = 0; i < kDestinations.size(); ++i) {
     const Destination& d = kDestinations[i];
@@ -124,7 +124,7 @@ QVariantList HomePremiumNavModel::cards() const {
   return out;
 }
 
-int HomePremiumNavModel::move(int index, ui::TvKey key) {
+int HomePremiumNavViewModel::move(int index, ui::TvKey key) {
   if (index < 0 || index >= kCardCount) return kIgnored;
   const bool top = index < 3;
   const int column = index % 3;
@@ -142,13 +142,13 @@ int HomePremiumNavModel::move(int index, ui::TvKey key) {
   }
 }
 
-int HomePremiumNavModel::keyTarget(int index, int qtKey, int modifiers, bool autoRepeat) const {
+int HomePremiumNavViewModel::keyTarget(int index, int qtKey, int modifiers, bool autoRepeat) const {
   if (!tvNav() || autoRepeat) return kIgnored;
   const auto key = ui::tvKeyOf(qtKey, Qt::KeyboardModifiers(modifiers));
   return key ? move(index, *key) : kIgnored;
 }
 
-void HomePremiumNavModel::open(int index) {
+void HomePremiumNavViewModel::open(int index) {
   if (index < 0 || index >= kCardCount || !m_router) return;
   m_router->go(kDestinations[static_cast<std::size_t>(index)].path);
 }
