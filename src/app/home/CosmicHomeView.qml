@@ -98,20 +98,22 @@ FocusScope {
                     id: laneColumn
                     width: lanes.width
                     Repeater {
-                        model: view.viewModel.slotLanes
+                        model: view.viewModel.laneSlots
                         delegate: CosmicHomeStripSlot {
                             id: slot
-                            required property var modelData
-                            readonly property int laneId: modelData
-                            readonly property bool shown:
-                                view.viewModel.laneOrder.indexOf(laneId) >= 0
+                            required property int laneId
+                            required property bool shown
+                            required property real slotHeight
+                            required property bool autofocusFirst
+                            required property int focusLaneAbove
+                            required property int focusLaneBelow
                             readonly property bool activityLane: laneId === HomeLane.lastActivity
                                                                  || laneId === HomeLane.continueMovies
                             objectName: "cosmicLane" + laneId
                             lane: shown ? laneId : -1
                             coordinator: view.coordinator
                             width: laneColumn.width
-                            height: shown ? view.viewModel.laneSlotHeight(laneId) : 0
+                            height: shown ? slotHeight : 0
                             visible: shown
                             Loader {
                                 width: parent.width
@@ -133,13 +135,9 @@ FocusScope {
                                     width: slot.width
                                     lane: slot.laneId
                                     covers: view.sources.covers(slot.laneId)
-                                    // The order is read so that these follow its changes.
-                                    autofocusFirst: view.viewModel.laneOrder.length > 0
-                                                    && view.viewModel.autofocusLane(slot.laneId)
-                                    focusLaneAbove: view.viewModel.laneOrder.length > 0
-                                                    ? view.viewModel.focusLaneAboveValue(slot.laneId) : -1
-                                    focusLaneBelow: view.viewModel.laneOrder.length > 0
-                                                    ? view.viewModel.focusLaneBelowValue(slot.laneId) : -1
+                                    autofocusFirst: slot.autofocusFirst
+                                    focusLaneAbove: slot.focusLaneAbove
+                                    focusLaneBelow: slot.focusLaneBelow
                                     liveBroadcastTiles: live
                                     dwellEnabled: live
                                     reserveWhenEmpty: slot.laneId === HomeLane.topMovies

@@ -73,9 +73,15 @@ FocusScope {
                 id: cards
                 model: nav.model.cards
                 delegate: HomePremiumNavCard {
-                    required property var modelData
                     required property int index
-                    entry: modelData
+                    required kind
+                    required title
+                    required icon
+                    required accent
+                    required gradientStart
+                    required gradientMiddle
+                    required gradientEnd
+                    required subtitle
                     cardIndex: index
                     width: (column.width - 2 * nav.model.gap) / 3
                     height: nav.model.cardHeight

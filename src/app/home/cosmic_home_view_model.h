@@ -11,13 +11,14 @@
 #include <QSizeF>
 #include <QString>
 #include <QTimer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/options/app_ui_language.h"
 #include "home/cosmic_home_content.h"
+#include "home/cosmic_home_lane_slot.h"
 #include "home/home_focus_lane.h"
 #include "support/state/subscription.h"
+#include "ui/models/record_list_model.h"
 
 namespace tarvio::support {
 class Clock;
@@ -38,7 +39,6 @@ class HomeFocusCoordinator;
 class CosmicHomeViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QVariantList laneOrder READ laneOrderValues NOTIFY changed)
   Q_PROPERTY(int layoutLane READ layoutLaneValue NOTIFY changed)
   Q_PROPERTY(qreal slotHeight READ layoutSlotHeight NOTIFY changed)
   Q_PROPERTY(qreal heroHeight READ heroHeight NOTIFY changed)
@@ -50,9 +50,9 @@ class CosmicHomeViewModel : public QObject {
   Q_PROPERTY(bool gutterIsGenre READ gutterIsGenre NOTIFY changed)
   Q_PROPERTY(int idleDockSec READ idleDockSecValue NOTIFY changed)
   Q_PROPERTY(bool lastActivityCollapsed READ lastActivityCollapsed NOTIFY changed)
-  // Every lane the list can hold, in the list's order; the view keeps one box per lane and
-  // shows those of laneOrder, so a change of the order never rebuilds the lanes that stay.
-  Q_PROPERTY(QVariantList slotLanes READ slotLaneValues CONSTANT)
+  // Every lane the list can hold, in the list's order, each with whether it shows and where its
+  // focus goes (CosmicHomeLaneSlot).
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* laneSlots READ laneSlotsModel CONSTANT)
 
  public:
   static constexpr double kLiveSlot = 128;
@@ -139,13 +139,8 @@ class CosmicHomeViewModel : public QObject {
   void tick();
 
   static std::vector<HomeFocusLane> slotLanes();
-  Q_INVOKABLE bool laneShown(int lane) const;
-  // -1 for none.
-  Q_INVOKABLE int focusLaneAboveValue(int lane) const;
-  Q_INVOKABLE int focusLaneBelowValue(int lane) const;
-  Q_INVOKABLE bool autofocusLane(int lane) const;
-  Q_INVOKABLE qreal laneSlotHeight(int lane) const;
-  Q_INVOKABLE QString laneLabel(int lane) const;
+  const std::vector<CosmicHomeLaneSlot>& laneSlots() const { return m_slots.rows(); }
+  ui::RecordListModelBase* laneSlotsModel() { return &m_slots; }
   // -1 when it stays.
   Q_INVOKABLE qreal scrollJumpValue(int lane, qreal current, qreal maxExtent) const;
 
@@ -180,8 +175,7 @@ class CosmicHomeViewModel : public QObject {
   const CosmicHomeContent::GenreRow* genreRowOf(HomeFocusLane lane) const;
   void afterFrame(std::function<void()> step);
   void syncScrollTo(HomeFocusLane lane);
-  QVariantList laneOrderValues() const;
-  QVariantList slotLaneValues() const;
+  std::vector<CosmicHomeLaneSlot> buildSlots() const;
   int layoutLaneValue() const { return static_cast<int>(layoutLane()); }
   int idleDockSecValue() const { return m_countdown.value_or(-1); }
 
@@ -208,6 +202,7 @@ class CosmicHomeViewModel : public QObject {
   support::state::Subscription m_settingsSub;
   // Asked once while the top content stays empty, so empty answers cannot loop.
   bool m_topRefreshAsked = false;
+  ui::RecordListModel<CosmicHomeLaneSlot> m_slots;
 };
 
 }  // namespace tarvio::home

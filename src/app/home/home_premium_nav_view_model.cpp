@@ -3,7 +3,6 @@
 #include <array>
 
 #include <QColor>
-#include <QVariantMap>
 
 #include "data/config/cinema_shell_config.h"
 #include "frame/common/frame_scope.h"
@@ -51,6 +50,9 @@ HomePremiumNavViewModel::HomePremiumNavViewModel(support::state::ProviderContain
 HomePremiumNavViewModel::~HomePremiumNavViewModel() = default;
 
 void HomePremiumNavViewModel::attach(support::state::ProviderContainer* container) {
+  // Before any QML binding hears a change, the cards are up to date.
+  connect(this, &HomePremiumNavViewModel::changed, this, [this] { m_cards.setRows(cards()); });
+  m_cards.setRows(cards());
   m_container = container;
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
@@ -106,20 +108,20 @@ QString HomePremiumNavViewModel::sportSubtitleFor(
   return {};
 }
 
-QVariantList HomePremiumNavViewModel::cards() const {
-  QVariantList out;
+std::vector<HomePremiumNavCardEntry> HomePremiumNavViewModel::cards() const {
+  std::vector<HomePremiumNavCardEntry> out;
   for (std::size_t i = 0; i < kDestinations.size(); ++i) {
     const Destination& d = kDestinations[i];
     const auto& theme = shell::HomeNavCardThemeData::forKind(d.kind);
-    out.push_back(QVariantMap{
-        {"kind", static_cast<int>(d.kind)},
-        {"title", (m_strings.*d.title)()},
-        {"path", QString::fromLatin1(d.path)},
-        {"icon", QString::fromLatin1(theme.icon)},
-        {"accent", theme.accent},
-        {"gradient", QVariantList{theme.gradient[0], theme.gradient[1], theme.gradient[2]}},
-        {"subtitle", d.kind == HomeNavCardKind::sport ? sportSubtitle() : QString()},
-    });
+    out.push_back({.kind = static_cast<int>(d.kind),
+                   .title = (m_strings.*d.title)(),
+                   .path = QString::fromLatin1(d.path),
+                   .icon = QString::fromLatin1(theme.icon),
+                   .accent = theme.accent,
+                   .gradientStart = theme.gradient[0],
+                   .gradientMiddle = theme.gradient[1],
+                   .gradientEnd = theme.gradient[2],
+                   .subtitle = d.kind == HomeNavCardKind::sport ? sportSubtitle() : QString()});
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #include "home/cosmic_home_view_model.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -143,6 +144,37 @@ TEST(CosmicHomeViewModel, LaneOrderFollowsTheContent) {
     model.setContent(c.content);
     EXPECT_EQ(model.laneOrder(), c.order);
   }
+}
+
+// The view's boxes: one per lane the list can hold, in place, each telling whether it shows and
+// where its focus goes; a change of the order updates them without a reset.
+TEST(CosmicHomeViewModel, TheLaneBoxesFollowTheOrderInPlace) {
+  CosmicHomeViewModel model;
+  model.setContent(fullHome());
+  const auto boxes = model.laneSlots();
+  ASSERT_EQ(boxes.size(), CosmicHomeViewModel::slotLanes().size());
+  QSignalSpy reset(model.laneSlotsModel(), &QAbstractItemModel::modelReset);
+  QSignalSpy removed(model.laneSlotsModel(), &QAbstractItemModel::rowsRemoved);
+  for (const auto& slot : boxes) {
+    SCOPED_TRACE(static_cast<int>(slot.laneId));
+    const auto& order = model.laneOrder();
+    EXPECT_EQ(slot.shown, std::find(order.begin(), order.end(), slot.laneId) != order.end());
+    EXPECT_EQ(slot.slotHeight, CosmicHomeViewModel::slotHeight(slot.laneId));
+    const auto above = model.focusLaneAbove(slot.laneId);
+    EXPECT_EQ(slot.focusLaneAbove, above ? static_cast<int>(*above) : -1);
+    const auto below = model.focusLaneBelow(slot.laneId);
+    EXPECT_EQ(slot.focusLaneBelow, below ? static_cast<int>(*below) : -1);
+    EXPECT_EQ(slot.autofocusFirst, model.autofocusFirst(slot.laneId));
+  }
+
+  model.setContent(with(fullHome(), [](Content& c) { c.liveChannelCount = 0; }));
+  const auto live = std::find_if(model.laneSlots().begin(), model.laneSlots().end(),
+                                 [](const auto& s) { return s.laneId == Lane::topChannels; });
+  ASSERT_NE(live, model.laneSlots().end());
+  EXPECT_FALSE(live->shown);
+  EXPECT_EQ(model.laneSlots().size(), boxes.size());
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_EQ(removed.count(), 0);
 }
 
 TEST(CosmicHomeViewModel, FortyFiveGenreRowsGiveFortyLanes) {
