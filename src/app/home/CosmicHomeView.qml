@@ -27,22 +27,19 @@ FocusScope {
     onCoverFocused: function(lane, index) { view.hero.coverFocused(lane, index) }
     onCoverActivated: function(lane, index) { view.hero.activateCover(lane, index) }
 
-    function windowChanged() {
-        const w = Window.width > 0 ? Window.width : view.width
-        const h = Window.height > 0 ? Window.height : view.height
-        view.viewModel.setWindowSize(w, h)
+    // What the view model and the hero take from the view (either may be given from outside).
+    Binding { target: view.viewModel; property: "coordinator"; value: view.coordinator }
+    Binding { target: view.viewModel; property: "window"; value: view.Window.window }
+    Binding {
+        target: view.viewModel
+        property: "windowSize"
+        value: Qt.size(view.Window.width > 0 ? view.Window.width : view.width,
+                       view.Window.height > 0 ? view.Window.height : view.height)
     }
-    onWidthChanged: windowChanged()
-    onHeightChanged: { windowChanged(); viewModel.setViewHeight(height) }
-    Component.onCompleted: {
-        if (!view.coordinator) view.coordinator = view.HomeFocusScope.nearestCoordinator()
-        view.viewModel.setCoordinator(view.coordinator)
-        view.viewModel.setFrameItem(view)
-        view.hero.attachView(view.viewModel)
-        windowChanged()
-        view.viewModel.setViewHeight(view.height)
-    }
-    Component.onDestruction: view.viewModel.setCoordinator(null)
+    Binding { target: view.viewModel; property: "viewHeight"; value: view.height }
+    Binding { target: view.hero; property: "view"; value: view.viewModel }
+    Component.onCompleted: if (!view.coordinator) view.coordinator = view.HomeFocusScope.nearestCoordinator()
+    Component.onDestruction: view.viewModel.coordinator = null
 
     CosmicShellBackdrop {
         objectName: "cosmicHomeBackdrop"

@@ -48,6 +48,8 @@ class CosmicHomeHero : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(tarvio::home::CosmicHeroStageViewModel* stage READ stage CONSTANT)
+  // The home's view model, whose dock, browse and side-rail signals move the hero's preview.
+  Q_PROPERTY(tarvio::home::CosmicHomeViewModel* view READ view WRITE attachView NOTIFY viewChanged)
   // The channel preview as the preview surfaces read it; null until it exists.
   Q_PROPERTY(QObject* previewSource READ previewSource NOTIFY previewChanged)
 
@@ -77,7 +79,8 @@ class CosmicHomeHero : public QObject {
   // OK on a tile.
   Q_INVOKABLE void activateCover(tarvio::home::CosmicCoverListModel* lane, int index);
   // Follows the view's dock, browse-lane and side-rail signals.
-  Q_INVOKABLE void attachView(tarvio::home::CosmicHomeViewModel* view);
+  CosmicHomeViewModel* view() const { return m_view; }
+  void attachView(CosmicHomeViewModel* view);
 
   void focusCover(const CosmicCoverItem& item);
   QCoro::Task<void> openCover(CosmicCoverItem item);
@@ -118,6 +121,7 @@ class CosmicHomeHero : public QObject {
 
  signals:
   void previewChanged();
+  void viewChanged();
 
  private:
   using Self = QPointer<CosmicHomeHero>;

@@ -101,8 +101,7 @@ void CosmicHomeViewModel::setLanguage(data::AppUiLanguage language) {
   emit changed();
 }
 
-void CosmicHomeViewModel::setWindowSize(qreal width, qreal height) {
-  const QSizeF size(width, height);
+void CosmicHomeViewModel::setWindowSize(const QSizeF& size) {
   if (m_window == size) return;
   m_window = size;
   emit changed();
@@ -114,10 +113,19 @@ void CosmicHomeViewModel::setViewHeight(qreal height) {
   emit changed();
 }
 
+HomeFocusCoordinator* CosmicHomeViewModel::coordinator() const { return m_coordinator; }
+
+void CosmicHomeViewModel::setWindow(QQuickWindow* window) {
+  if (m_frameWindow == window) return;
+  m_frameWindow = window;
+  emit collaboratorsChanged();
+}
+
 void CosmicHomeViewModel::setCoordinator(HomeFocusCoordinator* coordinator) {
   if (m_coordinator == coordinator) return;
   if (m_coordinator) m_coordinator->clearHooks();
   m_coordinator = coordinator;
+  emit collaboratorsChanged();
   if (!coordinator) return;
   HomeFocusHooks hooks;
   hooks.onLaneFocused = [this](Lane lane) { onLaneFocused(lane); };
@@ -356,8 +364,8 @@ bool CosmicHomeViewModel::prepareFocusLane(Lane lane) {
 }
 
 void CosmicHomeViewModel::afterFrame(std::function<void()> step) {
-  if (m_frameItem && m_frameItem->window()) {
-    ui::TvNextFrame::after(m_frameItem, this, std::move(step));
+  if (m_frameWindow) {
+    ui::TvNextFrame::after(m_frameWindow.data(), this, std::move(step));
   } else {
     QTimer::singleShot(0, this, std::move(step));
   }

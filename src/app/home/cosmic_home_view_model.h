@@ -7,7 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSizeF>
 #include <QString>
 #include <QTimer>
@@ -50,6 +50,13 @@ class CosmicHomeViewModel : public QObject {
   Q_PROPERTY(bool gutterIsGenre READ gutterIsGenre NOTIFY changed)
   Q_PROPERTY(int idleDockSec READ idleDockSecValue NOTIFY changed)
   Q_PROPERTY(bool lastActivityCollapsed READ lastActivityCollapsed NOTIFY changed)
+  // What the view binds: the window (its size pads the lanes, its next frame paces the scroll
+  // jumps), the view's own height and the home's focus coordinator, whose four hooks it installs.
+  Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY collaboratorsChanged)
+  Q_PROPERTY(QSizeF windowSize READ windowSize WRITE setWindowSize NOTIFY changed)
+  Q_PROPERTY(qreal viewHeight READ viewHeight WRITE setViewHeight NOTIFY changed)
+  Q_PROPERTY(tarvio::home::HomeFocusCoordinator* coordinator READ coordinator WRITE setCoordinator
+                 NOTIFY collaboratorsChanged)
   // Every lane the list can hold, in the list's order, each with whether it shows and where its
   // focus goes (CosmicHomeLaneSlot).
   Q_PROPERTY(tarvio::ui::RecordListModelBase* laneSlots READ laneSlotsModel CONSTANT)
@@ -84,15 +91,17 @@ class CosmicHomeViewModel : public QObject {
   // Follows the idle dock of the stored experience settings from now on.
   void bindSettings(support::state::ProviderContainer& container);
   void setLanguage(data::AppUiLanguage language);
-  // The window (for the padding) and the view's own height.
-  Q_INVOKABLE void setWindowSize(qreal width, qreal height);
-  Q_INVOKABLE void setViewHeight(qreal height);
+  QSizeF windowSize() const { return m_window; }
+  void setWindowSize(const QSizeF& size);
+  qreal viewHeight() const { return m_viewHeight; }
+  void setViewHeight(qreal height);
 
+  HomeFocusCoordinator* coordinator() const;
   // Installs the four hooks on `coordinator`, clearing them on the one before.
-  Q_INVOKABLE void setCoordinator(tarvio::home::HomeFocusCoordinator* coordinator);
-  // The view's item, whose next frame the steps "after the frame" wait for (without one they
-  // wait for the event loop).
-  Q_INVOKABLE void setFrameItem(QQuickItem* item) { m_frameItem = item; }
+  void setCoordinator(HomeFocusCoordinator* coordinator);
+  // The steps "after the frame" wait for its next frame (without one, for the event loop).
+  QQuickWindow* window() const { return m_frameWindow; }
+  void setWindow(QQuickWindow* window);
 
   const std::vector<HomeFocusLane>& laneOrder() const { return m_order; }
   std::optional<HomeFocusLane> laneAbove(HomeFocusLane lane) const;
@@ -146,6 +155,7 @@ class CosmicHomeViewModel : public QObject {
 
  signals:
   void changed();
+  void collaboratorsChanged();
   // The list should jump to show the lane (scrollJumpFor); sent now and once more after the next
   // frame, when the list has laid out the lanes a change added.
   void syncScrollRequested(int lane);
@@ -189,7 +199,7 @@ class CosmicHomeViewModel : public QObject {
   QSizeF m_window;
   double m_viewHeight = 0;
   QPointer<HomeFocusCoordinator> m_coordinator;
-  QPointer<QQuickItem> m_frameItem;
+  QPointer<QQuickWindow> m_frameWindow;
 
   std::vector<HomeFocusLane> m_order;
   std::optional<HomeFocusLane> m_focusedLane;

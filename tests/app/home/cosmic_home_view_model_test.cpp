@@ -66,7 +66,7 @@ struct Home {
   explicit Home(const Content& content, const Lanes& registered = {})
       : window(makeBlackWindow(1280, 720)), model(clock) {
     model.setContent(content);
-    model.setWindowSize(1280, 720);
+    model.setWindowSize({1280, 720});
     model.setViewHeight(720);
     model.setLanguage(data::AppUiLanguage::english);
     model.setCoordinator(&coordinator);
@@ -243,7 +243,7 @@ TEST(CosmicHomeViewModel, TheLayoutLaneSizesTheHeroAndNamesTheGutter) {
     CosmicHomeViewModel model;
     model.setLanguage(data::AppUiLanguage::english);
     model.setContent(c.content);
-    model.setWindowSize(1280, 720);
+    model.setWindowSize({1280, 720});
     model.setViewHeight(c.viewHeight);
     if (c.focus) model.onLaneFocused(*c.focus);
     EXPECT_EQ(model.layoutLane(), c.layout);
@@ -254,7 +254,7 @@ TEST(CosmicHomeViewModel, TheLayoutLaneSizesTheHeroAndNamesTheGutter) {
     EXPECT_EQ(model.gutterIsGenre(), c.genre);
   }
   CosmicHomeViewModel model;
-  model.setWindowSize(1280, 720);
+  model.setWindowSize({1280, 720});
   EXPECT_DOUBLE_EQ(model.paddingLeft(), 35.84);
   EXPECT_DOUBLE_EQ(model.paddingTop(), 20.16);
   EXPECT_DOUBLE_EQ(model.paddingRight(), 23.04);
@@ -471,7 +471,7 @@ TEST(CosmicHomeViewModel, LaneFocusTellsTheHeroWhichKindOfLaneTookIt) {
 
 TEST(CosmicHomeViewModel, AFocusedLaneAsksForTheListJumpNowAndAfterTheFrame) {
   Home home(fullHome(), {Lane::topChannels, Lane::topMovies});
-  home.model.setFrameItem(home.window->contentItem());
+  home.model.setWindow(home.window.get());
   QSignalSpy scroll(&home.model, &CosmicHomeViewModel::syncScrollRequested);
   home.coordinator.focusLane(Lane::topMovies);
   ASSERT_EQ(scroll.count(), 1);
