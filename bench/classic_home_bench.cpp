@@ -19,7 +19,7 @@
 #include <QSGRendererInterface>
 
 #include "bench_basics.h"
-#include "home/home_genre_browse_section_model.h"
+#include "home/home_genre_browse_section_view_model.h"
 #include "under_xvfb.h"
 
 namespace {
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   home->setSize(QSizeF(1280, 720));
   window.show();
   auto* section = named(home, QStringLiteral("homeGenreSection"));
-  section->property("model").value<tarvio::home::HomeGenreBrowseSectionModel*>()->setSource(
+  section->property("model").value<tarvio::home::HomeGenreBrowseSectionViewModel*>()->setSource(
       genreRows());
   tarvio::bench::spin(800);
 

@@ -34,10 +34,10 @@
 
 #include "bench_basics.h"
 #include "home/cosmic_cover_list_model.h"
-#include "home/cosmic_hero_stage_model.h"
+#include "home/cosmic_hero_stage_view_model.h"
 #include "home/cosmic_home_sources.h"
 #include "home/home_focus_coordinator.h"
-#include "home/home_genre_browse_section_model.h"
+#include "home/home_genre_browse_section_view_model.h"
 #include "test_panel.h"
 #include "test_pictures.h"
 #include "ui/images/picture_loader.h"
@@ -63,7 +63,7 @@ Rectangle {
     id: scene
     property CosmicCoverListModel movies
     property CosmicCoverListModel channels
-    property CosmicHeroStageModel hero
+    property CosmicHeroStageViewModel hero
     color: CosmicShellTheme.background
     HomeFocusCoordinator { id: coordinator; objectName: "coordinator"; cosmicMode: true }
     HomeFocusScope.coordinator: coordinator
@@ -301,7 +301,7 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
 
   std::unique_ptr<home::CosmicCoverListModel> movies;
   std::unique_ptr<home::CosmicCoverListModel> channels;
-  home::CosmicHeroStageModel hero;
+  home::CosmicHeroStageViewModel hero;
   QQmlComponent component(&engine);
   std::vector<int> keys;
   const auto walkLane = [&keys] {
@@ -376,7 +376,7 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
   } else {
     root->findChild<QQuickItem*>(QStringLiteral("homeGenreSection"))
         ->property("model")
-        .value<home::HomeGenreBrowseSectionModel*>()
+        .value<home::HomeGenreBrowseSectionViewModel*>()
         ->setSource(genreRows(base, 40));
   }
   bench::spin(1500);

@@ -6,7 +6,7 @@ import Tarvio.Home
 // cards on the cinema backdrop, Live TV focused, in TV mode with the Romanian texts.
 Item {
     id: scene
-    property HomePremiumNavModel navModel: HomePremiumNavModel {}
+    property HomePremiumNavViewModel navModel: HomePremiumNavViewModel {}
     CinemaViewportBackdrop {
         anchors.fill: parent
         Item {

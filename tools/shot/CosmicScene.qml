@@ -8,7 +8,7 @@ Rectangle {
     id: scene
     property CosmicCoverListModel movies
     property CosmicCoverListModel channels
-    property CosmicHeroStageModel hero
+    property CosmicHeroStageViewModel hero
     color: CosmicShellTheme.background
     HomeFocusCoordinator { id: coordinator; cosmicMode: true }
     HomeFocusScope.coordinator: coordinator

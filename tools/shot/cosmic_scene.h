@@ -5,7 +5,7 @@
 #include <QVariantMap>
 
 #include "home/cosmic_cover_list_model.h"
-#include "home/cosmic_hero_stage_model.h"
+#include "home/cosmic_hero_stage_view_model.h"
 
 namespace tarvio::test_panel {
 class TestPanel;
@@ -18,7 +18,7 @@ namespace tarvio::shot {
 struct CosmicSceneData {
   home::CosmicCoverListModel movies;
   home::CosmicCoverListModel channels;
-  home::CosmicHeroStageModel hero;
+  home::CosmicHeroStageViewModel hero;
 };
 
 // Fills the models from the (started) panel and hands them to the scene's initial properties.

@@ -11,11 +11,11 @@ Item {
     id: stage
     // The hero that drives the stage; without one the stage shows `model` alone.
     property CosmicHomeHero hero: null
-    property CosmicHeroStageModel model: hero ? hero.stage : idleModel
+    property CosmicHeroStageViewModel model: hero ? hero.stage : idleModel
     // The preview's video surface, shown in live-preview mode.
     property Component liveSurface: hero ? heroSurface : null
 
-    CosmicHeroStageModel { id: idleModel }
+    CosmicHeroStageViewModel { id: idleModel }
     Component {
         id: heroSurface
         LivePreviewVideoSurface {

@@ -27,22 +27,19 @@ FocusScope {
     onCoverFocused: function(lane, index) { view.hero.coverFocused(lane, index) }
     onCoverActivated: function(lane, index) { view.hero.activateCover(lane, index) }
 
-    function windowChanged() {
-        const w = Window.width > 0 ? Window.width : view.width
-        const h = Window.height > 0 ? Window.height : view.height
-        view.viewModel.setWindowSize(w, h)
+    // What the view model and the hero take from the view (either may be given from outside).
+    Binding { target: view.viewModel; property: "coordinator"; value: view.coordinator }
+    Binding { target: view.viewModel; property: "window"; value: view.Window.window }
+    Binding {
+        target: view.viewModel
+        property: "windowSize"
+        value: Qt.size(view.Window.width > 0 ? view.Window.width : view.width,
+                       view.Window.height > 0 ? view.Window.height : view.height)
     }
-    onWidthChanged: windowChanged()
-    onHeightChanged: { windowChanged(); viewModel.setViewHeight(height) }
-    Component.onCompleted: {
-        if (!view.coordinator) view.coordinator = view.HomeFocusScope.nearestCoordinator()
-        view.viewModel.setCoordinator(view.coordinator)
-        view.viewModel.setFrameItem(view)
-        view.hero.attachView(view.viewModel)
-        windowChanged()
-        view.viewModel.setViewHeight(view.height)
-    }
-    Component.onDestruction: view.viewModel.setCoordinator(null)
+    Binding { target: view.viewModel; property: "viewHeight"; value: view.height }
+    Binding { target: view.hero; property: "view"; value: view.viewModel }
+    Component.onCompleted: if (!view.coordinator) view.coordinator = view.HomeFocusScope.nearestCoordinator()
+    Component.onDestruction: view.viewModel.coordinator = null
 
     CosmicShellBackdrop {
         objectName: "cosmicHomeBackdrop"
@@ -98,20 +95,22 @@ FocusScope {
                     id: laneColumn
                     width: lanes.width
                     Repeater {
-                        model: view.viewModel.slotLanes
+                        model: view.viewModel.laneSlots
                         delegate: CosmicHomeStripSlot {
                             id: slot
-                            required property var modelData
-                            readonly property int laneId: modelData
-                            readonly property bool shown:
-                                view.viewModel.laneOrder.indexOf(laneId) >= 0
+                            required property int laneId
+                            required property bool shown
+                            required property real slotHeight
+                            required property bool autofocusFirst
+                            required property int focusLaneAbove
+                            required property int focusLaneBelow
                             readonly property bool activityLane: laneId === HomeLane.lastActivity
                                                                  || laneId === HomeLane.continueMovies
                             objectName: "cosmicLane" + laneId
                             lane: shown ? laneId : -1
                             coordinator: view.coordinator
                             width: laneColumn.width
-                            height: shown ? view.viewModel.laneSlotHeight(laneId) : 0
+                            height: shown ? slotHeight : 0
                             visible: shown
                             Loader {
                                 width: parent.width
@@ -133,13 +132,9 @@ FocusScope {
                                     width: slot.width
                                     lane: slot.laneId
                                     covers: view.sources.covers(slot.laneId)
-                                    // The order is read so that these follow its changes.
-                                    autofocusFirst: view.viewModel.laneOrder.length > 0
-                                                    && view.viewModel.autofocusLane(slot.laneId)
-                                    focusLaneAbove: view.viewModel.laneOrder.length > 0
-                                                    ? view.viewModel.focusLaneAboveValue(slot.laneId) : -1
-                                    focusLaneBelow: view.viewModel.laneOrder.length > 0
-                                                    ? view.viewModel.focusLaneBelowValue(slot.laneId) : -1
+                                    autofocusFirst: slot.autofocusFirst
+                                    focusLaneAbove: slot.focusLaneAbove
+                                    focusLaneBelow: slot.focusLaneBelow
                                     liveBroadcastTiles: live
                                     dwellEnabled: live
                                     reserveWhenEmpty: slot.laneId === HomeLane.topMovies

@@ -7,7 +7,7 @@ import Tarvio.Home
 // an item opens it through the model.
 Column {
     id: sections
-    property HomeClassicSectionsModel model: HomeClassicSectionsModel {}
+    property HomeClassicSectionsViewModel model: HomeClassicSectionsViewModel {}
     property real laneHeight: 180
     property real itemWidth: 110
     property real itemSpacing: 12

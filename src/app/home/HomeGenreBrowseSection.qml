@@ -7,7 +7,7 @@ import Tarvio.Home
 // click opens it. Nothing shows, not even the heading, without a row.
 Column {
     id: genre
-    property HomeGenreBrowseSectionModel model: HomeGenreBrowseSectionModel {}
+    property HomeGenreBrowseSectionViewModel model: HomeGenreBrowseSectionViewModel {}
     property real laneHeight: 180
     property real itemWidth: 110
     property real itemSpacing: 12

@@ -7,7 +7,7 @@ import Tarvio.Home
 // Down to the next lane). Nothing shows without a pick.
 Column {
     id: section
-    property HomeLastActivitySectionModel model: HomeLastActivitySectionModel {}
+    property HomeLastActivitySectionViewModel model: HomeLastActivitySectionViewModel {}
     property int lane: HomeLane.heroContinue
     property bool showTitle: false
     property string title: ""

@@ -7,7 +7,7 @@ import Tarvio.Home
 // first lane; OK or a click opens the destination.
 FocusScope {
     id: nav
-    property HomePremiumNavModel model: HomePremiumNavModel {}
+    property HomePremiumNavViewModel model: HomePremiumNavViewModel {}
     // The home's action that focuses its first content lane.
     property var focusFirstStrip: null
     readonly property real topInset: model.tvNav ? 4 : 8
@@ -73,9 +73,15 @@ FocusScope {
                 id: cards
                 model: nav.model.cards
                 delegate: HomePremiumNavCard {
-                    required property var modelData
                     required property int index
-                    entry: modelData
+                    required kind
+                    required title
+                    required icon
+                    required accent
+                    required gradientStart
+                    required gradientMiddle
+                    required gradientEnd
+                    required subtitle
                     cardIndex: index
                     width: (column.width - 2 * nav.model.gap) / 3
                     height: nav.model.cardHeight

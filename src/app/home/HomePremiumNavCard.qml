@@ -8,7 +8,15 @@ import Tarvio.Home
 // little over 220 ms.
 Item {
     id: card
-    property var entry: ({})
+    // The destination (HomePremiumNavCardEntry's fields).
+    property int kind: 0
+    property string title
+    property string icon: "liveTv"
+    property color accent: "#5ec8ff"
+    property color gradientStart: "black"
+    property color gradientMiddle: "black"
+    property color gradientEnd: "black"
+    property string subtitle
     property int cardIndex: 0
     property real iconSize: 36
     property real fontSize: 18
@@ -20,7 +28,6 @@ Item {
     signal tapped()
     readonly property alias focusable: focusable
     readonly property bool focused: focusable.activeFocus
-    readonly property color accent: entry.accent !== undefined ? entry.accent : "#5ec8ff"
     readonly property bool glow: tvNav && !cinemaBackdrop
     function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
 
@@ -71,13 +78,13 @@ Item {
             clip: true
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: card.entry.gradient ? card.entry.gradient[0] : "black" }
-                GradientStop { position: 0.5; color: card.entry.gradient ? card.entry.gradient[1] : "black" }
-                GradientStop { position: 1; color: card.entry.gradient ? card.entry.gradient[2] : "black" }
+                GradientStop { position: 0; color: card.gradientStart }
+                GradientStop { position: 0.5; color: card.gradientMiddle }
+                GradientStop { position: 1; color: card.gradientEnd }
             }
             HomeNavCardArt {
                 anchors.fill: parent
-                kind: card.entry.kind !== undefined ? card.entry.kind : 0
+                kind: card.kind
                 accent: card.accent
             }
             Rectangle {
@@ -100,7 +107,7 @@ Item {
                 objectName: "homeNavIcon" + card.cardIndex
                 x: 12; y: 12
                 width: card.iconSize; height: card.iconSize
-                kind: card.entry.icon || "liveTv"
+                kind: card.icon
                 color: Qt.rgba(1, 1, 1, 0.95)
             }
             Column {
@@ -109,7 +116,7 @@ Item {
                 Text {
                     objectName: "homeNavTitle" + card.cardIndex
                     width: parent.width
-                    text: card.entry.title || ""
+                    text: card.title
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: card.fontSize
@@ -123,7 +130,7 @@ Item {
                     objectName: "homeNavSubtitle" + card.cardIndex
                     visible: text.length > 0
                     width: parent.width
-                    text: card.entry.subtitle || ""
+                    text: card.subtitle
                     textFormat: Text.PlainText
                     color: card.tint(card.accent, 0.95)
                     font.pixelSize: Math.round(0.62 * card.fontSize)

@@ -110,9 +110,11 @@ void CosmicHomeHero::dispose() {
 }
 
 void CosmicHomeHero::attachView(CosmicHomeViewModel* view) {
+  if (m_view == view) return;
   for (const auto& connection : m_viewConnections) disconnect(connection);
   m_viewConnections.clear();
   m_view = view;
+  emit viewChanged();
   if (!view) return;
   m_viewConnections = {
       connect(view, &CosmicHomeViewModel::dockFocused, this,
@@ -125,7 +127,7 @@ void CosmicHomeHero::attachView(CosmicHomeViewModel* view) {
 }
 
 void CosmicHomeHero::publish() {
-  CosmicHeroStageModel::Inputs inputs;
+  CosmicHeroStageViewModel::Inputs inputs;
   inputs.mode = m_mode;
   inputs.hasPreview = m_preview != nullptr;
   inputs.previewReady = m_preview && m_preview->controller() &&

@@ -24,7 +24,7 @@
 #include "home/cosmic_cover_list_model.h"
 #include "home/cosmic_hero_metadata.h"
 #include "home/cosmic_hero_mode.h"
-#include "home/cosmic_hero_stage_model.h"
+#include "home/cosmic_hero_stage_view_model.h"
 #include "home/cosmic_home_view_model.h"
 #include "playback/controllers/controller_runtime.h"
 #include "support/state/change_notifier.h"
@@ -47,7 +47,9 @@ namespace tarvio::home {
 class CosmicHomeHero : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(tarvio::home::CosmicHeroStageModel* stage READ stage CONSTANT)
+  Q_PROPERTY(tarvio::home::CosmicHeroStageViewModel* stage READ stage CONSTANT)
+  // The home's view model, whose dock, browse and side-rail signals move the hero's preview.
+  Q_PROPERTY(tarvio::home::CosmicHomeViewModel* view READ view WRITE attachView NOTIFY viewChanged)
   // The channel preview as the preview surfaces read it; null until it exists.
   Q_PROPERTY(QObject* previewSource READ previewSource NOTIFY previewChanged)
 
@@ -69,7 +71,7 @@ class CosmicHomeHero : public QObject {
   explicit CosmicHomeHero(Environment environment, QObject* parent = nullptr);
   ~CosmicHomeHero() override;
 
-  CosmicHeroStageModel* stage() { return &m_stage; }
+  CosmicHeroStageViewModel* stage() { return &m_stage; }
   QObject* previewSource() const;
 
   // A tile of a strip took the focus.
@@ -77,7 +79,8 @@ class CosmicHomeHero : public QObject {
   // OK on a tile.
   Q_INVOKABLE void activateCover(tarvio::home::CosmicCoverListModel* lane, int index);
   // Follows the view's dock, browse-lane and side-rail signals.
-  Q_INVOKABLE void attachView(tarvio::home::CosmicHomeViewModel* view);
+  CosmicHomeViewModel* view() const { return m_view; }
+  void attachView(CosmicHomeViewModel* view);
 
   void focusCover(const CosmicCoverItem& item);
   QCoro::Task<void> openCover(CosmicCoverItem item);
@@ -118,6 +121,7 @@ class CosmicHomeHero : public QObject {
 
  signals:
   void previewChanged();
+  void viewChanged();
 
  private:
   using Self = QPointer<CosmicHomeHero>;
@@ -146,7 +150,7 @@ class CosmicHomeHero : public QObject {
 
   Environment m_environment;
   support::state::ProviderContainer* m_container;
-  CosmicHeroStageModel m_stage;
+  CosmicHeroStageViewModel m_stage;
   QPointer<CosmicHomeViewModel> m_view;
   std::vector<QMetaObject::Connection> m_viewConnections;
 

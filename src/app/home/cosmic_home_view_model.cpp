@@ -48,6 +48,8 @@ CosmicHomeViewModel::CosmicHomeViewModel(const support::Clock& clock, QObject* p
                                            [this] { emit sidebarLeft(); }, m_sidebarOwner);
   m_ticker.setInterval(kTickMs);
   connect(&m_ticker, &QTimer::timeout, this, &CosmicHomeViewModel::tick);
+  // Before any QML binding hears the change, the boxes are up to date.
+  connect(this, &CosmicHomeViewModel::changed, this, [this] { m_slots.setRows(buildSlots()); });
   recompute();
 }
 
@@ -99,8 +101,7 @@ void CosmicHomeViewModel::setLanguage(data::AppUiLanguage language) {
   emit changed();
 }
 
-void CosmicHomeViewModel::setWindowSize(qreal width, qreal height) {
-  const QSizeF size(width, height);
+void CosmicHomeViewModel::setWindowSize(const QSizeF& size) {
   if (m_window == size) return;
   m_window = size;
   emit changed();
@@ -112,10 +113,19 @@ void CosmicHomeViewModel::setViewHeight(qreal height) {
   emit changed();
 }
 
+HomeFocusCoordinator* CosmicHomeViewModel::coordinator() const { return m_coordinator; }
+
+void CosmicHomeViewModel::setWindow(QQuickWindow* window) {
+  if (m_frameWindow == window) return;
+  m_frameWindow = window;
+  emit collaboratorsChanged();
+}
+
 void CosmicHomeViewModel::setCoordinator(HomeFocusCoordinator* coordinator) {
   if (m_coordinator == coordinator) return;
   if (m_coordinator) m_coordinator->clearHooks();
   m_coordinator = coordinator;
+  emit collaboratorsChanged();
   if (!coordinator) return;
   HomeFocusHooks hooks;
   hooks.onLaneFocused = [this](Lane lane) { onLaneFocused(lane); };
@@ -354,8 +364,8 @@ bool CosmicHomeViewModel::prepareFocusLane(Lane lane) {
 }
 
 void CosmicHomeViewModel::afterFrame(std::function<void()> step) {
-  if (m_frameItem && m_frameItem->window()) {
-    ui::TvNextFrame::after(m_frameItem, this, std::move(step));
+  if (m_frameWindow) {
+    ui::TvNextFrame::after(m_frameWindow.data(), this, std::move(step));
   } else {
     QTimer::singleShot(0, this, std::move(step));
   }
@@ -415,26 +425,10 @@ void CosmicHomeViewModel::revealLastActivity() {
   startCountdown();
 }
 
-qreal CosmicHomeViewModel::laneSlotHeight(int lane) const {
-  const auto value = homeFocusLaneFromInt(lane);
-  return value ? slotHeight(*value) : kStripSlot;
-}
-
-QString CosmicHomeViewModel::laneLabel(int lane) const {
-  const auto value = homeFocusLaneFromInt(lane);
-  return value ? gutterLabelFor(*value) : QString();
-}
-
 qreal CosmicHomeViewModel::scrollJumpValue(int lane, qreal current, qreal maxExtent) const {
   const auto value = homeFocusLaneFromInt(lane);
   const auto target = value ? scrollJumpFor(*value, current, maxExtent) : std::nullopt;
   return target.value_or(-1);
-}
-
-QVariantList CosmicHomeViewModel::laneOrderValues() const {
-  QVariantList values;
-  for (const Lane lane : m_order) values.push_back(static_cast<int>(lane));
-  return values;
 }
 
 std::vector<Lane> CosmicHomeViewModel::slotLanes() {
@@ -452,32 +446,18 @@ std::vector<Lane> CosmicHomeViewModel::slotLanes() {
   return lanes;
 }
 
-QVariantList CosmicHomeViewModel::slotLaneValues() const {
-  QVariantList values;
-  for (const Lane lane : slotLanes()) values.push_back(static_cast<int>(lane));
-  return values;
-}
-
-bool CosmicHomeViewModel::laneShown(int lane) const {
-  const auto value = homeFocusLaneFromInt(lane);
-  return value && inOrder(*value);
-}
-
-int CosmicHomeViewModel::focusLaneAboveValue(int lane) const {
-  const auto value = homeFocusLaneFromInt(lane);
-  const auto above = value ? focusLaneAbove(*value) : std::nullopt;
-  return above ? static_cast<int>(*above) : -1;
-}
-
-int CosmicHomeViewModel::focusLaneBelowValue(int lane) const {
-  const auto value = homeFocusLaneFromInt(lane);
-  const auto below = value ? focusLaneBelow(*value) : std::nullopt;
-  return below ? static_cast<int>(*below) : -1;
-}
-
-bool CosmicHomeViewModel::autofocusLane(int lane) const {
-  const auto value = homeFocusLaneFromInt(lane);
-  return value && autofocusFirst(*value);
+std::vector<CosmicHomeLaneSlot> CosmicHomeViewModel::buildSlots() const {
+  const auto value = [](std::optional<Lane> lane) { return lane ? static_cast<int>(*lane) : -1; };
+  std::vector<CosmicHomeLaneSlot> out;
+  for (const Lane lane : slotLanes()) {
+    out.push_back({.laneId = lane,
+                   .shown = inOrder(lane),
+                   .slotHeight = slotHeight(lane),
+                   .autofocusFirst = autofocusFirst(lane),
+                   .focusLaneAbove = value(focusLaneAbove(lane)),
+                   .focusLaneBelow = value(focusLaneBelow(lane))});
+  }
+  return out;
 }
 
 }  // namespace tarvio::home

@@ -7,17 +7,18 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSizeF>
 #include <QString>
 #include <QTimer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/options/app_ui_language.h"
 #include "home/cosmic_home_content.h"
+#include "home/cosmic_home_lane_slot.h"
 #include "home/home_focus_lane.h"
 #include "support/state/subscription.h"
+#include "ui/models/record_list_model.h"
 
 namespace tarvio::support {
 class Clock;
@@ -38,7 +39,6 @@ class HomeFocusCoordinator;
 class CosmicHomeViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QVariantList laneOrder READ laneOrderValues NOTIFY changed)
   Q_PROPERTY(int layoutLane READ layoutLaneValue NOTIFY changed)
   Q_PROPERTY(qreal slotHeight READ layoutSlotHeight NOTIFY changed)
   Q_PROPERTY(qreal heroHeight READ heroHeight NOTIFY changed)
@@ -50,9 +50,16 @@ class CosmicHomeViewModel : public QObject {
   Q_PROPERTY(bool gutterIsGenre READ gutterIsGenre NOTIFY changed)
   Q_PROPERTY(int idleDockSec READ idleDockSecValue NOTIFY changed)
   Q_PROPERTY(bool lastActivityCollapsed READ lastActivityCollapsed NOTIFY changed)
-  // Every lane the list can hold, in the list's order; the view keeps one box per lane and
-  // shows those of laneOrder, so a change of the order never rebuilds the lanes that stay.
-  Q_PROPERTY(QVariantList slotLanes READ slotLaneValues CONSTANT)
+  // What the view binds: the window (its size pads the lanes, its next frame paces the scroll
+  // jumps), the view's own height and the home's focus coordinator, whose four hooks it installs.
+  Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY collaboratorsChanged)
+  Q_PROPERTY(QSizeF windowSize READ windowSize WRITE setWindowSize NOTIFY changed)
+  Q_PROPERTY(qreal viewHeight READ viewHeight WRITE setViewHeight NOTIFY changed)
+  Q_PROPERTY(tarvio::home::HomeFocusCoordinator* coordinator READ coordinator WRITE setCoordinator
+                 NOTIFY collaboratorsChanged)
+  // Every lane the list can hold, in the list's order, each with whether it shows and where its
+  // focus goes (CosmicHomeLaneSlot).
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* laneSlots READ laneSlotsModel CONSTANT)
 
  public:
   static constexpr double kLiveSlot = 128;
@@ -84,15 +91,17 @@ class CosmicHomeViewModel : public QObject {
   // Follows the idle dock of the stored experience settings from now on.
   void bindSettings(support::state::ProviderContainer& container);
   void setLanguage(data::AppUiLanguage language);
-  // The window (for the padding) and the view's own height.
-  Q_INVOKABLE void setWindowSize(qreal width, qreal height);
-  Q_INVOKABLE void setViewHeight(qreal height);
+  QSizeF windowSize() const { return m_window; }
+  void setWindowSize(const QSizeF& size);
+  qreal viewHeight() const { return m_viewHeight; }
+  void setViewHeight(qreal height);
 
+  HomeFocusCoordinator* coordinator() const;
   // Installs the four hooks on `coordinator`, clearing them on the one before.
-  Q_INVOKABLE void setCoordinator(tarvio::home::HomeFocusCoordinator* coordinator);
-  // The view's item, whose next frame the steps "after the frame" wait for (without one they
-  // wait for the event loop).
-  Q_INVOKABLE void setFrameItem(QQuickItem* item) { m_frameItem = item; }
+  void setCoordinator(HomeFocusCoordinator* coordinator);
+  // The steps "after the frame" wait for its next frame (without one, for the event loop).
+  QQuickWindow* window() const { return m_frameWindow; }
+  void setWindow(QQuickWindow* window);
 
   const std::vector<HomeFocusLane>& laneOrder() const { return m_order; }
   std::optional<HomeFocusLane> laneAbove(HomeFocusLane lane) const;
@@ -139,18 +148,14 @@ class CosmicHomeViewModel : public QObject {
   void tick();
 
   static std::vector<HomeFocusLane> slotLanes();
-  Q_INVOKABLE bool laneShown(int lane) const;
-  // -1 for none.
-  Q_INVOKABLE int focusLaneAboveValue(int lane) const;
-  Q_INVOKABLE int focusLaneBelowValue(int lane) const;
-  Q_INVOKABLE bool autofocusLane(int lane) const;
-  Q_INVOKABLE qreal laneSlotHeight(int lane) const;
-  Q_INVOKABLE QString laneLabel(int lane) const;
+  const std::vector<CosmicHomeLaneSlot>& laneSlots() const { return m_slots.rows(); }
+  ui::RecordListModelBase* laneSlotsModel() { return &m_slots; }
   // -1 when it stays.
   Q_INVOKABLE qreal scrollJumpValue(int lane, qreal current, qreal maxExtent) const;
 
  signals:
   void changed();
+  void collaboratorsChanged();
   // The list should jump to show the lane (scrollJumpFor); sent now and once more after the next
   // frame, when the list has laid out the lanes a change added.
   void syncScrollRequested(int lane);
@@ -180,8 +185,7 @@ class CosmicHomeViewModel : public QObject {
   const CosmicHomeContent::GenreRow* genreRowOf(HomeFocusLane lane) const;
   void afterFrame(std::function<void()> step);
   void syncScrollTo(HomeFocusLane lane);
-  QVariantList laneOrderValues() const;
-  QVariantList slotLaneValues() const;
+  std::vector<CosmicHomeLaneSlot> buildSlots() const;
   int layoutLaneValue() const { return static_cast<int>(layoutLane()); }
   int idleDockSecValue() const { return m_countdown.value_or(-1); }
 
@@ -195,7 +199,7 @@ class CosmicHomeViewModel : public QObject {
   QSizeF m_window;
   double m_viewHeight = 0;
   QPointer<HomeFocusCoordinator> m_coordinator;
-  QPointer<QQuickItem> m_frameItem;
+  QPointer<QQuickWindow> m_frameWindow;
 
   std::vector<HomeFocusLane> m_order;
   std::optional<HomeFocusLane> m_focusedLane;
@@ -208,6 +212,7 @@ class CosmicHomeViewModel : public QObject {
   support::state::Subscription m_settingsSub;
   // Asked once while the top content stays empty, so empty answers cannot loop.
   bool m_topRefreshAsked = false;
+  ui::RecordListModel<CosmicHomeLaneSlot> m_slots;
 };
 
 }  // namespace tarvio::home

@@ -54,7 +54,9 @@ Rectangle {
         Repeater {
             model: bar.model.chips
             Item {
-                required property var modelData
+                id: hint
+                required property string key
+                required property string meaning
                 width: chip.implicitWidth + 14
                 height: 26
             Row {
@@ -69,9 +71,9 @@ Rectangle {
                     color: Qt.rgba(0.96, 0.7, 0.25, 0.14)
                     border.width: 1
                     border.color: Qt.rgba(0.96, 0.7, 0.25, 0.4)
-                    Text { id: keyText; anchors.centerIn: parent; text: modelData.key; textFormat: Text.PlainText; color: "#f5d08a"; font.pixelSize: 11 }
+                    Text { id: keyText; anchors.centerIn: parent; text: hint.key; textFormat: Text.PlainText; color: "#f5d08a"; font.pixelSize: 11 }
                 }
-                Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.meaning; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 11 }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: hint.meaning; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 11 }
             }
             }
         }

@@ -54,23 +54,25 @@ Rectangle {
                     model: bar.model.chips
                     Rectangle {
                         id: chip
-                        required property var modelData
-                        objectName: "titleChip_" + modelData.path
-                        readonly property bool active: modelData.active
+                        required property string label
+                        required property string path
+                        required property color accent
+                        required property bool active
+                        objectName: "titleChip_" + path
                         width: chipLabel.implicitWidth + 22
                         height: 24
                         radius: 12
                         border.width: active ? 1.4 : 1
-                        border.color: Qt.rgba(modelData.accent.r, modelData.accent.g, modelData.accent.b, active ? 0.95 : 0.55)
+                        border.color: Qt.rgba(accent.r, accent.g, accent.b, active ? 0.95 : 0.55)
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: Qt.rgba(chip.modelData.accent.r, chip.modelData.accent.g, chip.modelData.accent.b, chip.active ? 0.55 : 0.22) }
-                            GradientStop { position: 1; color: Qt.rgba(chip.modelData.accent.r, chip.modelData.accent.g, chip.modelData.accent.b, chip.active ? 0.30 : 0.08) }
+                            GradientStop { position: 0; color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, chip.active ? 0.55 : 0.22) }
+                            GradientStop { position: 1; color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, chip.active ? 0.30 : 0.08) }
                         }
                         Text {
                             id: chipLabel
                             anchors.centerIn: parent
-                            text: chip.modelData.label
+                            text: chip.label
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 12
@@ -79,7 +81,7 @@ Rectangle {
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: bar.model.go(chip.modelData.path)
+                            onClicked: bar.model.go(chip.path)
                         }
                     }
                 }

@@ -7,21 +7,6 @@ import Tarvio.Ui
 FocusScope {
     id: page
     property GlobalSearchViewModel model: GlobalSearchViewModel {}
-    // The sections flattened: a heading row before each section's rows.
-    readonly property var rows: {
-        const out = []
-        const sections = page.model.sections
-        for (let s = 0; s < sections.length; ++s) {
-            out.push({ heading: true, title: sections[s].title, kind: sections[s].kind, index: -1 })
-            for (let r = 0; r < sections[s].rows.length; ++r) {
-                const row = sections[s].rows[r]
-                out.push({ heading: false, title: row.title, subtitle: row.subtitle, number: row.number,
-                           kind: sections[s].kind, index: r })
-            }
-        }
-        return out
-    }
-
     Component.onCompleted: Qt.callLater(field.forceActiveFocus)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Escape && page.model.back()) event.accepted = true
@@ -57,7 +42,7 @@ FocusScope {
             text: page.model.text
             onTextEdited: page.model.text = text
             Keys.onDownPressed: (event) => {
-                const first = page.rows.findIndex(r => !r.heading)
+                const first = results.firstResult()
                 if (first >= 0) { results.currentIndex = first; results.forceActiveFocus() }
                 event.accepted = true
             }
@@ -82,7 +67,7 @@ FocusScope {
 
     Text {
         objectName: "searchMessage"
-        visible: page.model.view !== "results"
+        visible: page.model.view !== GlobalSearchViewModel.Results
         anchors.centerIn: parent
         text: page.model.message
         textFormat: Text.PlainText
@@ -93,14 +78,18 @@ FocusScope {
     ListView {
         id: results
         objectName: "searchResults"
-        visible: page.model.view === "results"
+        visible: page.model.view === GlobalSearchViewModel.Results
         anchors { left: parent.left; right: parent.right; top: fieldBox.bottom; bottom: parent.bottom; topMargin: 12; bottomMargin: 24 }
         clip: true
-        model: page.rows
+        model: page.model.rows
         keyNavigationEnabled: false
+        function firstResult() {
+            for (let i = 0; i < count; ++i) if (!page.model.rows.at(i).heading) return i
+            return -1
+        }
         function step(delta) {
             let i = currentIndex + delta
-            while (i >= 0 && i < count && page.rows[i].heading) i += delta
+            while (i >= 0 && i < count && page.model.rows.at(i).heading) i += delta
             if (i >= 0 && i < count) currentIndex = i
             else if (delta < 0) field.forceActiveFocus()
         }
@@ -108,50 +97,52 @@ FocusScope {
             if (event.key === Qt.Key_Down) { step(1); event.accepted = true }
             else if (event.key === Qt.Key_Up) { step(-1); event.accepted = true }
             else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                const row = page.rows[currentIndex]
-                page.model.open(row.kind, row.index)
+                page.model.open(currentIndex)
                 event.accepted = true
             }
         }
         delegate: Item {
             id: row
-            required property var modelData
+            required property bool heading
+            required property string title
+            required property string subtitle
+            required property string number
             required property int index
             width: results.width
-            height: modelData.heading ? 40 : 52
+            height: row.heading ? 40 : 52
             readonly property bool focused: results.activeFocus && results.currentIndex === index
             Text {
-                visible: row.modelData.heading
+                visible: row.heading
                 x: 16
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 4
-                text: row.modelData.title
+                text: row.title
                 textFormat: Text.PlainText
                 color: "#e8b04b"
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
             }
             Rectangle {
-                visible: !row.modelData.heading
+                visible: !row.heading
                 anchors { fill: parent; leftMargin: 12; rightMargin: 12; topMargin: 2; bottomMargin: 2 }
                 radius: 8
                 color: row.focused ? Qt.rgba(0.37, 0.78, 1, 0.18) : "transparent"
                 border.width: row.focused ? 2 : 0
                 border.color: "#5ec8ff"
                 Text {
-                    id: number
+                    id: numberText
                     x: 12
                     width: 40
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData.number || ""
+                    text: row.number
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.6)
                     font.pixelSize: 14
                 }
                 Column {
-                    anchors { left: number.right; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                    Text { width: parent.width; text: row.modelData.title; textFormat: Text.PlainText; elide: Text.ElideRight; color: "white"; font.pixelSize: 15 }
-                    Text { width: parent.width; text: row.modelData.subtitle || ""; textFormat: Text.PlainText; elide: Text.ElideRight; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12 }
+                    anchors { left: numberText.right; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                    Text { width: parent.width; text: row.title; textFormat: Text.PlainText; elide: Text.ElideRight; color: "white"; font.pixelSize: 15 }
+                    Text { width: parent.width; text: row.subtitle; textFormat: Text.PlainText; elide: Text.ElideRight; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12 }
                 }
             }
         }

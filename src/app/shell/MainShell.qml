@@ -114,7 +114,7 @@ FocusScope {
                 } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                     const index = currentIndex
                     shell.model.selectRail(index)
-                    if (!shell.model.tabs[index].action) shell.model.focusContent()
+                    if (!shell.model.tabs.at(index).action) shell.model.focusContent()
                     event.accepted = true
                 } else if (event.key === Qt.Key_Space) {
                     shell.model.selectRail(currentIndex)
@@ -128,16 +128,23 @@ FocusScope {
             }
             delegate: Item {
                 id: entry
-                required property var modelData
                 required property int index
+                required property string label
+                required property string icon
+                required property color accent
+                required property bool utility
+                required property bool dividerBefore
+                required property string imageAsset
+                required property bool spinImage
+                required property bool pulseImage
                 objectName: "rail_" + index
                 width: rail.width
                 height: shell.entryHeight
                 readonly property bool focused: rail.activeFocus && rail.currentIndex === index
                 readonly property bool selected: shell.model.selectedIndex === index
-                readonly property color accent: modelData.accent.valid ? modelData.accent : "#5ec8ff"
+                readonly property color ringColour: accent.valid ? accent : "#5ec8ff"
                 Rectangle {
-                    visible: entry.modelData.dividerBefore
+                    visible: entry.dividerBefore
                     anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12; topMargin: 0 }
                     height: 1
                     color: Qt.rgba(1, 1, 1, 0.12)
@@ -145,16 +152,16 @@ FocusScope {
                 Rectangle {
                     anchors { fill: parent; margins: 6 }
                     radius: 12
-                    color: entry.focused ? Qt.rgba(entry.accent.r, entry.accent.g, entry.accent.b, 0.28)
-                                         : entry.selected ? Qt.rgba(entry.accent.r, entry.accent.g, entry.accent.b, 0.14) : "transparent"
+                    color: entry.focused ? Qt.rgba(entry.ringColour.r, entry.ringColour.g, entry.ringColour.b, 0.28)
+                                         : entry.selected ? Qt.rgba(entry.ringColour.r, entry.ringColour.g, entry.ringColour.b, 0.14) : "transparent"
                     border.width: entry.focused ? 2 : 0
-                    border.color: entry.accent
+                    border.color: entry.ringColour
                     Rectangle {
                         objectName: "railFocusBar"
                         visible: entry.focused
                         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                         width: 4; height: 28; radius: 2
-                        color: entry.accent
+                        color: entry.ringColour
                     }
                     // The entry's line icon, or its picture (the ball turns, the radio pulses).
                     Item {
@@ -162,26 +169,26 @@ FocusScope {
                         objectName: "railIcon"
                         anchors { left: parent.left; leftMargin: shell.model.extended ? 12 : (parent.width - width) / 2; verticalCenter: parent.verticalCenter }
                         width: 24; height: 24
-                        readonly property color tint: entry.focused ? entry.accent
-                                                                    : entry.modelData.utility ? AppTheme.palette.textMuted : AppTheme.palette.textSecondary
+                        readonly property color tint: entry.focused ? entry.ringColour
+                                                                    : entry.utility ? AppTheme.palette.textMuted : AppTheme.palette.textSecondary
                         TvLineIcon {
                             objectName: "railLineIcon"
-                            visible: entry.modelData.imageAsset.length === 0
+                            visible: entry.imageAsset.length === 0
                             anchors.centerIn: parent
                             size: 24
-                            kind: entry.modelData.icon
+                            kind: entry.icon
                             filled: entry.focused || entry.selected
                             color: dot.tint
                         }
                         Loader {
                             anchors.fill: parent
-                            active: entry.modelData.imageAsset.length > 0
+                            active: entry.imageAsset.length > 0
                             sourceComponent: TvRailPhotoIcon {
                                 objectName: "railPicture"
                                 size: 24
-                                asset: "qrc:/" + entry.modelData.imageAsset
-                                spin: entry.modelData.spinImage
-                                pulse: entry.modelData.pulseImage
+                                asset: "qrc:/" + entry.imageAsset
+                                spin: entry.spinImage
+                                pulse: entry.pulseImage
                                 fallbackIcon: ""
                                 fallbackColor: dot.tint
                             }
@@ -189,11 +196,11 @@ FocusScope {
                     }
                     Text {
                         objectName: "railLabel"
-                        readonly property int labelSize: entry.modelData.utility ? 13 : 14
+                        readonly property int labelSize: entry.utility ? 13 : 14
                         readonly property int labelWeight: entry.selected || entry.focused ? Font.DemiBold : Font.Normal
                         visible: shell.model.extended
                         anchors { left: dot.right; leftMargin: 10; right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        text: entry.modelData.label
+                        text: entry.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 2
@@ -268,8 +275,9 @@ FocusScope {
             model: shell.model.narrowTabs
             Rectangle {
                 id: tab
-                required property var modelData
                 required property int index
+                required property string label
+                required property string icon
                 width: bottomTabs.width / 6
                 height: bottomTabs.height
                 color: shell.model.selectedIndex === index ? "#1d2033" : "#0b0b14"
@@ -279,7 +287,7 @@ FocusScope {
                     TvLineIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
                         size: 22
-                        kind: tab.modelData.icon
+                        kind: tab.icon
                         filled: shell.model.selectedIndex === tab.index
                         color: AppTheme.palette.textPrimary
                     }
@@ -288,7 +296,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         // Within its own tab, never into the next one.
                         width: Math.min(implicitWidth, tab.width - 4)
-                        text: tab.modelData.label
+                        text: tab.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: AppTheme.palette.textPrimary

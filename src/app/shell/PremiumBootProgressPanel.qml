@@ -18,7 +18,7 @@ Column {
     leftPadding: 24
     rightPadding: 24
 
-    PremiumBootProgressPanelModel {
+    PremiumBootProgressPanelViewModel {
         id: numbers
         progress: panel.progress
         seconds: panel.seconds
@@ -72,11 +72,16 @@ Column {
         width: panel.width - 48
         readonly property real connector: Math.max(0, (width - 4 * 76) / 3)
         Repeater {
-            model: 4
+            model: numbers.sections
             Row {
                 id: slot
                 required property int index
-                readonly property var section: numbers.sections[index]
+                required property string name
+                required property string label
+                required property color colour
+                required property int badgeState
+                required property real level
+                required property bool connectorLit
                 Item {
                     visible: slot.index > 0
                     width: visible ? badges.connector : 0
@@ -94,8 +99,8 @@ Column {
                     }
                     Rectangle {
                         id: line
-                        readonly property bool lit: slot.section.connectorLit
-                        objectName: "bootConnector_" + slot.section.name
+                        readonly property bool lit: slot.connectorLit
+                        objectName: "bootConnector_" + slot.name
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
                         height: 2
@@ -109,9 +114,9 @@ Column {
                     }
                 }
                 Column {
-                    objectName: "bootSection_" + slot.section.name
-                    readonly property string state: slot.section.state
-                    readonly property real level: slot.section.level
+                    objectName: "bootSection_" + slot.name
+                    readonly property int badgeState: slot.badgeState
+                    readonly property real level: slot.level
                     width: 76
                     spacing: 6
                     Rectangle {
@@ -126,25 +131,25 @@ Column {
                         SoftShadow {
                             readonly property real grow: reach()
                             z: -1
-                            visible: parent.parent.state !== "waiting"
+                            visible: parent.parent.badgeState !== BootSectionState.Waiting
                             x: -grow
                             y: -grow
                             width: disc.width + 2 * grow
                             height: disc.height + 2 * grow
                             cornerRadius: 19
-                            blur: parent.parent.state === "done" ? 14 : 10
-                            spread: parent.parent.state === "done" ? 1 : 0
-                            color: panel.tint(slot.section.colour, 0.55)
+                            blur: parent.parent.badgeState === BootSectionState.Done ? 14 : 10
+                            spread: parent.parent.badgeState === BootSectionState.Done ? 1 : 0
+                            color: panel.tint(slot.colour, 0.55)
                             opacity: parent.parent.level
                         }
-                        color: panel.tint(slot.section.colour, 0.22 * parent.level)
-                        border.width: parent.state === "done" ? 1.8 : 1.2
-                        border.color: panel.tint(slot.section.colour, parent.level)
+                        color: panel.tint(slot.colour, 0.22 * parent.level)
+                        border.width: parent.badgeState === BootSectionState.Done ? 1.8 : 1.2
+                        border.color: panel.tint(slot.colour, parent.level)
                         Behavior on color { ColorAnimation { duration: 320; easing.type: Easing.OutCubic } }
                         Text {
                             anchors.centerIn: parent
                             text: panel.glyphs[slot.index]
-                            color: panel.tint(slot.section.colour, parent.parent.level)
+                            color: panel.tint(slot.colour, parent.parent.level)
                             font.pixelSize: 18
                         }
                     }
@@ -154,11 +159,11 @@ Column {
                         width: 76
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
-                        text: slot.section.label
+                        text: slot.label
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.55 + 0.35 * parent.level)
                         font.pixelSize: 9
-                        font.weight: parent.state === "done" ? Font.DemiBold : Font.Normal
+                        font.weight: parent.badgeState === BootSectionState.Done ? Font.DemiBold : Font.Normal
                     }
                 }
             }

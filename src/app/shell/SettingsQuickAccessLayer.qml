@@ -83,7 +83,7 @@ FocusScope {
                     keyNavigationWraps: false
                     Keys.onPressed: (event) => {
                         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                            const location = layer.model.entries[currentIndex].location
+                            const location = layer.model.entries.at(currentIndex).location
                             layer.closeMenu()
                             layer.model.go(location)
                             event.accepted = true
@@ -95,7 +95,8 @@ FocusScope {
                         }
                     }
                     delegate: Rectangle {
-                        required property var modelData
+                        required property string label
+                        required property string location
                         required property int index
                         width: list.width
                         height: 44
@@ -105,7 +106,7 @@ FocusScope {
                         Text {
                             x: 36
                             anchors.verticalCenter: parent.verticalCenter
-                            text: parent.modelData.label
+                            text: parent.label
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 14
@@ -114,7 +115,7 @@ FocusScope {
                         MouseArea {
                             anchors.fill: parent
                             onClicked: {
-                                const location = parent.modelData.location
+                                const location = parent.location
                                 layer.closeMenu()
                                 layer.model.go(location)
                             }

@@ -1,12 +1,14 @@
 #include "shell/desktop_tv_help_bar_view_model.h"
 
-#include <QVariantMap>
-
 #include "data/app_version.h"
 
 namespace tarvio::shell {
 
-QVariantList DesktopTvHelpBarViewModel::chips() {
+DesktopTvHelpBarViewModel::DesktopTvHelpBarViewModel(QObject* parent) : QObject(parent) {
+  m_chips.setRows(chips());
+}
+
+std::vector<DesktopTvHelpChip> DesktopTvHelpBarViewModel::chips() {
   static const char* const kChips[][2] = {
       {"Esc", "Înapoi"},
       {"F1", "Meniu"},
@@ -18,10 +20,9 @@ QVariantList DesktopTvHelpBarViewModel::chips() {
       {"PgUp/Dn", "Canale Live"},
       {"Click toolbar", "Opțiuni player"},
   };
-  QVariantList out;
+  std::vector<DesktopTvHelpChip> out;
   for (const auto& chip : kChips) {
-    out.append(
-        QVariantMap{{"key", QString::fromUtf8(chip[0])}, {"meaning", QString::fromUtf8(chip[1])}});
+    out.push_back({.key = QString::fromUtf8(chip[0]), .meaning = QString::fromUtf8(chip[1])});
   }
   return out;
 }

@@ -3,7 +3,6 @@
 #include <array>
 
 #include <QQuickWindow>
-#include <QVariantMap>
 
 #include "frame/common/frame_scope.h"
 #include "frame/desktop_window.h"
@@ -17,12 +16,15 @@
 
 namespace tarvio::shell {
 
-DesktopWindowTitleBarViewModel::DesktopWindowTitleBarViewModel(QObject* parent) : QObject(parent) {}
+DesktopWindowTitleBarViewModel::DesktopWindowTitleBarViewModel(QObject* parent) : QObject(parent) {
+  m_chips.setRows(chips());
+}
 
 DesktopWindowTitleBarViewModel::DesktopWindowTitleBarViewModel(
     support::state::ProviderContainer& container, frame::DesktopWindow* window, QObject* parent)
     : QObject(parent) {
   attach(&container, window);
+  m_chips.setRows(chips());
 }
 
 DesktopWindowTitleBarViewModel::~DesktopWindowTitleBarViewModel() {
@@ -33,7 +35,7 @@ void DesktopWindowTitleBarViewModel::setApp(frame::TarvioApp* app) {
   if (m_app == app) return;
   m_app = app;
   if (app && !m_container) attach(frame::FrameScope::container(), app->window());
-  emit changed();
+  refresh();
 }
 
 void DesktopWindowTitleBarViewModel::attach(support::state::ProviderContainer* container,
@@ -47,16 +49,21 @@ void DesktopWindowTitleBarViewModel::attach(support::state::ProviderContainer* c
   }
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
-  m_routerListener = m_router->addListener([this] { emit changed(); });
+  m_routerListener = m_router->addListener([this] { refresh(); });
   m_preferences = m_container->listen(frame::appPreferencesProvider,
-                                      [this](const auto&, const auto&) { emit changed(); });
+                                      [this](const auto&, const auto&) { refresh(); });
 }
 
 QString DesktopWindowTitleBarViewModel::title() const {
   return QString::fromUtf8(frame::TarvioApp::kTitle);
 }
 
-QVariantList DesktopWindowTitleBarViewModel::chips() const {
+void DesktopWindowTitleBarViewModel::refresh() {
+  m_chips.setRows(chips());
+  emit changed();
+}
+
+std::vector<DesktopTitleChip> DesktopWindowTitleBarViewModel::chips() const {
   const auto language =
       m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
                   : data::AppUiLanguage::romanian;
@@ -74,12 +81,12 @@ QVariantList DesktopWindowTitleBarViewModel::chips() const {
       {s.radio(), "/radio", HomeNavCardKind::radio},
       {s.isRo() ? QStringLiteral("Arhiva TV") : s.replayTv(), "/replay", HomeNavCardKind::replayTv},
   }};
-  QVariantList out;
+  std::vector<DesktopTitleChip> out;
   for (const auto& row : rows) {
-    out.append(QVariantMap{{"label", row.label},
-                           {"path", QString::fromUtf8(row.path)},
-                           {"accent", homeNavAccent(&row.kind)},
-                           {"active", location.rfind(row.path, 0) == 0}});
+    out.push_back({.label = row.label,
+                   .path = QString::fromUtf8(row.path),
+                   .accent = homeNavAccent(&row.kind),
+                   .active = location.rfind(row.path, 0) == 0});
   }
   return out;
 }
@@ -108,7 +115,7 @@ void DesktopWindowTitleBarViewModel::toggleMaximized() {
   } else {
     m_window->maximize();
   }
-  emit changed();
+  refresh();
 }
 
 void DesktopWindowTitleBarViewModel::close() {

@@ -6,11 +6,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "frame/window/tarvio_app.h"
+#include "shell/desktop_title_chip.h"
 #include "support/state/subscription.h"
+#include "ui/models/record_list_model.h"
 
 class QWindow;
 
@@ -31,7 +32,7 @@ class DesktopWindowTitleBarViewModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(tarvio::frame::TarvioApp* app READ app WRITE setApp NOTIFY changed)
   Q_PROPERTY(QString title READ title CONSTANT)
-  Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* chips READ chipsModel CONSTANT)
   Q_PROPERTY(bool maximized READ maximized NOTIFY changed)
 
  public:
@@ -43,8 +44,8 @@ class DesktopWindowTitleBarViewModel : public QObject {
   frame::TarvioApp* app() const { return m_app; }
   void setApp(frame::TarvioApp* app);
   QString title() const;
-  // Each chip: label, path, accent (a colour) and active.
-  QVariantList chips() const;
+  std::vector<DesktopTitleChip> chips() const;
+  ui::RecordListModelBase* chipsModel() { return &m_chips; }
   bool maximized() const;
 
   // The router goes to the path (the shell's stack is replaced).
@@ -59,6 +60,7 @@ class DesktopWindowTitleBarViewModel : public QObject {
 
  private:
   void attach(support::state::ProviderContainer* container, frame::DesktopWindow* window);
+  void refresh();
 
   support::state::ProviderContainer* m_container = nullptr;
   frame::DesktopWindow* m_window = nullptr;
@@ -67,6 +69,7 @@ class DesktopWindowTitleBarViewModel : public QObject {
   std::shared_ptr<support::router::Router> m_router;
   std::uint64_t m_routerListener = 0;
   support::state::Subscription m_preferences;
+  ui::RecordListModel<DesktopTitleChip> m_chips;
 };
 
 }  // namespace tarvio::shell

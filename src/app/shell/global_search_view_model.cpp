@@ -3,7 +3,6 @@
 #include <QCoro/QCoroTask>
 
 #include <QPointer>
-#include <QVariantMap>
 
 #include "frame/common/frame_scope.h"
 #include "frame/parental/request_adult_access.h"
@@ -66,9 +65,10 @@ void GlobalSearchViewModel::attach() {
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
   m_results = m_container->listen(globalSearchProvider,
-                                  [this](const auto&, const auto&) { emit resultsChanged(); });
+                                  [this](const auto&, const auto&) { resultsUpdated(); });
   m_preferences = m_container->listen(frame::appPreferencesProvider,
-                                      [this](const auto&, const auto&) { emit resultsChanged(); });
+                                      [this](const auto&, const auto&) { resultsUpdated(); });
+  m_rows.setRows(buildRows());
   // The channel list and the search indexes are read before the first keystroke.
   m_container->notifier(globalSearchProvider).prepare();  // not awaited
 }
@@ -85,19 +85,24 @@ bool GlobalSearchViewModel::loading() const {
   return m_container && m_container->read(globalSearchProvider).isLoading;
 }
 
-QString GlobalSearchViewModel::view() const {
-  if (!m_container) return QStringLiteral("hint");
+void GlobalSearchViewModel::resultsUpdated() {
+  m_rows.setRows(buildRows());
+  emit resultsChanged();
+}
+
+GlobalSearchViewModel::View GlobalSearchViewModel::view() const {
+  if (!m_container) return View::Hint;
   const auto& r = m_container->read(globalSearchProvider);
-  if (QString::fromStdString(r.query).trimmed().isEmpty()) return QStringLiteral("hint");
-  if (r.live.empty() && r.movies.empty() && r.series.empty()) return QStringLiteral("empty");
-  return QStringLiteral("results");
+  if (QString::fromStdString(r.query).trimmed().isEmpty()) return View::Hint;
+  if (r.live.empty() && r.movies.empty() && r.series.empty()) return View::Empty;
+  return View::Results;
 }
 
 QString GlobalSearchViewModel::message() const {
   const ui::AppStrings s(
       m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
                   : data::AppUiLanguage::romanian);
-  return view() == QLatin1String("empty") ? s.noResults() : s.searchHint();
+  return view() == View::Empty ? s.noResults() : s.searchHint();
 }
 
 QString GlobalSearchViewModel::title() const {
@@ -107,54 +112,80 @@ QString GlobalSearchViewModel::title() const {
       .globalSearch();
 }
 
-QVariantList GlobalSearchViewModel::sections() const {
-  QVariantList out;
+std::vector<GlobalSearchRow> GlobalSearchViewModel::buildRows() const {
+  using Kind = GlobalSearchRow::Kind;
+  std::vector<GlobalSearchRow> out;
   if (!m_container) return out;
   const ui::AppStrings s(m_container->read(frame::appPreferencesProvider).preferences.uiLanguage);
   const auto& r = m_container->read(globalSearchProvider);
+  const auto heading = [&](Kind kind, const QString& title) {
+    out.push_back({.heading = true,
+                   .title = title,
+                   .subtitle = QString(),
+                   .number = QString(),
+                   .kind = kind,
+                   .index = 0});
+  };
   if (!r.live.empty()) {
-    QVariantList rows;
+    heading(Kind::live, s.liveResults());
     for (std::size_t i = 0; i < r.live.size(); ++i) {
       const auto& c = r.live[i];
       // A channel without a number shows its place in the results.
       const auto number = c.num >= 1 ? c.num : static_cast<std::int64_t>(i + 1);
-      rows.append(QVariantMap{{"title", fromStd(c.name)},
-                              {"subtitle", fromStd(c.categoryName.value_or(std::string()))},
-                              {"number", QString::number(number)}});
+      out.push_back({.heading = false,
+                     .title = fromStd(c.name),
+                     .subtitle = fromStd(c.categoryName.value_or(std::string())),
+                     .number = QString::number(number),
+                     .kind = Kind::live,
+                     .index = i});
     }
-    out.append(QVariantMap{{"kind", "live"}, {"title", s.liveResults()}, {"rows", rows}});
   }
   if (!r.movies.empty()) {
-    QVariantList rows;
-    for (const auto& m : r.movies) {
-      rows.append(QVariantMap{{"title", fromStd(m.name)},
-                              {"subtitle", fromStd(m.categoryName.value_or(std::string()))},
-                              {"number", QString()}});
+    heading(Kind::movies, s.movieResults());
+    for (std::size_t i = 0; i < r.movies.size(); ++i) {
+      const auto& m = r.movies[i];
+      out.push_back({.heading = false,
+                     .title = fromStd(m.name),
+                     .subtitle = fromStd(m.categoryName.value_or(std::string())),
+                     .number = QString(),
+                     .kind = Kind::movies,
+                     .index = i});
     }
-    out.append(QVariantMap{{"kind", "movies"}, {"title", s.movieResults()}, {"rows", rows}});
   }
   if (!r.series.empty()) {
-    QVariantList rows;
-    for (const auto& m : r.series) {
-      rows.append(QVariantMap{{"title", fromStd(m.name)},
-                              {"subtitle", fromStd(m.categoryName.value_or(m.genre))},
-                              {"number", QString()}});
+    heading(Kind::series, s.seriesResults());
+    for (std::size_t i = 0; i < r.series.size(); ++i) {
+      const auto& m = r.series[i];
+      out.push_back({.heading = false,
+                     .title = fromStd(m.name),
+                     .subtitle = fromStd(m.categoryName.value_or(m.genre)),
+                     .number = QString(),
+                     .kind = Kind::series,
+                     .index = i});
     }
-    out.append(QVariantMap{{"kind", "series"}, {"title", s.seriesResults()}, {"rows", rows}});
   }
   return out;
 }
 
-void GlobalSearchViewModel::open(const QString& kind, int index) {
-  if (!m_container || !m_router || index < 0) return;
+void GlobalSearchViewModel::open(int row) {
+  const auto& rows = m_rows.rows();
+  if (!m_container || !m_router || row < 0 || static_cast<std::size_t>(row) >= rows.size()) return;
+  const GlobalSearchRow& chosen = rows[static_cast<std::size_t>(row)];
+  if (chosen.heading) return;
   const auto& r = m_container->read(globalSearchProvider);
-  const auto i = static_cast<std::size_t>(index);
-  if (kind == QLatin1String("live") && i < r.live.size()) {
-    openLiveResult(this, m_container, m_router, r.live, i);  // not awaited
-  } else if (kind == QLatin1String("movies") && i < r.movies.size()) {
-    m_router->push("/movies/" + std::to_string(r.movies[i].streamId), r.movies[i]);
-  } else if (kind == QLatin1String("series") && i < r.series.size()) {
-    m_router->push("/series/" + std::to_string(r.series[i].seriesId), r.series[i]);
+  const std::size_t i = chosen.index;
+  switch (chosen.kind) {
+    case GlobalSearchRow::Kind::live:
+      if (i < r.live.size()) openLiveResult(this, m_container, m_router, r.live, i);  // not awaited
+      break;
+    case GlobalSearchRow::Kind::movies:
+      if (i < r.movies.size())
+        m_router->push("/movies/" + std::to_string(r.movies[i].streamId), r.movies[i]);
+      break;
+    case GlobalSearchRow::Kind::series:
+      if (i < r.series.size())
+        m_router->push("/series/" + std::to_string(r.series[i].seriesId), r.series[i]);
+      break;
   }
 }
 

@@ -4,10 +4,11 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "shell/global_search_row.h"
 #include "support/state/subscription.h"
+#include "ui/models/record_list_model.h"
 
 namespace tarvio::support::state {
 class ProviderContainer;
@@ -25,13 +26,16 @@ class GlobalSearchViewModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY resultsChanged)
-  // "hint", "empty" or "results".
-  Q_PROPERTY(QString view READ view NOTIFY resultsChanged)
+  Q_PROPERTY(View view READ view NOTIFY resultsChanged)
   Q_PROPERTY(QString message READ message NOTIFY resultsChanged)
-  Q_PROPERTY(QVariantList sections READ sections NOTIFY resultsChanged)
+  // The live, movie and series sections, each a heading row before its results.
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* rows READ rows CONSTANT)
   Q_PROPERTY(QString title READ title NOTIFY resultsChanged)
 
  public:
+  enum class View { Hint, Empty, Results };
+  Q_ENUM(View)
+
   explicit GlobalSearchViewModel(QObject* parent = nullptr);
   GlobalSearchViewModel(support::state::ProviderContainer& container, QObject* parent = nullptr);
   ~GlobalSearchViewModel() override;
@@ -39,13 +43,14 @@ class GlobalSearchViewModel : public QObject {
   QString text() const { return m_text; }
   void setText(const QString& text);
   bool loading() const;
-  QString view() const;
+  View view() const;
   QString message() const;
-  // Each: kind ("live", "movies", "series"), title and rows (title, subtitle, number, id).
-  QVariantList sections() const;
+  ui::RecordListModelBase* rows() { return &m_rows; }
+  const std::vector<GlobalSearchRow>& rowList() const { return m_rows.rows(); }
   QString title() const;
 
-  Q_INVOKABLE void open(const QString& kind, int index);
+  // A result row chosen: a channel plays among the results, a movie or series opens its page.
+  Q_INVOKABLE void open(int row);
   // Escape: pops when there is something to pop.
   Q_INVOKABLE bool back();
 
@@ -55,12 +60,15 @@ class GlobalSearchViewModel : public QObject {
 
  private:
   void attach();
+  void resultsUpdated();
+  std::vector<GlobalSearchRow> buildRows() const;
 
   support::state::ProviderContainer* m_container;
   std::shared_ptr<support::router::Router> m_router;
   support::state::Subscription m_results;
   support::state::Subscription m_preferences;
   QString m_text;
+  ui::RecordListModel<GlobalSearchRow> m_rows;
 };
 
 }  // namespace tarvio::shell

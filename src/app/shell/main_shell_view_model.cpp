@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
-#include <QVariantMap>
 
 #include "frame/common/background_load.h"
 #include "frame/common/frame_scope.h"
@@ -49,26 +48,6 @@ TvSideRailTab utility(QString path, QString label, QString icon) {
   TvSideRailTab tab = plain(std::move(path), std::move(label), std::move(icon));
   tab.utility = true;
   return tab;
-}
-
-QVariantMap toMap(const TvSideRailTab& tab) {
-  return {{"path", tab.path},
-          {"label", tab.label},
-          {"icon", tab.icon},
-          {"accent", tab.accent},
-          {"utility", tab.utility},
-          {"action", tab.action},
-          {"exit", tab.exit},
-          {"dividerBefore", tab.dividerBefore},
-          {"imageAsset", tab.imageAsset},
-          {"spinImage", tab.spinImage},
-          {"pulseImage", tab.pulseImage}};
-}
-
-QVariantList toList(const std::vector<TvSideRailTab>& tabs) {
-  QVariantList out;
-  for (const auto& tab : tabs) out.append(toMap(tab));
-  return out;
 }
 
 bool isBackKey(int key) {
@@ -132,13 +111,14 @@ void MainShellViewModel::bindHooks() {
 void MainShellViewModel::attach() {
   // Every other kind of playback cancels a pending movie prefetch from now on.
   playback::registerVodPlaybackPrefetchStopCallback();
+  updateTabs();
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
   m_routerListener = m_router->addListener([this] { routeChanged(); });
   m_preferences = m_container->listen(
       frame::appPreferencesProvider, [this](const auto& previous, const auto& next) {
         if (!previous || previous->preferences.uiLanguage != next.preferences.uiLanguage) {
-          emit tabsChanged();
+          updateTabs();
         }
       });
   m_lastPath = path();
@@ -268,11 +248,11 @@ std::vector<TvSideRailTab> MainShellViewModel::currentTabs() const {
   return wide() ? railTabs(language(), m_offline) : narrowTabs(language());
 }
 
-QVariantList MainShellViewModel::tabsModel() const {
-  return toList(railTabs(language(), m_offline));
+void MainShellViewModel::updateTabs() {
+  m_tabs.setRows(railTabs(language(), m_offline));
+  m_narrowTabs.setRows(narrowTabs(language()));
+  emit tabsChanged();
 }
-QVariantList MainShellViewModel::narrowTabsModel() const { return toList(narrowTabs(language())); }
-QVariantMap MainShellViewModel::exitTabModel() const { return toMap(exitTab(language())); }
 
 int MainShellViewModel::selectedIndex() const {
   return indexFromLocation(location(), currentTabs());
@@ -281,7 +261,7 @@ int MainShellViewModel::selectedIndex() const {
 void MainShellViewModel::setOfflineDownloadsEnabled(bool enabled) {
   if (enabled == m_offline) return;
   m_offline = enabled;
-  emit tabsChanged();
+  updateTabs();
   emit locationChanged();
 }
 

@@ -8,12 +8,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/options/app_ui_language.h"
 #include "shell/tv_side_rail_tab.h"
 #include "support/state/subscription.h"
+#include "ui/models/record_list_model.h"
 
 namespace tarvio::support::state {
 class ProviderContainer;
@@ -36,9 +36,9 @@ class MainShellViewModel : public QObject {
   Q_PROPERTY(int overlayWidth READ overlayWidth NOTIFY layoutChanged)
   Q_PROPERTY(bool sidebarShown READ sidebarShown NOTIFY layoutChanged)
   Q_PROPERTY(bool cosmicShell READ cosmicShell CONSTANT)
-  Q_PROPERTY(QVariantList tabs READ tabsModel NOTIFY tabsChanged)
-  Q_PROPERTY(QVariantList narrowTabs READ narrowTabsModel NOTIFY tabsChanged)
-  Q_PROPERTY(QVariantMap exitTab READ exitTabModel NOTIFY tabsChanged)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* tabs READ tabsModel CONSTANT)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* narrowTabs READ narrowTabsModel CONSTANT)
+  Q_PROPERTY(tarvio::shell::TvSideRailTab exitTab READ exitTabEntry NOTIFY tabsChanged)
   Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY locationChanged)
   Q_PROPERTY(QString location READ location NOTIFY locationChanged)
   Q_PROPERTY(QString snackText READ snackText NOTIFY snackChanged)
@@ -78,9 +78,9 @@ class MainShellViewModel : public QObject {
   // The cinematic chrome's switch: false until the version-driven switches exist (they read
   // false while loading too).
   bool cosmicShell() const { return false; }
-  QVariantList tabsModel() const;
-  QVariantList narrowTabsModel() const;
-  QVariantMap exitTabModel() const;
+  ui::RecordListModelBase* tabsModel() { return &m_tabs; }
+  ui::RecordListModelBase* narrowTabsModel() { return &m_narrowTabs; }
+  TvSideRailTab exitTabEntry() const { return exitTab(language()); }
   int selectedIndex() const;
   QString location() const;
   QString snackText() const { return m_snackText; }
@@ -123,6 +123,7 @@ class MainShellViewModel : public QObject {
   void persist(const QString& path);
   void setSidebar(bool shown);
   void routeChanged();
+  void updateTabs();
 
   support::state::ProviderContainer* m_container;
   std::shared_ptr<support::router::Router> m_router;
@@ -137,6 +138,8 @@ class MainShellViewModel : public QObject {
   QString m_lastPath;
   QString m_snackText;
   int m_snackGeneration = 0;
+  ui::RecordListModel<TvSideRailTab> m_tabs;
+  ui::RecordListModel<TvSideRailTab> m_narrowTabs;
 };
 
 }  // namespace tarvio::shell

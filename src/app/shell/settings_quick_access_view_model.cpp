@@ -1,7 +1,5 @@
 #include "shell/settings_quick_access_view_model.h"
 
-#include <QVariantMap>
-
 #include "frame/common/frame_scope.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
@@ -24,12 +22,13 @@ SettingsQuickAccessViewModel::SettingsQuickAccessViewModel(
 }
 
 void SettingsQuickAccessViewModel::attach() {
+  m_entries.setRows(entriesFor(language(), m_width));
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
   m_preferences = m_container->listen(frame::appPreferencesProvider,
-                                      [this](const auto&, const auto&) { emit changed(); });
-  m_auth = m_container->listen(frame::authProvider,
-                               [this](const auto&, const auto&) { emit changed(); });
+                                      [this](const auto&, const auto&) { refresh(); });
+  m_auth =
+      m_container->listen(frame::authProvider, [this](const auto&, const auto&) { refresh(); });
 }
 
 SettingsQuickAccessViewModel::~SettingsQuickAccessViewModel() = default;
@@ -67,13 +66,13 @@ std::vector<SettingsQuickAccessViewModel::Entry> SettingsQuickAccessViewModel::e
 void SettingsQuickAccessViewModel::setWidth(double width) {
   if (width == m_width) return;
   m_width = width;
-  emit changed();
+  refresh();
 }
 
 void SettingsQuickAccessViewModel::setPath(const QString& path) {
   if (path == m_path) return;
   m_path = path;
-  emit changed();
+  refresh();
 }
 
 data::AppUiLanguage SettingsQuickAccessViewModel::language() const {
@@ -81,12 +80,9 @@ data::AppUiLanguage SettingsQuickAccessViewModel::language() const {
                      : data::AppUiLanguage::romanian;
 }
 
-QVariantList SettingsQuickAccessViewModel::entries() const {
-  QVariantList out;
-  for (const auto& e : entriesFor(language(), m_width)) {
-    out.append(QVariantMap{{"label", e.label}, {"icon", e.icon}, {"location", e.location}});
-  }
-  return out;
+void SettingsQuickAccessViewModel::refresh() {
+  m_entries.setRows(entriesFor(language(), m_width));
+  emit changed();
 }
 
 QString SettingsQuickAccessViewModel::title() const {

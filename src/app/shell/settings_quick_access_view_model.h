@@ -5,11 +5,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/options/app_ui_language.h"
+#include "shell/settings_quick_access_entry.h"
 #include "support/state/subscription.h"
+#include "ui/models/record_list_model.h"
 
 namespace tarvio::support::state {
 class ProviderContainer;
@@ -28,7 +29,7 @@ class SettingsQuickAccessViewModel : public QObject {
   Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
   Q_PROPERTY(QString path READ path WRITE setPath NOTIFY changed)
   Q_PROPERTY(bool buttonShown READ buttonShown NOTIFY changed)
-  Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* entries READ entriesModel CONSTANT)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
   Q_PROPERTY(QString routeHeading READ routeHeading NOTIFY changed)
@@ -39,11 +40,7 @@ class SettingsQuickAccessViewModel : public QObject {
  public:
   static constexpr double kNarrowBelow = 720;
 
-  struct Entry {
-    QString label;
-    QString icon;
-    QString location;
-  };
+  using Entry = SettingsQuickAccessEntry;
 
   explicit SettingsQuickAccessViewModel(QObject* parent = nullptr);
   SettingsQuickAccessViewModel(support::state::ProviderContainer& container,
@@ -59,7 +56,7 @@ class SettingsQuickAccessViewModel : public QObject {
   QString path() const { return m_path; }
   void setPath(const QString& path);
   bool buttonShown() const { return m_width < kNarrowBelow && visibleOnPath(m_path); }
-  QVariantList entries() const;
+  ui::RecordListModelBase* entriesModel() { return &m_entries; }
   QString title() const;
   QString subtitle() const;
   QString routeHeading() const;
@@ -75,6 +72,7 @@ class SettingsQuickAccessViewModel : public QObject {
 
  private:
   void attach();
+  void refresh();
   data::AppUiLanguage language() const;
 
   support::state::ProviderContainer* m_container;
@@ -83,6 +81,7 @@ class SettingsQuickAccessViewModel : public QObject {
   support::state::Subscription m_auth;
   double m_width = 1280;
   QString m_path;
+  ui::RecordListModel<SettingsQuickAccessEntry> m_entries;
 };
 
 }  // namespace tarvio::shell

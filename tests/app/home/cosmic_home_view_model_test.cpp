@@ -1,5 +1,6 @@
 #include "home/cosmic_home_view_model.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -65,7 +66,7 @@ struct Home {
   explicit Home(const Content& content, const Lanes& registered = {})
       : window(makeBlackWindow(1280, 720)), model(clock) {
     model.setContent(content);
-    model.setWindowSize(1280, 720);
+    model.setWindowSize({1280, 720});
     model.setViewHeight(720);
     model.setLanguage(data::AppUiLanguage::english);
     model.setCoordinator(&coordinator);
@@ -145,6 +146,37 @@ TEST(CosmicHomeViewModel, LaneOrderFollowsTheContent) {
   }
 }
 
+// The view's boxes: one per lane the list can hold, in place, each telling whether it shows and
+// where its focus goes; a change of the order updates them without a reset.
+TEST(CosmicHomeViewModel, TheLaneBoxesFollowTheOrderInPlace) {
+  CosmicHomeViewModel model;
+  model.setContent(fullHome());
+  const auto boxes = model.laneSlots();
+  ASSERT_EQ(boxes.size(), CosmicHomeViewModel::slotLanes().size());
+  QSignalSpy reset(model.laneSlotsModel(), &QAbstractItemModel::modelReset);
+  QSignalSpy removed(model.laneSlotsModel(), &QAbstractItemModel::rowsRemoved);
+  for (const auto& slot : boxes) {
+    SCOPED_TRACE(static_cast<int>(slot.laneId));
+    const auto& order = model.laneOrder();
+    EXPECT_EQ(slot.shown, std::find(order.begin(), order.end(), slot.laneId) != order.end());
+    EXPECT_EQ(slot.slotHeight, CosmicHomeViewModel::slotHeight(slot.laneId));
+    const auto above = model.focusLaneAbove(slot.laneId);
+    EXPECT_EQ(slot.focusLaneAbove, above ? static_cast<int>(*above) : -1);
+    const auto below = model.focusLaneBelow(slot.laneId);
+    EXPECT_EQ(slot.focusLaneBelow, below ? static_cast<int>(*below) : -1);
+    EXPECT_EQ(slot.autofocusFirst, model.autofocusFirst(slot.laneId));
+  }
+
+  model.setContent(with(fullHome(), [](Content& c) { c.liveChannelCount = 0; }));
+  const auto live = std::find_if(model.laneSlots().begin(), model.laneSlots().end(),
+                                 [](const auto& s) { return s.laneId == Lane::topChannels; });
+  ASSERT_NE(live, model.laneSlots().end());
+  EXPECT_FALSE(live->shown);
+  EXPECT_EQ(model.laneSlots().size(), boxes.size());
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_EQ(removed.count(), 0);
+}
+
 TEST(CosmicHomeViewModel, FortyFiveGenreRowsGiveFortyLanes) {
   Content content;
   for (int row = 0; row < 45; ++row) content.genreRows.push_back({QString("Genre %1").arg(row), 3});
@@ -211,7 +243,7 @@ TEST(CosmicHomeViewModel, TheLayoutLaneSizesTheHeroAndNamesTheGutter) {
     CosmicHomeViewModel model;
     model.setLanguage(data::AppUiLanguage::english);
     model.setContent(c.content);
-    model.setWindowSize(1280, 720);
+    model.setWindowSize({1280, 720});
     model.setViewHeight(c.viewHeight);
     if (c.focus) model.onLaneFocused(*c.focus);
     EXPECT_EQ(model.layoutLane(), c.layout);
@@ -222,7 +254,7 @@ TEST(CosmicHomeViewModel, TheLayoutLaneSizesTheHeroAndNamesTheGutter) {
     EXPECT_EQ(model.gutterIsGenre(), c.genre);
   }
   CosmicHomeViewModel model;
-  model.setWindowSize(1280, 720);
+  model.setWindowSize({1280, 720});
   EXPECT_DOUBLE_EQ(model.paddingLeft(), 35.84);
   EXPECT_DOUBLE_EQ(model.paddingTop(), 20.16);
   EXPECT_DOUBLE_EQ(model.paddingRight(), 23.04);
@@ -439,7 +471,7 @@ TEST(CosmicHomeViewModel, LaneFocusTellsTheHeroWhichKindOfLaneTookIt) {
 
 TEST(CosmicHomeViewModel, AFocusedLaneAsksForTheListJumpNowAndAfterTheFrame) {
   Home home(fullHome(), {Lane::topChannels, Lane::topMovies});
-  home.model.setFrameItem(home.window->contentItem());
+  home.model.setWindow(home.window.get());
   QSignalSpy scroll(&home.model, &CosmicHomeViewModel::syncScrollRequested);
   home.coordinator.focusLane(Lane::topMovies);
   ASSERT_EQ(scroll.count(), 1);

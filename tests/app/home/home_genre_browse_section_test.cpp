@@ -7,13 +7,13 @@
 #include <QQuickWindow>
 
 #include "home/home_focus_lane.h"
-#include "home/home_genre_browse_section_model.h"
+#include "home/home_genre_browse_section_view_model.h"
 #include "home/home_genre_title_style.h"
-#include "home/home_last_activity_section_model.h"
+#include "home/home_last_activity_section_view_model.h"
 #include "support/quick/qml_test_util.h"
 
 using namespace tarvio;
-using home::HomeGenreBrowseSectionModel;
+using home::HomeGenreBrowseSectionViewModel;
 using tarvio::test::activeFocusName;
 using tarvio::test::pressKey;
 
@@ -71,7 +71,8 @@ TEST(HomeGenreBrowseSection, RowsFollowTheDataAndAnEmptyOneShowsNothing) {
        {{"Drama", lane(L::genreBrowse1)}}},
   };
   for (const Case& c : cases) {
-    const auto rows = HomeGenreBrowseSectionModel::rowsOf(c.data, QStringLiteral("Recomandate"));
+    const auto rows =
+        HomeGenreBrowseSectionViewModel::rowsOf(c.data, QStringLiteral("Recomandate"));
     ASSERT_EQ(rows.size(), c.rows.size()) << c.what;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(rows[i].title.toStdString(), c.rows[i].first) << c.what;
@@ -79,19 +80,19 @@ TEST(HomeGenreBrowseSection, RowsFollowTheDataAndAnEmptyOneShowsNothing) {
     }
   }
   // An entry with both a movie and a series opens the movie.
-  const auto mixed = HomeGenreBrowseSectionModel::rowsOf(
+  const auto mixed = HomeGenreBrowseSectionViewModel::rowsOf(
       data::HomeGenreBrowseData{std::nullopt, {row("Drama", {both})}}, QString());
   ASSERT_EQ(mixed.size(), 1u);
   EXPECT_TRUE(mixed[0].entries[0].isMovie);
-  EXPECT_EQ(HomeGenreBrowseSectionModel::routeOf(mixed[0].entries[0]), "/movies/7");
-  EXPECT_EQ(HomeGenreBrowseSectionModel::routeOf({false, 70, {}, {}}), "/series/70");
+  EXPECT_EQ(HomeGenreBrowseSectionViewModel::routeOf(mixed[0].entries[0]), "/movies/7");
+  EXPECT_EQ(HomeGenreBrowseSectionViewModel::routeOf({false, 70, {}, {}}), "/series/70");
   // Rows past the fortieth are plain rows without a lane.
   const auto past =
-      HomeGenreBrowseSectionModel::rowsOf(data::HomeGenreBrowseData{std::nullopt, many}, {});
+      HomeGenreBrowseSectionViewModel::rowsOf(data::HomeGenreBrowseData{std::nullopt, many}, {});
   ASSERT_EQ(past.size(), 42u);
   EXPECT_EQ(past[39].lane, lane(L::genreBrowse39));
-  EXPECT_EQ(past[40].lane, HomeGenreBrowseSectionModel::kPlainRow);
-  EXPECT_EQ(past[41].lane, HomeGenreBrowseSectionModel::kPlainRow);
+  EXPECT_EQ(past[40].lane, HomeGenreBrowseSectionViewModel::kPlainRow);
+  EXPECT_EQ(past[41].lane, HomeGenreBrowseSectionViewModel::kPlainRow);
 }
 
 TEST(HomeGenreTitleStyle, TheThreeStylesOfGenreHeadings) {
@@ -144,7 +145,7 @@ TEST(HomeScreenClassic, LiveTvTakesTheFocusAndDownFromTheCardsEntersTheGenreLane
   auto* section = named(scene.root(), QStringLiteral("homeGenreSection"));
   ASSERT_NE(section, nullptr);
   EXPECT_FALSE(section->isVisible());
-  auto* model = section->property("model").value<HomeGenreBrowseSectionModel*>();
+  auto* model = section->property("model").value<HomeGenreBrowseSectionViewModel*>();
   ASSERT_NE(model, nullptr);
   model->setSource(data::HomeGenreBrowseData{row("r", {movie(1, "A"), series(2, "B")}),
                                              {row("Drama", {movie(3, "C")})}});
@@ -184,7 +185,7 @@ TEST(HomeScreenClassic, TheContinueCardIsTheFirstLaneBelowTheCardsAndUpLeadsBack
   auto* last = named(scene.root(), QStringLiteral("homeLastActivity"));
   ASSERT_NE(last, nullptr);
   EXPECT_FALSE(last->isVisible());  // no pick yet
-  auto* activity = last->property("model").value<home::HomeLastActivitySectionModel*>();
+  auto* activity = last->property("model").value<home::HomeLastActivitySectionViewModel*>();
   frame::HomeHeroContinueModel hero;
   hero.kind = frame::HomeHeroKind::movie;
   hero.movie = data::VodStream{.name = "Movie 1", .streamId = 11};
@@ -192,7 +193,7 @@ TEST(HomeScreenClassic, TheContinueCardIsTheFirstLaneBelowTheCardsAndUpLeadsBack
   hero.posterUrl = " ";  // no server here: the placeholder box
   activity->setActivity(frame::HomeLastActivityModel::of(hero));
   auto* section = named(scene.root(), QStringLiteral("homeGenreSection"));
-  section->property("model").value<HomeGenreBrowseSectionModel*>()->setSource(
+  section->property("model").value<HomeGenreBrowseSectionViewModel*>()->setSource(
       data::HomeGenreBrowseData{std::nullopt, {row("Drama", {movie(3, "C")})}});
   ASSERT_TRUE(test::waitForFrames(window, 2));
   EXPECT_TRUE(last->isVisible());

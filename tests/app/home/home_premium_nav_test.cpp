@@ -10,7 +10,7 @@
 #include "frame/session/auth_providers.h"
 #include "frame/sports/sport_home_providers.h"
 #include "frame/startup/startup_providers.h"
-#include "home/home_premium_nav_model.h"
+#include "home/home_premium_nav_view_model.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
@@ -18,7 +18,7 @@
 #include "ui/strings/app_strings.h"
 
 using namespace tarvio;
-using home::HomePremiumNavModel;
+using home::HomePremiumNavViewModel;
 using tarvio::test::activeFocusName;
 using tarvio::test::pressKey;
 using tarvio::test::QmlScene;
@@ -47,7 +47,7 @@ class HomePremiumNavTest : public ::testing::Test, public frame::test::FrameFixt
     scene.reset();  // one scene (and one warning collector) at a time
     scene = std::make_unique<QmlScene>(kScene, width, 500);
     if (!scene->root()) return false;
-    model = std::make_unique<HomePremiumNavModel>(c);
+    model = std::make_unique<HomePremiumNavViewModel>(c);
     nav = scene->root()->findChild<QQuickItem*>("nav");
     nav->setProperty("model", QVariant::fromValue(model.get()));
     ui::TvShellScope::install(scene->root(),
@@ -68,7 +68,7 @@ class HomePremiumNavTest : public ::testing::Test, public frame::test::FrameFixt
   }
 
   std::unique_ptr<QmlScene> scene;
-  std::unique_ptr<HomePremiumNavModel> model;
+  std::unique_ptr<HomePremiumNavViewModel> model;
   QQuickItem* nav = nullptr;
   int railRequests = 0;
 };

@@ -6,7 +6,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QVariantMap>
 
 #include "app/shell/shell_test_fixture.h"
 #include "frame/routes/router_providers.h"
@@ -40,14 +39,14 @@ class DesktopWindowTitleBarTest : public ::testing::Test, public shell::test::Sh
     support::blockingWait(
         container->notifier(frame::appPreferencesProvider).setUiLanguage(language));
   }
-  static QStringList labels(const QVariantList& chips) {
+  static QStringList labels(const std::vector<shell::DesktopTitleChip>& chips) {
     QStringList out;
-    for (const auto& chip : chips) out << chip.toMap().value("label").toString();
+    for (const auto& chip : chips) out << chip.label;
     return out;
   }
-  static QString active(const QVariantList& chips) {
+  static QString active(const std::vector<shell::DesktopTitleChip>& chips) {
     for (const auto& chip : chips) {
-      if (chip.toMap().value("active").toBool()) return chip.toMap().value("path").toString();
+      if (chip.active) return chip.path;
     }
     return {};
   }

@@ -287,20 +287,23 @@ TEST_F(GlobalSearchScreenTest, TypingSearchingAndOpeningByKeys) {
     return window.activeFocusItem() &&
            window.activeFocusItem()->objectName() == QLatin1String("globalSearchField");
   }));
-  EXPECT_EQ(model.view(), "hint");
+  EXPECT_EQ(model.view(), GlobalSearchViewModel::View::Hint);
 
   for (char ch : std::string("filmx")) QTest::keyClick(&window, ch);
   QTest::keyClick(&window, Qt::Key_Backspace);
   EXPECT_EQ(model.text(), "film");
-  ASSERT_TRUE(waitFor([&] { return !model.loading() && model.view() == "results"; }));
-  const auto sections = model.sections();
-  ASSERT_EQ(sections.size(), 2);
-  const auto live = sections[0].toMap().value("rows").toList();
-  ASSERT_EQ(live.size(), 3);
+  ASSERT_TRUE(waitFor(
+      [&] { return !model.loading() && model.view() == GlobalSearchViewModel::View::Results; }));
+  // Two sections, each a heading before its rows: three channels, then the movie.
+  const auto& rows = model.rowList();
+  ASSERT_EQ(rows.size(), 6u);
+  const bool headings[] = {true, false, false, false, true, false};
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].heading, headings[i]) << i;
   // The channel numbered 0 shows its place among the results.
-  EXPECT_EQ(live[2].toMap().value("title").toString(), "Film Gama");
-  EXPECT_EQ(live[2].toMap().value("number").toString(), "3");
-  EXPECT_EQ(live[0].toMap().value("number").toString(), "5");
+  EXPECT_EQ(rows[3].title, "Film Gama");
+  EXPECT_EQ(rows[3].number, "3");
+  EXPECT_EQ(rows[1].number, "5");
+  EXPECT_EQ(rows[5].number, "");
 
   QTest::keyClick(&window, Qt::Key_Down);
   auto* results = screen->findChild<QQuickItem*>("searchResults");
@@ -374,7 +377,7 @@ TEST_F(GlobalSearchScreenTest, OpeningALiveResultChecksParentalStopsOtherPlayers
                                  [](const data::LiveStream& s) { return s.streamId == 7; });
     ASSERT_NE(at, live.end()) << k.name;
     const int index = static_cast<int>(std::distance(live.begin(), at));
-    model.open("live", index);
+    model.open(index + 1);  // past the live heading
     waitFor([&] { return router->location() == "/player"; }, k.opens ? 5000 : 300);
 
     const auto session = c->read(frame::playbackSessionProvider);

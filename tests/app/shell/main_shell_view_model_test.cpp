@@ -315,10 +315,10 @@ namespace {
 
 TEST(DesktopTvHelpBar, NineChipsInOrderAndTheVersionWithoutSpaces) {
   const auto chips = shell::DesktopTvHelpBarViewModel::chips();
-  ASSERT_EQ(chips.size(), 9);
-  EXPECT_EQ(chips[0].toMap().value("key").toString(), "Esc");
-  EXPECT_EQ(chips[1].toMap().value("meaning").toString(), "Meniu");
-  EXPECT_EQ(chips[8].toMap().value("key").toString(), "Click toolbar");
+  ASSERT_EQ(chips.size(), 9u);
+  EXPECT_EQ(chips[0].key, "Esc");
+  EXPECT_EQ(chips[1].meaning, "Meniu");
+  EXPECT_EQ(chips[8].key, "Click toolbar");
   EXPECT_EQ(shell::DesktopTvHelpBarViewModel::version().toStdString(), "v300.2.179+3257");
 }
 

@@ -18,6 +18,7 @@
 
 #include "shell/brand_logo_glyph.h"
 #include "shell/premium_boot_orbital_field.h"
+#include "shell/premium_boot_progress_panel_view_model.h"
 #include "support/quick/qml_test_util.h"
 
 namespace tarvio::shell {
@@ -268,7 +269,9 @@ TEST(PremiumBootProgressPanel, BadgesAndPercentageFollowTheProgress) {
     const auto state = [&](const char* name) {
       auto* item = findItem(qobject_cast<QQuickItem*>(panel.get()),
                             QStringLiteral("bootSection_") + QLatin1String(name));
-      return item ? item->property("state").toString().toStdString() : std::string("missing");
+      if (!item) return std::string("missing");
+      return std::string(PremiumBootProgressPanelViewModel::stateName(
+          static_cast<PremiumBootSectionState>(item->property("badgeState").toInt())));
     };
     EXPECT_EQ(state("auth"), c.auth) << c.progress;
     EXPECT_EQ(state("liveTv"), c.live) << c.progress;

@@ -22,7 +22,7 @@ Popup {
 
   onAboutToShow: pinModel.reset()
 
-  PinEntryModel {
+  PinEntryViewModel {
     id: pinModel
     onFinished: (pin) => { dialog.close(); dialog.finished(pin) }
   }

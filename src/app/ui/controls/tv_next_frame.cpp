@@ -10,15 +10,21 @@ namespace tarvio::ui {
 
 void TvNextFrame::after(QQuickItem* item, QObject* context, std::function<void()> step) {
   if (item == nullptr || item->window() == nullptr) return;
-  QQuickWindow* window = item->window();
-  auto connection = std::make_shared<QMetaObject::Connection>();
   QPointer<QQuickItem> guard(item);
+  after(item->window(), context, [guard, step = std::move(step)] {
+    if (guard && guard->window() != nullptr) step();
+  });
+}
+
+void TvNextFrame::after(QQuickWindow* window, QObject* context, std::function<void()> step) {
+  if (window == nullptr) return;
+  auto connection = std::make_shared<QMetaObject::Connection>();
   // afterAnimating comes on this thread at the start of the following frame.
   *connection = QObject::connect(
       window, &QQuickWindow::afterAnimating, context,
-      [connection, guard, step = std::move(step)] {
+      [connection, step = std::move(step)] {
         QObject::disconnect(*connection);
-        if (guard && guard->window() != nullptr) step();
+        step();
       },
       Qt::QueuedConnection);
   window->update();

@@ -4,6 +4,7 @@
 
 class QObject;
 class QQuickItem;
+class QQuickWindow;
 
 namespace tarvio::ui {
 
@@ -12,6 +13,8 @@ namespace tarvio::ui {
 class TvNextFrame {
  public:
   static void after(QQuickItem* item, QObject* context, std::function<void()> step);
+  // The same for a window's next frame, while the window and the context object exist.
+  static void after(QQuickWindow* window, QObject* context, std::function<void()> step);
 };
 
 }  // namespace tarvio::ui

@@ -6,15 +6,17 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include "shell/premium_boot_section.h"
+#include "ui/models/record_list_model.h"
 
 namespace tarvio::shell {
 
 // The boot progress panel's numbers: which of the four section badges waits, loads or is done,
 // how bright each badge and connector is at the panel's clock, and the percentage text. The QML
 // panel only draws what this gives.
-class PremiumBootProgressPanelModel : public QObject {
+class PremiumBootProgressPanelViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY changed)
@@ -22,17 +24,17 @@ class PremiumBootProgressPanelModel : public QObject {
   // The badges' labels in section order; the default language's until set.
   Q_PROPERTY(QStringList labels READ labels WRITE setLabels NOTIFY changed)
   Q_PROPERTY(QString percentText READ percentText NOTIFY changed)
-  // One map a section (name, label, colour, state, level, pulse, connectorLit), in order.
-  Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+  // The four badges in order.
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* sections READ sectionsModel CONSTANT)
   Q_PROPERTY(double connectorOpacity READ connectorOpacity NOTIFY changed)
 
  public:
   enum class Section { auth, liveTv, movies, series };
-  enum class State { waiting, loading, done };
+  using State = PremiumBootSectionState;
   static constexpr std::array<Section, 4> kSections = {Section::auth, Section::liveTv,
                                                        Section::movies, Section::series};
 
-  explicit PremiumBootProgressPanelModel(QObject* parent = nullptr);
+  explicit PremiumBootProgressPanelViewModel(QObject* parent = nullptr);
 
   static double loadingThreshold(Section section);
   static double doneThreshold(Section section);
@@ -57,7 +59,8 @@ class PremiumBootProgressPanelModel : public QObject {
   QStringList labels() const { return m_labels; }
   void setLabels(const QStringList& labels);
   QString percentText() const { return percentAt(m_progress); }
-  QVariantList sections() const;
+  const std::vector<PremiumBootSection>& sections() const { return m_sections.rows(); }
+  ui::RecordListModelBase* sectionsModel() { return &m_sections; }
   double connectorOpacity() const { return connectorOpacityAt(m_seconds); }
 
  signals:
@@ -66,7 +69,10 @@ class PremiumBootProgressPanelModel : public QObject {
  private:
   double m_progress = 0;
   double m_seconds = 0;
+  void update();
+
   QStringList m_labels;
+  ui::RecordListModel<PremiumBootSection> m_sections;
 };
 
 }  // namespace tarvio::shell

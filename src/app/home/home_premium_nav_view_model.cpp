@@ -1,9 +1,8 @@
-#include "home/home_premium_nav_model.h"
+#include "home/home_premium_nav_view_model.h"
 
 #include <array>
 
 #include <QColor>
-#include <QVariantMap>
 
 #include "data/config/cinema_shell_config.h"
 #include "frame/common/frame_scope.h"
@@ -26,7 +25,7 @@ struct Destination {
   const char* path;
 };
 
-const std::array<Destination, HomePremiumNavModel::kCardCount> kDestinations = {{
+const std::array<Destination, HomePremiumNavViewModel::kCardCount> kDestinations = {{
     {HomeNavCardKind::liveTv, &ui::AppStrings::liveTv, "/live"},
     {HomeNavCardKind::movies, &ui::AppStrings::movies, "/movies"},
     {HomeNavCardKind::series, &ui::AppStrings::series, "/series"},
@@ -37,20 +36,23 @@ const std::array<Destination, HomePremiumNavModel::kCardCount> kDestinations = {
 
 }  // namespace
 
-HomePremiumNavModel::HomePremiumNavModel(QObject* parent)
+HomePremiumNavViewModel::HomePremiumNavViewModel(QObject* parent)
     : QObject(parent), m_cinemaBackdrop(data::cinemaBackdropEnabled()) {
   attach(frame::FrameScope::container());
 }
 
-HomePremiumNavModel::HomePremiumNavModel(support::state::ProviderContainer& container,
-                                         QObject* parent)
+HomePremiumNavViewModel::HomePremiumNavViewModel(support::state::ProviderContainer& container,
+                                                 QObject* parent)
     : QObject(parent), m_cinemaBackdrop(data::cinemaBackdropEnabled()) {
   attach(&container);
 }
 
-HomePremiumNavModel::~HomePremiumNavModel() = default;
+HomePremiumNavViewModel::~HomePremiumNavViewModel() = default;
 
-void HomePremiumNavModel::attach(support::state::ProviderContainer* container) {
+void HomePremiumNavViewModel::attach(support::state::ProviderContainer* container) {
+  // Before any QML binding hears a change, the cards are up to date.
+  connect(this, &HomePremiumNavViewModel::changed, this, [this] { m_cards.setRows(cards()); });
+  m_cards.setRows(cards());
   m_container = container;
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
@@ -62,7 +64,7 @@ void HomePremiumNavModel::attach(support::state::ProviderContainer* container) {
   refresh();
 }
 
-void HomePremiumNavModel::refresh() {
+void HomePremiumNavViewModel::refresh() {
   if (!m_container) return;
   m_strings =
       ui::AppStrings(m_container->read(frame::appPreferencesProvider).preferences.uiLanguage);
@@ -76,25 +78,25 @@ void HomePremiumNavModel::refresh() {
   emit changed();
 }
 
-void HomePremiumNavModel::setWidth(double width) {
+void HomePremiumNavViewModel::setWidth(double width) {
   if (width == m_width) return;
   m_width = width;
   emit changed();
 }
 
-void HomePremiumNavModel::setCinemaBackdrop(bool on) {
+void HomePremiumNavViewModel::setCinemaBackdrop(bool on) {
   if (on == m_cinemaBackdrop) return;
   m_cinemaBackdrop = on;
   emit changed();
 }
 
-QString HomePremiumNavModel::headerTitle() const { return m_strings.home().toUpper(); }
+QString HomePremiumNavViewModel::headerTitle() const { return m_strings.home().toUpper(); }
 
-QString HomePremiumNavModel::sportSubtitle() const {
+QString HomePremiumNavViewModel::sportSubtitle() const {
   return sportSubtitleFor(m_strings, m_preview, m_worldCupLive);
 }
 
-QString HomePremiumNavModel::sportSubtitleFor(
+QString HomePremiumNavViewModel::sportSubtitleFor(
     const ui::AppStrings& strings, const std::optional<frame::SportHomeLivePreview>& preview,
     int worldCupLive) {
   if (preview) {
@@ -106,25 +108,25 @@ QString HomePremiumNavModel::sportSubtitleFor(
   return {};
 }
 
-QVariantList HomePremiumNavModel::cards() const {
-  QVariantList out;
+std::vector<HomePremiumNavCardEntry> HomePremiumNavViewModel::cards() const {
+  std::vector<HomePremiumNavCardEntry> out;
   for (std::size_t i = 0; i < kDestinations.size(); ++i) {
     const Destination& d = kDestinations[i];
     const auto& theme = shell::HomeNavCardThemeData::forKind(d.kind);
-    out.push_back(QVariantMap{
-        {"kind", static_cast<int>(d.kind)},
-        {"title", (m_strings.*d.title)()},
-        {"path", QString::fromLatin1(d.path)},
-        {"icon", QString::fromLatin1(theme.icon)},
-        {"accent", theme.accent},
-        {"gradient", QVariantList{theme.gradient[0], theme.gradient[1], theme.gradient[2]}},
-        {"subtitle", d.kind == HomeNavCardKind::sport ? sportSubtitle() : QString()},
-    });
+    out.push_back({.kind = static_cast<int>(d.kind),
+                   .title = (m_strings.*d.title)(),
+                   .path = QString::fromLatin1(d.path),
+                   .icon = QString::fromLatin1(theme.icon),
+                   .accent = theme.accent,
+                   .gradientStart = theme.gradient[0],
+                   .gradientMiddle = theme.gradient[1],
+                   .gradientEnd = theme.gradient[2],
+                   .subtitle = d.kind == HomeNavCardKind::sport ? sportSubtitle() : QString()});
   }
   return out;
 }
 
-int HomePremiumNavModel::move(int index, ui::TvKey key) {
+int HomePremiumNavViewModel::move(int index, ui::TvKey key) {
   if (index < 0 || index >= kCardCount) return kIgnored;
   const bool top = index < 3;
   const int column = index % 3;
@@ -142,13 +144,13 @@ int HomePremiumNavModel::move(int index, ui::TvKey key) {
   }
 }
 
-int HomePremiumNavModel::keyTarget(int index, int qtKey, int modifiers, bool autoRepeat) const {
+int HomePremiumNavViewModel::keyTarget(int index, int qtKey, int modifiers, bool autoRepeat) const {
   if (!tvNav() || autoRepeat) return kIgnored;
   const auto key = ui::tvKeyOf(qtKey, Qt::KeyboardModifiers(modifiers));
   return key ? move(index, *key) : kIgnored;
 }
 
-void HomePremiumNavModel::open(int index) {
+void HomePremiumNavViewModel::open(int index) {
   if (index < 0 || index >= kCardCount || !m_router) return;
   m_router->go(kDestinations[static_cast<std::size_t>(index)].path);
 }

@@ -1,4 +1,4 @@
-#include "shell/premium_boot_progress_panel_model.h"
+#include "shell/premium_boot_progress_panel_view_model.h"
 
 #include <cmath>
 #include <limits>
@@ -12,20 +12,20 @@
 namespace tarvio::shell {
 namespace {
 
-using Model = PremiumBootProgressPanelModel;
+using Model = PremiumBootProgressPanelViewModel;
 using Section = Model::Section;
 using State = Model::State;
 
-TEST(PremiumBootProgressPanelModel, SectionsConnectorsAndPercentFollowTheProgress) {
+TEST(PremiumBootProgressPanelViewModel, SectionsConnectorsAndPercentFollowTheProgress) {
   struct Case {
     double progress;
     State auth, live, movies, series;
     bool liveLit, moviesLit, seriesLit;
     const char* percent;
   };
-  constexpr auto W = State::waiting;
-  constexpr auto L = State::loading;
-  constexpr auto D = State::done;
+  constexpr auto W = State::Waiting;
+  constexpr auto L = State::Loading;
+  constexpr auto D = State::Done;
   const Case cases[] = {
       {0.0, L, W, W, W, false, false, false, "0%"},
       {0.004, L, W, W, W, false, false, false, "0%"},
@@ -59,7 +59,7 @@ TEST(PremiumBootProgressPanelModel, SectionsConnectorsAndPercentFollowTheProgres
   }
 }
 
-TEST(PremiumBootProgressPanelModel, OnlyALoadingBadgeBreathes) {
+TEST(PremiumBootProgressPanelViewModel, OnlyALoadingBadgeBreathes) {
   struct Case {
     State state;
     double seconds;
@@ -68,10 +68,10 @@ TEST(PremiumBootProgressPanelModel, OnlyALoadingBadgeBreathes) {
   // sin(3.2·s) = 1 at s = π/6.4, −1 at 3π/6.4: the loading level swings 0.55·(0.55..1).
   const double peak = std::numbers::pi / 6.4;
   const Case cases[] = {
-      {State::waiting, 0, 0.28},         {State::waiting, peak, 0.28},
-      {State::loading, peak, 0.55},      {State::loading, 3 * peak, 0.55 * 0.55},
-      {State::loading, 0, 0.55 * 0.775}, {State::done, peak, 0.95},
-      {State::done, 3 * peak, 0.95},
+      {State::Waiting, 0, 0.28},         {State::Waiting, peak, 0.28},
+      {State::Loading, peak, 0.55},      {State::Loading, 3 * peak, 0.55 * 0.55},
+      {State::Loading, 0, 0.55 * 0.775}, {State::Done, peak, 0.95},
+      {State::Done, 3 * peak, 0.95},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(Model::levelAt(c.state, c.seconds), c.level, 1e-12)
@@ -81,31 +81,31 @@ TEST(PremiumBootProgressPanelModel, OnlyALoadingBadgeBreathes) {
   EXPECT_NEAR(Model::connectorOpacityAt(0), 0.55, 1e-12);
 }
 
-TEST(PremiumBootProgressPanelModel, TheQmlFacingListCarriesEachBadgeInOrder) {
+TEST(PremiumBootProgressPanelViewModel, TheQmlFacingListCarriesEachBadgeInOrder) {
   Model model;
   QSignalSpy changed(&model, &Model::changed);
   model.setProgress(0.2);
   model.setSeconds(0.5);
   model.setSeconds(0.5);  // unchanged: no signal
   EXPECT_EQ(changed.count(), 2);
-  const QVariantList sections = model.sections();
-  ASSERT_EQ(sections.size(), 4);
+  const auto& sections = model.sections();
+  ASSERT_EQ(sections.size(), 4u);
   const char* names[] = {"auth", "liveTv", "movies", "series"};
-  const char* states[] = {"done", "loading", "waiting", "waiting"};
+  const State states[] = {State::Done, State::Loading, State::Waiting, State::Waiting};
   const bool lit[] = {false, true, false, false};
   const QRgb colours[] = {0xFFF5A623, 0xFF5EC8FF, 0xFF9B59FF, 0xFFE31C23};
-  for (qsizetype i = 0; i < 4; ++i) {
-    const QVariantMap s = sections[i].toMap();
-    EXPECT_EQ(s.value("name").toString().toStdString(), names[i]);
-    EXPECT_EQ(s.value("state").toString().toStdString(), states[i]);
-    EXPECT_EQ(s.value("connectorLit").toBool(), lit[i]) << i;
-    EXPECT_EQ(s.value("colour").value<QColor>().rgba(), colours[i]) << i;
-    EXPECT_FALSE(s.value("label").toString().isEmpty()) << i;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const PremiumBootSection& s = sections[i];
+    EXPECT_EQ(s.name.toStdString(), names[i]);
+    EXPECT_EQ(s.state, states[i]) << i;
+    EXPECT_EQ(s.connectorLit, lit[i]) << i;
+    EXPECT_EQ(s.colour.rgba(), colours[i]) << i;
+    EXPECT_FALSE(s.label.isEmpty()) << i;
   }
-  EXPECT_EQ(sections[0].toMap().value("label").toString(), QStringLiteral("Autentificare"));
+  EXPECT_EQ(sections[0].label, QStringLiteral("Autentificare"));
   EXPECT_EQ(model.percentText(), QStringLiteral("20%"));
   model.setLabels({"A", "B", "C", "D"});
-  EXPECT_EQ(model.sections()[3].toMap().value("label").toString(), QStringLiteral("D"));
+  EXPECT_EQ(model.sections()[3].label, QStringLiteral("D"));
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "frame/sports/sport_home_live_preview.h"
+#include "home/home_premium_nav_card_entry.h"
 #include "support/state/subscription.h"
 #include "ui/keys/tv_key.h"
+#include "ui/models/record_list_model.h"
 #include "ui/strings/app_strings.h"
 
 namespace tarvio::support::state {
@@ -24,11 +25,11 @@ namespace tarvio::home {
 
 // The classic home's six destination cards, two rows of three: their looks and texts, the sizes
 // of the block, the sport card's subtitle and where an arrow key moves from each card.
-class HomePremiumNavModel : public QObject {
+class HomePremiumNavViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
-  Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* cards READ cardsModel CONSTANT)
   Q_PROPERTY(bool tvNav READ tvNav NOTIFY changed)
   Q_PROPERTY(bool fireTv READ fireTv NOTIFY changed)
   Q_PROPERTY(int cardHeight READ cardHeight NOTIFY changed)
@@ -54,15 +55,15 @@ class HomePremiumNavModel : public QObject {
   static constexpr int kCardCount = 6;
   static constexpr double kTvNavFromWidth = 720;
 
-  explicit HomePremiumNavModel(QObject* parent = nullptr);
-  explicit HomePremiumNavModel(support::state::ProviderContainer& container,
-                               QObject* parent = nullptr);
-  ~HomePremiumNavModel() override;
+  explicit HomePremiumNavViewModel(QObject* parent = nullptr);
+  explicit HomePremiumNavViewModel(support::state::ProviderContainer& container,
+                                   QObject* parent = nullptr);
+  ~HomePremiumNavViewModel() override;
 
   double width() const { return m_width; }
   void setWidth(double width);
-  // Each card: kind, title, path, icon, accent, gradient (three colours), subtitle.
-  QVariantList cards() const;
+  std::vector<HomePremiumNavCardEntry> cards() const;
+  ui::RecordListModelBase* cardsModel() { return &m_cards; }
   bool tvNav() const { return m_width >= kTvNavFromWidth || m_fireTv; }
   bool fireTv() const { return m_fireTv; }
   int cardHeight() const { return m_fireTv ? 98 : 120; }
@@ -108,6 +109,7 @@ class HomePremiumNavModel : public QObject {
   ui::AppStrings m_strings;
   std::optional<frame::SportHomeLivePreview> m_preview;
   int m_worldCupLive = 0;
+  ui::RecordListModel<HomePremiumNavCardEntry> m_cards;
 };
 
 }  // namespace tarvio::home

@@ -22,7 +22,7 @@ namespace tarvio::home {
 // The classic home's genre section: the recommendations and the genre rows of the cached
 // catalogue, without adult titles, as focus lanes (rows 0-39) or plain rows; nothing at all,
 // not even the heading, when no row is left.
-class HomeGenreBrowseSectionModel : public QObject {
+class HomeGenreBrowseSectionViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool shown READ shown NOTIFY changed)
@@ -46,9 +46,9 @@ class HomeGenreBrowseSectionModel : public QObject {
     bool operator==(const Row&) const = default;
   };
 
-  explicit HomeGenreBrowseSectionModel(QObject* parent = nullptr);
-  explicit HomeGenreBrowseSectionModel(support::state::ProviderContainer& container,
-                                       QObject* parent = nullptr);
+  explicit HomeGenreBrowseSectionViewModel(QObject* parent = nullptr);
+  explicit HomeGenreBrowseSectionViewModel(support::state::ProviderContainer& container,
+                                           QObject* parent = nullptr);
 
   // The rows to show: the recommendations (titled `recommendedTitle`) first, then the genre
   // rows; entries that hold a movie show the movie; adult titles and emptied rows left out.

@@ -1,4 +1,4 @@
-#include "home/home_last_activity_section_model.h"
+#include "home/home_last_activity_section_view_model.h"
 
 #include "frame/common/frame_scope.h"
 #include "frame/home/home_last_activity_providers.h"
@@ -6,17 +6,18 @@
 
 namespace tarvio::home {
 
-HomeLastActivitySectionModel::HomeLastActivitySectionModel(QObject* parent) : QObject(parent) {
+HomeLastActivitySectionViewModel::HomeLastActivitySectionViewModel(QObject* parent)
+    : QObject(parent) {
   attach(frame::FrameScope::container());
 }
 
-HomeLastActivitySectionModel::HomeLastActivitySectionModel(
+HomeLastActivitySectionViewModel::HomeLastActivitySectionViewModel(
     support::state::ProviderContainer& container, QObject* parent)
     : QObject(parent) {
   attach(&container);
 }
 
-void HomeLastActivitySectionModel::attach(support::state::ProviderContainer* container) {
+void HomeLastActivitySectionViewModel::attach(support::state::ProviderContainer* container) {
   if (!container) return;
   m_activity = container->listen(
       frame::homeLastActivityProvider,
@@ -24,7 +25,7 @@ void HomeLastActivitySectionModel::attach(support::state::ProviderContainer* con
   setActivity(container->read(frame::homeLastActivityProvider).value().value_or(std::nullopt));
 }
 
-void HomeLastActivitySectionModel::setActivity(
+void HomeLastActivitySectionViewModel::setActivity(
     std::optional<frame::HomeLastActivityModel> activity) {
   // Only the two continue kinds have a view here.
   const bool continues =

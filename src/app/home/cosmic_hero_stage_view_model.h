@@ -14,7 +14,7 @@ namespace tarvio::home {
 
 // What the hero stage draws for the hero state: which layers show, the badge, the title and the
 // backdrop picture. The home view sets the inputs; the stage's QML only reads the results.
-class CosmicHeroStageModel : public QObject {
+class CosmicHeroStageViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool showCover READ showCover NOTIFY changed)
@@ -40,7 +40,7 @@ class CosmicHeroStageModel : public QObject {
     std::optional<QString> hint{};
   };
 
-  explicit CosmicHeroStageModel(QObject* parent = nullptr);
+  explicit CosmicHeroStageViewModel(QObject* parent = nullptr);
 
   void setInputs(Inputs inputs);
   const Inputs& inputs() const { return m_inputs; }

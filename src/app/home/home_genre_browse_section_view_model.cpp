@@ -1,4 +1,4 @@
-#include "home/home_genre_browse_section_model.h"
+#include "home/home_genre_browse_section_view_model.h"
 
 #include <QVariantMap>
 
@@ -16,8 +16,8 @@ namespace tarvio::home {
 namespace {
 
 // The row's entries that are not adult; the movie wins when an entry holds both.
-std::vector<HomeGenreBrowseSectionModel::Entry> entriesOf(const data::HomeGenreBrowseRow& row) {
-  std::vector<HomeGenreBrowseSectionModel::Entry> out;
+std::vector<HomeGenreBrowseSectionViewModel::Entry> entriesOf(const data::HomeGenreBrowseRow& row) {
+  std::vector<HomeGenreBrowseSectionViewModel::Entry> out;
   for (const auto& item : row.items) {
     if (item.movie) {
       if (data::HomeActivityAdultFilter::isAdultVod(*item.movie)) continue;
@@ -34,17 +34,18 @@ std::vector<HomeGenreBrowseSectionModel::Entry> entriesOf(const data::HomeGenreB
 
 }  // namespace
 
-HomeGenreBrowseSectionModel::HomeGenreBrowseSectionModel(QObject* parent) : QObject(parent) {
+HomeGenreBrowseSectionViewModel::HomeGenreBrowseSectionViewModel(QObject* parent)
+    : QObject(parent) {
   attach(frame::FrameScope::container());
 }
 
-HomeGenreBrowseSectionModel::HomeGenreBrowseSectionModel(
+HomeGenreBrowseSectionViewModel::HomeGenreBrowseSectionViewModel(
     support::state::ProviderContainer& container, QObject* parent)
     : QObject(parent) {
   attach(&container);
 }
 
-void HomeGenreBrowseSectionModel::attach(support::state::ProviderContainer* container) {
+void HomeGenreBrowseSectionViewModel::attach(support::state::ProviderContainer* container) {
   m_container = container;
   if (!m_container) return;
   m_data = m_container->listen(frame::homeGenreBrowseProvider,
@@ -54,12 +55,12 @@ void HomeGenreBrowseSectionModel::attach(support::state::ProviderContainer* cont
   setSource(m_container->read(frame::homeGenreBrowseProvider).value());
 }
 
-void HomeGenreBrowseSectionModel::setSource(std::optional<data::HomeGenreBrowseData> source) {
+void HomeGenreBrowseSectionViewModel::setSource(std::optional<data::HomeGenreBrowseData> source) {
   m_source = std::move(source);
   refresh();
 }
 
-void HomeGenreBrowseSectionModel::refresh() {
+void HomeGenreBrowseSectionViewModel::refresh() {
   const ui::AppStrings strings(
       m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
                   : data::AppUiLanguage::romanian);
@@ -69,7 +70,7 @@ void HomeGenreBrowseSectionModel::refresh() {
   emit changed();
 }
 
-std::vector<HomeGenreBrowseSectionModel::Row> HomeGenreBrowseSectionModel::rowsOf(
+std::vector<HomeGenreBrowseSectionViewModel::Row> HomeGenreBrowseSectionViewModel::rowsOf(
     const std::optional<data::HomeGenreBrowseData>& data, const QString& recommendedTitle) {
   std::vector<Row> rows;
   if (!data) return rows;
@@ -92,11 +93,11 @@ std::vector<HomeGenreBrowseSectionModel::Row> HomeGenreBrowseSectionModel::rowsO
   return rows;
 }
 
-std::string HomeGenreBrowseSectionModel::routeOf(const Entry& entry) {
+std::string HomeGenreBrowseSectionViewModel::routeOf(const Entry& entry) {
   return (entry.isMovie ? "/movies/" : "/series/") + std::to_string(entry.id);
 }
 
-QVariantList HomeGenreBrowseSectionModel::rowsModel() const {
+QVariantList HomeGenreBrowseSectionViewModel::rowsModel() const {
   QVariantList out;
   for (const Row& row : m_rows) {
     QVariantList entries;
@@ -111,7 +112,7 @@ QVariantList HomeGenreBrowseSectionModel::rowsModel() const {
   return out;
 }
 
-void HomeGenreBrowseSectionModel::open(int row, int index) {
+void HomeGenreBrowseSectionViewModel::open(int row, int index) {
   if (!m_container || !m_source || row < 0 || row >= static_cast<int>(m_rows.size())) return;
   const auto& entries = m_rows[static_cast<std::size_t>(row)].entries;
   if (index < 0 || index >= static_cast<int>(entries.size())) return;

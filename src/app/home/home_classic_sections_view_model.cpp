@@ -1,4 +1,4 @@
-#include "home/home_classic_sections_model.h"
+#include "home/home_classic_sections_view_model.h"
 
 #include <algorithm>
 #include <any>
@@ -34,7 +34,7 @@
 namespace tarvio::home {
 namespace {
 
-using Model = HomeClassicSectionsModel;
+using Model = HomeClassicSectionsViewModel;
 using support::state::ProviderContainer;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
@@ -143,18 +143,19 @@ auto dataOf(const V& value) -> std::optional<std::decay_t<decltype(*value.value(
 
 }  // namespace
 
-HomeClassicSectionsModel::HomeClassicSectionsModel(QObject* parent) : QObject(parent) {
+HomeClassicSectionsViewModel::HomeClassicSectionsViewModel(QObject* parent) : QObject(parent) {
   attach(frame::FrameScope::container());
 }
 
-HomeClassicSectionsModel::HomeClassicSectionsModel(ProviderContainer& container, QObject* parent)
+HomeClassicSectionsViewModel::HomeClassicSectionsViewModel(ProviderContainer& container,
+                                                           QObject* parent)
     : QObject(parent) {
   attach(&container);
 }
 
-HomeClassicSectionsModel::~HomeClassicSectionsModel() = default;
+HomeClassicSectionsViewModel::~HomeClassicSectionsViewModel() = default;
 
-HomeClassicSectionsModel::Lanes HomeClassicSectionsModel::lanesOf(const Sources& s) {
+HomeClassicSectionsViewModel::Lanes HomeClassicSectionsViewModel::lanesOf(const Sources& s) {
   Lanes lanes;
   if (s.top) {
     lanes.topMovies = s.top->movies;
@@ -197,7 +198,7 @@ HomeClassicSectionsModel::Lanes HomeClassicSectionsModel::lanesOf(const Sources&
   return lanes;
 }
 
-std::vector<HomeClassicSectionsModel::Section> HomeClassicSectionsModel::sectionsOf(
+std::vector<HomeClassicSectionsViewModel::Section> HomeClassicSectionsViewModel::sectionsOf(
     const Lanes& l, const ui::AppStrings& t) {
   using L = HomeFocusLane;
   using K = ItemKind;
@@ -224,21 +225,21 @@ std::vector<HomeClassicSectionsModel::Section> HomeClassicSectionsModel::section
   return out;
 }
 
-HomeHeroAdultAccess HomeClassicSectionsModel::channelAccess(const char* prefix,
-                                                            const data::LiveStream& channel) {
+HomeHeroAdultAccess HomeClassicSectionsViewModel::channelAccess(const char* prefix,
+                                                                const data::LiveStream& channel) {
   return {prefix + std::to_string(channel.streamId), channel.isAdult, channel.categoryName};
 }
 
-HomeHeroGateLabels HomeClassicSectionsModel::continueLabels() {
+HomeHeroGateLabels HomeClassicSectionsViewModel::continueLabels() {
   return {"home_vod:", "home_series_ep:"};
 }
 
-void HomeClassicSectionsModel::setSources(Sources sources) {
+void HomeClassicSectionsViewModel::setSources(Sources sources) {
   m_sources = std::move(sources);
   rebuild();
 }
 
-void HomeClassicSectionsModel::rebuild() {
+void HomeClassicSectionsViewModel::rebuild() {
   const ui::AppStrings strings(
       m_container ? m_container->read(frame::appPreferencesProvider).preferences.uiLanguage
                   : data::AppUiLanguage::romanian);
@@ -250,7 +251,7 @@ void HomeClassicSectionsModel::rebuild() {
   if (!same) emit changed();
 }
 
-void HomeClassicSectionsModel::attach(ProviderContainer* container) {
+void HomeClassicSectionsViewModel::attach(ProviderContainer* container) {
   m_container = container;
   if (!m_container) return;
   auto& c = *m_container;
@@ -340,27 +341,27 @@ void HomeClassicSectionsModel::attach(ProviderContainer* container) {
   seriesSession(c.read(frame::seriesRepositoryProvider));
 }
 
-void HomeClassicSectionsModel::readFavoriteChannels() {
+void HomeClassicSectionsViewModel::readFavoriteChannels() {
   readList(*this, m_live, &catalogue::LiveRepository::getFavoriteChannels,
            &Sources::favoriteChannels, m_favoriteChannelsRead);
 }
 
-void HomeClassicSectionsModel::readFavoriteMovies() {
+void HomeClassicSectionsViewModel::readFavoriteMovies() {
   readList(*this, m_vod, &catalogue::VodRepository::getFavoriteMovies, &Sources::favoriteMovies,
            m_favoriteMoviesRead);
 }
 
-void HomeClassicSectionsModel::readFavoriteSeries() {
+void HomeClassicSectionsViewModel::readFavoriteSeries() {
   readList(*this, m_series, &catalogue::SeriesRepository::getFavoriteSeries,
            &Sources::favoriteSeries, m_favoriteSeriesRead);
 }
 
-void HomeClassicSectionsModel::refreshZapHistory() {
+void HomeClassicSectionsViewModel::refreshZapHistory() {
   readList(*this, m_live, &catalogue::LiveRepository::getZapHistoryForHome, &Sources::zapHistory,
            m_zapRead);
 }
 
-QVariantList HomeClassicSectionsModel::sectionsModel() const {
+QVariantList HomeClassicSectionsViewModel::sectionsModel() const {
   QVariantList out;
   for (const Section& section : m_sections) {
     QVariantList items;
@@ -378,7 +379,7 @@ QVariantList HomeClassicSectionsModel::sectionsModel() const {
   return out;
 }
 
-int HomeClassicSectionsModel::lastChannelSlot() const {
+int HomeClassicSectionsViewModel::lastChannelSlot() const {
   const auto isChannelOrFavorite = [](const Section& s) {
     return s.kind == ItemKind::channel ||
            s.lane == static_cast<int>(HomeFocusLane::favoriteMovies) ||
@@ -388,11 +389,11 @@ int HomeClassicSectionsModel::lastChannelSlot() const {
   return static_cast<int>(first - m_sections.begin());
 }
 
-QString HomeClassicSectionsModel::lastChannelName() const {
+QString HomeClassicSectionsViewModel::lastChannelName() const {
   return m_lanes.lastChannel ? fromStd(m_lanes.lastChannel->channel.name) : QString();
 }
 
-void HomeClassicSectionsModel::open(int lane, int index) {
+void HomeClassicSectionsViewModel::open(int lane, int index) {
   if (!m_container || index < 0) return;
   const auto at = static_cast<std::size_t>(index);
   auto& c = *m_container;
@@ -450,14 +451,14 @@ void HomeClassicSectionsModel::open(int lane, int index) {
   }
 }
 
-void HomeClassicSectionsModel::openLastChannel() {
+void HomeClassicSectionsViewModel::openLastChannel() {
   if (!m_lanes.lastChannel) return;
   const auto& last = *m_lanes.lastChannel;
   openChannel(last.history, static_cast<int>(last.index), "home_last:");
 }
 
-void HomeClassicSectionsModel::openChannel(std::vector<data::LiveStream> channels, int index,
-                                           const char* prefix) {
+void HomeClassicSectionsViewModel::openChannel(std::vector<data::LiveStream> channels, int index,
+                                               const char* prefix) {
   if (!m_container) return;
   auto access = channelAccess(prefix, channels[static_cast<std::size_t>(index)]);
   playChannels(QPointer<Model>(this), m_container, std::move(channels), index, std::move(access));

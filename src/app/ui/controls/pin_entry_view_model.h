@@ -10,7 +10,7 @@ namespace tarvio::ui {
 // The rules of the four-digit PIN dialog: digits from the digit row, the keypad or the pad, an
 // optional second entry that must match, and the close without a PIN. It only collects the digits;
 // checking or storing them is the caller's business.
-class PinEntryModel : public QObject {
+class PinEntryViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool confirmPin READ confirmPin WRITE setConfirmPin NOTIFY changed)
@@ -22,7 +22,7 @@ class PinEntryModel : public QObject {
  public:
   static constexpr int kLength = 4;
 
-  explicit PinEntryModel(QObject* parent = nullptr);
+  explicit PinEntryViewModel(QObject* parent = nullptr);
 
   bool confirmPin() const { return m_confirmPin; }
   void setConfirmPin(bool confirm);

@@ -17,16 +17,16 @@ namespace tarvio::home {
 
 // The classic home's last-activity section: the one pick of the home (a movie or an episode to
 // continue) on the continue card; nothing while none is known.
-class HomeLastActivitySectionModel : public QObject {
+class HomeLastActivitySectionViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool shown READ shown NOTIFY changed)
   Q_PROPERTY(tarvio::home::HomeHeroContinueCardViewModel* card READ card CONSTANT)
 
  public:
-  explicit HomeLastActivitySectionModel(QObject* parent = nullptr);
-  explicit HomeLastActivitySectionModel(support::state::ProviderContainer& container,
-                                        QObject* parent = nullptr);
+  explicit HomeLastActivitySectionViewModel(QObject* parent = nullptr);
+  explicit HomeLastActivitySectionViewModel(support::state::ProviderContainer& container,
+                                            QObject* parent = nullptr);
 
   // The pick (none while it loads, failed or found nothing).
   void setActivity(std::optional<frame::HomeLastActivityModel> activity);

@@ -1,10 +1,10 @@
-#include "home/cosmic_hero_stage_model.h"
+#include "home/cosmic_hero_stage_view_model.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvio;
 using namespace tarvio::home;
-using Inputs = CosmicHeroStageModel::Inputs;
+using Inputs = CosmicHeroStageViewModel::Inputs;
 
 namespace {
 
@@ -23,7 +23,7 @@ CosmicCoverItem bareSeries(const char* name) {
 
 }  // namespace
 
-TEST(CosmicHeroStageModel, ModesPickTheLayersBadgeTitleAndPicture) {
+TEST(CosmicHeroStageViewModel, ModesPickTheLayersBadgeTitleAndPicture) {
   CosmicHeroMetadata lastActivity;
   lastActivity.title = "Episode hero";
   lastActivity.overview = "S1E2";
@@ -81,7 +81,7 @@ TEST(CosmicHeroStageModel, ModesPickTheLayersBadgeTitleAndPicture) {
        "http://p/digi.png"},
   };
   for (const auto& c : cases) {
-    CosmicHeroStageModel model;
+    CosmicHeroStageViewModel model;
     model.setInputs(c.in);
     EXPECT_EQ(model.showCover(), c.cover) << c.what;
     EXPECT_EQ(model.showMetadata(), c.metadata) << c.what;
@@ -90,7 +90,7 @@ TEST(CosmicHeroStageModel, ModesPickTheLayersBadgeTitleAndPicture) {
     EXPECT_EQ(model.title().toStdString(), c.title) << c.what;
     EXPECT_EQ(model.backdropUrl().toStdString(), c.backdrop) << c.what;
   }
-  CosmicHeroStageModel idle;
+  CosmicHeroStageViewModel idle;
   EXPECT_EQ(idle.idleText(), QString::fromUtf8("ACASĂ"));
   idle.setInputs({.hint = QString::fromUtf8("Citește detaliile…")});
   EXPECT_EQ(idle.idleText(), QString::fromUtf8("Citește detaliile…"));

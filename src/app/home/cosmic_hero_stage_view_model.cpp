@@ -1,28 +1,28 @@
-#include "home/cosmic_hero_stage_model.h"
+#include "home/cosmic_hero_stage_view_model.h"
 
 #include <utility>
 
 namespace tarvio::home {
 
-CosmicHeroStageModel::CosmicHeroStageModel(QObject* parent) : QObject(parent) {}
+CosmicHeroStageViewModel::CosmicHeroStageViewModel(QObject* parent) : QObject(parent) {}
 
-void CosmicHeroStageModel::setInputs(Inputs inputs) {
+void CosmicHeroStageViewModel::setInputs(Inputs inputs) {
   m_inputs = std::move(inputs);
   emit changed();
 }
 
-bool CosmicHeroStageModel::showCover() const {
+bool CosmicHeroStageViewModel::showCover() const {
   return m_inputs.mode == CosmicHeroMode::coverBackdrop ||
          (m_inputs.mode == CosmicHeroMode::livePreview && !m_inputs.previewReady);
 }
 
-bool CosmicHeroStageModel::showMetadata() const { return m_inputs.metadata && showCover(); }
+bool CosmicHeroStageViewModel::showMetadata() const { return m_inputs.metadata && showCover(); }
 
-bool CosmicHeroStageModel::showLive() const {
+bool CosmicHeroStageViewModel::showLive() const {
   return m_inputs.mode == CosmicHeroMode::livePreview && m_inputs.hasPreview;
 }
 
-QString CosmicHeroStageModel::badge() const {
+QString CosmicHeroStageViewModel::badge() const {
   switch (m_inputs.mode) {
     case CosmicHeroMode::livePreview:
       return QStringLiteral("LIVE");
@@ -34,14 +34,14 @@ QString CosmicHeroStageModel::badge() const {
   return {};
 }
 
-QString CosmicHeroStageModel::title() const {
+QString CosmicHeroStageViewModel::title() const {
   if (m_inputs.heroLiveName) return *m_inputs.heroLiveName;
   if (m_inputs.metadata) return m_inputs.metadata->title;
   if (m_inputs.focused) return QString::fromStdString(coverTitle(*m_inputs.focused));
   return QStringLiteral("QOR CINEMA");
 }
 
-QString CosmicHeroStageModel::backdropUrl() const {
+QString CosmicHeroStageViewModel::backdropUrl() const {
   if (m_inputs.metadata) {
     const QString own = m_inputs.metadata->backdropUrl.trimmed();
     if (!own.isEmpty()) return own;
@@ -54,15 +54,15 @@ QString CosmicHeroStageModel::backdropUrl() const {
   return {};
 }
 
-QString CosmicHeroStageModel::idleText() const {
+QString CosmicHeroStageViewModel::idleText() const {
   return m_inputs.hint ? *m_inputs.hint : QStringLiteral("ACAS\u0102");
 }
 
-QString CosmicHeroStageModel::subtitle() const {
+QString CosmicHeroStageViewModel::subtitle() const {
   return m_inputs.metadata ? m_inputs.metadata->subtitleLine() : QString();
 }
 
-QString CosmicHeroStageModel::overview() const {
+QString CosmicHeroStageViewModel::overview() const {
   return m_inputs.metadata ? m_inputs.metadata->overview : QString();
 }
 

@@ -1,4 +1,4 @@
-#include "ui/controls/pin_entry_model.h"
+#include "ui/controls/pin_entry_view_model.h"
 
 #include <QKeyEvent>
 
@@ -12,25 +12,25 @@ const QString kConfirmInstruction = QStringLiteral("Confirmați PIN-ul");
 const QString kMismatch = QStringLiteral("PIN-urile nu coincid");
 }  // namespace
 
-PinEntryModel::PinEntryModel(QObject* parent) : QObject(parent) {}
+PinEntryViewModel::PinEntryViewModel(QObject* parent) : QObject(parent) {}
 
-void PinEntryModel::setConfirmPin(bool confirm) {
+void PinEntryViewModel::setConfirmPin(bool confirm) {
   if (m_confirmPin == confirm) return;
   m_confirmPin = confirm;
   emit changed();
 }
 
-void PinEntryModel::setSubtitle(const QString& subtitle) {
+void PinEntryViewModel::setSubtitle(const QString& subtitle) {
   if (m_subtitle == subtitle) return;
   m_subtitle = subtitle;
   emit changed();
 }
 
-QString PinEntryModel::instruction() const {
+QString PinEntryViewModel::instruction() const {
   return m_confirmPin && !m_firstPin.isEmpty() ? kConfirmInstruction : m_subtitle;
 }
 
-bool PinEntryModel::handleKey(int key, int modifiers, bool autoRepeat) {
+bool PinEntryViewModel::handleKey(int key, int modifiers, bool autoRepeat) {
   if (autoRepeat) return false;
   const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
   // Keypad digits count too: a remote's number keys arrive as either.
@@ -50,31 +50,31 @@ bool PinEntryModel::handleKey(int key, int modifiers, bool autoRepeat) {
   return false;
 }
 
-void PinEntryModel::addDigit(const QString& digit) {
+void PinEntryViewModel::addDigit(const QString& digit) {
   if (m_done || m_digits.size() >= kLength || digit.size() != 1 || !digit.at(0).isDigit()) return;
   m_digits += digit;
   m_error.clear();
   emit changed();
   if (m_digits.size() == kLength) {
     // After the current step, so the fourth dot is drawn state-wise before the dialog goes.
-    QMetaObject::invokeMethod(this, &PinEntryModel::complete, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &PinEntryViewModel::complete, Qt::QueuedConnection);
   }
 }
 
-void PinEntryModel::backspace() {
+void PinEntryViewModel::backspace() {
   if (m_digits.isEmpty()) return;
   m_digits.chop(1);
   m_error.clear();
   emit changed();
 }
 
-void PinEntryModel::close() {
+void PinEntryViewModel::close() {
   if (m_done) return;
   m_done = true;
   emit finished(QVariant());
 }
 
-void PinEntryModel::reset() {
+void PinEntryViewModel::reset() {
   m_digits.clear();
   m_firstPin.clear();
   m_error.clear();
@@ -82,7 +82,7 @@ void PinEntryModel::reset() {
   emit changed();
 }
 
-void PinEntryModel::complete() {
+void PinEntryViewModel::complete() {
   if (m_done || m_digits.size() != kLength) return;
   const QString pin = m_digits;
   if (m_confirmPin && m_firstPin.isEmpty()) {

@@ -43,7 +43,7 @@ namespace tarvio::home {
 // without the entry the hero above already offers), the lanes' order, and what opening an item
 // does. Favourites and the zap history are read again only when their id set or the session
 // changes (the zap history also when the home shows again); the newest answer wins.
-class HomeClassicSectionsModel : public QObject {
+class HomeClassicSectionsViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariantList sections READ sectionsModel NOTIFY changed)
@@ -102,10 +102,10 @@ class HomeClassicSectionsModel : public QObject {
     std::optional<LastChannel> lastChannel;
   };
 
-  explicit HomeClassicSectionsModel(QObject* parent = nullptr);
-  explicit HomeClassicSectionsModel(support::state::ProviderContainer& container,
-                                    QObject* parent = nullptr);
-  ~HomeClassicSectionsModel() override;
+  explicit HomeClassicSectionsViewModel(QObject* parent = nullptr);
+  explicit HomeClassicSectionsViewModel(support::state::ProviderContainer& container,
+                                        QObject* parent = nullptr);
+  ~HomeClassicSectionsViewModel() override;
 
   static Lanes lanesOf(const Sources& sources);
   // The shown lanes, top to bottom, titled in `strings`' language; empty lanes left out.

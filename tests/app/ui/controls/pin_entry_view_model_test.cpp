@@ -1,4 +1,4 @@
-#include "ui/controls/pin_entry_model.h"
+#include "ui/controls/pin_entry_view_model.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ struct PinRun {
   explicit PinRun(bool confirm) {
     model.setConfirmPin(confirm);
     model.setSubtitle(QStringLiteral("Alegeți un PIN de 4 cifre"));
-    QObject::connect(&model, &PinEntryModel::finished,
+    QObject::connect(&model, &PinEntryViewModel::finished,
                      [this](const QVariant& pin) { results.append(pin); });
   }
   void keys(std::initializer_list<int> list, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -27,12 +27,12 @@ struct PinRun {
     const QVariant pin = results.first();
     return pin.isValid() ? pin.toString() : QStringLiteral("none");
   }
-  PinEntryModel model;
+  PinEntryViewModel model;
   QVariantList results;
   QList<bool> handled;
 };
 
-TEST(PinEntryModel, DigitsBackspaceAndClose) {
+TEST(PinEntryViewModel, DigitsBackspaceAndClose) {
   struct Case {
     const char* name;
     bool confirm;
@@ -70,7 +70,7 @@ TEST(PinEntryModel, DigitsBackspaceAndClose) {
   EXPECT_EQ(other.model.digitCount(), 0);
 }
 
-TEST(PinEntryModel, FifthDigitIgnoredBeforeCompletion) {
+TEST(PinEntryViewModel, FifthDigitIgnoredBeforeCompletion) {
   PinRun run(false);
   for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_9})
     run.model.handleKey(key, 0, false);
@@ -80,7 +80,7 @@ TEST(PinEntryModel, FifthDigitIgnoredBeforeCompletion) {
   EXPECT_EQ(run.result(), QStringLiteral("1234"));
 }
 
-TEST(PinEntryModel, ConfirmationMismatchThenMatch) {
+TEST(PinEntryViewModel, ConfirmationMismatchThenMatch) {
   PinRun run(true);
   run.keys({Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4});
   EXPECT_EQ(run.model.instruction(), QStringLiteral("Confirmați PIN-ul"));

@@ -1,6 +1,6 @@
 // The classic home's lanes: what each holds and, on a signed-in account of the loopback panel,
 // what its favourites, its last-channel card and its items open.
-#include "home/home_classic_sections_model.h"
+#include "home/home_classic_sections_view_model.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@
 #include "ui/strings/app_strings.h"
 
 using namespace tarvio;
-using home::HomeClassicSectionsModel;
+using home::HomeClassicSectionsViewModel;
 using home::HomeFocusLane;
-using Sources = HomeClassicSectionsModel::Sources;
+using Sources = HomeClassicSectionsViewModel::Sources;
 using support::blockingWait;
 using support::state::ProviderContainer;
 
@@ -123,7 +123,7 @@ TEST(HomeClassicSections, AContinueLaneDropsTheHerosTitleOnlyWhenAnotherEntryFol
     for (auto id : c.movies) sources.continueMovies->push_back(movie(id));
     sources.continueEpisodes.emplace();
     for (auto id : c.episodes) sources.continueEpisodes->push_back(episode(id));
-    const auto lanes = HomeClassicSectionsModel::lanesOf(sources);
+    const auto lanes = HomeClassicSectionsViewModel::lanesOf(sources);
     EXPECT_EQ(idsOf(lanes.continueMovies), c.moviesShown);
     EXPECT_EQ(idsOf(lanes.continueEpisodes), c.episodesShown);
   }
@@ -150,7 +150,7 @@ TEST(HomeClassicSections, ChannelLanesKeepTenSafeChannelsAndFavouritesAreUncappe
     sources.top = frame::TopContentHome{.channels = c.top};
     sources.recentChannels = c.recent;
     sources.favoriteChannels = c.favorites;
-    const auto lanes = HomeClassicSectionsModel::lanesOf(sources);
+    const auto lanes = HomeClassicSectionsViewModel::lanesOf(sources);
     EXPECT_EQ(lanes.topChannels.size(), c.topShown);
     EXPECT_EQ(lanes.recentChannels.size(), c.recentShown);
     EXPECT_EQ(lanes.favoriteChannels.size(), c.favoritesShown);
@@ -159,7 +159,7 @@ TEST(HomeClassicSections, ChannelLanesKeepTenSafeChannelsAndFavouritesAreUncappe
   // The first ten, in their order.
   Sources sources;
   sources.top = frame::TopContentHome{.channels = channels(1, 25)};
-  EXPECT_EQ(idsOf(HomeClassicSectionsModel::lanesOf(sources).topChannels),
+  EXPECT_EQ(idsOf(HomeClassicSectionsViewModel::lanesOf(sources).topChannels),
             (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
@@ -170,7 +170,7 @@ TEST(HomeClassicSections, FavouriteMoviesAndSeriesLeaveAdultTitlesOut) {
   auto flagged = series(6, "Calm Show");
   flagged.isAdult = true;
   sources.favoriteSeries->push_back(flagged);
-  const auto lanes = HomeClassicSectionsModel::lanesOf(sources);
+  const auto lanes = HomeClassicSectionsViewModel::lanesOf(sources);
   EXPECT_EQ(idsOf(lanes.favoriteMovies), (std::vector<std::int64_t>{1, 3}));
   ASSERT_EQ(lanes.favoriteSeries.size(), 1u);
   EXPECT_EQ(lanes.favoriteSeries[0].seriesId, 4);
@@ -197,7 +197,7 @@ TEST(HomeClassicSections, TheLastChannelIsTheFirstSafeOneBehindTheCurrent) {
     SCOPED_TRACE(c.name);
     Sources sources;
     sources.zapHistory = c.history;
-    const auto last = HomeClassicSectionsModel::lanesOf(sources).lastChannel;
+    const auto last = HomeClassicSectionsViewModel::lanesOf(sources).lastChannel;
     ASSERT_EQ(last.has_value(), c.pick.has_value());
     if (!last) continue;
     EXPECT_EQ(last->channel.streamId, c.pick->first);
@@ -216,8 +216,8 @@ TEST(HomeClassicSections, LanesComeInTheHomesOrderAndEmptyOnesTakeNoPlace) {
   sources.favoriteMovies = {movie(4)};
   sources.favoriteSeries = {series(5)};
   const ui::AppStrings english(data::AppUiLanguage::english);
-  const auto sections =
-      HomeClassicSectionsModel::sectionsOf(HomeClassicSectionsModel::lanesOf(sources), english);
+  const auto sections = HomeClassicSectionsViewModel::sectionsOf(
+      HomeClassicSectionsViewModel::lanesOf(sources), english);
   using L = HomeFocusLane;
   const std::vector<std::pair<L, QString>> expected{
       {L::topMovies, english.topMovies()},
@@ -235,7 +235,7 @@ TEST(HomeClassicSections, LanesComeInTheHomesOrderAndEmptyOnesTakeNoPlace) {
   }
   // The episode shows its series' name.
   EXPECT_EQ(sections[2].items.at(0).name, "Show");
-  EXPECT_EQ(sections[2].kind, HomeClassicSectionsModel::ItemKind::episode);
+  EXPECT_EQ(sections[2].kind, HomeClassicSectionsViewModel::ItemKind::episode);
 }
 
 // On the loopback panel's account: what the gate is asked and what reaches the players.
@@ -286,7 +286,7 @@ TEST_F(HomeClassicSectionsTest, FavouritesAndTheLastChannelFollowTheSession) {
   for (const auto& watched : {channel(501), restricted, channel(503)}) {
     blockingWait(live->recordWatch(watched));
   }
-  HomeClassicSectionsModel model(*c);
+  HomeClassicSectionsViewModel model(*c);
   c->read(frame::favoriteIdsProvider);
   const auto toggle = c->read(frame::favoriteToggleProvider);
   for (const auto& favorite : channels(1, 40)) blockingWait(toggle(favorite));
@@ -320,7 +320,7 @@ TEST_F(HomeClassicSectionsTest, FavouritesAndTheLastChannelFollowTheSession) {
 TEST_F(HomeClassicSectionsTest, ChannelsPlayWithinTheirLanesOwnList) {
   auto c = container();
   signIn(*c);
-  HomeClassicSectionsModel model(*c);
+  HomeClassicSectionsViewModel model(*c);
   auto sources = model.sources();
   sources.top = frame::TopContentHome{.channels = channels(1, 25)};
   sources.favoriteChannels = channels(100, 40);
@@ -373,7 +373,7 @@ TEST_F(HomeClassicSectionsTest, ChannelsPlayWithinTheirLanesOwnList) {
 
 TEST_F(HomeClassicSectionsTest, ContinueEntriesAskTheGateWithTheirOwnLabels) {
   auto c = container();  // no session: no saved progress, the movie starts at 0
-  HomeClassicSectionsModel model(*c);
+  HomeClassicSectionsViewModel model(*c);
   auto sources = model.sources();
   sources.continueMovies = {movie(7, true)};
   sources.continueEpisodes = {episode(8, "Stepmom Diaries")};
@@ -418,7 +418,7 @@ HomeScreen { objectName: "home" }
   ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(window) == "homeNav0"; }, 2000));
   auto* lanes = named(scene.root(), QStringLiteral("homeClassicSections"));
   ASSERT_NE(lanes, nullptr);
-  auto* model = lanes->property("model").value<HomeClassicSectionsModel*>();
+  auto* model = lanes->property("model").value<HomeClassicSectionsViewModel*>();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(named(lanes, QStringLiteral("lastChannelCard")), nullptr);  // nothing yet
   Sources sources;
