@@ -187,11 +187,9 @@ void LivePlayerScreenState::attach() {
   }
   // The key layer's held-back releases run on the screen's timers, so long presses follow the
   // same clock as everything else here.
-  m_keys = std::make_unique<ui::KeyPhaseTracker>(
+  m_keys = std::make_unique<LivePlayerKeyPresses>(
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
-      [this](std::chrono::milliseconds after, std::function<void()> action) {
-        startTimer(m_keyReleaseTimer, after, std::move(action));
-      });
+      partTimers());
   if (m_container) m_router = m_container->read(frame::appRouterProvider);
   if (m_router) m_popGuard = m_router->setPopGuard([this] { popRefused(); });
   // Whenever every other player is stopped, this one stops at once; a stop already running
@@ -212,12 +210,8 @@ LivePlayerScreenState::~LivePlayerScreenState() {
   *m_alive = false;
   m_popGuard.reset();
   ui::MobilePlayerImmersive::leave();
-  cancelTimer(m_numericTimer);
-  cancelTimer(m_overlayHideTimer);
-  cancelTimer(m_catchupBarTimer);
-  cancelTimer(m_epgPrefetchTimer);
+  m_epgPrefetchTimer.reset();
   m_keys.reset();
-  cancelTimer(m_keyReleaseTimer);
   if (m_statsMonitor) m_statsMonitor->dispose();
   m_statsMonitor.reset();
   m_videoSource.reset();
@@ -233,9 +227,10 @@ void LivePlayerScreenState::rebuild() {
   if (!gone()) emit changed();
 }
 
-void LivePlayerScreenState::startTimer(Timer& timer, Duration after, std::function<void()> action) {
+std::shared_ptr<void> LivePlayerScreenState::startTimer(Duration after,
+                                                        std::function<void()> action) {
   std::shared_ptr<bool> alive = m_alive;
-  timer.handle = m_timers(after, [alive, action = std::move(action)] {
+  return m_timers(after, [alive, action = std::move(action)] {
     if (*alive) action();
   });
 }
@@ -437,10 +432,7 @@ void LivePlayerScreenState::onPlayerUpdate() {
   // 3
   const bool ready = m_controller->isReady() ||
                      (player && player->value().isInitialized && player->value().isPlaying);
-  if (m_quickListVisible && ready != m_playerReady) {
-    m_playerReady = ready;
-    changedNow = true;
-  }
+  if (quickListVisible() && m_quickList.notePlayerReady(ready)) changedNow = true;
   // 4
   if (m_controller->isReady()) {
     m_hasStartedOnce = true;
@@ -454,21 +446,13 @@ void LivePlayerScreenState::onPlayerUpdate() {
     }
   }
   // 5
-  if (catchupMode()) {
-    if (!m_catchupStartHandled) {
-      m_catchupStartHandled = true;
-      onCatchupPlaybackStarted();
-    }
-  } else {
-    m_catchupStartHandled = false;
-  }
+  if (m_catchup.takeStart(catchupMode())) onCatchupPlaybackStarted();
   // 6
   if (m_controller->isReady() && !m_firstStartHandled) {
     m_firstStartHandled = true;
     if (!catchupMode()) {
       scheduleOverlayAutoHide();
-    } else if (!m_catchupBarAutoHideArmed) {
-      m_catchupBarAutoHideArmed = true;
+    } else if (m_catchup.armFirstAutoHide()) {
       revealCatchupBar();
     }
   }
@@ -516,7 +500,7 @@ void LivePlayerScreenState::applyWindowChange() {
       ui::MobilePlayerImmersive::enter();
     } else {
       ui::MobilePlayerImmersive::leave();
-      if (m_quickListVisible) m_quickListPreviewStreamId.reset();
+      if (quickListVisible()) m_quickList.setPreviewStreamId(std::nullopt);
     }
   }
   std::shared_ptr<bool> alive = m_alive;
@@ -558,7 +542,7 @@ void LivePlayerScreenState::prefetchPlayerEpgCache(data::LiveStream stream) {
     try {
       std::vector<data::EpgEntry> entries =
           co_await epg->getCachedGridForStream(stream.streamId, stream);
-      if (*alive && !entries.empty()) self->storeGuide(stream.streamId, std::move(entries));
+      if (*alive && !entries.empty()) self->m_guides.store(stream.streamId, std::move(entries));
     } catch (...) {
     }
   };
@@ -577,24 +561,9 @@ void LivePlayerScreenState::prefetchPlayerEpgNetwork(data::LiveStream stream) {
 
 void LivePlayerScreenState::scheduleEpgNetworkPrefetch(const data::LiveStream& stream) {
   m_epgPrefetchStream = stream;
-  startTimer(m_epgPrefetchTimer, kEpgPrefetchDelay, [this] {
+  m_epgPrefetchTimer = startTimer(kEpgPrefetchDelay, [this] {
     if (m_epgPrefetchStream) prefetchPlayerEpgNetwork(*m_epgPrefetchStream);
   });
-}
-
-void LivePlayerScreenState::storeGuide(std::int64_t streamId, std::vector<data::EpgEntry> entries) {
-  auto found = std::find_if(m_epgGridCache.begin(), m_epgGridCache.end(),
-                            [streamId](const auto& entry) { return entry.first == streamId; });
-  if (found != m_epgGridCache.end()) m_epgGridCache.erase(found);
-  m_epgGridCache.emplace_back(streamId, std::move(entries));
-  while (m_epgGridCache.size() > kEpgCacheChannels) m_epgGridCache.pop_front();
-}
-
-const std::vector<data::EpgEntry>* LivePlayerScreenState::cachedGuide(std::int64_t streamId) const {
-  for (const auto& [id, entries] : m_epgGridCache) {
-    if (id == streamId) return &entries;
-  }
-  return nullptr;
 }
 
 // The parental choke point ------------------------------------------------------------------
@@ -619,9 +588,7 @@ QCoro::Task<void> LivePlayerScreenState::zapByDelta(int delta) {
   std::shared_ptr<bool> alive = m_alive;
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (!controller || delta == 0) co_return;
-  const std::int64_t now = nowMs();
-  if (m_lastZapAt && now - *m_lastZapAt < kZapThrottle.count()) co_return;
-  m_lastZapAt = now;
+  if (!m_zapper.admitZap(nowMs())) co_return;
   PlayerBackGuard::suppressShellBack();
   const std::vector<data::LiveStream>& list = controller->streams();
   const int size = static_cast<int>(list.size());
@@ -635,15 +602,9 @@ QCoro::Task<void> LivePlayerScreenState::zapByDelta(int delta) {
     }
   } else {
     // Locked channels are stepped over without a question.
-    const int step = delta < 1 ? -1 : 1;
-    std::optional<data::LiveStream> target;
-    for (int i = 1; i < size; ++i) {
-      const int at = ((controller->index() + step * i) % size + size) % size;
-      if (!isLocked(list[static_cast<std::size_t>(at)])) {
-        target = list[static_cast<std::size_t>(at)];
-        break;
-      }
-    }
+    const std::optional<data::LiveStream> target =
+        LiveChannelZapper::nextUnlocked(list, controller->index(), delta < 1 ? -1 : 1,
+                                        [this](const data::LiveStream& s) { return isLocked(s); });
     if (!target) co_return;
     co_await controller->switchToStream(*target);
   }
@@ -654,44 +615,17 @@ QCoro::Task<void> LivePlayerScreenState::zapByDelta(int delta) {
   rebuild();
 }
 
-std::optional<int> LivePlayerScreenState::digitFromKey(int key) {
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
-  return std::nullopt;
-}
+void LivePlayerScreenState::appendNumericDigit(int digit) { m_zapper.appendDigit(digit); }
 
-void LivePlayerScreenState::appendNumericDigit(int digit) {
-  if (digit < 0 || digit > 9) return;
-  m_numericBuffer += QString::number(digit);
-  if (m_numericBuffer.size() > kMaxDigits) m_numericBuffer = m_numericBuffer.right(kMaxDigits);
-  startTimer(m_numericTimer, kNumericTimeout, [this] { runDetached(applyNumericZap()); });
-  rebuild();
-}
+void LivePlayerScreenState::onNumberDue() { runDetached(applyNumericZap()); }
 
 QCoro::Task<void> LivePlayerScreenState::applyNumericZap() {
   std::shared_ptr<bool> alive = m_alive;
-  const QString text = m_numericBuffer;
-  m_numericBuffer.clear();
-  cancelTimer(m_numericTimer);
-  rebuild();
-  bool isNumber = false;
-  const int value = text.toInt(&isNumber);
+  const QString typed = m_zapper.takeNumber();
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
-  if (text.isEmpty() || !isNumber || !controller || controller->streams().empty()) co_return;
-  const std::vector<data::LiveStream> list = controller->streams();
-  std::optional<data::LiveStream> target;
-  // A channel number counts only from 1: "0" would pick an unnumbered channel.
-  auto byNumber = std::find_if(list.begin(), list.end(), [value](const data::LiveStream& s) {
-    return s.num >= 1 && s.num == value;
-  });
-  if (byNumber != list.end()) {
-    target = *byNumber;
-  } else if (auto byId = std::find_if(list.begin(), list.end(),
-                                      [value](const auto& s) { return s.streamId == value; });
-             byId != list.end()) {
-    target = *byId;
-  } else if (value > 0 && static_cast<std::size_t>(value) <= list.size()) {
-    target = list[static_cast<std::size_t>(value - 1)];
-  }
+  if (!controller) co_return;
+  const std::optional<data::LiveStream> target =
+      LiveChannelZapper::channelOfNumber(controller->streams(), typed);
   if (!target) co_return;
   const bool allowed = co_await mayPlay(*target);
   if (!allowed || !*alive) co_return;
@@ -715,15 +649,8 @@ QCoro::Task<void> LivePlayerScreenState::switchToLastChannel() {
     co_return;
   }
   if (!previous || !*alive) co_return;
-  // The history keeps no adult flag or category name: the playing list's copy carries them, so
-  // the gate sees a locked channel as locked.
-  const std::vector<data::LiveStream>& list = controller->streams();
-  const std::int64_t previousId = previous->streamId;
-  if (auto known = std::find_if(list.begin(), list.end(),
-                                [previousId](const auto& s) { return s.streamId == previousId; });
-      known != list.end()) {
-    previous = *known;
-  }
+  // The gate must see a locked channel as locked.
+  previous = LiveChannelZapper::listCopy(controller->streams(), *previous);
   const bool allowed = co_await mayPlay(*previous);
   if (!allowed || !*alive) co_return;
   co_await controller->switchToStream(*previous);
@@ -745,14 +672,14 @@ bool LivePlayerScreenState::catchupFailed() const {
 QCoro::Task<void> LivePlayerScreenState::handleBackDuringPlayback() {
   if (catchupFailed()) {
     co_await abortFailedCatchup();
-  } else if (m_catchupStopConfirmVisible) {
+  } else if (catchupStopConfirmVisible()) {
     onCatchupStopDismissed();
   } else if (!m_controller) {
   } else if (catchupMode()) {
     confirmStopCatchup();
-  } else if (m_archivePanelVisible) {
+  } else if (archivePanelVisible()) {
     closeArchiveEpgPanel();
-  } else if (m_quickListVisible) {
+  } else if (quickListVisible()) {
     closeQuickList();
   } else {
     co_await exitPlayer();
@@ -765,15 +692,15 @@ void LivePlayerScreenState::popRefused() {
     PlayerBackGuard::suppressShellBack();
   } else if (catchupFailed()) {
     runDetached(abortFailedCatchup());
-  } else if (m_catchupStopConfirmVisible) {
+  } else if (catchupStopConfirmVisible()) {
     onCatchupStopDismissed();
-  } else if (m_archivePanelVisible) {
+  } else if (archivePanelVisible()) {
     PlayerBackGuard::suppressShellBack();
     closeArchiveEpgPanel();
-  } else if (m_quickListVisible) {
+  } else if (quickListVisible()) {
     PlayerBackGuard::suppressShellBack();
     m_suppressNextPop = true;
-    if (m_quickListPickerOpen) {
+    if (m_quickList.pickerOpen()) {
       onQuickListCategoryPickerClose();
     } else {
       closeQuickList();
@@ -838,8 +765,7 @@ QCoro::Task<void> LivePlayerScreenState::exitPlayer() {
 
 bool LivePlayerScreenState::keyEvent(bool press, int key, int modifiers, bool autoRepeat) {
   if (!m_keys) return false;
-  return m_keys->feed(press ? QEvent::KeyPress : QEvent::KeyRelease, key,
-                      Qt::KeyboardModifiers(modifiers), autoRepeat);
+  return m_keys->feed(press, key, modifiers, autoRepeat);
 }
 
 bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
@@ -850,7 +776,7 @@ bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
   // 1
   if (!m_controller) return false;
   // 2
-  if (m_catchupStopConfirmVisible) return false;
+  if (catchupStopConfirmVisible()) return false;
   // 3
   if (catchupFailed()) {
     if (down && key && FireTvKeys::isNavigationBack(*key)) {
@@ -860,7 +786,7 @@ bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
     return false;
   }
   // 4
-  if (m_archivePanelVisible) {
+  if (archivePanelVisible()) {
     const bool back = key && FireTvKeys::isBack(*key);
     if (back && down) {
       closeArchiveEpgPanel();
@@ -870,12 +796,12 @@ bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
     return !up;
   }
   // 5
-  if (m_quickListVisible) {
+  if (quickListVisible()) {
     if (!key || !FireTvKeys::isNavigationBack(*key)) return false;
     PlayerBackGuard::suppressShellBack();
     if (!up) {
       m_suppressNextPop = true;
-      if (m_quickListPickerOpen) {
+      if (m_quickList.pickerOpen()) {
         onQuickListCategoryPickerClose();
       } else {
         closeQuickList();
@@ -928,21 +854,18 @@ bool LivePlayerScreenState::handleNormalKey(const KeyStroke& stroke) {
       return true;
     }
     if (key && FireTvKeys::isNavigationBack(*key)) {
-      m_backDownAt = stroke.atMs;
+      m_keys->backPressed(stroke.atMs);
       if (longBack) return true;
       PlayerBackGuard::suppressShellBack();
     } else if (key && *key == TvKey::backspace) {
-      if (m_numericBuffer.isEmpty()) return false;
-      m_numericBuffer.chop(1);
-      rebuild();
-      return true;
+      return m_zapper.removeDigit();
     } else if (key && *key == TvKey::exit) {
       return true;
-    } else if (const std::optional<int> digit = digitFromKey(stroke.key)) {
+    } else if (const std::optional<int> digit = LiveChannelZapper::digitFromKey(stroke.key)) {
       appendNumericDigit(*digit);
       return true;
     } else if (key && FireTvKeys::isOkSelect(*key)) {
-      m_okDownAt = stroke.atMs;
+      m_keys->okPressed(stroke.atMs);
       if (!longBack) return true;
     }
   }
@@ -1000,15 +923,15 @@ bool LivePlayerScreenState::handleNormalKey(const KeyStroke& stroke) {
 void LivePlayerScreenState::onOkReleased(const KeyStroke& stroke, bool& consumed) {
   const bool longBack = m_container->read(frame::tvSettingsProvider).settings.lastChannelTrigger ==
                         data::LastChannelTrigger::longBack;
-  const std::optional<std::int64_t> downAt = std::exchange(m_okDownAt, std::nullopt);
+  const LivePlayerKeyPresses::Hold hold = m_keys->okReleased(stroke.atMs);
   if (longBack) {
     advanceOkOverlay();
     consumed = true;
     return;
   }
-  if (!downAt) return;
+  if (hold == LivePlayerKeyPresses::Hold::none) return;
   consumed = true;
-  if (stroke.atMs - *downAt >= kLongPress.count()) {
+  if (hold == LivePlayerKeyPresses::Hold::held) {
     runDetached(switchToLastChannel());
   } else {
     advanceOkOverlay();
@@ -1020,9 +943,9 @@ void LivePlayerScreenState::onBackReleased(const KeyStroke& stroke, bool& consum
   const bool longBack = m_container->read(frame::tvSettingsProvider).settings.lastChannelTrigger ==
                         data::LastChannelTrigger::longBack;
   if (!longBack) return;
-  const std::optional<std::int64_t> downAt = std::exchange(m_backDownAt, std::nullopt);
-  if (!downAt) return;
-  if (stroke.atMs - *downAt >= kLongPress.count()) {
+  const LivePlayerKeyPresses::Hold hold = m_keys->backReleased(stroke.atMs);
+  if (hold == LivePlayerKeyPresses::Hold::none) return;
+  if (hold == LivePlayerKeyPresses::Hold::held) {
     runDetached(switchToLastChannel());
   } else {
     runDetached(handleBackDuringPlayback());
@@ -1030,9 +953,7 @@ void LivePlayerScreenState::onBackReleased(const KeyStroke& stroke, bool& consum
 }
 
 void LivePlayerScreenState::leftArrowShortcut() {
-  if (m_archivePanelVisible || m_quickListVisible || m_catchupStopConfirmVisible || !m_controller) {
-    return;
-  }
+  if (m_overlay.panelOnTop() || !m_controller) return;
   if (catchupMode()) {
     seekCatchup(-10s);
   } else {
@@ -1093,10 +1014,7 @@ void LivePlayerScreenState::videoDragEnded(double velocityX) {
 
 void LivePlayerScreenState::revealOverlayLevel1() {
   if (gone()) return;
-  cancelTimer(m_overlayHideTimer);
-  m_overlayVisible = true;
-  m_overlayLevel = 1;
-  rebuild();
+  m_overlay.reveal();
   scheduleOverlayAutoHide();
 }
 
@@ -1106,45 +1024,21 @@ void LivePlayerScreenState::advanceOkOverlay() {
     advanceCatchupOk();
     return;
   }
-  cancelTimer(m_overlayHideTimer);
-  if (m_overlayVisible && m_overlayLevel == 1) {
-    m_overlayLevel = 2;
-    rebuild();
-    scheduleOverlayAutoHide();
-  } else if (m_overlayVisible) {
-    m_overlayVisible = false;
-    m_overlayLevel = 0;
-    rebuild();
-  } else {
-    m_overlayVisible = true;
-    m_overlayLevel = 1;
-    rebuild();
-    scheduleOverlayAutoHide();
-  }
+  m_overlay.advance();
+  if (m_overlay.infoVisible()) scheduleOverlayAutoHide();
 }
 
 void LivePlayerScreenState::scheduleOverlayAutoHide() {
   if (gone() || catchupMode()) return;
-  cancelTimer(m_overlayHideTimer);
-  const std::optional<std::chrono::seconds> delay =
-      data::overlayTimeoutDelay(m_container->read(frame::overlayTimeoutProvider));
-  if (!delay) return;
-  startTimer(m_overlayHideTimer, *delay, [this] {
-    if (m_quickListVisible || m_archivePanelVisible) return;
-    m_overlayVisible = false;
-    m_overlayLevel = 0;
-    rebuild();
-  });
+  m_overlay.scheduleAutoHide(
+      data::overlayTimeoutDelay(m_container->read(frame::overlayTimeoutProvider)));
 }
 
 void LivePlayerScreenState::advanceCatchupOk() {
   if (!m_controller) return;
-  if (m_catchupBarVisible) {
+  if (m_catchup.barVisible()) {
     onPlayPause();
-    startTimer(m_catchupBarTimer, kCatchupBarTimeout, [this] {
-      m_catchupBarVisible = false;
-      rebuild();
-    });
+    m_catchup.hideBarLater();
   } else {
     revealCatchupBar();
   }
@@ -1152,73 +1046,59 @@ void LivePlayerScreenState::advanceCatchupOk() {
 
 void LivePlayerScreenState::refocusPlayerKeys() {
   afterFrame([this] {
-    if (!m_archivePanelVisible && !m_quickListVisible && !m_catchupStopConfirmVisible) {
-      emit focusKeysRequested();
-    }
+    if (!m_overlay.panelOnTop()) emit focusKeysRequested();
   });
 }
 
-bool LivePlayerScreenState::keysTakeInitialFocus() const {
-  return !m_archivePanelVisible && !m_quickListVisible && !m_catchupStopConfirmVisible;
-}
+bool LivePlayerScreenState::keysTakeInitialFocus() const { return !m_overlay.panelOnTop(); }
 
 // Quick list, options, archive and catch-up ----------------------------------------------------
 
 void LivePlayerScreenState::openQuickList() {
   if (!m_controller) return;
-  cancelTimer(m_overlayHideTimer);
-  m_quickListVisible = true;
-  m_overlayVisible = false;
-  m_overlayLevel = 0;
-  rebuild();
+  m_overlay.open(LivePlayerOverlay::Layer::quickList);
 }
 
 void LivePlayerScreenState::closeQuickList() {
-  m_quickListVisible = false;
-  m_quickListPickerOpen = false;
-  revealOverlayLevel1();
+  m_quickList.closed();
+  m_overlay.close();
+  scheduleOverlayAutoHide();
   refocusPlayerKeys();
 }
 
 void LivePlayerScreenState::onQuickListCategoryPickerClose() {
-  m_quickListPickerOpen = false;
+  m_quickList.setPickerOpen(false);
   rebuild();
 }
 
 void LivePlayerScreenState::showPlayerOptions() {
-  m_optionsVisible = true;
+  m_options.show();
   rebuild();
 }
 
 void LivePlayerScreenState::openArchiveEpgPanel() {
   if (!m_controller) return;
-  cancelTimer(m_overlayHideTimer);
-  m_archivePanelVisible = true;
-  m_overlayVisible = false;
-  m_overlayLevel = 0;
-  rebuild();
+  m_overlay.open(LivePlayerOverlay::Layer::archivePanel);
 }
 
 void LivePlayerScreenState::closeArchiveEpgPanel() {
-  m_archivePanelVisible = false;
-  revealOverlayLevel1();
+  m_overlay.close();
+  scheduleOverlayAutoHide();
   refocusPlayerKeys();
 }
 
 void LivePlayerScreenState::confirmStopCatchup() {
-  m_catchupStopConfirmVisible = true;
   m_suppressNextPop = true;
-  rebuild();
+  m_overlay.ask();
 }
 
 void LivePlayerScreenState::onCatchupStopDismissed() {
-  m_catchupStopConfirmVisible = false;
-  rebuild();
+  m_overlay.dismissQuestion();
   refocusPlayerKeys();
 }
 
 QCoro::Task<void> LivePlayerScreenState::onCatchupStopConfirmed() {
-  m_catchupStopConfirmVisible = false;
+  m_overlay.dismissQuestion();
   co_await abortFailedCatchup();
 }
 
@@ -1233,27 +1113,13 @@ QCoro::Task<void> LivePlayerScreenState::abortFailedCatchup() {
 }
 
 void LivePlayerScreenState::onCatchupPlaybackStarted() {
-  cancelTimer(m_overlayHideTimer);
-  m_overlayVisible = false;
-  m_overlayLevel = 0;
+  m_overlay.hideInfo();
   revealCatchupBar();
 }
 
-void LivePlayerScreenState::revealCatchupBar() {
-  m_catchupBarVisible = true;
-  rebuild();
-  startTimer(m_catchupBarTimer, kCatchupBarTimeout, [this] {
-    m_catchupBarVisible = false;
-    rebuild();
-  });
-}
+void LivePlayerScreenState::revealCatchupBar() { m_catchup.revealBar(); }
 
-void LivePlayerScreenState::openEpgTransparencyEditor() {
-  cancelTimer(m_overlayHideTimer);
-  m_overlayVisible = true;
-  m_overlayLevel = 2;
-  rebuild();
-}
+void LivePlayerScreenState::openEpgTransparencyEditor() { m_overlay.showDetails(); }
 
 // Read by QML --------------------------------------------------------------------------------
 
@@ -1269,10 +1135,7 @@ QString LivePlayerScreenState::overlayTitle() const {
   return QStringLiteral("Live");
 }
 
-QString LivePlayerScreenState::numericText() const {
-  if (m_numericBuffer.isEmpty()) return {};
-  return QStringLiteral("Canal: ") + m_numericBuffer;
-}
+QString LivePlayerScreenState::numericText() const { return m_zapper.numberText(); }
 
 QString LivePlayerScreenState::videoState() const {
   if (!m_controller) return QStringLiteral("spinner");
