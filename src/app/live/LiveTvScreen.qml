@@ -30,7 +30,7 @@ FocusScope {
     }
     readonly property bool wide: screen.isWideWidth(width)
 
-    LiveTvScreenState {
+    LiveTvScreenViewModel {
         id: screen
         view: root
         wide: root.wide

@@ -9,23 +9,23 @@ using Layer = LivePlayerOverlay::Layer;
 
 int levelOf(Layer layer) {
   switch (layer) {
-    case Layer::info:
+    case Layer::Info:
       return 1;
-    case Layer::details:
+    case Layer::Details:
       return 2;
     default:
       return 0;
   }
 }
 
-bool isInfo(Layer layer) { return layer == Layer::none || levelOf(layer) > 0; }
+bool isInfo(Layer layer) { return layer == Layer::None || levelOf(layer) > 0; }
 }  // namespace
 
 LivePlayerOverlay::LivePlayerOverlay(OneShotTimers timers, std::function<void()> changed)
     : m_timers(std::move(timers)), m_changed(std::move(changed)) {}
 
 int LivePlayerOverlay::level() const {
-  return levelOf(m_top == Layer::stopConfirm ? m_beneath : m_top);
+  return levelOf(m_top == Layer::StopConfirm ? m_beneath : m_top);
 }
 
 bool LivePlayerOverlay::panelOnTop() const { return !isInfo(m_top); }
@@ -38,10 +38,10 @@ void LivePlayerOverlay::set(Layer top, Layer beneath) {
 
 void LivePlayerOverlay::reveal() {
   cancelAutoHide();
-  if (m_top == Layer::stopConfirm) {
-    set(Layer::stopConfirm, Layer::info);
+  if (m_top == Layer::StopConfirm) {
+    set(Layer::StopConfirm, Layer::Info);
   } else {
-    set(Layer::info, Layer::none);
+    set(Layer::Info, Layer::None);
   }
 }
 
@@ -49,47 +49,47 @@ void LivePlayerOverlay::advance() {
   if (!isInfo(m_top)) return;
   cancelAutoHide();
   switch (m_top) {
-    case Layer::info:
-      set(Layer::details, Layer::none);
+    case Layer::Info:
+      set(Layer::Details, Layer::None);
       break;
-    case Layer::details:
-      set(Layer::none, Layer::none);
+    case Layer::Details:
+      set(Layer::None, Layer::None);
       break;
     default:
-      set(Layer::info, Layer::none);
+      set(Layer::Info, Layer::None);
       break;
   }
 }
 
 void LivePlayerOverlay::showDetails() {
   cancelAutoHide();
-  set(Layer::details, Layer::none);
+  set(Layer::Details, Layer::None);
 }
 
 void LivePlayerOverlay::hideInfo() {
   cancelAutoHide();
-  if (m_top == Layer::stopConfirm) {
-    set(Layer::stopConfirm, Layer::none);
+  if (m_top == Layer::StopConfirm) {
+    set(Layer::StopConfirm, Layer::None);
   } else if (isInfo(m_top)) {
-    set(Layer::none, Layer::none);
+    set(Layer::None, Layer::None);
   }
 }
 
 void LivePlayerOverlay::open(Layer panel) {
   cancelAutoHide();
-  set(panel, Layer::none);
+  set(panel, Layer::None);
 }
 
 void LivePlayerOverlay::close() { reveal(); }
 
 void LivePlayerOverlay::ask() {
-  if (m_top == Layer::stopConfirm) return;
-  set(Layer::stopConfirm, m_top);
+  if (m_top == Layer::StopConfirm) return;
+  set(Layer::StopConfirm, m_top);
 }
 
 void LivePlayerOverlay::dismissQuestion() {
-  if (m_top == Layer::stopConfirm) {
-    set(m_beneath, Layer::none);
+  if (m_top == Layer::StopConfirm) {
+    set(m_beneath, Layer::None);
   } else if (m_changed) {
     m_changed();
   }
@@ -99,7 +99,7 @@ void LivePlayerOverlay::scheduleAutoHide(std::optional<std::chrono::seconds> del
   cancelAutoHide();
   if (!delay) return;
   m_hideTimer = m_timers(*delay, [this] {
-    if (m_top == Layer::quickList || m_top == Layer::archivePanel) return;
+    if (m_top == Layer::QuickList || m_top == Layer::ArchivePanel) return;
     hideInfo();
   });
 }

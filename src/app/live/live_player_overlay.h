@@ -20,7 +20,7 @@ class LivePlayerOverlay : public QObject {
   QML_UNCREATABLE("Owned by the live player's view model")
 
  public:
-  enum class Layer { none, info, details, quickList, archivePanel, stopConfirm };
+  enum class Layer { None, Info, Details, QuickList, ArchivePanel, StopConfirm };
   Q_ENUM(Layer)
 
   // `changed` runs after every change of what shows.
@@ -60,8 +60,8 @@ class LivePlayerOverlay : public QObject {
 
   OneShotTimers m_timers;
   std::function<void()> m_changed;
-  Layer m_top = Layer::info;
-  Layer m_beneath = Layer::none;  // under the question only
+  Layer m_top = Layer::Info;
+  Layer m_beneath = Layer::None;  // under the question only
   std::shared_ptr<void> m_hideTimer;
 };
 

@@ -21,7 +21,7 @@ class LivePlayerOverlayTest : public ::testing::Test {
 };
 
 TEST_F(LivePlayerOverlayTest, StartsAtTheTitleAndOkCyclesTheLevels) {
-  EXPECT_EQ(overlay.top(), Layer::info);
+  EXPECT_EQ(overlay.top(), Layer::Info);
   EXPECT_EQ(overlay.level(), 1);
   std::vector<int> levels;
   for (int i = 0; i < 3; ++i) {
@@ -40,7 +40,7 @@ TEST_F(LivePlayerOverlayTest, AutoHideHidesEitherLevelAndAnyNewStepRestartsIt) {
   EXPECT_EQ(overlay.level(), 2) << "nothing was scheduled again";
   overlay.scheduleAutoHide(5s);
   clock.advance(5s);
-  EXPECT_EQ(overlay.top(), Layer::none);
+  EXPECT_EQ(overlay.top(), Layer::None);
   overlay.reveal();
   overlay.scheduleAutoHide(std::nullopt);
   clock.advance(60s);
@@ -48,7 +48,7 @@ TEST_F(LivePlayerOverlayTest, AutoHideHidesEitherLevelAndAnyNewStepRestartsIt) {
 }
 
 TEST_F(LivePlayerOverlayTest, APanelHidesTheInformationAndClosingBringsTheTitleBack) {
-  for (Layer panel : {Layer::quickList, Layer::archivePanel}) {
+  for (Layer panel : {Layer::QuickList, Layer::ArchivePanel}) {
     overlay.showDetails();
     overlay.scheduleAutoHide(5s);
     overlay.open(panel);
@@ -59,7 +59,7 @@ TEST_F(LivePlayerOverlayTest, APanelHidesTheInformationAndClosingBringsTheTitleB
     overlay.advance();
     EXPECT_EQ(overlay.top(), panel) << "OK on the picture leaves the panel";
     overlay.close();
-    EXPECT_EQ(overlay.top(), Layer::info);
+    EXPECT_EQ(overlay.top(), Layer::Info);
     EXPECT_FALSE(overlay.panelOnTop());
   }
 }
@@ -67,31 +67,31 @@ TEST_F(LivePlayerOverlayTest, APanelHidesTheInformationAndClosingBringsTheTitleB
 TEST_F(LivePlayerOverlayTest, TheQuestionKeepsWhatIsUnderIt) {
   overlay.showDetails();
   overlay.ask();
-  EXPECT_EQ(overlay.top(), Layer::stopConfirm);
+  EXPECT_EQ(overlay.top(), Layer::StopConfirm);
   EXPECT_EQ(overlay.level(), 2);
   EXPECT_TRUE(overlay.panelOnTop());
   overlay.dismissQuestion();
-  EXPECT_EQ(overlay.top(), Layer::details);
+  EXPECT_EQ(overlay.top(), Layer::Details);
 
   overlay.hideInfo();
   overlay.ask();
   overlay.reveal();
-  EXPECT_EQ(overlay.top(), Layer::stopConfirm) << "the title comes under the question";
+  EXPECT_EQ(overlay.top(), Layer::StopConfirm) << "the title comes under the question";
   EXPECT_EQ(overlay.level(), 1);
   overlay.scheduleAutoHide(5s);
   clock.advance(5s);
-  EXPECT_EQ(overlay.top(), Layer::stopConfirm);
+  EXPECT_EQ(overlay.top(), Layer::StopConfirm);
   EXPECT_EQ(overlay.level(), 0) << "the auto-hide reaches under the question";
   overlay.dismissQuestion();
-  EXPECT_EQ(overlay.top(), Layer::none);
+  EXPECT_EQ(overlay.top(), Layer::None);
 }
 
 TEST_F(LivePlayerOverlayTest, AnAutoHideDueUnderAPanelLeavesItAlone) {
   // A wait that falls due while a panel is on top keeps the panel and the hidden title.
-  overlay.open(Layer::quickList);
+  overlay.open(Layer::QuickList);
   overlay.scheduleAutoHide(5s);
   clock.advance(6s);
-  EXPECT_EQ(overlay.top(), Layer::quickList);
+  EXPECT_EQ(overlay.top(), Layer::QuickList);
 }
 
 TEST_F(LivePlayerOverlayTest, NoAutoHideRunsAfterTheOverlayIsGone) {

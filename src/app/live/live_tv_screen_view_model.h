@@ -23,8 +23,8 @@
 #include "live/live_category_list_model.h"
 #include "live/live_channel_list_model.h"
 #include "live/live_frames.h"
-#include "live/stream_panel_state.h"
-#include "live/tv_category_list_state.h"
+#include "live/stream_panel_view_model.h"
+#include "live/tv_category_list_view_model.h"
 #include "playback/controllers/controller_runtime.h"
 #include "support/state/change_notifier.h"
 #include "support/state/subscription.h"
@@ -47,7 +47,7 @@ namespace tarvio::live {
 // that pin it and open the player, the guide refresh of the channels on screen, and what the
 // shell is handed for Back and focus. The categories, the channels and the search live in the
 // providers; this keeps only what one visit needs.
-class LiveTvScreenState : public QObject {
+class LiveTvScreenViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
@@ -55,8 +55,8 @@ class LiveTvScreenState : public QObject {
   Q_PROPERTY(bool searchOpen MEMBER m_searchOpen NOTIFY searchOpenChanged)
   Q_PROPERTY(tarvio::live::LiveChannelListModel* channels READ channels CONSTANT)
   Q_PROPERTY(tarvio::live::LiveCategoryListModel* categories READ categories CONSTANT)
-  Q_PROPERTY(tarvio::live::TvCategoryListState* rail READ rail CONSTANT)
-  Q_PROPERTY(tarvio::live::StreamPanelState* panel READ panel CONSTANT)
+  Q_PROPERTY(tarvio::live::TvCategoryListViewModel* rail READ rail CONSTANT)
+  Q_PROPERTY(tarvio::live::StreamPanelViewModel* panel READ panel CONSTANT)
   Q_PROPERTY(ui::TvTextController* searchController READ searchController CONSTANT)
   Q_PROPERTY(ui::TvFocusNode* categoryFocusNode READ categoryFocusNode CONSTANT)
   Q_PROPERTY(ui::TvFocusNode* searchFocusNode READ searchFocusNode CONSTANT)
@@ -100,9 +100,9 @@ class LiveTvScreenState : public QObject {
     playback::ControllerRuntime runtime;
   };
 
-  explicit LiveTvScreenState(QObject* parent = nullptr);
-  LiveTvScreenState(Environment environment, QObject* parent = nullptr);
-  ~LiveTvScreenState() override;
+  explicit LiveTvScreenViewModel(QObject* parent = nullptr);
+  LiveTvScreenViewModel(Environment environment, QObject* parent = nullptr);
+  ~LiveTvScreenViewModel() override;
 
   QQuickItem* view() const { return m_view; }
   void setView(QQuickItem* view);
@@ -111,8 +111,8 @@ class LiveTvScreenState : public QObject {
 
   LiveChannelListModel* channels() { return &m_channels; }
   LiveCategoryListModel* categories() { return &m_categories; }
-  TvCategoryListState* rail() { return &m_rail; }
-  StreamPanelState* panel() { return m_panel; }
+  TvCategoryListViewModel* rail() { return &m_rail; }
+  StreamPanelViewModel* panel() { return m_panel; }
   ui::TvTextController* searchController() { return &m_searchController; }
   ui::TvFocusNode* categoryFocusNode() { return &m_categoryFocusNode; }
   ui::TvFocusNode* searchFocusNode() { return &m_searchFocusNode; }
@@ -202,7 +202,9 @@ class LiveTvScreenState : public QObject {
   void railScrollRestoreRequested(double offset);
 
  private:
-  static bool alive(const QPointer<LiveTvScreenState>& self) { return self && !self->m_disposed; }
+  static bool alive(const QPointer<LiveTvScreenViewModel>& self) {
+    return self && !self->m_disposed;
+  }
   void attach();
   void runAfterFrame(std::function<void()> step);
   const frame::LiveStreamsState& streams() const;
@@ -222,13 +224,13 @@ class LiveTvScreenState : public QObject {
   void onReturnFocusChanged(bool value);
   void onSearchTextChanged();
 
-  static QCoro::Task<void> restoreOrDefault(QPointer<LiveTvScreenState> self);
-  static QCoro::Task<void> focusChannelsAfterPlayerReturn(QPointer<LiveTvScreenState> self);
-  static QCoro::Task<void> persistLater(QPointer<LiveTvScreenState> self, std::uint64_t token);
-  static QCoro::Task<void> pollEpg(QPointer<LiveTvScreenState> self, std::uint64_t token);
-  static QCoro::Task<void> bootstrapEpg(QPointer<LiveTvScreenState> self);
-  static QCoro::Task<void> reloadBoth(QPointer<LiveTvScreenState> self);
-  static QCoro::Task<void> loadParental(QPointer<LiveTvScreenState> self);
+  static QCoro::Task<void> restoreOrDefault(QPointer<LiveTvScreenViewModel> self);
+  static QCoro::Task<void> focusChannelsAfterPlayerReturn(QPointer<LiveTvScreenViewModel> self);
+  static QCoro::Task<void> persistLater(QPointer<LiveTvScreenViewModel> self, std::uint64_t token);
+  static QCoro::Task<void> pollEpg(QPointer<LiveTvScreenViewModel> self, std::uint64_t token);
+  static QCoro::Task<void> bootstrapEpg(QPointer<LiveTvScreenViewModel> self);
+  static QCoro::Task<void> reloadBoth(QPointer<LiveTvScreenViewModel> self);
+  static QCoro::Task<void> loadParental(QPointer<LiveTvScreenViewModel> self);
   void rememberLiveCategory(const std::string& id);
   void persistFocus(bool immediate);
   void writeFocus();
@@ -252,8 +254,8 @@ class LiveTvScreenState : public QObject {
   // Parented: QML must never take them for its own.
   LiveChannelListModel m_channels{this};
   LiveCategoryListModel m_categories{this};
-  TvCategoryListState m_rail{this};
-  StreamPanelState* m_panel = nullptr;
+  TvCategoryListViewModel m_rail{this};
+  StreamPanelViewModel* m_panel = nullptr;
   ui::TvTextController m_searchController{this};
   ui::TvFocusNode m_categoryFocusNode{QStringLiteral("liveCategory0"), this};
   ui::TvFocusNode m_searchFocusNode{QStringLiteral("liveSearch"), this};

@@ -1,4 +1,4 @@
-#include "live/live_player_screen_state.h"
+#include "live/live_player_screen_view_model.h"
 
 #include <algorithm>
 #include <utility>
@@ -133,17 +133,17 @@ std::optional<TvKey> tvKeyOfStroke(const KeyStroke& stroke) {
 }  // namespace
 
 namespace {
-std::function<LivePlayerScreenState::Options()>& optionsForTesting() {
-  static std::function<LivePlayerScreenState::Options()> make;
+std::function<LivePlayerScreenViewModel::Options()>& optionsForTesting() {
+  static std::function<LivePlayerScreenViewModel::Options()> make;
   return make;
 }
 }  // namespace
 
-void LivePlayerScreenState::setOptionsForTesting(std::function<Options()> make) {
+void LivePlayerScreenViewModel::setOptionsForTesting(std::function<Options()> make) {
   optionsForTesting() = std::move(make);
 }
 
-LivePlayerScreenState::LivePlayerScreenState(QObject* parent)
+LivePlayerScreenViewModel::LivePlayerScreenViewModel(QObject* parent)
     : QObject(parent), m_container(frame::FrameScope::container()) {
   if (optionsForTesting()) {
     Options options = optionsForTesting()();
@@ -157,8 +157,8 @@ LivePlayerScreenState::LivePlayerScreenState(QObject* parent)
   attach();
 }
 
-LivePlayerScreenState::LivePlayerScreenState(support::state::ProviderContainer& container,
-                                             Options options, QObject* parent)
+LivePlayerScreenViewModel::LivePlayerScreenViewModel(support::state::ProviderContainer& container,
+                                                     Options options, QObject* parent)
     : QObject(parent),
       m_container(&container),
       m_runtime(std::move(options.runtime)),
@@ -167,7 +167,7 @@ LivePlayerScreenState::LivePlayerScreenState(support::state::ProviderContainer& 
   attach();
 }
 
-void LivePlayerScreenState::attach() {
+void LivePlayerScreenViewModel::attach() {
   if (!m_timers) {
     // On the runtime's waits: a manual timeline runs them; the dropped handle skips the action.
     playback::PlaybackDelay delay = m_runtime.delay;
@@ -206,7 +206,7 @@ void LivePlayerScreenState::attach() {
   });
 }
 
-LivePlayerScreenState::~LivePlayerScreenState() {
+LivePlayerScreenViewModel::~LivePlayerScreenViewModel() {
   *m_alive = false;
   m_popGuard.reset();
   ui::MobilePlayerImmersive::leave();
@@ -223,35 +223,36 @@ LivePlayerScreenState::~LivePlayerScreenState() {
   }
 }
 
-void LivePlayerScreenState::rebuild() {
+void LivePlayerScreenViewModel::rebuild() {
   if (!gone()) emit changed();
 }
 
-std::shared_ptr<void> LivePlayerScreenState::startTimer(Duration after,
-                                                        std::function<void()> action) {
+std::shared_ptr<void> LivePlayerScreenViewModel::startTimer(Duration after,
+                                                            std::function<void()> action) {
   std::shared_ptr<bool> alive = m_alive;
   return m_timers(after, [alive, action = std::move(action)] {
     if (*alive) action();
   });
 }
 
-void LivePlayerScreenState::afterFrame(std::function<void()> action) {
+void LivePlayerScreenViewModel::afterFrame(std::function<void()> action) {
   std::shared_ptr<bool> alive = m_alive;
   m_afterFrame([alive, action = std::move(action)] {
     if (*alive) action();
   });
 }
 
-void LivePlayerScreenState::popRoute() {
+void LivePlayerScreenViewModel::popRoute() {
   if (m_router && m_router->canPop()) m_router->pop();
 }
 
 // Creation and start ----------------------------------------------------------------------
 
-void LivePlayerScreenState::start() {
+void LivePlayerScreenViewModel::start() {
   afterFrame([this] {
     std::shared_ptr<bool> alive = m_alive;
-    auto run = [](LivePlayerScreenState* self, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
+    auto run = [](LivePlayerScreenViewModel* self,
+                  std::shared_ptr<bool> alive) -> QCoro::Task<void> {
       co_await self->startPlayback();
       if (!*alive) co_return;
       emit self->focusKeysRequested();
@@ -261,7 +262,7 @@ void LivePlayerScreenState::start() {
   });
 }
 
-QCoro::Task<void> LivePlayerScreenState::startPlayback() {
+QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   std::shared_ptr<bool> alive = m_alive;
   if (!m_container) co_return;
   support::state::ProviderContainer& c = *m_container;
@@ -383,7 +384,7 @@ QCoro::Task<void> LivePlayerScreenState::startPlayback() {
   rebuild();
 }
 
-QCoro::Task<void> LivePlayerScreenState::readParentalConfig() {
+QCoro::Task<void> LivePlayerScreenViewModel::readParentalConfig() {
   std::shared_ptr<bool> alive = m_alive;
   const auto& session = m_container->read(frame::authProvider).session;
   if (!session) co_return;
@@ -403,7 +404,7 @@ QCoro::Task<void> LivePlayerScreenState::readParentalConfig() {
   }
 }
 
-QCoro::Task<bool> LivePlayerScreenState::onBackendFailover(std::string reason) {
+QCoro::Task<bool> LivePlayerScreenViewModel::onBackendFailover(std::string reason) {
   std::shared_ptr<bool> alive = m_alive;
   const std::optional<data::PlaybackUrls> urls =
       co_await frame::tryIptvBackendPlaybackFailover(*m_container, std::move(reason));
@@ -412,7 +413,7 @@ QCoro::Task<bool> LivePlayerScreenState::onBackendFailover(std::string reason) {
   co_return true;
 }
 
-void LivePlayerScreenState::onPlayerUpdate() {
+void LivePlayerScreenViewModel::onPlayerUpdate() {
   if (gone() || !m_controller) return;
   const auto& player = m_controller->controller();
   // 1
@@ -421,7 +422,7 @@ void LivePlayerScreenState::onPlayerUpdate() {
     m_statsMonitor = playback::PlayerStatsMonitor::mpv(
         player->mpvPlayer(), streamPreferenceLabel(static_cast<int>(preference)));
     connect(m_statsMonitor.get(), &playback::PlayerStatsMonitor::ticked, this,
-            &LivePlayerScreenState::rebuild);
+            &LivePlayerScreenViewModel::rebuild);
   }
   bool changedNow = false;
   // 2
@@ -462,7 +463,7 @@ void LivePlayerScreenState::onPlayerUpdate() {
   rebuild();
 }
 
-void LivePlayerScreenState::onChannelStarted(const data::LiveStream& stream) {
+void LivePlayerScreenViewModel::onChannelStarted(const data::LiveStream& stream) {
   if (m_repository) runDetached(quietly(m_repository->recordWatch(stream)));
   prefetchPlayerEpgCache(stream);
   scheduleEpgNetworkPrefetch(stream);
@@ -471,7 +472,7 @@ void LivePlayerScreenState::onChannelStarted(const data::LiveStream& stream) {
   rebuild();
 }
 
-void LivePlayerScreenState::refreshVideoSource() {
+void LivePlayerScreenViewModel::refreshVideoSource() {
   const std::shared_ptr<playback::AppVideoController> player =
       m_controller ? m_controller->controller() : nullptr;
   if (m_videoSource && m_videoSource->controller() == player) return;
@@ -479,12 +480,12 @@ void LivePlayerScreenState::refreshVideoSource() {
   if (player) m_videoSource = std::make_unique<playback::AppVideoSurfaceSource>(player);
 }
 
-bool LivePlayerScreenState::compact() const {
+bool LivePlayerScreenViewModel::compact() const {
   if (!m_window || m_window->first >= kCompactWidth) return false;
   return !(m_container && frame::deviceFlag(m_container->read(frame::isFireTvDeviceProvider)));
 }
 
-void LivePlayerScreenState::windowChanged(double width, double height) {
+void LivePlayerScreenViewModel::windowChanged(double width, double height) {
   if (width <= 0 || height <= 0) return;  // not laid out yet
   const bool wasCompact = compact();
   m_window = std::make_pair(width, height);
@@ -493,7 +494,7 @@ void LivePlayerScreenState::windowChanged(double width, double height) {
   afterFrame([this] { applyWindowChange(); });
 }
 
-void LivePlayerScreenState::applyWindowChange() {
+void LivePlayerScreenViewModel::applyWindowChange() {
   if (!m_controller || m_exiting) return;
   if (compact()) {
     if (m_window->first > m_window->second) {
@@ -505,7 +506,8 @@ void LivePlayerScreenState::applyWindowChange() {
   }
   std::shared_ptr<bool> alive = m_alive;
   auto refresh = [](std::shared_ptr<playback::LivePlayerController> controller,
-                    std::shared_ptr<bool> alive, LivePlayerScreenState* self) -> QCoro::Task<void> {
+                    std::shared_ptr<bool> alive,
+                    LivePlayerScreenViewModel* self) -> QCoro::Task<void> {
     try {
       co_await controller->refreshVideoSurface();
     } catch (...) {
@@ -517,7 +519,7 @@ void LivePlayerScreenState::applyWindowChange() {
 
 // Warm-ups and prefetches -------------------------------------------------------------------
 
-void LivePlayerScreenState::warmIndexes() {
+void LivePlayerScreenViewModel::warmIndexes() {
   if (!m_repository) return;
   auto warm = [](std::shared_ptr<catalogue::LiveRepository> repository) -> QCoro::Task<void> {
     try {
@@ -531,14 +533,15 @@ void LivePlayerScreenState::warmIndexes() {
   runDetached(warm(m_repository));
 }
 
-void LivePlayerScreenState::prefetchPlayerEpgCache(data::LiveStream stream) {
+void LivePlayerScreenViewModel::prefetchPlayerEpgCache(data::LiveStream stream) {
   auto epg = m_container->read(frame::epgRepositoryProvider);
   if (!epg) return;
   if (m_controller) {
     if (auto current = m_controller->currentListStream()) stream = *current;
   }
   auto read = [](std::shared_ptr<panel::EpgRepository> epg, data::LiveStream stream,
-                 std::shared_ptr<bool> alive, LivePlayerScreenState* self) -> QCoro::Task<void> {
+                 std::shared_ptr<bool> alive,
+                 LivePlayerScreenViewModel* self) -> QCoro::Task<void> {
     try {
       std::vector<data::EpgEntry> entries =
           co_await epg->getCachedGridForStream(stream.streamId, stream);
@@ -549,7 +552,7 @@ void LivePlayerScreenState::prefetchPlayerEpgCache(data::LiveStream stream) {
   runDetached(read(epg, std::move(stream), m_alive, this));
 }
 
-void LivePlayerScreenState::prefetchPlayerEpgNetwork(data::LiveStream stream) {
+void LivePlayerScreenViewModel::prefetchPlayerEpgNetwork(data::LiveStream stream) {
   auto epg = m_container->read(frame::epgRepositoryProvider);
   if (!epg) return;
   if (m_controller) {
@@ -559,7 +562,7 @@ void LivePlayerScreenState::prefetchPlayerEpgNetwork(data::LiveStream stream) {
   runDetached(quietly(epg->prefetchGridForStream(id, std::move(stream))));
 }
 
-void LivePlayerScreenState::scheduleEpgNetworkPrefetch(const data::LiveStream& stream) {
+void LivePlayerScreenViewModel::scheduleEpgNetworkPrefetch(const data::LiveStream& stream) {
   m_epgPrefetchStream = stream;
   m_epgPrefetchTimer = startTimer(kEpgPrefetchDelay, [this] {
     if (m_epgPrefetchStream) prefetchPlayerEpgNetwork(*m_epgPrefetchStream);
@@ -568,13 +571,13 @@ void LivePlayerScreenState::scheduleEpgNetworkPrefetch(const data::LiveStream& s
 
 // The parental choke point ------------------------------------------------------------------
 
-bool LivePlayerScreenState::isLocked(const data::LiveStream& stream) const {
+bool LivePlayerScreenViewModel::isLocked(const data::LiveStream& stream) const {
   if (!m_parental) return false;
   return frame::isLockedChannel(*m_parental, m_container->read(frame::parentalSessionProvider),
                                 stream, support::Clock::system().nowMs());
 }
 
-QCoro::Task<bool> LivePlayerScreenState::mayPlay(data::LiveStream stream) {
+QCoro::Task<bool> LivePlayerScreenViewModel::mayPlay(data::LiveStream stream) {
   if (!isLocked(stream)) co_return true;
   std::string label = "live:" + std::to_string(stream.streamId);
   const bool granted = co_await frame::requestAdultAccess(*m_container, std::move(label),
@@ -584,7 +587,7 @@ QCoro::Task<bool> LivePlayerScreenState::mayPlay(data::LiveStream stream) {
 
 // Zapping, numbers, last channel ------------------------------------------------------------
 
-QCoro::Task<void> LivePlayerScreenState::zapByDelta(int delta) {
+QCoro::Task<void> LivePlayerScreenViewModel::zapByDelta(int delta) {
   std::shared_ptr<bool> alive = m_alive;
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (!controller || delta == 0) co_return;
@@ -615,11 +618,11 @@ QCoro::Task<void> LivePlayerScreenState::zapByDelta(int delta) {
   rebuild();
 }
 
-void LivePlayerScreenState::appendNumericDigit(int digit) { m_zapper.appendDigit(digit); }
+void LivePlayerScreenViewModel::appendNumericDigit(int digit) { m_zapper.appendDigit(digit); }
 
-void LivePlayerScreenState::onNumberDue() { runDetached(applyNumericZap()); }
+void LivePlayerScreenViewModel::onNumberDue() { runDetached(applyNumericZap()); }
 
-QCoro::Task<void> LivePlayerScreenState::applyNumericZap() {
+QCoro::Task<void> LivePlayerScreenViewModel::applyNumericZap() {
   std::shared_ptr<bool> alive = m_alive;
   const QString typed = m_zapper.takeNumber();
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
@@ -635,7 +638,7 @@ QCoro::Task<void> LivePlayerScreenState::applyNumericZap() {
   rebuild();
 }
 
-QCoro::Task<void> LivePlayerScreenState::switchToLastChannel() {
+QCoro::Task<void> LivePlayerScreenViewModel::switchToLastChannel() {
   std::shared_ptr<bool> alive = m_alive;
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   std::shared_ptr<catalogue::LiveRepository> repository =
@@ -661,15 +664,15 @@ QCoro::Task<void> LivePlayerScreenState::switchToLastChannel() {
 
 // Back and exit ------------------------------------------------------------------------------
 
-bool LivePlayerScreenState::catchupMode() const {
+bool LivePlayerScreenViewModel::catchupMode() const {
   return m_controller && m_controller->catchupEntry().has_value();
 }
 
-bool LivePlayerScreenState::catchupFailed() const {
+bool LivePlayerScreenViewModel::catchupFailed() const {
   return catchupMode() && m_controller->errorMessage() && !m_controller->errorMessage()->empty();
 }
 
-QCoro::Task<void> LivePlayerScreenState::handleBackDuringPlayback() {
+QCoro::Task<void> LivePlayerScreenViewModel::handleBackDuringPlayback() {
   if (catchupFailed()) {
     co_await abortFailedCatchup();
   } else if (catchupStopConfirmVisible()) {
@@ -686,7 +689,7 @@ QCoro::Task<void> LivePlayerScreenState::handleBackDuringPlayback() {
   }
 }
 
-void LivePlayerScreenState::popRefused() {
+void LivePlayerScreenViewModel::popRefused() {
   if (m_suppressNextPop) {
     m_suppressNextPop = false;
     PlayerBackGuard::suppressShellBack();
@@ -710,12 +713,12 @@ void LivePlayerScreenState::popRefused() {
   }
 }
 
-void LivePlayerScreenState::shellBack() {
+void LivePlayerScreenViewModel::shellBack() {
   // Every exit is the one exit: the position is stored and the stop awaited.
   runDetached(exitPlayer());
 }
 
-QCoro::Task<void> LivePlayerScreenState::exitPlayer() {
+QCoro::Task<void> LivePlayerScreenViewModel::exitPlayer() {
   std::shared_ptr<bool> alive = m_alive;
   if (m_exiting) co_return;
   m_exiting = true;
@@ -763,12 +766,12 @@ QCoro::Task<void> LivePlayerScreenState::exitPlayer() {
 
 // Keys ----------------------------------------------------------------------------------------
 
-bool LivePlayerScreenState::keyEvent(bool press, int key, int modifiers, bool autoRepeat) {
+bool LivePlayerScreenViewModel::keyEvent(bool press, int key, int modifiers, bool autoRepeat) {
   if (!m_keys) return false;
   return m_keys->feed(press, key, modifiers, autoRepeat);
 }
 
-bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
+bool LivePlayerScreenViewModel::handleKey(const KeyStroke& stroke) {
   if (gone()) return false;
   const std::optional<TvKey> key = tvKeyOfStroke(stroke);
   const bool down = stroke.phase == KeyPhase::press;
@@ -813,7 +816,7 @@ bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
   return handleNormalKey(stroke);
 }
 
-bool LivePlayerScreenState::handleNormalKey(const KeyStroke& stroke) {
+bool LivePlayerScreenViewModel::handleNormalKey(const KeyStroke& stroke) {
   const data::TvExperienceSettings settings = m_container->read(frame::tvSettingsProvider).settings;
   const bool longBack = settings.lastChannelTrigger == data::LastChannelTrigger::longBack;
   const std::optional<TvKey> key = tvKeyOfStroke(stroke);
@@ -920,7 +923,7 @@ bool LivePlayerScreenState::handleNormalKey(const KeyStroke& stroke) {
   return false;
 }
 
-void LivePlayerScreenState::onOkReleased(const KeyStroke& stroke, bool& consumed) {
+void LivePlayerScreenViewModel::onOkReleased(const KeyStroke& stroke, bool& consumed) {
   const bool longBack = m_container->read(frame::tvSettingsProvider).settings.lastChannelTrigger ==
                         data::LastChannelTrigger::longBack;
   const LivePlayerKeyPresses::Hold hold = m_keys->okReleased(stroke.atMs);
@@ -938,7 +941,7 @@ void LivePlayerScreenState::onOkReleased(const KeyStroke& stroke, bool& consumed
   }
 }
 
-void LivePlayerScreenState::onBackReleased(const KeyStroke& stroke, bool& consumed) {
+void LivePlayerScreenViewModel::onBackReleased(const KeyStroke& stroke, bool& consumed) {
   consumed = true;
   const bool longBack = m_container->read(frame::tvSettingsProvider).settings.lastChannelTrigger ==
                         data::LastChannelTrigger::longBack;
@@ -952,7 +955,7 @@ void LivePlayerScreenState::onBackReleased(const KeyStroke& stroke, bool& consum
   }
 }
 
-void LivePlayerScreenState::leftArrowShortcut() {
+void LivePlayerScreenViewModel::leftArrowShortcut() {
   if (m_overlay.panelOnTop() || !m_controller) return;
   if (catchupMode()) {
     seekCatchup(-10s);
@@ -961,41 +964,41 @@ void LivePlayerScreenState::leftArrowShortcut() {
   }
 }
 
-void LivePlayerScreenState::shellNextChannel() {
+void LivePlayerScreenViewModel::shellNextChannel() {
   if (m_controller) runDetached(zapByDelta(1));
 }
 
-void LivePlayerScreenState::shellPreviousChannel() {
+void LivePlayerScreenViewModel::shellPreviousChannel() {
   if (m_controller) runDetached(zapByDelta(-1));
 }
 
-void LivePlayerScreenState::shellDigit(int digit) { appendNumericDigit(digit); }
+void LivePlayerScreenViewModel::shellDigit(int digit) { appendNumericDigit(digit); }
 
-void LivePlayerScreenState::shellSearch() { openQuickList(); }
+void LivePlayerScreenViewModel::shellSearch() { openQuickList(); }
 
-void LivePlayerScreenState::backButton() { runDetached(handleBackDuringPlayback()); }
-void LivePlayerScreenState::nextButton() { runDetached(zapByDelta(1)); }
-void LivePlayerScreenState::previousButton() { runDetached(zapByDelta(-1)); }
+void LivePlayerScreenViewModel::backButton() { runDetached(handleBackDuringPlayback()); }
+void LivePlayerScreenViewModel::nextButton() { runDetached(zapByDelta(1)); }
+void LivePlayerScreenViewModel::previousButton() { runDetached(zapByDelta(-1)); }
 
-void LivePlayerScreenState::seekCatchup(Duration by) {
+void LivePlayerScreenViewModel::seekCatchup(Duration by) {
   if (!m_controller) return;
   runDetached(quietly(m_controller->seekRelative(by)));
   revealCatchupBar();
 }
 
-void LivePlayerScreenState::commitCatchupScrub() {
+void LivePlayerScreenViewModel::commitCatchupScrub() {
   if (m_controller) runDetached(quietly(m_controller->commitCatchupScrub()));
 }
 
-void LivePlayerScreenState::onPlayPause() {
+void LivePlayerScreenViewModel::onPlayPause() {
   if (m_controller) runDetached(quietly(m_controller->togglePlayPause()));
 }
 
 // Gestures -------------------------------------------------------------------------------------
 
-void LivePlayerScreenState::videoClicked() { advanceOkOverlay(); }
+void LivePlayerScreenViewModel::videoClicked() { advanceOkOverlay(); }
 
-void LivePlayerScreenState::videoDoubleClicked(double x, double width) {
+void LivePlayerScreenViewModel::videoDoubleClicked(double x, double width) {
   if (!m_controller || width <= 0) return;
   if (x < width * 0.35) {
     runDetached(zapByDelta(-1));
@@ -1004,7 +1007,7 @@ void LivePlayerScreenState::videoDoubleClicked(double x, double width) {
   }
 }
 
-void LivePlayerScreenState::videoDragEnded(double velocityX) {
+void LivePlayerScreenViewModel::videoDragEnded(double velocityX) {
   if (!m_container->read(frame::appPreferencesProvider).preferences.touchGesturesEnabled) return;
   if (std::abs(velocityX) < 80) return;
   runDetached(zapByDelta(velocityX > 0 ? -1 : 1));
@@ -1012,13 +1015,13 @@ void LivePlayerScreenState::videoDragEnded(double velocityX) {
 
 // Overlay levels -------------------------------------------------------------------------------
 
-void LivePlayerScreenState::revealOverlayLevel1() {
+void LivePlayerScreenViewModel::revealOverlayLevel1() {
   if (gone()) return;
   m_overlay.reveal();
   scheduleOverlayAutoHide();
 }
 
-void LivePlayerScreenState::advanceOkOverlay() {
+void LivePlayerScreenViewModel::advanceOkOverlay() {
   if (gone()) return;
   if (catchupMode()) {
     advanceCatchupOk();
@@ -1028,13 +1031,13 @@ void LivePlayerScreenState::advanceOkOverlay() {
   if (m_overlay.infoVisible()) scheduleOverlayAutoHide();
 }
 
-void LivePlayerScreenState::scheduleOverlayAutoHide() {
+void LivePlayerScreenViewModel::scheduleOverlayAutoHide() {
   if (gone() || catchupMode()) return;
   m_overlay.scheduleAutoHide(
       data::overlayTimeoutDelay(m_container->read(frame::overlayTimeoutProvider)));
 }
 
-void LivePlayerScreenState::advanceCatchupOk() {
+void LivePlayerScreenViewModel::advanceCatchupOk() {
   if (!m_controller) return;
   if (m_catchup.barVisible()) {
     onPlayPause();
@@ -1044,66 +1047,66 @@ void LivePlayerScreenState::advanceCatchupOk() {
   }
 }
 
-void LivePlayerScreenState::refocusPlayerKeys() {
+void LivePlayerScreenViewModel::refocusPlayerKeys() {
   afterFrame([this] {
     if (!m_overlay.panelOnTop()) emit focusKeysRequested();
   });
 }
 
-bool LivePlayerScreenState::keysTakeInitialFocus() const { return !m_overlay.panelOnTop(); }
+bool LivePlayerScreenViewModel::keysTakeInitialFocus() const { return !m_overlay.panelOnTop(); }
 
 // Quick list, options, archive and catch-up ----------------------------------------------------
 
-void LivePlayerScreenState::openQuickList() {
+void LivePlayerScreenViewModel::openQuickList() {
   if (!m_controller) return;
-  m_overlay.open(LivePlayerOverlay::Layer::quickList);
+  m_overlay.open(LivePlayerOverlay::Layer::QuickList);
 }
 
-void LivePlayerScreenState::closeQuickList() {
+void LivePlayerScreenViewModel::closeQuickList() {
   m_quickList.closed();
   m_overlay.close();
   scheduleOverlayAutoHide();
   refocusPlayerKeys();
 }
 
-void LivePlayerScreenState::onQuickListCategoryPickerClose() {
+void LivePlayerScreenViewModel::onQuickListCategoryPickerClose() {
   m_quickList.setPickerOpen(false);
   rebuild();
 }
 
-void LivePlayerScreenState::showPlayerOptions() {
+void LivePlayerScreenViewModel::showPlayerOptions() {
   m_options.show();
   rebuild();
 }
 
-void LivePlayerScreenState::openArchiveEpgPanel() {
+void LivePlayerScreenViewModel::openArchiveEpgPanel() {
   if (!m_controller) return;
-  m_overlay.open(LivePlayerOverlay::Layer::archivePanel);
+  m_overlay.open(LivePlayerOverlay::Layer::ArchivePanel);
 }
 
-void LivePlayerScreenState::closeArchiveEpgPanel() {
+void LivePlayerScreenViewModel::closeArchiveEpgPanel() {
   m_overlay.close();
   scheduleOverlayAutoHide();
   refocusPlayerKeys();
 }
 
-void LivePlayerScreenState::confirmStopCatchup() {
+void LivePlayerScreenViewModel::confirmStopCatchup() {
   m_suppressNextPop = true;
   m_overlay.ask();
 }
 
-void LivePlayerScreenState::onCatchupStopDismissed() {
+void LivePlayerScreenViewModel::onCatchupStopDismissed() {
   m_overlay.dismissQuestion();
   refocusPlayerKeys();
 }
 
-QCoro::Task<void> LivePlayerScreenState::onCatchupStopConfirmed() {
+QCoro::Task<void> LivePlayerScreenViewModel::onCatchupStopConfirmed() {
   m_overlay.dismissQuestion();
   co_await abortFailedCatchup();
 }
 
 // Back to the live channel, the overlay at level 1 and the focus on the player's keys.
-QCoro::Task<void> LivePlayerScreenState::abortFailedCatchup() {
+QCoro::Task<void> LivePlayerScreenViewModel::abortFailedCatchup() {
   std::shared_ptr<bool> alive = m_alive;
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (controller) co_await controller->switchToLive();
@@ -1112,18 +1115,18 @@ QCoro::Task<void> LivePlayerScreenState::abortFailedCatchup() {
   refocusPlayerKeys();
 }
 
-void LivePlayerScreenState::onCatchupPlaybackStarted() {
+void LivePlayerScreenViewModel::onCatchupPlaybackStarted() {
   m_overlay.hideInfo();
   revealCatchupBar();
 }
 
-void LivePlayerScreenState::revealCatchupBar() { m_catchup.revealBar(); }
+void LivePlayerScreenViewModel::revealCatchupBar() { m_catchup.revealBar(); }
 
-void LivePlayerScreenState::openEpgTransparencyEditor() { m_overlay.showDetails(); }
+void LivePlayerScreenViewModel::openEpgTransparencyEditor() { m_overlay.showDetails(); }
 
 // Read by QML --------------------------------------------------------------------------------
 
-QString LivePlayerScreenState::overlayTitle() const {
+QString LivePlayerScreenViewModel::overlayTitle() const {
   if (m_controller) {
     if (auto list = m_controller->currentListStream(); list && !list->name.empty()) {
       return fromStd(list->name);
@@ -1135,29 +1138,29 @@ QString LivePlayerScreenState::overlayTitle() const {
   return QStringLiteral("Live");
 }
 
-QString LivePlayerScreenState::numericText() const { return m_zapper.numberText(); }
+QString LivePlayerScreenViewModel::numericText() const { return m_zapper.numberText(); }
 
-QString LivePlayerScreenState::videoState() const {
-  if (!m_controller) return QStringLiteral("spinner");
+LivePlayerScreenViewModel::VideoLayer LivePlayerScreenViewModel::videoState() const {
+  if (!m_controller) return VideoLayer::Spinner;
   const auto& player = m_controller->controller();
   if (player) {
     const auto value = player->value();
     // libmpv decodes no picture until a surface is bound, so the surface is shown as soon as
     // there is a player, also while its channel is still loading.
-    if (!value.hasError) return QStringLiteral("video");
+    if (!value.hasError) return VideoLayer::Video;
   }
-  if (m_controller->errorMessage()) return QStringLiteral("error");
-  if (!player) return m_hasStartedOnce ? QStringLiteral("black") : QStringLiteral("spinner");
-  return QStringLiteral("black");
+  if (m_controller->errorMessage()) return VideoLayer::Error;
+  if (!player) return m_hasStartedOnce ? VideoLayer::Black : VideoLayer::Spinner;
+  return VideoLayer::Black;
 }
 
-QString LivePlayerScreenState::errorText() const {
+QString LivePlayerScreenViewModel::errorText() const {
   if (!m_controller || !m_controller->errorMessage()) return {};
   const std::runtime_error error(*m_controller->errorMessage());
   return fromStd(data::UserFacingError::message(error, "playback"));
 }
 
-QString LivePlayerScreenState::videoKey() const {
+QString LivePlayerScreenViewModel::videoKey() const {
   const auto& player = m_controller ? m_controller->controller() : nullptr;
   const auto list = m_controller ? m_controller->currentListStream() : std::nullopt;
   const quintptr identity =
@@ -1169,21 +1172,21 @@ QString LivePlayerScreenState::videoKey() const {
       .arg(aspectRatioMode());
 }
 
-playback::VideoSurfaceSource* LivePlayerScreenState::videoSource() const {
+playback::VideoSurfaceSource* LivePlayerScreenViewModel::videoSource() const {
   return m_videoSource.get();
 }
 
-QString LivePlayerScreenState::aspectRatioMode() const {
+QString LivePlayerScreenViewModel::aspectRatioMode() const {
   if (!m_container) return QStringLiteral("auto");
   return fromStd(std::string(
       data::toStored(m_container->read(frame::tvSettingsProvider).settings.aspectRatioMode)));
 }
 
-int LivePlayerScreenState::channelCount() const {
+int LivePlayerScreenViewModel::channelCount() const {
   return m_controller ? static_cast<int>(m_controller->streams().size()) : 0;
 }
 
-QString LivePlayerScreenState::streamPreferenceLabel(int preference) {
+QString LivePlayerScreenViewModel::streamPreferenceLabel(int preference) {
   switch (static_cast<data::StreamPreference>(preference)) {
     case data::StreamPreference::preferHls:
       return QStringLiteral("Prefer HLS");

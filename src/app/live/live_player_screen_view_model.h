@@ -54,7 +54,7 @@ namespace tarvio::live {
 // list, options and catch-up); it keeps the session, the controller, the start, the disposal
 // order and the Back chain. Every step after a wait goes on only while the screen exists.
 // UI thread only.
-class LivePlayerScreenState : public QObject {
+class LivePlayerScreenViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   // What covers the picture.
@@ -67,8 +67,9 @@ class LivePlayerScreenState : public QObject {
   Q_PROPERTY(QString numericText READ numericText NOTIFY changed)
   Q_PROPERTY(bool hasController READ hasController NOTIFY changed)
   Q_PROPERTY(bool catchupMode READ catchupMode NOTIFY changed)
-  // "video", "spinner", "error" or "black": what the video layer shows.
-  Q_PROPERTY(QString videoState READ videoState NOTIFY changed)
+  // What the video layer shows.
+  Q_PROPERTY(
+      tarvio::live::LivePlayerScreenViewModel::VideoLayer videoState READ videoState NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
   Q_PROPERTY(QString videoKey READ videoKey NOTIFY changed)
   Q_PROPERTY(tarvio::playback::VideoSurfaceSource* videoSource READ videoSource NOTIFY changed)
@@ -83,6 +84,11 @@ class LivePlayerScreenState : public QObject {
   Q_PROPERTY(bool compact READ compact NOTIFY changed)
 
  public:
+  // The picture (bound while its channel still loads), the spinner until the first start, the
+  // error, or black.
+  enum class VideoLayer { Video, Spinner, Error, Black };
+  Q_ENUM(VideoLayer)
+
   using Duration = std::chrono::milliseconds;
   static constexpr Duration kHandoffGrace{400};
   static constexpr Duration kEpgPrefetchDelay{900};
@@ -100,13 +106,13 @@ class LivePlayerScreenState : public QObject {
   };
 
   // QML: the frame's container and the standard runtime (or what a test set below).
-  explicit LivePlayerScreenState(QObject* parent = nullptr);
+  explicit LivePlayerScreenViewModel(QObject* parent = nullptr);
   // Tests give the screens QML makes their players and timeline; empty: the standard ones.
   static void setOptionsForTesting(std::function<Options()> make);
-  LivePlayerScreenState(support::state::ProviderContainer& container, Options options,
-                        QObject* parent = nullptr);
+  LivePlayerScreenViewModel(support::state::ProviderContainer& container, Options options,
+                            QObject* parent = nullptr);
   // Disposal: timers stop, the controller is stopped and disposed after the screen is gone.
-  ~LivePlayerScreenState() override;
+  ~LivePlayerScreenViewModel() override;
 
   // After the first frame: the start of playback, then focus on the player's keys.
   Q_INVOKABLE void start();
@@ -178,19 +184,19 @@ class LivePlayerScreenState : public QObject {
   QString numericText() const;
   bool hasController() const { return m_controller != nullptr; }
   bool catchupMode() const;
-  QString videoState() const;
+  VideoLayer videoState() const;
   QString errorText() const;
   QString videoKey() const;
   playback::VideoSurfaceSource* videoSource() const;
   QString aspectRatioMode() const;
   int channelCount() const;
-  bool quickListVisible() const { return m_overlay.isOpen(LivePlayerOverlay::Layer::quickList); }
+  bool quickListVisible() const { return m_overlay.isOpen(LivePlayerOverlay::Layer::QuickList); }
   bool quickListPickerOpen() const { return m_quickList.pickerOpen(); }
   bool archivePanelVisible() const {
-    return m_overlay.isOpen(LivePlayerOverlay::Layer::archivePanel);
+    return m_overlay.isOpen(LivePlayerOverlay::Layer::ArchivePanel);
   }
   bool catchupStopConfirmVisible() const {
-    return m_overlay.isOpen(LivePlayerOverlay::Layer::stopConfirm);
+    return m_overlay.isOpen(LivePlayerOverlay::Layer::StopConfirm);
   }
   bool catchupBarVisible() const { return m_catchup.barVisible(); }
   bool optionsVisible() const { return m_options.visible(); }
