@@ -16,7 +16,7 @@ Item {
     property int delegatesMade: 0
 
     Text {
-        visible: panel.screen && panel.screen.channelPanelView === "noCategory"
+        visible: panel.screen && panel.screen.channelPanelView === LiveTvScreenViewModel.NoCategory
         anchors.centerIn: parent
         text: "Selectați o categorie"
         textFormat: Text.PlainText
@@ -27,7 +27,7 @@ Item {
     Item {
         id: body
         anchors.fill: parent
-        visible: panel.screen && panel.screen.channelPanelView !== "noCategory"
+        visible: panel.screen && panel.screen.channelPanelView !== LiveTvScreenViewModel.NoCategory
 
         Rectangle {
             id: loadingBar
@@ -66,9 +66,9 @@ Item {
             color: AppTheme.palette.textMuted
         }
         Text {
-            visible: panel.screen && (panel.screen.channelPanelView === "noResults" || panel.screen.channelPanelView === "noChannels")
+            visible: panel.screen && (panel.screen.channelPanelView === LiveTvScreenViewModel.NoResults || panel.screen.channelPanelView === LiveTvScreenViewModel.NoChannels)
             anchors.centerIn: parent
-            text: panel.screen && panel.screen.channelPanelView === "noResults" ? "Niciun rezultat" : "Niciun canal"
+            text: panel.screen && panel.screen.channelPanelView === LiveTvScreenViewModel.NoResults ? "Niciun rezultat" : "Niciun canal"
             textFormat: Text.PlainText
             color: AppTheme.palette.textSecondary
             font.pixelSize: 15

@@ -61,33 +61,6 @@ QCoro::Task<void> startNow(std::shared_ptr<playback::ChannelPreviewController> p
   if (preview) co_await preview->startPreviewNow(std::move(stream));
 }
 
-QVariantMap programmeMap(const data::EpgEntry* entry, std::int64_t nowSecs) {
-  QVariantMap map;
-  map.insert(QStringLiteral("exists"), entry != nullptr);
-  map.insert(QStringLiteral("title"), entry && !entry->title.empty()
-                                          ? QString::fromStdString(entry->title)
-                                          : QStringLiteral("\u2014"));
-  if (!entry) return map;
-  map.insert(QStringLiteral("timeRange"), QString::fromStdString(entry->timeRangeDisplay()));
-  map.insert(QStringLiteral("description"), QString::fromStdString(entry->description));
-  QStringList facts;
-  const auto add = [&facts](const std::string& text, const QString& prefix = QString()) {
-    const QString trimmed = QString::fromStdString(text).trimmed();
-    if (!trimmed.isEmpty()) facts << prefix + trimmed;
-  };
-  add(entry->genre);
-  add(entry->year);
-  add(entry->rating, QStringLiteral("\u2605 "));
-  add(entry->actors);
-  map.insert(QStringLiteral("facts"), facts.join(QStringLiteral(" \u00b7 ")));
-  const double fraction = entry->progressFraction(nowSecs);
-  map.insert(QStringLiteral("showProgress"), fraction > 0.02);
-  map.insert(QStringLiteral("progress"), fraction);
-  map.insert(QStringLiteral("percentText"),
-             QStringLiteral("%1%").arg(entry->progressPercent(nowSecs)));
-  return map;
-}
-
 }  // namespace
 
 LiveTvScreenViewModel::LiveTvScreenViewModel(QObject* parent)
@@ -254,14 +227,14 @@ QString LiveTvScreenViewModel::headerTitle() const {
   return name && !name->empty() ? QString::fromStdString(*name) : QStringLiteral("Canale");
 }
 
-QString LiveTvScreenViewModel::categoryPanelView() const {
-  if (!m_container) return QStringLiteral("loading");
+LiveTvScreenViewModel::CategoryPanel LiveTvScreenViewModel::categoryPanelView() const {
+  if (!m_container) return CategoryPanel::Loading;
   const auto& state = m_container->notifier(frame::liveCategoriesProvider).state();
-  if (!state.categories.empty()) return QStringLiteral("rail");
+  if (!state.categories.empty()) return CategoryPanel::Rail;
   if (!m_container->read(frame::contentCacheReadyProvider) || state.isLoading) {
-    return QStringLiteral("loading");
+    return CategoryPanel::Loading;
   }
-  return state.error ? QStringLiteral("error") : QStringLiteral("empty");
+  return state.error ? CategoryPanel::Error : CategoryPanel::Empty;
 }
 
 QString LiveTvScreenViewModel::categoryError() const {
@@ -270,11 +243,11 @@ QString LiveTvScreenViewModel::categoryError() const {
   return error ? QString::fromStdString(*error) : QString();
 }
 
-QString LiveTvScreenViewModel::channelPanelView() const {
-  if (!hasSelection()) return QStringLiteral("noCategory");
+LiveTvScreenViewModel::ChannelPanel LiveTvScreenViewModel::channelPanelView() const {
+  if (!hasSelection()) return ChannelPanel::NoCategory;
   const auto& s = streams();
-  if (!s.filtered.empty()) return QStringLiteral("list");
-  return s.searchQuery.empty() ? QStringLiteral("noChannels") : QStringLiteral("noResults");
+  if (!s.filtered.empty()) return ChannelPanel::List;
+  return s.searchQuery.empty() ? ChannelPanel::NoChannels : ChannelPanel::NoResults;
 }
 
 bool LiveTvScreenViewModel::streamsLoading() const { return m_container && streams().isLoading; }
@@ -308,22 +281,22 @@ QString LiveTvScreenViewModel::previewName() const {
   return stream ? QString::fromStdString(stream->name) : QString();
 }
 
-QVariantMap LiveTvScreenViewModel::nowProgramme() const {
+LiveProgrammeInfo LiveTvScreenViewModel::nowProgramme() const {
   const auto stream = previewStream();
-  if (!stream) return programmeMap(nullptr, 0);
+  if (!stream) return LiveProgrammeInfo::of(nullptr, 0);
   const auto& now = m_container->notifier(frame::channelEpgProvider).state().nowByStream;
   auto it = now.find(stream->streamId);
-  return programmeMap(it == now.end() ? nullptr : &it->second,
-                      m_environment.runtime.clock->nowMs() / 1000);
+  return LiveProgrammeInfo::of(it == now.end() ? nullptr : &it->second,
+                               m_environment.runtime.clock->nowMs() / 1000);
 }
 
-QVariantMap LiveTvScreenViewModel::nextProgramme() const {
+LiveProgrammeInfo LiveTvScreenViewModel::nextProgramme() const {
   const auto stream = previewStream();
-  if (!stream) return programmeMap(nullptr, 0);
+  if (!stream) return LiveProgrammeInfo::of(nullptr, 0);
   const auto& next = m_container->notifier(frame::channelEpgProvider).state().nextByStream;
   auto it = next.find(stream->streamId);
-  return programmeMap(it == next.end() ? nullptr : &it->second,
-                      m_environment.runtime.clock->nowMs() / 1000);
+  return LiveProgrammeInfo::of(it == next.end() ? nullptr : &it->second,
+                               m_environment.runtime.clock->nowMs() / 1000);
 }
 
 bool LiveTvScreenViewModel::isLocked(const data::LiveStream& stream) const {

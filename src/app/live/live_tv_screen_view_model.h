@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/records/app_preferences.h"
@@ -23,6 +22,7 @@
 #include "live/live_category_list_model.h"
 #include "live/live_channel_list_model.h"
 #include "live/live_frames.h"
+#include "live/live_programme_info.h"
 #include "live/stream_panel_view_model.h"
 #include "live/tv_category_list_view_model.h"
 #include "playback/controllers/controller_runtime.h"
@@ -64,11 +64,11 @@ class LiveTvScreenViewModel : public QObject {
   Q_PROPERTY(ui::TvFocusNode* channelsScope READ channelsScope CONSTANT)
   Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY streamsChanged)
   Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY streamsChanged)
-  // "loading", "error", "empty" or "rail".
-  Q_PROPERTY(QString categoryPanelView READ categoryPanelView NOTIFY categoriesChanged)
+  Q_PROPERTY(tarvio::live::LiveTvScreenViewModel::CategoryPanel categoryPanelView READ
+                 categoryPanelView NOTIFY categoriesChanged)
   Q_PROPERTY(QString categoryError READ categoryError NOTIFY categoriesChanged)
-  // "noCategory", "list", "noResults" or "noChannels".
-  Q_PROPERTY(QString channelPanelView READ channelPanelView NOTIFY streamsChanged)
+  Q_PROPERTY(tarvio::live::LiveTvScreenViewModel::ChannelPanel channelPanelView READ
+                 channelPanelView NOTIFY streamsChanged)
   Q_PROPERTY(bool streamsLoading READ streamsLoading NOTIFY streamsChanged)
   Q_PROPERTY(QString streamsError READ streamsError NOTIFY streamsChanged)
   Q_PROPERTY(int focusedChannelIndex READ focusedChannelIndex NOTIFY focusedChannelIndexChanged)
@@ -79,10 +79,17 @@ class LiveTvScreenViewModel : public QObject {
   Q_PROPERTY(QObject* previewSource READ previewSource NOTIFY previewChanged)
   Q_PROPERTY(bool hasPreviewStream READ hasPreviewStream NOTIFY previewChanged)
   Q_PROPERTY(QString previewName READ previewName NOTIFY previewChanged)
-  Q_PROPERTY(QVariantMap nowProgramme READ nowProgramme NOTIFY previewChanged)
-  Q_PROPERTY(QVariantMap nextProgramme READ nextProgramme NOTIFY previewChanged)
+  Q_PROPERTY(tarvio::live::LiveProgrammeInfo nowProgramme READ nowProgramme NOTIFY previewChanged)
+  Q_PROPERTY(tarvio::live::LiveProgrammeInfo nextProgramme READ nextProgramme NOTIFY previewChanged)
 
  public:
+  // What the category column shows: the wait, the error, that there are none, or the rail.
+  enum class CategoryPanel { Loading, Error, Empty, Rail };
+  Q_ENUM(CategoryPanel)
+  // What the channel column shows: no category chosen, the list, no match, an empty category.
+  enum class ChannelPanel { NoCategory, List, NoResults, NoChannels };
+  Q_ENUM(ChannelPanel)
+
   static constexpr std::chrono::milliseconds kPersistDelay{350};
   static constexpr std::chrono::milliseconds kPreviewDelay{550};
   static constexpr std::chrono::milliseconds kEpgPoll{60000};
@@ -121,9 +128,9 @@ class LiveTvScreenViewModel : public QObject {
 
   bool hasSelection() const;
   QString headerTitle() const;
-  QString categoryPanelView() const;
+  CategoryPanel categoryPanelView() const;
   QString categoryError() const;
-  QString channelPanelView() const;
+  ChannelPanel channelPanelView() const;
   bool streamsLoading() const;
   QString streamsError() const;
   int focusedChannelIndex() const { return m_focusedChannelIndex; }
@@ -133,8 +140,8 @@ class LiveTvScreenViewModel : public QObject {
   QObject* previewSource() const;
   bool hasPreviewStream() const { return previewStream().has_value(); }
   QString previewName() const;
-  QVariantMap nowProgramme() const;
-  QVariantMap nextProgramme() const;
+  LiveProgrammeInfo nowProgramme() const;
+  LiveProgrammeInfo nextProgramme() const;
 
   const std::optional<std::int64_t>& previewStreamId() const { return m_previewStreamId; }
   const std::optional<std::int64_t>& pinnedStreamId() const { return m_pinnedStreamId; }

@@ -182,7 +182,7 @@ TEST_F(LiveTvScreenKeysTest, TheNarrowLayoutShowsTheCategoriesThenTheChannels) {
   ui::TvShellHooks::shellIsWideLayout = [] { return false; };
   show(719, 900);
   ASSERT_TRUE(waitUntil([&] { return state->hasSelection(); }, 6000))
-      << state->categoryPanelView().toStdString() << " " << state->categories()->count();
+      << static_cast<int>(state->categoryPanelView()) << " " << state->categories()->count();
   EXPECT_FALSE(state->wide());
   // The back arrow returns to the categories.
   ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());

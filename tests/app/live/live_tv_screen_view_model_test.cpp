@@ -473,10 +473,10 @@ TEST_F(LiveTvScreenViewModelTest, TheSearchFieldFollowsTheQuery) {
   ASSERT_TRUE(select("2"));
   EXPECT_EQ(streams().searchQuery, "");
   EXPECT_EQ(state->searchController()->text(), "");
-  EXPECT_EQ(state->channelPanelView(), "list");
+  EXPECT_EQ(state->channelPanelView(), LiveTvScreenViewModel::ChannelPanel::List);
   state->searchController()->setText("zzz-nothing");
   settle();
-  EXPECT_EQ(state->channelPanelView(), "noResults");
+  EXPECT_EQ(state->channelPanelView(), LiveTvScreenViewModel::ChannelPanel::NoResults);
 }
 
 TEST_F(LiveTvScreenViewModelTest, ReturningFromThePlayerReselectsAndFocusesTheList) {
