@@ -33,7 +33,7 @@
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/settings/settings_providers.h"
 #include "frame/startup/startup_providers.h"
-#include "live/live_tv_screen_state.h"
+#include "live/live_tv_screen_view_model.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   root->forceActiveFocus();
   auto* state = root->findChild<QQuickItem*>("screen")
                     ->property("screenState")
-                    .value<live::LiveTvScreenState*>();
+                    .value<live::LiveTvScreenViewModel*>();
   auto* list = root->findChild<QQuickItem*>("channelList");
   auto* column = root->findChild<QQuickItem*>("wideChannelPanel");
   if (!spinUntil(

@@ -16,7 +16,7 @@ Column {
         font.pixelSize: 11
         font.bold: true
         font.letterSpacing: 1.2
-        color: nowNext.onDarkBackdrop ? Qt.rgba(1, 1, 1, 0.6) : AppTheme.palette.textSecondary
+        color: nowNext.onDarkBackdrop ? FixedColors.light(0.6) : AppTheme.palette.textSecondary
     }
     component Title: Text {
         width: nowNext.width
@@ -25,12 +25,12 @@ Column {
         maximumLineCount: 2
         elide: Text.ElideRight
         font.pixelSize: 15
-        color: nowNext.onDarkBackdrop ? "white" : AppTheme.palette.textPrimary
+        color: nowNext.onDarkBackdrop ? FixedColors.onPicture : AppTheme.palette.textPrimary
     }
     component TimeRange: Text {
         textFormat: Text.PlainText
         font.pixelSize: 12
-        color: nowNext.onDarkBackdrop ? Qt.rgba(1, 1, 1, 0.7) : AppTheme.palette.textSecondary
+        color: nowNext.onDarkBackdrop ? FixedColors.light(0.7) : AppTheme.palette.textSecondary
     }
 
     Label { text: "ACUM" }
@@ -55,12 +55,12 @@ Column {
             width: parent.width
             height: 4
             radius: 2
-            color: nowNext.onDarkBackdrop ? Qt.rgba(1, 1, 1, 0.24) : AppTheme.palette.divider
+            color: nowNext.onDarkBackdrop ? FixedColors.light(0.24) : AppTheme.palette.divider
             Rectangle {
                 width: parent.width * Math.max(0, Math.min(1, nowNext.now.progress || 0))
                 height: parent.height
                 radius: 2
-                color: "#F5A623"
+                color: FixedColors.amber
             }
         }
         Text {
@@ -68,7 +68,7 @@ Column {
             text: nowNext.now.percentText || ""
             textFormat: Text.PlainText
             font.pixelSize: 10
-            color: nowNext.onDarkBackdrop ? Qt.rgba(1, 1, 1, 0.7) : AppTheme.palette.textSecondary
+            color: nowNext.onDarkBackdrop ? FixedColors.light(0.7) : AppTheme.palette.textSecondary
         }
     }
     Item { width: 1; height: 12 }

@@ -25,7 +25,7 @@ Item {
     property Component video: null
     readonly property bool highlighted: previewTarget || focused
     readonly property bool selectedOnly: selected && !previewTarget
-    readonly property color amber: "#F5A623"
+    readonly property color amber: FixedColors.amber
     signal tapped()
     signal starClicked()
 
@@ -62,8 +62,8 @@ Item {
             width: pillText.implicitWidth + 18
             height: 18
             radius: 9
-            color: Qt.rgba(0.9, 0.2, 0.25, 0.18)
-            border.color: "#E53945"
+            color: FixedColors.alertFill
+            border.color: FixedColors.alert
             Text {
                 id: pillText
                 anchors.centerIn: parent
@@ -71,9 +71,9 @@ Item {
                 text: tile.archivePill
                 textFormat: Text.PlainText
                 font.pixelSize: 10
-                color: "#FFD6DA"
+                color: FixedColors.alertText
             }
-            Text { x: 4; anchors.verticalCenter: parent.verticalCenter; text: "\u21BA"; font.pixelSize: 10; color: "#FFD6DA" }
+            Text { x: 4; anchors.verticalCenter: parent.verticalCenter; text: "\u21BA"; font.pixelSize: 10; color: FixedColors.alertText }
         }
     }
     component QualityPill: Rectangle {
@@ -83,7 +83,7 @@ Item {
         height: dense ? 16 : 18
         radius: 4
         color: "transparent"
-        border.color: "#4A90E2"
+        border.color: FixedColors.info
         Text {
             id: label
             anchors.centerIn: parent
@@ -91,7 +91,7 @@ Item {
             textFormat: Text.PlainText
             font.pixelSize: parent.dense ? 9 : 10
             font.weight: Font.ExtraBold
-            color: "#9CC3F0"
+            color: FixedColors.infoText
         }
     }
     component Star: Item {
@@ -112,9 +112,9 @@ Item {
         id: strip
         visible: tile.compact
         anchors.fill: parent
-        color: tile.highlighted ? Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, tile.cinema ? 0.22 : 0.28)
-             : tile.selectedOnly ? Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, tile.cinema ? 0.20 : 0.22)
-             : tile.cinema ? Qt.rgba(0, 0, 0, 0.18) : "transparent"
+        color: tile.highlighted ? FixedColors.amberAt(tile.cinema ? 0.22 : 0.28)
+             : tile.selectedOnly ? FixedColors.amberAt(tile.cinema ? 0.20 : 0.22)
+             : tile.cinema ? FixedColors.shade(0.18) : "transparent"
         Behavior on color { ColorAnimation { duration: 200 } }
         MouseArea { anchors.fill: parent; onClicked: tile.tapped() }
         Rectangle {
@@ -123,7 +123,7 @@ Item {
             height: parent.height
             color: tile.amber
         }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.06) }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: FixedColors.light(0.06) }
         Row {
             anchors.fill: parent
             anchors.leftMargin: 8
@@ -155,7 +155,7 @@ Item {
                     elide: Text.ElideRight
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
-                    color: tile.cinema && tile.previewTarget ? "#FFE9A8" : AppTheme.palette.textPrimary
+                    color: tile.cinema && tile.previewTarget ? FixedColors.amberPale : AppTheme.palette.textPrimary
                 }
                 ProgrammeBlock { width: parent.width; dense: true }
             }
@@ -176,14 +176,14 @@ Item {
         implicitHeight: cardColumn.implicitHeight
         height: implicitHeight
         radius: 12
-        color: tile.cinema ? (tile.previewTarget ? Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, 0.25)
-                                                 : tile.selectedOnly ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.25))
+        color: tile.cinema ? (tile.previewTarget ? FixedColors.amberAt(0.25)
+                                                 : tile.selectedOnly ? FixedColors.light(0.08) : FixedColors.shade(0.25))
                            : AppTheme.palette.surfaceCard
         // Outside the cinema theme the list's current card is outlined too: a remote needs it.
         border.width: tile.cinema ? (tile.previewTarget ? 1.5 : 1) : (tile.previewTarget || tile.selectedOnly ? 2 : 0)
-        border.color: tile.cinema ? (tile.previewTarget ? tile.amber : tile.selectedOnly ? Qt.rgba(1, 1, 1, 0.33)
-                                                                           : Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, 0.25))
-                                  : tile.previewTarget ? tile.amber : Qt.rgba(1, 1, 1, 0.45)
+        border.color: tile.cinema ? (tile.previewTarget ? tile.amber : tile.selectedOnly ? FixedColors.light(0.33)
+                                                                           : FixedColors.amberAt(0.25))
+                                  : tile.previewTarget ? tile.amber : FixedColors.light(0.45)
         MouseArea { anchors.fill: parent; onClicked: tile.tapped() }
         Column {
             id: cardColumn
@@ -199,8 +199,8 @@ Item {
                     width: chip.implicitWidth + 12
                     height: 20
                     radius: 10
-                    color: Qt.rgba(0, 0, 0, 0.6)
-                    Text { id: chip; anchors.centerIn: parent; text: "Preview"; font.pixelSize: 11; color: "white" }
+                    color: FixedColors.shade(0.6)
+                    Text { id: chip; anchors.centerIn: parent; text: "Preview"; font.pixelSize: 11; color: FixedColors.onPicture }
                 }
             }
             Item {
@@ -211,7 +211,7 @@ Item {
                     anchors.centerIn: parent
                     width: parent.width * 0.6
                     height: 3
-                    color: Qt.rgba(1, 1, 1, 0.15)
+                    color: FixedColors.light(0.15)
                     Rectangle {
                         id: runner
                         width: parent.width / 4
@@ -242,7 +242,7 @@ Item {
                             elide: Text.ElideRight
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
-                            color: tile.cinema && tile.previewTarget ? "#FFE9A8" : AppTheme.palette.textPrimary
+                            color: tile.cinema && tile.previewTarget ? FixedColors.amberPale : AppTheme.palette.textPrimary
                         }
                         ProgrammeBlock { width: parent.width; dense: false }
                     }

@@ -41,18 +41,18 @@ Item {
         visible: logo.url.length === 0
         anchors.fill: parent
         radius: width / 2
-        color: logo.cinema ? Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, 0.18) : AppTheme.palette.surfaceCard
+        color: logo.cinema ? FixedColors.amberAt(0.18) : AppTheme.palette.surfaceCard
         LiveTvMark {
             anchors.centerIn: parent
             size: 20
-            color: logo.cinema ? "#F5A623" : AppTheme.palette.textPrimary
+            color: logo.cinema ? FixedColors.amber : AppTheme.palette.textPrimary
         }
     }
 
     component LiveTvMark: Item {
         id: mark
         property real size: 20
-        property color color: "white"
+        property color color: FixedColors.onPicture
         width: size
         height: size
         Rectangle {
@@ -81,10 +81,10 @@ Item {
             radius: width / 2
             color: "transparent"
             border.width: 2
-            border.color: Qt.rgba(1, 1, 1, 0.5)
+            border.color: FixedColors.light(0.5)
         }
         Rectangle {
-            width: 4; height: 4; radius: 2; color: "white"
+            width: 4; height: 4; radius: 2; color: FixedColors.onPicture
             x: 6; y: 0
         }
         RotationAnimator on rotation { from: 0; to: 360; duration: 900; loops: Animation.Infinite; running: parent.visible }

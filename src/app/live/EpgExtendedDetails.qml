@@ -21,7 +21,7 @@ Column {
         elide: Text.ElideRight
         lineHeight: 1.35
         font.pixelSize: 12
-        color: details.onDarkBackdrop ? Qt.rgba(1, 1, 1, 0.7) : AppTheme.palette.textSecondary
+        color: details.onDarkBackdrop ? FixedColors.light(0.7) : AppTheme.palette.textSecondary
     }
     Text {
         visible: details.facts.length > 0
@@ -32,6 +32,6 @@ Column {
         maximumLineCount: 2
         elide: Text.ElideRight
         font.pixelSize: 11
-        color: details.onDarkBackdrop ? Qt.rgba(1, 1, 1, 0.6) : AppTheme.palette.textSecondary
+        color: details.onDarkBackdrop ? FixedColors.light(0.6) : AppTheme.palette.textSecondary
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import Tarvio.Playback.Surfaces
 import Tarvio.Shell
 import Tarvio.Live
+import Tarvio.Ui
 
 // The full-screen live player: the desktop keys around the player area, the picture (or the
 // spinner until the first start, or the error), the title strip while the overlay shows and the
@@ -9,9 +10,9 @@ import Tarvio.Live
 FocusScope {
     id: root
 
-    readonly property LivePlayerScreenState screenState: playerState
+    readonly property LivePlayerScreenViewModel screenState: playerState
 
-    LivePlayerScreenState {
+    LivePlayerScreenViewModel {
         id: playerState
         onFocusKeysRequested: keys.forceActiveFocus()
     }
@@ -47,7 +48,7 @@ FocusScope {
 
             Rectangle {
                 anchors.fill: parent
-                color: "black"
+                color: FixedColors.picture
 
                 Item {
                     id: keys
@@ -73,7 +74,7 @@ FocusScope {
 
                     // The picture: a new surface for every new player, channel, start or mode.
                     Repeater {
-                        model: playerState.videoState === "video" ? [playerState.videoKey] : []
+                        model: playerState.videoState === LivePlayerScreenViewModel.Video ? [playerState.videoKey] : []
                         // Bound while the channel still loads: libmpv decodes no picture
                         // before a surface is bound.
                         AspectRatioVideoLayout {
@@ -92,7 +93,7 @@ FocusScope {
                         anchors.centerIn: parent
                         width: 48
                         height: 48
-                        visible: playerState.videoState === "spinner"
+                        visible: playerState.videoState === LivePlayerScreenViewModel.Spinner
                         Repeater {
                             model: 8
                             Rectangle {
@@ -102,7 +103,7 @@ FocusScope {
                                 width: 6
                                 height: 6
                                 radius: 3
-                                color: "white"
+                                color: FixedColors.onPicture
                                 opacity: 0.2 + 0.8 * index / 8
                             }
                         }
@@ -119,12 +120,12 @@ FocusScope {
                         objectName: "liveError"
                         anchors.centerIn: parent
                         width: parent.width * 0.8
-                        visible: playerState.videoState === "error"
+                        visible: playerState.videoState === LivePlayerScreenViewModel.Error
                         text: playerState.errorText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
-                        color: Qt.rgba(1, 1, 1, 0.7)
+                        color: FixedColors.light(0.7)
                         font.pixelSize: 16
                     }
 
@@ -139,7 +140,7 @@ FocusScope {
                             anchors.right: parent.right
                             height: 64
                             gradient: Gradient {
-                                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.75) }
+                                GradientStop { position: 0; color: FixedColors.shade(0.75) }
                                 GradientStop { position: 1; color: "transparent" }
                             }
                             Text {
@@ -153,7 +154,7 @@ FocusScope {
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
-                                color: "white"
+                                color: FixedColors.onPicture
                                 font.pixelSize: 18
                                 font.weight: Font.DemiBold
                             }
@@ -168,7 +169,7 @@ FocusScope {
                         visible: playerState.numericText.length > 0
                         text: playerState.numericText
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.7)
+                        color: FixedColors.light(0.7)
                         font.family: "monospace"
                         font.pixelSize: 12
                     }

@@ -6,7 +6,7 @@ import Tarvio.Live
 // second-OK hint, and now and next. It starts and stops nothing.
 Item {
     id: pane
-    property LiveTvScreenState screen
+    property LiveTvScreenViewModel screen
     // The preview's picture (the screen gives its surface); none: the placeholder text only.
     property Component surface: null
     readonly property bool cinema: AppPaletteScope.isCosmicScaffold
@@ -25,7 +25,7 @@ Item {
         width: parent.width
         height: pane.shared * 3 / 5
         clip: true
-        Rectangle { anchors.fill: parent; color: pane.cinema ? "transparent" : "black" }
+        Rectangle { anchors.fill: parent; color: pane.cinema ? "transparent" : FixedColors.picture }
         Image {
             visible: pane.cinema
             anchors.fill: parent
@@ -37,8 +37,8 @@ Item {
             visible: pane.cinema
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.08) }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.38) }
+                GradientStop { position: 0; color: FixedColors.shade(0.08) }
+                GradientStop { position: 1; color: FixedColors.shade(0.38) }
             }
         }
         Text {
@@ -68,11 +68,11 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
-            color: "white"
+            color: FixedColors.onPicture
             font.pixelSize: 15
             font.bold: true
             style: Text.Raised
-            styleColor: Qt.rgba(0, 0, 0, 0.6)
+            styleColor: FixedColors.shade(0.6)
         }
     }
     Text {

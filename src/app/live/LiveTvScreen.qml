@@ -30,7 +30,7 @@ FocusScope {
     }
     readonly property bool wide: screen.isWideWidth(width)
 
-    LiveTvScreenState {
+    LiveTvScreenViewModel {
         id: screen
         view: root
         wide: root.wide
@@ -243,7 +243,7 @@ FocusScope {
         Loader {
             id: railLoaderInner
             anchors.fill: parent
-            active: categoryPanel.active && screen.categoryPanelView === "rail"
+            active: categoryPanel.active && screen.categoryPanelView === LiveTvScreenViewModel.Rail
             sourceComponent: TvCategoryList {
                 railState: screen.rail
                 model: screen.categories
@@ -258,15 +258,15 @@ FocusScope {
         BusyIndicator {
             anchors.centerIn: parent
             running: visible
-            visible: screen.categoryPanelView === "loading"
+            visible: screen.categoryPanelView === LiveTvScreenViewModel.Loading
         }
         Text {
-            visible: screen.categoryPanelView === "error" || screen.categoryPanelView === "empty"
+            visible: screen.categoryPanelView === LiveTvScreenViewModel.Error || screen.categoryPanelView === LiveTvScreenViewModel.Empty
             anchors.centerIn: parent
             width: parent.width - 24
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: screen.categoryPanelView === "error" ? screen.categoryError : "Nu există categorii"
+            text: screen.categoryPanelView === LiveTvScreenViewModel.Error ? screen.categoryError : "Nu există categorii"
             textFormat: Text.PlainText
             color: AppTheme.palette.textSecondary
             font.pixelSize: 14

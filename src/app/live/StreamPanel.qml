@@ -6,8 +6,8 @@ import Tarvio.Live
 // the list only paints and scrolls (rows of 78 in the compact layout, jumps under a hold).
 Item {
     id: panel
-    property LiveTvScreenState screen
-    readonly property StreamPanelState panelState: screen ? screen.panel : null
+    property LiveTvScreenViewModel screen
+    readonly property StreamPanelViewModel panelState: screen ? screen.panel : null
     property bool compact: true
     property bool inlinePreview: false
     property Component video: null
@@ -16,7 +16,7 @@ Item {
     property int delegatesMade: 0
 
     Text {
-        visible: panel.screen && panel.screen.channelPanelView === "noCategory"
+        visible: panel.screen && panel.screen.channelPanelView === LiveTvScreenViewModel.NoCategory
         anchors.centerIn: parent
         text: "Selectați o categorie"
         textFormat: Text.PlainText
@@ -27,19 +27,19 @@ Item {
     Item {
         id: body
         anchors.fill: parent
-        visible: panel.screen && panel.screen.channelPanelView !== "noCategory"
+        visible: panel.screen && panel.screen.channelPanelView !== LiveTvScreenViewModel.NoCategory
 
         Rectangle {
             id: loadingBar
             visible: panel.screen && panel.screen.streamsLoading
             width: parent.width
             height: 3
-            color: Qt.rgba(1, 1, 1, 0.12)
+            color: FixedColors.light(0.12)
             Rectangle {
                 id: loadingRunner
                 width: parent.width / 4
                 height: parent.height
-                color: "#F5A623"
+                color: FixedColors.amber
                 NumberAnimation on x { from: 0; to: body.width * 0.75; duration: 900; loops: Animation.Infinite; running: loadingBar.visible }
             }
         }
@@ -52,7 +52,7 @@ Item {
             text: panel.screen ? panel.screen.streamsError : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: "#FF8A80"
+            color: FixedColors.errorText
             font.pixelSize: 13
         }
         Text {
@@ -66,9 +66,9 @@ Item {
             color: AppTheme.palette.textMuted
         }
         Text {
-            visible: panel.screen && (panel.screen.channelPanelView === "noResults" || panel.screen.channelPanelView === "noChannels")
+            visible: panel.screen && (panel.screen.channelPanelView === LiveTvScreenViewModel.NoResults || panel.screen.channelPanelView === LiveTvScreenViewModel.NoChannels)
             anchors.centerIn: parent
-            text: panel.screen && panel.screen.channelPanelView === "noResults" ? "Niciun rezultat" : "Niciun canal"
+            text: panel.screen && panel.screen.channelPanelView === LiveTvScreenViewModel.NoResults ? "Niciun rezultat" : "Niciun canal"
             textFormat: Text.PlainText
             color: AppTheme.palette.textSecondary
             font.pixelSize: 15

@@ -6,7 +6,7 @@ import Tarvio.Live
 // keys of its state, jump-only scrolling, Left to the shell's side rail.
 Item {
     id: rail
-    property TvCategoryListState railState
+    property TvCategoryListViewModel railState
     // Rows with `title`, `iconUrl` and `selected`.
     property var model
     property real rowExtent: 60

@@ -15,14 +15,14 @@ Item {
         anchors.fill: parent
         anchors.margins: 2
         radius: 8
-        color: row.focused ? Qt.rgba(1, 1, 1, 0.10) : "transparent"
+        color: row.focused ? FixedColors.light(0.10) : "transparent"
         border.width: row.focused ? 2 : 0
-        border.color: "#F5A623"
+        border.color: FixedColors.amber
     }
     Rectangle {
         width: 3
         height: parent.height
-        color: row.selected ? "#F0F6FF" : "transparent"
+        color: row.selected ? FixedColors.coolWhite : "transparent"
     }
     Row {
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
@@ -35,7 +35,7 @@ Item {
             height: 36
             radius: 8
             clip: true
-            color: Qt.rgba(1, 1, 1, 0.12)
+            color: FixedColors.light(0.12)
             anchors.verticalCenter: parent.verticalCenter
             Image {
                 id: icon
@@ -52,8 +52,8 @@ Item {
                 anchors.centerIn: parent
                 width: 20
                 height: 16
-                Rectangle { width: 9; height: 4; radius: 1; color: row.selected ? Qt.rgba(1, 1, 1, 0.7) : AppTheme.palette.textSecondary }
-                Rectangle { y: 3; width: 20; height: 13; radius: 2; color: row.selected ? Qt.rgba(1, 1, 1, 0.7) : AppTheme.palette.textSecondary }
+                Rectangle { width: 9; height: 4; radius: 1; color: row.selected ? FixedColors.light(0.7) : AppTheme.palette.textSecondary }
+                Rectangle { y: 3; width: 20; height: 13; radius: 2; color: row.selected ? FixedColors.light(0.7) : AppTheme.palette.textSecondary }
             }
         }
         Text {
@@ -66,7 +66,7 @@ Item {
             elide: Text.ElideRight
             font.pixelSize: 14
             font.bold: row.selected
-            color: row.selected ? "white" : AppTheme.palette.textSecondary
+            color: row.selected ? FixedColors.onPicture : AppTheme.palette.textSecondary
         }
     }
 }

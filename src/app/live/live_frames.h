@@ -1,11 +1,22 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 namespace tarvio::live {
 
 // Runs a step once the next frame has been drawn (the screens' focus and scroll steps that need
 // the new layout). The QML screens give their window's; tests give frames they draw by hand.
 using AfterFrame = std::function<void(std::function<void()> step)>;
+
+}  // namespace tarvio::live
+
+namespace tarvio::live {
+
+// Starts a one-shot timer; dropping the handle cancels it. The screens give their own clock's
+// timers to their parts, so a test's manual timeline drives them all.
+using OneShotTimers =
+    std::function<std::shared_ptr<void>(std::chrono::milliseconds, std::function<void()>)>;
 
 }  // namespace tarvio::live

@@ -22,7 +22,7 @@
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
-#include "live/live_player_screen_state.h"
+#include "live/live_player_screen_view_model.h"
 #include "playback/global_playback_gate.h"
 #include "playback/mpv_options.h"
 #include "playback/playback_connection_registry.h"

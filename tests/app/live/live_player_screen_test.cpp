@@ -23,7 +23,7 @@
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
-#include "live/live_player_screen_state.h"
+#include "live/live_player_screen_view_model.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
@@ -75,8 +75,8 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     streams = blockingWait(repository->getAllLiveStreams(false));
     ASSERT_GE(streams.size(), 12u);
     frame::FrameScope::setContainer(container.get());
-    LivePlayerScreenState::setOptionsForTesting([this] {
-      LivePlayerScreenState::Options options;
+    LivePlayerScreenViewModel::setOptionsForTesting([this] {
+      LivePlayerScreenViewModel::Options options;
       options.runtime = timeline.runtime(players.factory());
       options.runtime.gate = &gate;
       return options;
@@ -94,7 +94,7 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     frame::test::FrameFixture::spin(500);
     blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
     timeline.settle();
-    LivePlayerScreenState::setOptionsForTesting({});
+    LivePlayerScreenViewModel::setOptionsForTesting({});
     frame::FrameScope::setContainer(nullptr);
     container.reset();
     ui::PlayerBackGuard::setClockForTesting(nullptr);
@@ -181,7 +181,7 @@ TEST_F(LivePlayerScreenTest, KeysZapTypeNumbersStepTheOverlayAndLeave) {
 
   // The overlay hid itself 5 s after the start; OK brings level 1, then 2, then hides it.
   EXPECT_FALSE(shown("liveOverlay"));
-  auto* screenState = root->findChild<LivePlayerScreenState*>();
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
   ASSERT_TRUE(screenState);
   std::vector<std::pair<bool, int>> overlay;
   for (int i = 0; i < 3; ++i) {

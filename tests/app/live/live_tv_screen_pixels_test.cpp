@@ -11,7 +11,7 @@
 #include "app/catalogue/live_rules_fixture.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
-#include "live/live_tv_screen_state.h"
+#include "live/live_tv_screen_view_model.h"
 #include "live_screen_session.h"
 #include "media/media_library.h"
 #include "media/media_server.h"
@@ -92,7 +92,7 @@ class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
     state = scene->root()
                 ->findChild<QQuickItem*>("screen")
                 ->property("screenState")
-                .value<LiveTvScreenState*>();
+                .value<LiveTvScreenViewModel*>();
     ASSERT_TRUE(state);
     pane = scene->root()->findChild<QQuickItem*>("previewVideoArea");
     ASSERT_TRUE(pane);
@@ -123,7 +123,7 @@ class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
   std::unique_ptr<MediaServer> media;
   std::unique_ptr<test::LiveScreenSession> session;
   std::unique_ptr<tarvio::test::QmlScene> scene;
-  LiveTvScreenState* state = nullptr;
+  LiveTvScreenViewModel* state = nullptr;
   QQuickItem* pane = nullptr;
 };
 
@@ -206,7 +206,7 @@ TEST_F(LiveTvScreenLockedPixels, FocusingALockedChannelNeverShowsItsPicture) {
   ASSERT_NE(all, categories.categories.end());
   const data::LiveCategory allChannels = *all;
   auto selecting = std::make_shared<bool>(false);
-  auto run = [](LiveTvScreenState* s, data::LiveCategory category,
+  auto run = [](LiveTvScreenViewModel* s, data::LiveCategory category,
                 std::shared_ptr<bool> done) -> QCoro::Task<void> {
     co_await s->selectCategory(std::move(category), false);
     *done = true;

@@ -19,7 +19,7 @@
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/settings/settings_providers.h"
 #include "frame/startup/startup_providers.h"
-#include "live/live_tv_screen_state.h"
+#include "live/live_tv_screen_view_model.h"
 #include "live_screen_session.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
@@ -67,7 +67,7 @@ class LiveTvScreenKeysTest : public catalogue::test::LiveRulesTest {
     state = scene->root()
                 ->findChild<QQuickItem*>("screen")
                 ->property("screenState")
-                .value<LiveTvScreenState*>();
+                .value<LiveTvScreenViewModel*>();
     ASSERT_TRUE(state);
   }
   QQuickItem* focused() const { return scene->window().activeFocusItem(); }
@@ -93,7 +93,7 @@ class LiveTvScreenKeysTest : public catalogue::test::LiveRulesTest {
   ProviderContainer* container = nullptr;
   support::router::Router* router = nullptr;
   std::unique_ptr<QmlScene> scene;
-  LiveTvScreenState* state = nullptr;
+  LiveTvScreenViewModel* state = nullptr;
   int mainNavigation = 0;
 };
 
@@ -182,7 +182,7 @@ TEST_F(LiveTvScreenKeysTest, TheNarrowLayoutShowsTheCategoriesThenTheChannels) {
   ui::TvShellHooks::shellIsWideLayout = [] { return false; };
   show(719, 900);
   ASSERT_TRUE(waitUntil([&] { return state->hasSelection(); }, 6000))
-      << state->categoryPanelView().toStdString() << " " << state->categories()->count();
+      << static_cast<int>(state->categoryPanelView()) << " " << state->categories()->count();
   EXPECT_FALSE(state->wide());
   // The back arrow returns to the categories.
   ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());

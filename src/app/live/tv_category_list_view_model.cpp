@@ -1,4 +1,4 @@
-#include "live/tv_category_list_state.h"
+#include "live/tv_category_list_view_model.h"
 
 #include <algorithm>
 
@@ -6,12 +6,12 @@
 
 namespace tarvio::live {
 
-TvCategoryListState::TvCategoryListState(QObject* parent)
+TvCategoryListViewModel::TvCategoryListViewModel(QObject* parent)
     : QObject(parent), m_clock(&support::Clock::steady()) {
   setClockForTesting(m_clock);
 }
 
-void TvCategoryListState::setClockForTesting(const support::Clock* clock) {
+void TvCategoryListViewModel::setClockForTesting(const support::Clock* clock) {
   m_clock = clock;
   m_keys = std::make_unique<ui::KeyPhaseTracker>(
       [this](const ui::KeyStroke& stroke) {
@@ -21,19 +21,19 @@ void TvCategoryListState::setClockForTesting(const support::Clock* clock) {
       *clock);
 }
 
-bool TvCategoryListState::keyPressed(int row, int qtKey, int modifiers, bool autoRepeat) {
+bool TvCategoryListViewModel::keyPressed(int row, int qtKey, int modifiers, bool autoRepeat) {
   m_keyRow = row;
   return m_keys->feed(QEvent::KeyPress, qtKey, Qt::KeyboardModifiers(modifiers), autoRepeat);
 }
 
-bool TvCategoryListState::keyReleased(int row, int qtKey, int modifiers, bool autoRepeat) {
+bool TvCategoryListViewModel::keyReleased(int row, int qtKey, int modifiers, bool autoRepeat) {
   m_keyRow = row;
   return m_keys->feed(QEvent::KeyRelease, qtKey, Qt::KeyboardModifiers(modifiers), autoRepeat);
 }
 
-TvCategoryListState::~TvCategoryListState() { syncNodes(0); }
+TvCategoryListViewModel::~TvCategoryListViewModel() { syncNodes(0); }
 
-void TvCategoryListState::setItemCount(int count) {
+void TvCategoryListViewModel::setItemCount(int count) {
   count = std::max(0, count);
   if (count == m_itemCount) return;
   m_itemCount = count;
@@ -41,13 +41,13 @@ void TvCategoryListState::setItemCount(int count) {
   emit itemCountChanged();
 }
 
-void TvCategoryListState::setFirstFocusNode(ui::TvFocusNode* node) {
+void TvCategoryListViewModel::setFirstFocusNode(ui::TvFocusNode* node) {
   if (node == m_firstFocusNode) return;
   m_firstFocusNode = node;
   emit firstFocusNodeChanged();
 }
 
-void TvCategoryListState::syncNodes(int count) {
+void TvCategoryListViewModel::syncNodes(int count) {
   const std::size_t wanted = count > 1 ? static_cast<std::size_t>(count - 1) : 0;
   while (m_nodes.size() < wanted) {
     const int row = static_cast<int>(m_nodes.size()) + 1;
@@ -64,32 +64,32 @@ void TvCategoryListState::syncNodes(int count) {
   }
 }
 
-ui::TvFocusNode* TvCategoryListState::nodeFor(int index) const {
+ui::TvFocusNode* TvCategoryListViewModel::nodeFor(int index) const {
   if (index == 0) return m_firstFocusNode;
   if (index < 1 || index > static_cast<int>(m_nodes.size())) return nullptr;
   return m_nodes[static_cast<std::size_t>(index - 1)].get();
 }
 
-void TvCategoryListState::moveTo(int index) {
+void TvCategoryListViewModel::moveTo(int index) {
   if (index == m_index) return;
   m_index = index;
   emit currentIndexChanged();
 }
 
-void TvCategoryListState::focusIndex(int index) {
+void TvCategoryListViewModel::focusIndex(int index) {
   if (index < 0 || index >= m_itemCount) return;
   moveTo(index);
   if (ui::TvFocusNode* node = nodeFor(index)) node->requestFocus();
   emit scrollRequested(index);
 }
 
-void TvCategoryListState::revealIndex(int index) {
+void TvCategoryListViewModel::revealIndex(int index) {
   if (index < 0 || index >= m_itemCount) return;
   moveTo(index);
   emit scrollRequested(index);
 }
 
-bool TvCategoryListState::anyRowFocused() const {
+bool TvCategoryListViewModel::anyRowFocused() const {
   if (m_firstFocusNode && m_firstFocusNode->hasFocus()) return true;
   for (const auto& node : m_nodes) {
     if (node->hasFocus()) return true;
@@ -97,7 +97,7 @@ bool TvCategoryListState::anyRowFocused() const {
   return false;
 }
 
-bool TvCategoryListState::key(int row, int qtKey, bool press, bool repeat) {
+bool TvCategoryListViewModel::key(int row, int qtKey, bool press, bool repeat) {
   if (!press) return false;
   const std::int64_t now = m_clock->nowMs();
   if (!repeat) m_steps.pressed(qtKey, now);
@@ -130,8 +130,8 @@ bool TvCategoryListState::key(int row, int qtKey, bool press, bool repeat) {
   }
 }
 
-double TvCategoryListState::scrollTarget(int index, double offset, double viewport,
-                                         double maxExtent) const {
+double TvCategoryListViewModel::scrollTarget(int index, double offset, double viewport,
+                                             double maxExtent) const {
   const double top = index * m_rowExtent;
   if (top < offset) return top;
   if (top + m_rowExtent > offset + viewport) {

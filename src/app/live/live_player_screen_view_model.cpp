@@ -1,4 +1,4 @@
-#include "live/live_player_screen_state.h"
+#include "live/live_player_screen_view_model.h"
 
 #include <algorithm>
 #include <utility>
@@ -133,17 +133,17 @@ std::optional<TvKey> tvKeyOfStroke(const KeyStroke& stroke) {
 }  // namespace
 
 namespace {
-std::function<LivePlayerScreenState::Options()>& optionsForTesting() {
-  static std::function<LivePlayerScreenState::Options()> make;
+std::function<LivePlayerScreenViewModel::Options()>& optionsForTesting() {
+  static std::function<LivePlayerScreenViewModel::Options()> make;
   return make;
 }
 }  // namespace
 
-void LivePlayerScreenState::setOptionsForTesting(std::function<Options()> make) {
+void LivePlayerScreenViewModel::setOptionsForTesting(std::function<Options()> make) {
   optionsForTesting() = std::move(make);
 }
 
-LivePlayerScreenState::LivePlayerScreenState(QObject* parent)
+LivePlayerScreenViewModel::LivePlayerScreenViewModel(QObject* parent)
     : QObject(parent), m_container(frame::FrameScope::container()) {
   if (optionsForTesting()) {
     Options options = optionsForTesting()();
@@ -157,8 +157,8 @@ LivePlayerScreenState::LivePlayerScreenState(QObject* parent)
   attach();
 }
 
-LivePlayerScreenState::LivePlayerScreenState(support::state::ProviderContainer& container,
-                                             Options options, QObject* parent)
+LivePlayerScreenViewModel::LivePlayerScreenViewModel(support::state::ProviderContainer& container,
+                                                     Options options, QObject* parent)
     : QObject(parent),
       m_container(&container),
       m_runtime(std::move(options.runtime)),
@@ -167,7 +167,7 @@ LivePlayerScreenState::LivePlayerScreenState(support::state::ProviderContainer& 
   attach();
 }
 
-void LivePlayerScreenState::attach() {
+void LivePlayerScreenViewModel::attach() {
   if (!m_timers) {
     // On the runtime's waits: a manual timeline runs them; the dropped handle skips the action.
     playback::PlaybackDelay delay = m_runtime.delay;
@@ -187,11 +187,9 @@ void LivePlayerScreenState::attach() {
   }
   // The key layer's held-back releases run on the screen's timers, so long presses follow the
   // same clock as everything else here.
-  m_keys = std::make_unique<ui::KeyPhaseTracker>(
+  m_keys = std::make_unique<LivePlayerKeyPresses>(
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
-      [this](std::chrono::milliseconds after, std::function<void()> action) {
-        startTimer(m_keyReleaseTimer, after, std::move(action));
-      });
+      partTimers());
   if (m_container) m_router = m_container->read(frame::appRouterProvider);
   if (m_router) m_popGuard = m_router->setPopGuard([this] { popRefused(); });
   // Whenever every other player is stopped, this one stops at once; a stop already running
@@ -208,16 +206,12 @@ void LivePlayerScreenState::attach() {
   });
 }
 
-LivePlayerScreenState::~LivePlayerScreenState() {
+LivePlayerScreenViewModel::~LivePlayerScreenViewModel() {
   *m_alive = false;
   m_popGuard.reset();
   ui::MobilePlayerImmersive::leave();
-  cancelTimer(m_numericTimer);
-  cancelTimer(m_overlayHideTimer);
-  cancelTimer(m_catchupBarTimer);
-  cancelTimer(m_epgPrefetchTimer);
+  m_epgPrefetchTimer.reset();
   m_keys.reset();
-  cancelTimer(m_keyReleaseTimer);
   if (m_statsMonitor) m_statsMonitor->dispose();
   m_statsMonitor.reset();
   m_videoSource.reset();
@@ -229,34 +223,36 @@ LivePlayerScreenState::~LivePlayerScreenState() {
   }
 }
 
-void LivePlayerScreenState::rebuild() {
+void LivePlayerScreenViewModel::rebuild() {
   if (!gone()) emit changed();
 }
 
-void LivePlayerScreenState::startTimer(Timer& timer, Duration after, std::function<void()> action) {
+std::shared_ptr<void> LivePlayerScreenViewModel::startTimer(Duration after,
+                                                            std::function<void()> action) {
   std::shared_ptr<bool> alive = m_alive;
-  timer.handle = m_timers(after, [alive, action = std::move(action)] {
+  return m_timers(after, [alive, action = std::move(action)] {
     if (*alive) action();
   });
 }
 
-void LivePlayerScreenState::afterFrame(std::function<void()> action) {
+void LivePlayerScreenViewModel::afterFrame(std::function<void()> action) {
   std::shared_ptr<bool> alive = m_alive;
   m_afterFrame([alive, action = std::move(action)] {
     if (*alive) action();
   });
 }
 
-void LivePlayerScreenState::popRoute() {
+void LivePlayerScreenViewModel::popRoute() {
   if (m_router && m_router->canPop()) m_router->pop();
 }
 
 // Creation and start ----------------------------------------------------------------------
 
-void LivePlayerScreenState::start() {
+void LivePlayerScreenViewModel::start() {
   afterFrame([this] {
     std::shared_ptr<bool> alive = m_alive;
-    auto run = [](LivePlayerScreenState* self, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
+    auto run = [](LivePlayerScreenViewModel* self,
+                  std::shared_ptr<bool> alive) -> QCoro::Task<void> {
       co_await self->startPlayback();
       if (!*alive) co_return;
       emit self->focusKeysRequested();
@@ -266,7 +262,7 @@ void LivePlayerScreenState::start() {
   });
 }
 
-QCoro::Task<void> LivePlayerScreenState::startPlayback() {
+QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   std::shared_ptr<bool> alive = m_alive;
   if (!m_container) co_return;
   support::state::ProviderContainer& c = *m_container;
@@ -388,7 +384,7 @@ QCoro::Task<void> LivePlayerScreenState::startPlayback() {
   rebuild();
 }
 
-QCoro::Task<void> LivePlayerScreenState::readParentalConfig() {
+QCoro::Task<void> LivePlayerScreenViewModel::readParentalConfig() {
   std::shared_ptr<bool> alive = m_alive;
   const auto& session = m_container->read(frame::authProvider).session;
   if (!session) co_return;
@@ -408,7 +404,7 @@ QCoro::Task<void> LivePlayerScreenState::readParentalConfig() {
   }
 }
 
-QCoro::Task<bool> LivePlayerScreenState::onBackendFailover(std::string reason) {
+QCoro::Task<bool> LivePlayerScreenViewModel::onBackendFailover(std::string reason) {
   std::shared_ptr<bool> alive = m_alive;
   const std::optional<data::PlaybackUrls> urls =
       co_await frame::tryIptvBackendPlaybackFailover(*m_container, std::move(reason));
@@ -417,7 +413,7 @@ QCoro::Task<bool> LivePlayerScreenState::onBackendFailover(std::string reason) {
   co_return true;
 }
 
-void LivePlayerScreenState::onPlayerUpdate() {
+void LivePlayerScreenViewModel::onPlayerUpdate() {
   if (gone() || !m_controller) return;
   const auto& player = m_controller->controller();
   // 1
@@ -426,7 +422,7 @@ void LivePlayerScreenState::onPlayerUpdate() {
     m_statsMonitor = playback::PlayerStatsMonitor::mpv(
         player->mpvPlayer(), streamPreferenceLabel(static_cast<int>(preference)));
     connect(m_statsMonitor.get(), &playback::PlayerStatsMonitor::ticked, this,
-            &LivePlayerScreenState::rebuild);
+            &LivePlayerScreenViewModel::rebuild);
   }
   bool changedNow = false;
   // 2
@@ -437,10 +433,7 @@ void LivePlayerScreenState::onPlayerUpdate() {
   // 3
   const bool ready = m_controller->isReady() ||
                      (player && player->value().isInitialized && player->value().isPlaying);
-  if (m_quickListVisible && ready != m_playerReady) {
-    m_playerReady = ready;
-    changedNow = true;
-  }
+  if (quickListVisible() && m_quickList.notePlayerReady(ready)) changedNow = true;
   // 4
   if (m_controller->isReady()) {
     m_hasStartedOnce = true;
@@ -454,21 +447,13 @@ void LivePlayerScreenState::onPlayerUpdate() {
     }
   }
   // 5
-  if (catchupMode()) {
-    if (!m_catchupStartHandled) {
-      m_catchupStartHandled = true;
-      onCatchupPlaybackStarted();
-    }
-  } else {
-    m_catchupStartHandled = false;
-  }
+  if (m_catchup.takeStart(catchupMode())) onCatchupPlaybackStarted();
   // 6
   if (m_controller->isReady() && !m_firstStartHandled) {
     m_firstStartHandled = true;
     if (!catchupMode()) {
       scheduleOverlayAutoHide();
-    } else if (!m_catchupBarAutoHideArmed) {
-      m_catchupBarAutoHideArmed = true;
+    } else if (m_catchup.armFirstAutoHide()) {
       revealCatchupBar();
     }
   }
@@ -478,7 +463,7 @@ void LivePlayerScreenState::onPlayerUpdate() {
   rebuild();
 }
 
-void LivePlayerScreenState::onChannelStarted(const data::LiveStream& stream) {
+void LivePlayerScreenViewModel::onChannelStarted(const data::LiveStream& stream) {
   if (m_repository) runDetached(quietly(m_repository->recordWatch(stream)));
   prefetchPlayerEpgCache(stream);
   scheduleEpgNetworkPrefetch(stream);
@@ -487,7 +472,7 @@ void LivePlayerScreenState::onChannelStarted(const data::LiveStream& stream) {
   rebuild();
 }
 
-void LivePlayerScreenState::refreshVideoSource() {
+void LivePlayerScreenViewModel::refreshVideoSource() {
   const std::shared_ptr<playback::AppVideoController> player =
       m_controller ? m_controller->controller() : nullptr;
   if (m_videoSource && m_videoSource->controller() == player) return;
@@ -495,12 +480,12 @@ void LivePlayerScreenState::refreshVideoSource() {
   if (player) m_videoSource = std::make_unique<playback::AppVideoSurfaceSource>(player);
 }
 
-bool LivePlayerScreenState::compact() const {
+bool LivePlayerScreenViewModel::compact() const {
   if (!m_window || m_window->first >= kCompactWidth) return false;
   return !(m_container && frame::deviceFlag(m_container->read(frame::isFireTvDeviceProvider)));
 }
 
-void LivePlayerScreenState::windowChanged(double width, double height) {
+void LivePlayerScreenViewModel::windowChanged(double width, double height) {
   if (width <= 0 || height <= 0) return;  // not laid out yet
   const bool wasCompact = compact();
   m_window = std::make_pair(width, height);
@@ -509,19 +494,20 @@ void LivePlayerScreenState::windowChanged(double width, double height) {
   afterFrame([this] { applyWindowChange(); });
 }
 
-void LivePlayerScreenState::applyWindowChange() {
+void LivePlayerScreenViewModel::applyWindowChange() {
   if (!m_controller || m_exiting) return;
   if (compact()) {
     if (m_window->first > m_window->second) {
       ui::MobilePlayerImmersive::enter();
     } else {
       ui::MobilePlayerImmersive::leave();
-      if (m_quickListVisible) m_quickListPreviewStreamId.reset();
+      if (quickListVisible()) m_quickList.setPreviewStreamId(std::nullopt);
     }
   }
   std::shared_ptr<bool> alive = m_alive;
   auto refresh = [](std::shared_ptr<playback::LivePlayerController> controller,
-                    std::shared_ptr<bool> alive, LivePlayerScreenState* self) -> QCoro::Task<void> {
+                    std::shared_ptr<bool> alive,
+                    LivePlayerScreenViewModel* self) -> QCoro::Task<void> {
     try {
       co_await controller->refreshVideoSurface();
     } catch (...) {
@@ -533,7 +519,7 @@ void LivePlayerScreenState::applyWindowChange() {
 
 // Warm-ups and prefetches -------------------------------------------------------------------
 
-void LivePlayerScreenState::warmIndexes() {
+void LivePlayerScreenViewModel::warmIndexes() {
   if (!m_repository) return;
   auto warm = [](std::shared_ptr<catalogue::LiveRepository> repository) -> QCoro::Task<void> {
     try {
@@ -547,25 +533,26 @@ void LivePlayerScreenState::warmIndexes() {
   runDetached(warm(m_repository));
 }
 
-void LivePlayerScreenState::prefetchPlayerEpgCache(data::LiveStream stream) {
+void LivePlayerScreenViewModel::prefetchPlayerEpgCache(data::LiveStream stream) {
   auto epg = m_container->read(frame::epgRepositoryProvider);
   if (!epg) return;
   if (m_controller) {
     if (auto current = m_controller->currentListStream()) stream = *current;
   }
   auto read = [](std::shared_ptr<panel::EpgRepository> epg, data::LiveStream stream,
-                 std::shared_ptr<bool> alive, LivePlayerScreenState* self) -> QCoro::Task<void> {
+                 std::shared_ptr<bool> alive,
+                 LivePlayerScreenViewModel* self) -> QCoro::Task<void> {
     try {
       std::vector<data::EpgEntry> entries =
           co_await epg->getCachedGridForStream(stream.streamId, stream);
-      if (*alive && !entries.empty()) self->storeGuide(stream.streamId, std::move(entries));
+      if (*alive && !entries.empty()) self->m_guides.store(stream.streamId, std::move(entries));
     } catch (...) {
     }
   };
   runDetached(read(epg, std::move(stream), m_alive, this));
 }
 
-void LivePlayerScreenState::prefetchPlayerEpgNetwork(data::LiveStream stream) {
+void LivePlayerScreenViewModel::prefetchPlayerEpgNetwork(data::LiveStream stream) {
   auto epg = m_container->read(frame::epgRepositoryProvider);
   if (!epg) return;
   if (m_controller) {
@@ -575,37 +562,22 @@ void LivePlayerScreenState::prefetchPlayerEpgNetwork(data::LiveStream stream) {
   runDetached(quietly(epg->prefetchGridForStream(id, std::move(stream))));
 }
 
-void LivePlayerScreenState::scheduleEpgNetworkPrefetch(const data::LiveStream& stream) {
+void LivePlayerScreenViewModel::scheduleEpgNetworkPrefetch(const data::LiveStream& stream) {
   m_epgPrefetchStream = stream;
-  startTimer(m_epgPrefetchTimer, kEpgPrefetchDelay, [this] {
+  m_epgPrefetchTimer = startTimer(kEpgPrefetchDelay, [this] {
     if (m_epgPrefetchStream) prefetchPlayerEpgNetwork(*m_epgPrefetchStream);
   });
 }
 
-void LivePlayerScreenState::storeGuide(std::int64_t streamId, std::vector<data::EpgEntry> entries) {
-  auto found = std::find_if(m_epgGridCache.begin(), m_epgGridCache.end(),
-                            [streamId](const auto& entry) { return entry.first == streamId; });
-  if (found != m_epgGridCache.end()) m_epgGridCache.erase(found);
-  m_epgGridCache.emplace_back(streamId, std::move(entries));
-  while (m_epgGridCache.size() > kEpgCacheChannels) m_epgGridCache.pop_front();
-}
-
-const std::vector<data::EpgEntry>* LivePlayerScreenState::cachedGuide(std::int64_t streamId) const {
-  for (const auto& [id, entries] : m_epgGridCache) {
-    if (id == streamId) return &entries;
-  }
-  return nullptr;
-}
-
 // The parental choke point ------------------------------------------------------------------
 
-bool LivePlayerScreenState::isLocked(const data::LiveStream& stream) const {
+bool LivePlayerScreenViewModel::isLocked(const data::LiveStream& stream) const {
   if (!m_parental) return false;
   return frame::isLockedChannel(*m_parental, m_container->read(frame::parentalSessionProvider),
                                 stream, support::Clock::system().nowMs());
 }
 
-QCoro::Task<bool> LivePlayerScreenState::mayPlay(data::LiveStream stream) {
+QCoro::Task<bool> LivePlayerScreenViewModel::mayPlay(data::LiveStream stream) {
   if (!isLocked(stream)) co_return true;
   std::string label = "live:" + std::to_string(stream.streamId);
   const bool granted = co_await frame::requestAdultAccess(*m_container, std::move(label),
@@ -615,13 +587,11 @@ QCoro::Task<bool> LivePlayerScreenState::mayPlay(data::LiveStream stream) {
 
 // Zapping, numbers, last channel ------------------------------------------------------------
 
-QCoro::Task<void> LivePlayerScreenState::zapByDelta(int delta) {
+QCoro::Task<void> LivePlayerScreenViewModel::zapByDelta(int delta) {
   std::shared_ptr<bool> alive = m_alive;
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (!controller || delta == 0) co_return;
-  const std::int64_t now = nowMs();
-  if (m_lastZapAt && now - *m_lastZapAt < kZapThrottle.count()) co_return;
-  m_lastZapAt = now;
+  if (!m_zapper.admitZap(nowMs())) co_return;
   PlayerBackGuard::suppressShellBack();
   const std::vector<data::LiveStream>& list = controller->streams();
   const int size = static_cast<int>(list.size());
@@ -635,15 +605,9 @@ QCoro::Task<void> LivePlayerScreenState::zapByDelta(int delta) {
     }
   } else {
     // Locked channels are stepped over without a question.
-    const int step = delta < 1 ? -1 : 1;
-    std::optional<data::LiveStream> target;
-    for (int i = 1; i < size; ++i) {
-      const int at = ((controller->index() + step * i) % size + size) % size;
-      if (!isLocked(list[static_cast<std::size_t>(at)])) {
-        target = list[static_cast<std::size_t>(at)];
-        break;
-      }
-    }
+    const std::optional<data::LiveStream> target =
+        LiveChannelZapper::nextUnlocked(list, controller->index(), delta < 1 ? -1 : 1,
+                                        [this](const data::LiveStream& s) { return isLocked(s); });
     if (!target) co_return;
     co_await controller->switchToStream(*target);
   }
@@ -654,44 +618,17 @@ QCoro::Task<void> LivePlayerScreenState::zapByDelta(int delta) {
   rebuild();
 }
 
-std::optional<int> LivePlayerScreenState::digitFromKey(int key) {
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
-  return std::nullopt;
-}
+void LivePlayerScreenViewModel::appendNumericDigit(int digit) { m_zapper.appendDigit(digit); }
 
-void LivePlayerScreenState::appendNumericDigit(int digit) {
-  if (digit < 0 || digit > 9) return;
-  m_numericBuffer += QString::number(digit);
-  if (m_numericBuffer.size() > kMaxDigits) m_numericBuffer = m_numericBuffer.right(kMaxDigits);
-  startTimer(m_numericTimer, kNumericTimeout, [this] { runDetached(applyNumericZap()); });
-  rebuild();
-}
+void LivePlayerScreenViewModel::onNumberDue() { runDetached(applyNumericZap()); }
 
-QCoro::Task<void> LivePlayerScreenState::applyNumericZap() {
+QCoro::Task<void> LivePlayerScreenViewModel::applyNumericZap() {
   std::shared_ptr<bool> alive = m_alive;
-  const QString text = m_numericBuffer;
-  m_numericBuffer.clear();
-  cancelTimer(m_numericTimer);
-  rebuild();
-  bool isNumber = false;
-  const int value = text.toInt(&isNumber);
+  const QString typed = m_zapper.takeNumber();
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
-  if (text.isEmpty() || !isNumber || !controller || controller->streams().empty()) co_return;
-  const std::vector<data::LiveStream> list = controller->streams();
-  std::optional<data::LiveStream> target;
-  // A channel number counts only from 1: "0" would pick an unnumbered channel.
-  auto byNumber = std::find_if(list.begin(), list.end(), [value](const data::LiveStream& s) {
-    return s.num >= 1 && s.num == value;
-  });
-  if (byNumber != list.end()) {
-    target = *byNumber;
-  } else if (auto byId = std::find_if(list.begin(), list.end(),
-                                      [value](const auto& s) { return s.streamId == value; });
-             byId != list.end()) {
-    target = *byId;
-  } else if (value > 0 && static_cast<std::size_t>(value) <= list.size()) {
-    target = list[static_cast<std::size_t>(value - 1)];
-  }
+  if (!controller) co_return;
+  const std::optional<data::LiveStream> target =
+      LiveChannelZapper::channelOfNumber(controller->streams(), typed);
   if (!target) co_return;
   const bool allowed = co_await mayPlay(*target);
   if (!allowed || !*alive) co_return;
@@ -701,7 +638,7 @@ QCoro::Task<void> LivePlayerScreenState::applyNumericZap() {
   rebuild();
 }
 
-QCoro::Task<void> LivePlayerScreenState::switchToLastChannel() {
+QCoro::Task<void> LivePlayerScreenViewModel::switchToLastChannel() {
   std::shared_ptr<bool> alive = m_alive;
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   std::shared_ptr<catalogue::LiveRepository> repository =
@@ -715,15 +652,8 @@ QCoro::Task<void> LivePlayerScreenState::switchToLastChannel() {
     co_return;
   }
   if (!previous || !*alive) co_return;
-  // The history keeps no adult flag or category name: the playing list's copy carries them, so
-  // the gate sees a locked channel as locked.
-  const std::vector<data::LiveStream>& list = controller->streams();
-  const std::int64_t previousId = previous->streamId;
-  if (auto known = std::find_if(list.begin(), list.end(),
-                                [previousId](const auto& s) { return s.streamId == previousId; });
-      known != list.end()) {
-    previous = *known;
-  }
+  // The gate must see a locked channel as locked.
+  previous = LiveChannelZapper::listCopy(controller->streams(), *previous);
   const bool allowed = co_await mayPlay(*previous);
   if (!allowed || !*alive) co_return;
   co_await controller->switchToStream(*previous);
@@ -734,46 +664,46 @@ QCoro::Task<void> LivePlayerScreenState::switchToLastChannel() {
 
 // Back and exit ------------------------------------------------------------------------------
 
-bool LivePlayerScreenState::catchupMode() const {
+bool LivePlayerScreenViewModel::catchupMode() const {
   return m_controller && m_controller->catchupEntry().has_value();
 }
 
-bool LivePlayerScreenState::catchupFailed() const {
+bool LivePlayerScreenViewModel::catchupFailed() const {
   return catchupMode() && m_controller->errorMessage() && !m_controller->errorMessage()->empty();
 }
 
-QCoro::Task<void> LivePlayerScreenState::handleBackDuringPlayback() {
+QCoro::Task<void> LivePlayerScreenViewModel::handleBackDuringPlayback() {
   if (catchupFailed()) {
     co_await abortFailedCatchup();
-  } else if (m_catchupStopConfirmVisible) {
+  } else if (catchupStopConfirmVisible()) {
     onCatchupStopDismissed();
   } else if (!m_controller) {
   } else if (catchupMode()) {
     confirmStopCatchup();
-  } else if (m_archivePanelVisible) {
+  } else if (archivePanelVisible()) {
     closeArchiveEpgPanel();
-  } else if (m_quickListVisible) {
+  } else if (quickListVisible()) {
     closeQuickList();
   } else {
     co_await exitPlayer();
   }
 }
 
-void LivePlayerScreenState::popRefused() {
+void LivePlayerScreenViewModel::popRefused() {
   if (m_suppressNextPop) {
     m_suppressNextPop = false;
     PlayerBackGuard::suppressShellBack();
   } else if (catchupFailed()) {
     runDetached(abortFailedCatchup());
-  } else if (m_catchupStopConfirmVisible) {
+  } else if (catchupStopConfirmVisible()) {
     onCatchupStopDismissed();
-  } else if (m_archivePanelVisible) {
+  } else if (archivePanelVisible()) {
     PlayerBackGuard::suppressShellBack();
     closeArchiveEpgPanel();
-  } else if (m_quickListVisible) {
+  } else if (quickListVisible()) {
     PlayerBackGuard::suppressShellBack();
     m_suppressNextPop = true;
-    if (m_quickListPickerOpen) {
+    if (m_quickList.pickerOpen()) {
       onQuickListCategoryPickerClose();
     } else {
       closeQuickList();
@@ -783,12 +713,12 @@ void LivePlayerScreenState::popRefused() {
   }
 }
 
-void LivePlayerScreenState::shellBack() {
+void LivePlayerScreenViewModel::shellBack() {
   // Every exit is the one exit: the position is stored and the stop awaited.
   runDetached(exitPlayer());
 }
 
-QCoro::Task<void> LivePlayerScreenState::exitPlayer() {
+QCoro::Task<void> LivePlayerScreenViewModel::exitPlayer() {
   std::shared_ptr<bool> alive = m_alive;
   if (m_exiting) co_return;
   m_exiting = true;
@@ -836,13 +766,12 @@ QCoro::Task<void> LivePlayerScreenState::exitPlayer() {
 
 // Keys ----------------------------------------------------------------------------------------
 
-bool LivePlayerScreenState::keyEvent(bool press, int key, int modifiers, bool autoRepeat) {
+bool LivePlayerScreenViewModel::keyEvent(bool press, int key, int modifiers, bool autoRepeat) {
   if (!m_keys) return false;
-  return m_keys->feed(press ? QEvent::KeyPress : QEvent::KeyRelease, key,
-                      Qt::KeyboardModifiers(modifiers), autoRepeat);
+  return m_keys->feed(press, key, modifiers, autoRepeat);
 }
 
-bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
+bool LivePlayerScreenViewModel::handleKey(const KeyStroke& stroke) {
   if (gone()) return false;
   const std::optional<TvKey> key = tvKeyOfStroke(stroke);
   const bool down = stroke.phase == KeyPhase::press;
@@ -850,7 +779,7 @@ bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
   // 1
   if (!m_controller) return false;
   // 2
-  if (m_catchupStopConfirmVisible) return false;
+  if (catchupStopConfirmVisible()) return false;
   // 3
   if (catchupFailed()) {
     if (down && key && FireTvKeys::isNavigationBack(*key)) {
@@ -860,7 +789,7 @@ bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
     return false;
   }
   // 4
-  if (m_archivePanelVisible) {
+  if (archivePanelVisible()) {
     const bool back = key && FireTvKeys::isBack(*key);
     if (back && down) {
       closeArchiveEpgPanel();
@@ -870,12 +799,12 @@ bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
     return !up;
   }
   // 5
-  if (m_quickListVisible) {
+  if (quickListVisible()) {
     if (!key || !FireTvKeys::isNavigationBack(*key)) return false;
     PlayerBackGuard::suppressShellBack();
     if (!up) {
       m_suppressNextPop = true;
-      if (m_quickListPickerOpen) {
+      if (m_quickList.pickerOpen()) {
         onQuickListCategoryPickerClose();
       } else {
         closeQuickList();
@@ -887,7 +816,7 @@ bool LivePlayerScreenState::handleKey(const KeyStroke& stroke) {
   return handleNormalKey(stroke);
 }
 
-bool LivePlayerScreenState::handleNormalKey(const KeyStroke& stroke) {
+bool LivePlayerScreenViewModel::handleNormalKey(const KeyStroke& stroke) {
   const data::TvExperienceSettings settings = m_container->read(frame::tvSettingsProvider).settings;
   const bool longBack = settings.lastChannelTrigger == data::LastChannelTrigger::longBack;
   const std::optional<TvKey> key = tvKeyOfStroke(stroke);
@@ -928,21 +857,18 @@ bool LivePlayerScreenState::handleNormalKey(const KeyStroke& stroke) {
       return true;
     }
     if (key && FireTvKeys::isNavigationBack(*key)) {
-      m_backDownAt = stroke.atMs;
+      m_keys->backPressed(stroke.atMs);
       if (longBack) return true;
       PlayerBackGuard::suppressShellBack();
     } else if (key && *key == TvKey::backspace) {
-      if (m_numericBuffer.isEmpty()) return false;
-      m_numericBuffer.chop(1);
-      rebuild();
-      return true;
+      return m_zapper.removeDigit();
     } else if (key && *key == TvKey::exit) {
       return true;
-    } else if (const std::optional<int> digit = digitFromKey(stroke.key)) {
+    } else if (const std::optional<int> digit = LiveChannelZapper::digitFromKey(stroke.key)) {
       appendNumericDigit(*digit);
       return true;
     } else if (key && FireTvKeys::isOkSelect(*key)) {
-      m_okDownAt = stroke.atMs;
+      m_keys->okPressed(stroke.atMs);
       if (!longBack) return true;
     }
   }
@@ -997,42 +923,40 @@ bool LivePlayerScreenState::handleNormalKey(const KeyStroke& stroke) {
   return false;
 }
 
-void LivePlayerScreenState::onOkReleased(const KeyStroke& stroke, bool& consumed) {
+void LivePlayerScreenViewModel::onOkReleased(const KeyStroke& stroke, bool& consumed) {
   const bool longBack = m_container->read(frame::tvSettingsProvider).settings.lastChannelTrigger ==
                         data::LastChannelTrigger::longBack;
-  const std::optional<std::int64_t> downAt = std::exchange(m_okDownAt, std::nullopt);
+  const LivePlayerKeyPresses::Hold hold = m_keys->okReleased(stroke.atMs);
   if (longBack) {
     advanceOkOverlay();
     consumed = true;
     return;
   }
-  if (!downAt) return;
+  if (hold == LivePlayerKeyPresses::Hold::none) return;
   consumed = true;
-  if (stroke.atMs - *downAt >= kLongPress.count()) {
+  if (hold == LivePlayerKeyPresses::Hold::held) {
     runDetached(switchToLastChannel());
   } else {
     advanceOkOverlay();
   }
 }
 
-void LivePlayerScreenState::onBackReleased(const KeyStroke& stroke, bool& consumed) {
+void LivePlayerScreenViewModel::onBackReleased(const KeyStroke& stroke, bool& consumed) {
   consumed = true;
   const bool longBack = m_container->read(frame::tvSettingsProvider).settings.lastChannelTrigger ==
                         data::LastChannelTrigger::longBack;
   if (!longBack) return;
-  const std::optional<std::int64_t> downAt = std::exchange(m_backDownAt, std::nullopt);
-  if (!downAt) return;
-  if (stroke.atMs - *downAt >= kLongPress.count()) {
+  const LivePlayerKeyPresses::Hold hold = m_keys->backReleased(stroke.atMs);
+  if (hold == LivePlayerKeyPresses::Hold::none) return;
+  if (hold == LivePlayerKeyPresses::Hold::held) {
     runDetached(switchToLastChannel());
   } else {
     runDetached(handleBackDuringPlayback());
   }
 }
 
-void LivePlayerScreenState::leftArrowShortcut() {
-  if (m_archivePanelVisible || m_quickListVisible || m_catchupStopConfirmVisible || !m_controller) {
-    return;
-  }
+void LivePlayerScreenViewModel::leftArrowShortcut() {
+  if (m_overlay.panelOnTop() || !m_controller) return;
   if (catchupMode()) {
     seekCatchup(-10s);
   } else {
@@ -1040,41 +964,41 @@ void LivePlayerScreenState::leftArrowShortcut() {
   }
 }
 
-void LivePlayerScreenState::shellNextChannel() {
+void LivePlayerScreenViewModel::shellNextChannel() {
   if (m_controller) runDetached(zapByDelta(1));
 }
 
-void LivePlayerScreenState::shellPreviousChannel() {
+void LivePlayerScreenViewModel::shellPreviousChannel() {
   if (m_controller) runDetached(zapByDelta(-1));
 }
 
-void LivePlayerScreenState::shellDigit(int digit) { appendNumericDigit(digit); }
+void LivePlayerScreenViewModel::shellDigit(int digit) { appendNumericDigit(digit); }
 
-void LivePlayerScreenState::shellSearch() { openQuickList(); }
+void LivePlayerScreenViewModel::shellSearch() { openQuickList(); }
 
-void LivePlayerScreenState::backButton() { runDetached(handleBackDuringPlayback()); }
-void LivePlayerScreenState::nextButton() { runDetached(zapByDelta(1)); }
-void LivePlayerScreenState::previousButton() { runDetached(zapByDelta(-1)); }
+void LivePlayerScreenViewModel::backButton() { runDetached(handleBackDuringPlayback()); }
+void LivePlayerScreenViewModel::nextButton() { runDetached(zapByDelta(1)); }
+void LivePlayerScreenViewModel::previousButton() { runDetached(zapByDelta(-1)); }
 
-void LivePlayerScreenState::seekCatchup(Duration by) {
+void LivePlayerScreenViewModel::seekCatchup(Duration by) {
   if (!m_controller) return;
   runDetached(quietly(m_controller->seekRelative(by)));
   revealCatchupBar();
 }
 
-void LivePlayerScreenState::commitCatchupScrub() {
+void LivePlayerScreenViewModel::commitCatchupScrub() {
   if (m_controller) runDetached(quietly(m_controller->commitCatchupScrub()));
 }
 
-void LivePlayerScreenState::onPlayPause() {
+void LivePlayerScreenViewModel::onPlayPause() {
   if (m_controller) runDetached(quietly(m_controller->togglePlayPause()));
 }
 
 // Gestures -------------------------------------------------------------------------------------
 
-void LivePlayerScreenState::videoClicked() { advanceOkOverlay(); }
+void LivePlayerScreenViewModel::videoClicked() { advanceOkOverlay(); }
 
-void LivePlayerScreenState::videoDoubleClicked(double x, double width) {
+void LivePlayerScreenViewModel::videoDoubleClicked(double x, double width) {
   if (!m_controller || width <= 0) return;
   if (x < width * 0.35) {
     runDetached(zapByDelta(-1));
@@ -1083,7 +1007,7 @@ void LivePlayerScreenState::videoDoubleClicked(double x, double width) {
   }
 }
 
-void LivePlayerScreenState::videoDragEnded(double velocityX) {
+void LivePlayerScreenViewModel::videoDragEnded(double velocityX) {
   if (!m_container->read(frame::appPreferencesProvider).preferences.touchGesturesEnabled) return;
   if (std::abs(velocityX) < 80) return;
   runDetached(zapByDelta(velocityX > 0 ? -1 : 1));
@@ -1091,139 +1015,98 @@ void LivePlayerScreenState::videoDragEnded(double velocityX) {
 
 // Overlay levels -------------------------------------------------------------------------------
 
-void LivePlayerScreenState::revealOverlayLevel1() {
+void LivePlayerScreenViewModel::revealOverlayLevel1() {
   if (gone()) return;
-  cancelTimer(m_overlayHideTimer);
-  m_overlayVisible = true;
-  m_overlayLevel = 1;
-  rebuild();
+  m_overlay.reveal();
   scheduleOverlayAutoHide();
 }
 
-void LivePlayerScreenState::advanceOkOverlay() {
+void LivePlayerScreenViewModel::advanceOkOverlay() {
   if (gone()) return;
   if (catchupMode()) {
     advanceCatchupOk();
     return;
   }
-  cancelTimer(m_overlayHideTimer);
-  if (m_overlayVisible && m_overlayLevel == 1) {
-    m_overlayLevel = 2;
-    rebuild();
-    scheduleOverlayAutoHide();
-  } else if (m_overlayVisible) {
-    m_overlayVisible = false;
-    m_overlayLevel = 0;
-    rebuild();
-  } else {
-    m_overlayVisible = true;
-    m_overlayLevel = 1;
-    rebuild();
-    scheduleOverlayAutoHide();
-  }
+  m_overlay.advance();
+  if (m_overlay.infoVisible()) scheduleOverlayAutoHide();
 }
 
-void LivePlayerScreenState::scheduleOverlayAutoHide() {
+void LivePlayerScreenViewModel::scheduleOverlayAutoHide() {
   if (gone() || catchupMode()) return;
-  cancelTimer(m_overlayHideTimer);
-  const std::optional<std::chrono::seconds> delay =
-      data::overlayTimeoutDelay(m_container->read(frame::overlayTimeoutProvider));
-  if (!delay) return;
-  startTimer(m_overlayHideTimer, *delay, [this] {
-    if (m_quickListVisible || m_archivePanelVisible) return;
-    m_overlayVisible = false;
-    m_overlayLevel = 0;
-    rebuild();
-  });
+  m_overlay.scheduleAutoHide(
+      data::overlayTimeoutDelay(m_container->read(frame::overlayTimeoutProvider)));
 }
 
-void LivePlayerScreenState::advanceCatchupOk() {
+void LivePlayerScreenViewModel::advanceCatchupOk() {
   if (!m_controller) return;
-  if (m_catchupBarVisible) {
+  if (m_catchup.barVisible()) {
     onPlayPause();
-    startTimer(m_catchupBarTimer, kCatchupBarTimeout, [this] {
-      m_catchupBarVisible = false;
-      rebuild();
-    });
+    m_catchup.hideBarLater();
   } else {
     revealCatchupBar();
   }
 }
 
-void LivePlayerScreenState::refocusPlayerKeys() {
+void LivePlayerScreenViewModel::refocusPlayerKeys() {
   afterFrame([this] {
-    if (!m_archivePanelVisible && !m_quickListVisible && !m_catchupStopConfirmVisible) {
-      emit focusKeysRequested();
-    }
+    if (!m_overlay.panelOnTop()) emit focusKeysRequested();
   });
 }
 
-bool LivePlayerScreenState::keysTakeInitialFocus() const {
-  return !m_archivePanelVisible && !m_quickListVisible && !m_catchupStopConfirmVisible;
-}
+bool LivePlayerScreenViewModel::keysTakeInitialFocus() const { return !m_overlay.panelOnTop(); }
 
 // Quick list, options, archive and catch-up ----------------------------------------------------
 
-void LivePlayerScreenState::openQuickList() {
+void LivePlayerScreenViewModel::openQuickList() {
   if (!m_controller) return;
-  cancelTimer(m_overlayHideTimer);
-  m_quickListVisible = true;
-  m_overlayVisible = false;
-  m_overlayLevel = 0;
-  rebuild();
+  m_overlay.open(LivePlayerOverlay::Layer::QuickList);
 }
 
-void LivePlayerScreenState::closeQuickList() {
-  m_quickListVisible = false;
-  m_quickListPickerOpen = false;
-  revealOverlayLevel1();
+void LivePlayerScreenViewModel::closeQuickList() {
+  m_quickList.closed();
+  m_overlay.close();
+  scheduleOverlayAutoHide();
   refocusPlayerKeys();
 }
 
-void LivePlayerScreenState::onQuickListCategoryPickerClose() {
-  m_quickListPickerOpen = false;
+void LivePlayerScreenViewModel::onQuickListCategoryPickerClose() {
+  m_quickList.setPickerOpen(false);
   rebuild();
 }
 
-void LivePlayerScreenState::showPlayerOptions() {
-  m_optionsVisible = true;
+void LivePlayerScreenViewModel::showPlayerOptions() {
+  m_options.show();
   rebuild();
 }
 
-void LivePlayerScreenState::openArchiveEpgPanel() {
+void LivePlayerScreenViewModel::openArchiveEpgPanel() {
   if (!m_controller) return;
-  cancelTimer(m_overlayHideTimer);
-  m_archivePanelVisible = true;
-  m_overlayVisible = false;
-  m_overlayLevel = 0;
-  rebuild();
+  m_overlay.open(LivePlayerOverlay::Layer::ArchivePanel);
 }
 
-void LivePlayerScreenState::closeArchiveEpgPanel() {
-  m_archivePanelVisible = false;
-  revealOverlayLevel1();
+void LivePlayerScreenViewModel::closeArchiveEpgPanel() {
+  m_overlay.close();
+  scheduleOverlayAutoHide();
   refocusPlayerKeys();
 }
 
-void LivePlayerScreenState::confirmStopCatchup() {
-  m_catchupStopConfirmVisible = true;
+void LivePlayerScreenViewModel::confirmStopCatchup() {
   m_suppressNextPop = true;
-  rebuild();
+  m_overlay.ask();
 }
 
-void LivePlayerScreenState::onCatchupStopDismissed() {
-  m_catchupStopConfirmVisible = false;
-  rebuild();
+void LivePlayerScreenViewModel::onCatchupStopDismissed() {
+  m_overlay.dismissQuestion();
   refocusPlayerKeys();
 }
 
-QCoro::Task<void> LivePlayerScreenState::onCatchupStopConfirmed() {
-  m_catchupStopConfirmVisible = false;
+QCoro::Task<void> LivePlayerScreenViewModel::onCatchupStopConfirmed() {
+  m_overlay.dismissQuestion();
   co_await abortFailedCatchup();
 }
 
 // Back to the live channel, the overlay at level 1 and the focus on the player's keys.
-QCoro::Task<void> LivePlayerScreenState::abortFailedCatchup() {
+QCoro::Task<void> LivePlayerScreenViewModel::abortFailedCatchup() {
   std::shared_ptr<bool> alive = m_alive;
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (controller) co_await controller->switchToLive();
@@ -1232,32 +1115,18 @@ QCoro::Task<void> LivePlayerScreenState::abortFailedCatchup() {
   refocusPlayerKeys();
 }
 
-void LivePlayerScreenState::onCatchupPlaybackStarted() {
-  cancelTimer(m_overlayHideTimer);
-  m_overlayVisible = false;
-  m_overlayLevel = 0;
+void LivePlayerScreenViewModel::onCatchupPlaybackStarted() {
+  m_overlay.hideInfo();
   revealCatchupBar();
 }
 
-void LivePlayerScreenState::revealCatchupBar() {
-  m_catchupBarVisible = true;
-  rebuild();
-  startTimer(m_catchupBarTimer, kCatchupBarTimeout, [this] {
-    m_catchupBarVisible = false;
-    rebuild();
-  });
-}
+void LivePlayerScreenViewModel::revealCatchupBar() { m_catchup.revealBar(); }
 
-void LivePlayerScreenState::openEpgTransparencyEditor() {
-  cancelTimer(m_overlayHideTimer);
-  m_overlayVisible = true;
-  m_overlayLevel = 2;
-  rebuild();
-}
+void LivePlayerScreenViewModel::openEpgTransparencyEditor() { m_overlay.showDetails(); }
 
 // Read by QML --------------------------------------------------------------------------------
 
-QString LivePlayerScreenState::overlayTitle() const {
+QString LivePlayerScreenViewModel::overlayTitle() const {
   if (m_controller) {
     if (auto list = m_controller->currentListStream(); list && !list->name.empty()) {
       return fromStd(list->name);
@@ -1269,32 +1138,29 @@ QString LivePlayerScreenState::overlayTitle() const {
   return QStringLiteral("Live");
 }
 
-QString LivePlayerScreenState::numericText() const {
-  if (m_numericBuffer.isEmpty()) return {};
-  return QStringLiteral("Canal: ") + m_numericBuffer;
-}
+QString LivePlayerScreenViewModel::numericText() const { return m_zapper.numberText(); }
 
-QString LivePlayerScreenState::videoState() const {
-  if (!m_controller) return QStringLiteral("spinner");
+LivePlayerScreenViewModel::VideoLayer LivePlayerScreenViewModel::videoState() const {
+  if (!m_controller) return VideoLayer::Spinner;
   const auto& player = m_controller->controller();
   if (player) {
     const auto value = player->value();
     // libmpv decodes no picture until a surface is bound, so the surface is shown as soon as
     // there is a player, also while its channel is still loading.
-    if (!value.hasError) return QStringLiteral("video");
+    if (!value.hasError) return VideoLayer::Video;
   }
-  if (m_controller->errorMessage()) return QStringLiteral("error");
-  if (!player) return m_hasStartedOnce ? QStringLiteral("black") : QStringLiteral("spinner");
-  return QStringLiteral("black");
+  if (m_controller->errorMessage()) return VideoLayer::Error;
+  if (!player) return m_hasStartedOnce ? VideoLayer::Black : VideoLayer::Spinner;
+  return VideoLayer::Black;
 }
 
-QString LivePlayerScreenState::errorText() const {
+QString LivePlayerScreenViewModel::errorText() const {
   if (!m_controller || !m_controller->errorMessage()) return {};
   const std::runtime_error error(*m_controller->errorMessage());
   return fromStd(data::UserFacingError::message(error, "playback"));
 }
 
-QString LivePlayerScreenState::videoKey() const {
+QString LivePlayerScreenViewModel::videoKey() const {
   const auto& player = m_controller ? m_controller->controller() : nullptr;
   const auto list = m_controller ? m_controller->currentListStream() : std::nullopt;
   const quintptr identity =
@@ -1306,21 +1172,21 @@ QString LivePlayerScreenState::videoKey() const {
       .arg(aspectRatioMode());
 }
 
-playback::VideoSurfaceSource* LivePlayerScreenState::videoSource() const {
+playback::VideoSurfaceSource* LivePlayerScreenViewModel::videoSource() const {
   return m_videoSource.get();
 }
 
-QString LivePlayerScreenState::aspectRatioMode() const {
+QString LivePlayerScreenViewModel::aspectRatioMode() const {
   if (!m_container) return QStringLiteral("auto");
   return fromStd(std::string(
       data::toStored(m_container->read(frame::tvSettingsProvider).settings.aspectRatioMode)));
 }
 
-int LivePlayerScreenState::channelCount() const {
+int LivePlayerScreenViewModel::channelCount() const {
   return m_controller ? static_cast<int>(m_controller->streams().size()) : 0;
 }
 
-QString LivePlayerScreenState::streamPreferenceLabel(int preference) {
+QString LivePlayerScreenViewModel::streamPreferenceLabel(int preference) {
   switch (static_cast<data::StreamPreference>(preference)) {
     case data::StreamPreference::preferHls:
       return QStringLiteral("Prefer HLS");

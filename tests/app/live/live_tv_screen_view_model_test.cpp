@@ -1,4 +1,4 @@
-#include "live/live_tv_screen_state.h"
+#include "live/live_tv_screen_view_model.h"
 
 #include <functional>
 #include <memory>
@@ -53,7 +53,7 @@ struct Options {
 
 // The screen on the loopback panel: a signed-in container, scripted preview players on a manual
 // timeline, and frames the test draws by hand.
-class LiveTvScreenStateTest : public catalogue::test::LiveRulesTest {
+class LiveTvScreenViewModelTest : public catalogue::test::LiveRulesTest {
  protected:
   void TearDown() override {
     state.reset();
@@ -119,14 +119,14 @@ class LiveTvScreenStateTest : public catalogue::test::LiveRulesTest {
   }
 
   void make(bool wide = true) {
-    LiveTvScreenState::Environment environment;
+    LiveTvScreenViewModel::Environment environment;
     environment.container = container.get();
     environment.afterFrame = [this](std::function<void()> step) {
       frames.push_back(std::move(step));
     };
     environment.runtime = timeline.runtime(players.factory());
     environment.runtime.gate = &gate;
-    state = std::make_unique<LiveTvScreenState>(std::move(environment));
+    state = std::make_unique<LiveTvScreenViewModel>(std::move(environment));
     state->setWide(wide);
     state->start();
   }
@@ -215,10 +215,10 @@ class LiveTvScreenStateTest : public catalogue::test::LiveRulesTest {
   FakePlayers players{timeline};
   playback::GlobalPlaybackGate gate;
   std::vector<std::function<void()>> frames;
-  std::unique_ptr<LiveTvScreenState> state;
+  std::unique_ptr<LiveTvScreenViewModel> state;
 };
 
-TEST_F(LiveTvScreenStateTest, EntryRestoresTheRememberedCategoryAndChannel) {
+TEST_F(LiveTvScreenViewModelTest, EntryRestoresTheRememberedCategoryAndChannel) {
   boot({.rememberedCategory = "2", .rememberedChannel = 1000 + 30 + 5});
   enter();
   EXPECT_EQ(streams().selectedCategoryId, "2");
@@ -246,7 +246,7 @@ TEST_F(LiveTvScreenStateTest, EntryRestoresTheRememberedCategoryAndChannel) {
   EXPECT_FALSE(state->rail()->nodeFor(state->rail()->currentIndex())->focusPending());
 }
 
-TEST_F(LiveTvScreenStateTest, TheDefaultCategoryWhenTheRememberedOneIsUnusable) {
+TEST_F(LiveTvScreenViewModelTest, TheDefaultCategoryWhenTheRememberedOneIsUnusable) {
   struct Case {
     const char* name;
     std::optional<std::string> remembered;
@@ -277,7 +277,7 @@ TEST_F(LiveTvScreenStateTest, TheDefaultCategoryWhenTheRememberedOneIsUnusable) 
   }
 }
 
-TEST_F(LiveTvScreenStateTest, TheFocusedChannelPreviewsSilently550MsAfterTheLastMove) {
+TEST_F(LiveTvScreenViewModelTest, TheFocusedChannelPreviewsSilently550MsAfterTheLastMove) {
   boot();
   enter();
   const auto list = streams().filtered;
@@ -302,7 +302,7 @@ TEST_F(LiveTvScreenStateTest, TheFocusedChannelPreviewsSilently550MsAfterTheLast
   EXPECT_EQ(container->read(frame::navigationMemoryProvider).lastLiveStreamId, list[4].streamId);
 }
 
-TEST_F(LiveTvScreenStateTest, OkPinsWithSoundAndOkAgainHandsThePlayerOver) {
+TEST_F(LiveTvScreenViewModelTest, OkPinsWithSoundAndOkAgainHandsThePlayerOver) {
   boot();
   enter();
   const auto list = streams().filtered;
@@ -339,7 +339,7 @@ TEST_F(LiveTvScreenStateTest, OkPinsWithSoundAndOkAgainHandsThePlayerOver) {
   EXPECT_EQ(players.opened.size(), before);  // nothing opened anew
 }
 
-TEST_F(LiveTvScreenStateTest, AHandOffLeftByAScreenThatWentIsTakenBackAndDisposed) {
+TEST_F(LiveTvScreenViewModelTest, AHandOffLeftByAScreenThatWentIsTakenBackAndDisposed) {
   boot();
   enter();
   activate(1);
@@ -355,7 +355,7 @@ TEST_F(LiveTvScreenStateTest, AHandOffLeftByAScreenThatWentIsTakenBackAndDispose
   EXPECT_NE(container->read(frame::appRouterProvider)->location(), "/player");
 }
 
-TEST_F(LiveTvScreenStateTest, ALockedChannelNeverPreviewsNorPlays) {
+TEST_F(LiveTvScreenViewModelTest, ALockedChannelNeverPreviewsNorPlays) {
   boot({.parentalControl = true});
   enter();
   // The adult category itself: the gate refuses, nothing changes.
@@ -393,7 +393,7 @@ TEST_F(LiveTvScreenStateTest, ALockedChannelNeverPreviewsNorPlays) {
   EXPECT_FALSE(container->read(frame::playbackSessionProvider));
 }
 
-TEST_F(LiveTvScreenStateTest, LeftFromTheListKeepsThePinAndFocusesTheCategory) {
+TEST_F(LiveTvScreenViewModelTest, LeftFromTheListKeepsThePinAndFocusesTheCategory) {
   struct Case {
     const char* name;
     bool wide;
@@ -420,7 +420,7 @@ TEST_F(LiveTvScreenStateTest, LeftFromTheListKeepsThePinAndFocusesTheCategory) {
   }
 }
 
-TEST_F(LiveTvScreenStateTest, TheGuideOfTheFirst12AtEntryThenAllFromThePoll) {
+TEST_F(LiveTvScreenViewModelTest, TheGuideOfTheFirst12AtEntryThenAllFromThePoll) {
   boot();
   // The category is still selected from an earlier visit.
   blockingWait(container->notifier(frame::liveStreamsProvider).selectCategory(category("1")));
@@ -455,7 +455,7 @@ TEST_F(LiveTvScreenStateTest, TheGuideOfTheFirst12AtEntryThenAllFromThePoll) {
   EXPECT_EQ(std::set<std::int64_t>(polled.begin(), polled.end()), firstIds(list, 30));
 }
 
-TEST_F(LiveTvScreenStateTest, TheSearchFieldFollowsTheQuery) {
+TEST_F(LiveTvScreenViewModelTest, TheSearchFieldFollowsTheQuery) {
   boot({.rememberedCategory = "1"});
   enter();
   state->searchController()->setText("Channel 1");
@@ -473,13 +473,13 @@ TEST_F(LiveTvScreenStateTest, TheSearchFieldFollowsTheQuery) {
   ASSERT_TRUE(select("2"));
   EXPECT_EQ(streams().searchQuery, "");
   EXPECT_EQ(state->searchController()->text(), "");
-  EXPECT_EQ(state->channelPanelView(), "list");
+  EXPECT_EQ(state->channelPanelView(), LiveTvScreenViewModel::ChannelPanel::List);
   state->searchController()->setText("zzz-nothing");
   settle();
-  EXPECT_EQ(state->channelPanelView(), "noResults");
+  EXPECT_EQ(state->channelPanelView(), LiveTvScreenViewModel::ChannelPanel::NoResults);
 }
 
-TEST_F(LiveTvScreenStateTest, ReturningFromThePlayerReselectsAndFocusesTheList) {
+TEST_F(LiveTvScreenViewModelTest, ReturningFromThePlayerReselectsAndFocusesTheList) {
   boot({.rememberedCategory = "__favorites__"});
   enter();
   ASSERT_TRUE(select("3"));
@@ -500,7 +500,7 @@ TEST_F(LiveTvScreenStateTest, ReturningFromThePlayerReselectsAndFocusesTheList) 
   EXPECT_TRUE(state->panel()->listFocusNode()->focusPending());
 }
 
-TEST_F(LiveTvScreenStateTest, LeavingPreviewThenFullscreenClearsThePin) {
+TEST_F(LiveTvScreenViewModelTest, LeavingPreviewThenFullscreenClearsThePin) {
   boot();
   auto& prefs = container->notifier(frame::appPreferencesProvider);
   blockingWait(prefs.setPlayerQuickListOkMode(data::PlayerQuickListOkMode::previewThenFullscreen));
@@ -514,7 +514,7 @@ TEST_F(LiveTvScreenStateTest, LeavingPreviewThenFullscreenClearsThePin) {
   EXPECT_FALSE(state->previewController()->previewStream());
 }
 
-TEST_F(LiveTvScreenStateTest, DisposalRemembersAtOnceAndLetsGo) {
+TEST_F(LiveTvScreenViewModelTest, DisposalRemembersAtOnceAndLetsGo) {
   boot({.rememberedCategory = "1"});
   enter();
   state->channelIndexFocused(7);
@@ -533,9 +533,9 @@ TEST_F(LiveTvScreenStateTest, DisposalRemembersAtOnceAndLetsGo) {
   EXPECT_TRUE(stop->done);
 }
 
-TEST_F(LiveTvScreenStateTest, TheWideLayoutStartsAt720) {
+TEST_F(LiveTvScreenViewModelTest, TheWideLayoutStartsAt720) {
   for (const auto& [width, wide] : {std::pair{719.0, false}, {720.0, true}, {1280.0, true}}) {
-    EXPECT_EQ(LiveTvScreenState::isWideWidth(width), wide) << width;
+    EXPECT_EQ(LiveTvScreenViewModel::isWideWidth(width), wide) << width;
   }
 }
 

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/records/app_preferences.h"
@@ -23,8 +22,9 @@
 #include "live/live_category_list_model.h"
 #include "live/live_channel_list_model.h"
 #include "live/live_frames.h"
-#include "live/stream_panel_state.h"
-#include "live/tv_category_list_state.h"
+#include "live/live_programme_info.h"
+#include "live/stream_panel_view_model.h"
+#include "live/tv_category_list_view_model.h"
 #include "playback/controllers/controller_runtime.h"
 #include "support/state/change_notifier.h"
 #include "support/state/subscription.h"
@@ -47,7 +47,7 @@ namespace tarvio::live {
 // that pin it and open the player, the guide refresh of the channels on screen, and what the
 // shell is handed for Back and focus. The categories, the channels and the search live in the
 // providers; this keeps only what one visit needs.
-class LiveTvScreenState : public QObject {
+class LiveTvScreenViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
@@ -55,8 +55,8 @@ class LiveTvScreenState : public QObject {
   Q_PROPERTY(bool searchOpen MEMBER m_searchOpen NOTIFY searchOpenChanged)
   Q_PROPERTY(tarvio::live::LiveChannelListModel* channels READ channels CONSTANT)
   Q_PROPERTY(tarvio::live::LiveCategoryListModel* categories READ categories CONSTANT)
-  Q_PROPERTY(tarvio::live::TvCategoryListState* rail READ rail CONSTANT)
-  Q_PROPERTY(tarvio::live::StreamPanelState* panel READ panel CONSTANT)
+  Q_PROPERTY(tarvio::live::TvCategoryListViewModel* rail READ rail CONSTANT)
+  Q_PROPERTY(tarvio::live::StreamPanelViewModel* panel READ panel CONSTANT)
   Q_PROPERTY(ui::TvTextController* searchController READ searchController CONSTANT)
   Q_PROPERTY(ui::TvFocusNode* categoryFocusNode READ categoryFocusNode CONSTANT)
   Q_PROPERTY(ui::TvFocusNode* searchFocusNode READ searchFocusNode CONSTANT)
@@ -64,11 +64,11 @@ class LiveTvScreenState : public QObject {
   Q_PROPERTY(ui::TvFocusNode* channelsScope READ channelsScope CONSTANT)
   Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY streamsChanged)
   Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY streamsChanged)
-  // "loading", "error", "empty" or "rail".
-  Q_PROPERTY(QString categoryPanelView READ categoryPanelView NOTIFY categoriesChanged)
+  Q_PROPERTY(tarvio::live::LiveTvScreenViewModel::CategoryPanel categoryPanelView READ
+                 categoryPanelView NOTIFY categoriesChanged)
   Q_PROPERTY(QString categoryError READ categoryError NOTIFY categoriesChanged)
-  // "noCategory", "list", "noResults" or "noChannels".
-  Q_PROPERTY(QString channelPanelView READ channelPanelView NOTIFY streamsChanged)
+  Q_PROPERTY(tarvio::live::LiveTvScreenViewModel::ChannelPanel channelPanelView READ
+                 channelPanelView NOTIFY streamsChanged)
   Q_PROPERTY(bool streamsLoading READ streamsLoading NOTIFY streamsChanged)
   Q_PROPERTY(QString streamsError READ streamsError NOTIFY streamsChanged)
   Q_PROPERTY(int focusedChannelIndex READ focusedChannelIndex NOTIFY focusedChannelIndexChanged)
@@ -79,10 +79,17 @@ class LiveTvScreenState : public QObject {
   Q_PROPERTY(QObject* previewSource READ previewSource NOTIFY previewChanged)
   Q_PROPERTY(bool hasPreviewStream READ hasPreviewStream NOTIFY previewChanged)
   Q_PROPERTY(QString previewName READ previewName NOTIFY previewChanged)
-  Q_PROPERTY(QVariantMap nowProgramme READ nowProgramme NOTIFY previewChanged)
-  Q_PROPERTY(QVariantMap nextProgramme READ nextProgramme NOTIFY previewChanged)
+  Q_PROPERTY(tarvio::live::LiveProgrammeInfo nowProgramme READ nowProgramme NOTIFY previewChanged)
+  Q_PROPERTY(tarvio::live::LiveProgrammeInfo nextProgramme READ nextProgramme NOTIFY previewChanged)
 
  public:
+  // What the category column shows: the wait, the error, that there are none, or the rail.
+  enum class CategoryPanel { Loading, Error, Empty, Rail };
+  Q_ENUM(CategoryPanel)
+  // What the channel column shows: no category chosen, the list, no match, an empty category.
+  enum class ChannelPanel { NoCategory, List, NoResults, NoChannels };
+  Q_ENUM(ChannelPanel)
+
   static constexpr std::chrono::milliseconds kPersistDelay{350};
   static constexpr std::chrono::milliseconds kPreviewDelay{550};
   static constexpr std::chrono::milliseconds kEpgPoll{60000};
@@ -100,9 +107,9 @@ class LiveTvScreenState : public QObject {
     playback::ControllerRuntime runtime;
   };
 
-  explicit LiveTvScreenState(QObject* parent = nullptr);
-  LiveTvScreenState(Environment environment, QObject* parent = nullptr);
-  ~LiveTvScreenState() override;
+  explicit LiveTvScreenViewModel(QObject* parent = nullptr);
+  LiveTvScreenViewModel(Environment environment, QObject* parent = nullptr);
+  ~LiveTvScreenViewModel() override;
 
   QQuickItem* view() const { return m_view; }
   void setView(QQuickItem* view);
@@ -111,8 +118,8 @@ class LiveTvScreenState : public QObject {
 
   LiveChannelListModel* channels() { return &m_channels; }
   LiveCategoryListModel* categories() { return &m_categories; }
-  TvCategoryListState* rail() { return &m_rail; }
-  StreamPanelState* panel() { return m_panel; }
+  TvCategoryListViewModel* rail() { return &m_rail; }
+  StreamPanelViewModel* panel() { return m_panel; }
   ui::TvTextController* searchController() { return &m_searchController; }
   ui::TvFocusNode* categoryFocusNode() { return &m_categoryFocusNode; }
   ui::TvFocusNode* searchFocusNode() { return &m_searchFocusNode; }
@@ -121,9 +128,9 @@ class LiveTvScreenState : public QObject {
 
   bool hasSelection() const;
   QString headerTitle() const;
-  QString categoryPanelView() const;
+  CategoryPanel categoryPanelView() const;
   QString categoryError() const;
-  QString channelPanelView() const;
+  ChannelPanel channelPanelView() const;
   bool streamsLoading() const;
   QString streamsError() const;
   int focusedChannelIndex() const { return m_focusedChannelIndex; }
@@ -133,8 +140,8 @@ class LiveTvScreenState : public QObject {
   QObject* previewSource() const;
   bool hasPreviewStream() const { return previewStream().has_value(); }
   QString previewName() const;
-  QVariantMap nowProgramme() const;
-  QVariantMap nextProgramme() const;
+  LiveProgrammeInfo nowProgramme() const;
+  LiveProgrammeInfo nextProgramme() const;
 
   const std::optional<std::int64_t>& previewStreamId() const { return m_previewStreamId; }
   const std::optional<std::int64_t>& pinnedStreamId() const { return m_pinnedStreamId; }
@@ -202,7 +209,9 @@ class LiveTvScreenState : public QObject {
   void railScrollRestoreRequested(double offset);
 
  private:
-  static bool alive(const QPointer<LiveTvScreenState>& self) { return self && !self->m_disposed; }
+  static bool alive(const QPointer<LiveTvScreenViewModel>& self) {
+    return self && !self->m_disposed;
+  }
   void attach();
   void runAfterFrame(std::function<void()> step);
   const frame::LiveStreamsState& streams() const;
@@ -222,13 +231,13 @@ class LiveTvScreenState : public QObject {
   void onReturnFocusChanged(bool value);
   void onSearchTextChanged();
 
-  static QCoro::Task<void> restoreOrDefault(QPointer<LiveTvScreenState> self);
-  static QCoro::Task<void> focusChannelsAfterPlayerReturn(QPointer<LiveTvScreenState> self);
-  static QCoro::Task<void> persistLater(QPointer<LiveTvScreenState> self, std::uint64_t token);
-  static QCoro::Task<void> pollEpg(QPointer<LiveTvScreenState> self, std::uint64_t token);
-  static QCoro::Task<void> bootstrapEpg(QPointer<LiveTvScreenState> self);
-  static QCoro::Task<void> reloadBoth(QPointer<LiveTvScreenState> self);
-  static QCoro::Task<void> loadParental(QPointer<LiveTvScreenState> self);
+  static QCoro::Task<void> restoreOrDefault(QPointer<LiveTvScreenViewModel> self);
+  static QCoro::Task<void> focusChannelsAfterPlayerReturn(QPointer<LiveTvScreenViewModel> self);
+  static QCoro::Task<void> persistLater(QPointer<LiveTvScreenViewModel> self, std::uint64_t token);
+  static QCoro::Task<void> pollEpg(QPointer<LiveTvScreenViewModel> self, std::uint64_t token);
+  static QCoro::Task<void> bootstrapEpg(QPointer<LiveTvScreenViewModel> self);
+  static QCoro::Task<void> reloadBoth(QPointer<LiveTvScreenViewModel> self);
+  static QCoro::Task<void> loadParental(QPointer<LiveTvScreenViewModel> self);
   void rememberLiveCategory(const std::string& id);
   void persistFocus(bool immediate);
   void writeFocus();
@@ -252,8 +261,8 @@ class LiveTvScreenState : public QObject {
   // Parented: QML must never take them for its own.
   LiveChannelListModel m_channels{this};
   LiveCategoryListModel m_categories{this};
-  TvCategoryListState m_rail{this};
-  StreamPanelState* m_panel = nullptr;
+  TvCategoryListViewModel m_rail{this};
+  StreamPanelViewModel* m_panel = nullptr;
   ui::TvTextController m_searchController{this};
   ui::TvFocusNode m_categoryFocusNode{QStringLiteral("liveCategory0"), this};
   ui::TvFocusNode m_searchFocusNode{QStringLiteral("liveSearch"), this};

@@ -23,7 +23,7 @@ namespace tarvio::live {
 // The state of the channel column: one focus stop for the whole list, the current position
 // moved by Up and Down (faster while held, with fast scroll), OK on the current row, Left
 // handed back to the screen, and the 78-per-row scroll rule.
-class StreamPanelState : public QObject {
+class StreamPanelViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by its screen")
@@ -43,8 +43,8 @@ class StreamPanelState : public QObject {
     std::function<bool(int position, int count)> left;
   };
 
-  StreamPanelState(Callbacks callbacks, AfterFrame afterFrame, const support::Clock& clock,
-                   QObject* parent = nullptr);
+  StreamPanelViewModel(Callbacks callbacks, AfterFrame afterFrame, const support::Clock& clock,
+                       QObject* parent = nullptr);
 
   // The screen's inputs at each of its rebuilds.
   void setInputs(std::optional<std::string> categoryId, int initialIndex, int rowCount,

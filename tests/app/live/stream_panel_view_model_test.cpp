@@ -1,4 +1,4 @@
-#include "live/stream_panel_state.h"
+#include "live/stream_panel_view_model.h"
 
 #include <functional>
 #include <vector>
@@ -14,9 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class StreamPanelStateTest : public ::testing::Test {
+class StreamPanelViewModelTest : public ::testing::Test {
  protected:
-  StreamPanelStateTest()
+  StreamPanelViewModelTest()
       : panel(
             {[this](int p) { activated.push_back(p); }, [this](int p) { focused.push_back(p); },
              [this](int p, int n) {
@@ -36,10 +36,10 @@ class StreamPanelStateTest : public ::testing::Test {
   std::vector<int> focused;
   std::vector<std::pair<int, int>> left;
   std::vector<std::function<void()>> frames;
-  StreamPanelState panel;
+  StreamPanelViewModel panel;
 };
 
-TEST_F(StreamPanelStateTest, TheEndsConsumeTheKeyAndMoveNothing) {
+TEST_F(StreamPanelViewModelTest, TheEndsConsumeTheKeyAndMoveNothing) {
   panel.setInputs("1", 0, 3, true);
   EXPECT_EQ(panel.counterText(), "1 / 3");
   EXPECT_TRUE(panel.key(Qt::Key_Up, true, false));
@@ -54,7 +54,7 @@ TEST_F(StreamPanelStateTest, TheEndsConsumeTheKeyAndMoveNothing) {
   EXPECT_TRUE(focused.empty());
 }
 
-TEST_F(StreamPanelStateTest, HoldingDownStepsByTheHoldAndJumpsWithFastScroll) {
+TEST_F(StreamPanelViewModelTest, HoldingDownStepsByTheHoldAndJumpsWithFastScroll) {
   struct Case {
     const char* name;
     bool fastScroll;
@@ -66,12 +66,12 @@ TEST_F(StreamPanelStateTest, HoldingDownStepsByTheHoldAndJumpsWithFastScroll) {
                         {"fast scroll off", false, 1 + 29, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    StreamPanelState fresh(
+    StreamPanelViewModel fresh(
         {nullptr, nullptr, nullptr},
         [this](std::function<void()> step) { frames.push_back(std::move(step)); }, clock);
     fresh.setInputs("1", 0, 500, c.fastScroll);
     drawFrame();
-    QSignalSpy scroll(&fresh, &StreamPanelState::scrollRequested);
+    QSignalSpy scroll(&fresh, &StreamPanelViewModel::scrollRequested);
     fresh.key(Qt::Key_Down, true, false);
     for (int t = 100; t < 3000; t += 100) {
       clock.advance(100ms);
@@ -84,7 +84,7 @@ TEST_F(StreamPanelStateTest, HoldingDownStepsByTheHoldAndJumpsWithFastScroll) {
   }
 }
 
-TEST_F(StreamPanelStateTest, KeyUpsAreLeftAndAHoldCountsFromTheLatestPress) {
+TEST_F(StreamPanelViewModelTest, KeyUpsAreLeftAndAHoldCountsFromTheLatestPress) {
   panel.setInputs("1", 0, 200, true);
   EXPECT_FALSE(panel.key(Qt::Key_Down, false, false));
   panel.key(Qt::Key_Down, true, false);
@@ -96,7 +96,7 @@ TEST_F(StreamPanelStateTest, KeyUpsAreLeftAndAHoldCountsFromTheLatestPress) {
   EXPECT_FALSE(panel.key(Qt::Key_Right, true, false));  // Right is the surroundings'
 }
 
-TEST_F(StreamPanelStateTest, OkActivatesAndLeftGoesToTheScreen) {
+TEST_F(StreamPanelViewModelTest, OkActivatesAndLeftGoesToTheScreen) {
   panel.setInputs("1", 4, 10, true);
   for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Select, Qt::Key_Space}) {
     EXPECT_TRUE(panel.key(key, true, false));
@@ -108,12 +108,12 @@ TEST_F(StreamPanelStateTest, OkActivatesAndLeftGoesToTheScreen) {
   EXPECT_EQ(left[0], std::make_pair(4, 10));
 }
 
-TEST_F(StreamPanelStateTest, AnotherCategoryResetsThePositionAndJumps) {
+TEST_F(StreamPanelViewModelTest, AnotherCategoryResetsThePositionAndJumps) {
   panel.setInputs("1", 2, 10, false);
   drawFrame();
   panel.key(Qt::Key_Down, true, false);
   EXPECT_EQ(panel.currentIndex(), 3);
-  QSignalSpy scroll(&panel, &StreamPanelState::scrollRequested);
+  QSignalSpy scroll(&panel, &StreamPanelViewModel::scrollRequested);
   panel.setInputs("2", 2, 10, false);
   EXPECT_EQ(panel.currentIndex(), 2);
   ASSERT_EQ(scroll.count(), 1);
@@ -123,10 +123,10 @@ TEST_F(StreamPanelStateTest, AnotherCategoryResetsThePositionAndJumps) {
   EXPECT_EQ(scroll.count(), 1);
 }
 
-TEST_F(StreamPanelStateTest, FocusIndexClampsReportsJumpsAndFocusesAfterTheFrame) {
+TEST_F(StreamPanelViewModelTest, FocusIndexClampsReportsJumpsAndFocusesAfterTheFrame) {
   panel.setInputs("1", 0, 10, false);
   drawFrame();
-  QSignalSpy scroll(&panel, &StreamPanelState::scrollRequested);
+  QSignalSpy scroll(&panel, &StreamPanelViewModel::scrollRequested);
   panel.focusIndex(40);
   EXPECT_EQ(panel.currentIndex(), 9);
   EXPECT_EQ(focused, std::vector<int>{9});
@@ -137,7 +137,7 @@ TEST_F(StreamPanelStateTest, FocusIndexClampsReportsJumpsAndFocusesAfterTheFrame
   EXPECT_TRUE(panel.listFocusNode()->focusPending());
   EXPECT_EQ(panel.listFocusNode()->property("label").toString(), "liveChList");
   // An empty list: nothing.
-  StreamPanelState empty(
+  StreamPanelViewModel empty(
       {}, [](std::function<void()>) {}, clock);
   empty.setInputs("1", 0, 0, false);
   empty.focusIndex(3);
@@ -145,7 +145,7 @@ TEST_F(StreamPanelStateTest, FocusIndexClampsReportsJumpsAndFocusesAfterTheFrame
   EXPECT_FALSE(empty.key(Qt::Key_Down, true, false));
 }
 
-TEST_F(StreamPanelStateTest, TheScrollRuleCountsRowsOf78) {
+TEST_F(StreamPanelViewModelTest, TheScrollRuleCountsRowsOf78) {
   struct Case {
     int position, rows;
     double offset, viewport, maxExtent, target;
@@ -161,7 +161,7 @@ TEST_F(StreamPanelStateTest, TheScrollRuleCountsRowsOf78) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     EXPECT_DOUBLE_EQ(
-        StreamPanelState::scrollTarget(c.position, c.rows, c.offset, c.viewport, c.maxExtent),
+        StreamPanelViewModel::scrollTarget(c.position, c.rows, c.offset, c.viewport, c.maxExtent),
         c.target);
   }
 }

@@ -1,4 +1,4 @@
-#include "live/tv_category_list_state.h"
+#include "live/tv_category_list_view_model.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class TvCategoryListStateTest : public ::testing::Test {
+class TvCategoryListViewModelTest : public ::testing::Test {
  protected:
   void make(int rows, bool acceleration = true) {
     rail.setClockForTesting(&clock);
@@ -27,14 +27,14 @@ class TvCategoryListStateTest : public ::testing::Test {
 
   playback::testing::FakeTimeline clock;
   ui::TvFocusNode first{QStringLiteral("liveCategory0"), nullptr};
-  TvCategoryListState rail;
+  TvCategoryListViewModel rail;
 };
 
-TEST_F(TvCategoryListStateTest, ARailOfOneRow) {
+TEST_F(TvCategoryListViewModelTest, ARailOfOneRow) {
   make(1);
   EXPECT_EQ(rail.ownNodeCount(), 0);
-  QSignalSpy up(&rail, &TvCategoryListState::moveUpFromFirst);
-  QSignalSpy scroll(&rail, &TvCategoryListState::scrollRequested);
+  QSignalSpy up(&rail, &TvCategoryListViewModel::moveUpFromFirst);
+  QSignalSpy scroll(&rail, &TvCategoryListViewModel::scrollRequested);
   EXPECT_TRUE(press(0, Qt::Key_Up));
   EXPECT_EQ(up.count(), 1);
   EXPECT_TRUE(press(0, Qt::Key_Down));  // handled, goes nowhere
@@ -42,7 +42,7 @@ TEST_F(TvCategoryListStateTest, ARailOfOneRow) {
   EXPECT_EQ(scroll.count(), 0);
 }
 
-TEST_F(TvCategoryListStateTest, HeldDownSpeedsUpWithTheHold) {
+TEST_F(TvCategoryListViewModelTest, HeldDownSpeedsUpWithTheHold) {
   struct Case {
     const char* name;
     bool acceleration;
@@ -59,7 +59,7 @@ TEST_F(TvCategoryListStateTest, HeldDownSpeedsUpWithTheHold) {
   const Case cases[] = {{"fast scroll on", true, fast}, {"fast scroll off", false, plain}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TvCategoryListState fresh;
+    TvCategoryListViewModel fresh;
     fresh.setClockForTesting(&clock);
     fresh.setFirstFocusNode(&first);
     fresh.setProperty("holdAcceleration", c.acceleration);
@@ -77,10 +77,10 @@ TEST_F(TvCategoryListStateTest, HeldDownSpeedsUpWithTheHold) {
   }
 }
 
-TEST_F(TvCategoryListStateTest, AStepPastTheFirstRowLandsOnIt) {
+TEST_F(TvCategoryListViewModelTest, AStepPastTheFirstRowLandsOnIt) {
   make(10);
   rail.focusIndex(3);
-  QSignalSpy up(&rail, &TvCategoryListState::moveUpFromFirst);
+  QSignalSpy up(&rail, &TvCategoryListViewModel::moveUpFromFirst);
   press(3, Qt::Key_Up);
   clock.advance(2500ms);  // held long enough for steps of 5
   EXPECT_TRUE(repeat(2, Qt::Key_Up));
@@ -88,10 +88,10 @@ TEST_F(TvCategoryListStateTest, AStepPastTheFirstRowLandsOnIt) {
   EXPECT_EQ(up.count(), 0);
 }
 
-TEST_F(TvCategoryListStateTest, KeysTheRailConsumesAndLeaves) {
+TEST_F(TvCategoryListViewModelTest, KeysTheRailConsumesAndLeaves) {
   make(5);
-  QSignalSpy rail_(&rail, &TvCategoryListState::mainNavigationRequested);
-  QSignalSpy right(&rail, &TvCategoryListState::moveRight);
+  QSignalSpy rail_(&rail, &TvCategoryListViewModel::mainNavigationRequested);
+  QSignalSpy right(&rail, &TvCategoryListViewModel::moveRight);
   EXPECT_TRUE(press(2, Qt::Key_Left));  // also outside a shell
   EXPECT_EQ(rail_.count(), 1);
   EXPECT_TRUE(press(2, Qt::Key_Right));
@@ -102,10 +102,10 @@ TEST_F(TvCategoryListStateTest, KeysTheRailConsumesAndLeaves) {
   EXPECT_FALSE(rail.key(2, Qt::Key_Down, false, false));  // a key-up
 }
 
-TEST_F(TvCategoryListStateTest, FocusAndRevealAndTheJumpRule) {
+TEST_F(TvCategoryListViewModelTest, FocusAndRevealAndTheJumpRule) {
   make(30);
   rail.setProperty("rowExtent", 60.0);
-  QSignalSpy scroll(&rail, &TvCategoryListState::scrollRequested);
+  QSignalSpy scroll(&rail, &TvCategoryListViewModel::scrollRequested);
   // Reveal moves the current row but no focus.
   rail.revealIndex(20);
   EXPECT_EQ(rail.currentIndex(), 20);
@@ -128,7 +128,7 @@ TEST_F(TvCategoryListStateTest, FocusAndRevealAndTheJumpRule) {
   EXPECT_TRUE(rail.anyRowFocused() == false);
 }
 
-TEST_F(TvCategoryListStateTest, FewerRowsDisposeTheSurplusNodesFromTheEnd) {
+TEST_F(TvCategoryListViewModelTest, FewerRowsDisposeTheSurplusNodesFromTheEnd) {
   make(6);
   EXPECT_EQ(rail.ownNodeCount(), 5);
   QPointer<ui::TvFocusNode> kept = rail.nodeFor(2);

@@ -20,7 +20,7 @@ namespace tarvio::live {
 // The state of a category rail: the current row, one focus node per row from row 1 on (row 0 is
 // the screen's own node), the keys and the jump-only scroll rule. The rail knows nothing of
 // categories; what a row does is the screen's, through the signals.
-class TvCategoryListState : public QObject {
+class TvCategoryListViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int itemCount READ itemCount WRITE setItemCount NOTIFY itemCountChanged)
@@ -32,8 +32,8 @@ class TvCategoryListState : public QObject {
                  firstFocusNodeChanged)
 
  public:
-  explicit TvCategoryListState(QObject* parent = nullptr);
-  ~TvCategoryListState() override;
+  explicit TvCategoryListViewModel(QObject* parent = nullptr);
+  ~TvCategoryListViewModel() override;
 
   int itemCount() const { return m_itemCount; }
   // Rebuilt with another count: the own nodes follow it (syncNodes).

@@ -1,4 +1,4 @@
-#include "live/live_tv_screen_state.h"
+#include "live/live_tv_screen_view_model.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,7 +33,7 @@
 namespace tarvio::live {
 namespace {
 
-using Self = QPointer<LiveTvScreenState>;
+using Self = QPointer<LiveTvScreenViewModel>;
 
 std::optional<std::size_t> indexOfStream(const std::vector<data::LiveStream>& list,
                                          std::int64_t id) {
@@ -61,45 +61,18 @@ QCoro::Task<void> startNow(std::shared_ptr<playback::ChannelPreviewController> p
   if (preview) co_await preview->startPreviewNow(std::move(stream));
 }
 
-QVariantMap programmeMap(const data::EpgEntry* entry, std::int64_t nowSecs) {
-  QVariantMap map;
-  map.insert(QStringLiteral("exists"), entry != nullptr);
-  map.insert(QStringLiteral("title"), entry && !entry->title.empty()
-                                          ? QString::fromStdString(entry->title)
-                                          : QStringLiteral("\u2014"));
-  if (!entry) return map;
-  map.insert(QStringLiteral("timeRange"), QString::fromStdString(entry->timeRangeDisplay()));
-  map.insert(QStringLiteral("description"), QString::fromStdString(entry->description));
-  QStringList facts;
-  const auto add = [&facts](const std::string& text, const QString& prefix = QString()) {
-    const QString trimmed = QString::fromStdString(text).trimmed();
-    if (!trimmed.isEmpty()) facts << prefix + trimmed;
-  };
-  add(entry->genre);
-  add(entry->year);
-  add(entry->rating, QStringLiteral("\u2605 "));
-  add(entry->actors);
-  map.insert(QStringLiteral("facts"), facts.join(QStringLiteral(" \u00b7 ")));
-  const double fraction = entry->progressFraction(nowSecs);
-  map.insert(QStringLiteral("showProgress"), fraction > 0.02);
-  map.insert(QStringLiteral("progress"), fraction);
-  map.insert(QStringLiteral("percentText"),
-             QStringLiteral("%1%").arg(entry->progressPercent(nowSecs)));
-  return map;
-}
-
 }  // namespace
 
-LiveTvScreenState::LiveTvScreenState(QObject* parent)
-    : LiveTvScreenState(Environment{frame::FrameScope::container(), {}, {}}, parent) {}
+LiveTvScreenViewModel::LiveTvScreenViewModel(QObject* parent)
+    : LiveTvScreenViewModel(Environment{frame::FrameScope::container(), {}, {}}, parent) {}
 
-LiveTvScreenState::LiveTvScreenState(Environment environment, QObject* parent)
+LiveTvScreenViewModel::LiveTvScreenViewModel(Environment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment)), m_container(m_environment.container) {
   m_rail.setFirstFocusNode(&m_categoryFocusNode);
   m_rail.setClockForTesting(m_environment.runtime.clock);
   m_rail.setProperty("rowExtent", kRailRowExtent);
-  const QPointer<LiveTvScreenState> self(this);
-  StreamPanelState::Callbacks callbacks{
+  const QPointer<LiveTvScreenViewModel> self(this);
+  StreamPanelViewModel::Callbacks callbacks{
       [self](int position) {
         if (self) self->channelActivated(position);
       },
@@ -108,28 +81,29 @@ LiveTvScreenState::LiveTvScreenState(Environment environment, QObject* parent)
       },
       [self](int, int) { return self ? self->channelLeftKey() : false; },
   };
-  m_panel = new StreamPanelState(
+  m_panel = new StreamPanelViewModel(
       std::move(callbacks),
       [self](std::function<void()> step) {
         if (self) self->runAfterFrame(std::move(step));
       },
       *m_environment.runtime.clock, this);
-  connect(&m_rail, &TvCategoryListState::select, this, &LiveTvScreenState::railSelect);
-  connect(&m_rail, &TvCategoryListState::moveRight, this, &LiveTvScreenState::railMoveRight);
-  connect(&m_rail, &TvCategoryListState::moveUpFromFirst, this,
-          &LiveTvScreenState::railUpFromFirst);
+  connect(&m_rail, &TvCategoryListViewModel::select, this, &LiveTvScreenViewModel::railSelect);
+  connect(&m_rail, &TvCategoryListViewModel::moveRight, this,
+          &LiveTvScreenViewModel::railMoveRight);
+  connect(&m_rail, &TvCategoryListViewModel::moveUpFromFirst, this,
+          &LiveTvScreenViewModel::railUpFromFirst);
   connect(&m_searchController, &ui::TvTextController::textChanged, this,
-          &LiveTvScreenState::onSearchTextChanged);
-  connect(m_panel, &StreamPanelState::currentIndexChanged, this,
+          &LiveTvScreenViewModel::onSearchTextChanged);
+  connect(m_panel, &StreamPanelViewModel::currentIndexChanged, this,
           [this] { m_channels.setCurrent(m_panel->currentIndex()); });
   if (m_container) attach();
 }
 
-LiveTvScreenState::~LiveTvScreenState() { dispose(); }
+LiveTvScreenViewModel::~LiveTvScreenViewModel() { dispose(); }
 
-void LiveTvScreenState::attach() {
+void LiveTvScreenViewModel::attach() {
   auto& c = *m_container;
-  const QPointer<LiveTvScreenState> self(this);
+  const QPointer<LiveTvScreenViewModel> self(this);
   // 1. Back and focus hooks for the shell.
   m_shellBackHandler = ui::tvBrowseScreenBackHandler(
       [self] {
@@ -181,20 +155,20 @@ void LiveTvScreenState::attach() {
   loadParental(self);
 }
 
-void LiveTvScreenState::setView(QQuickItem* view) {
+void LiveTvScreenViewModel::setView(QQuickItem* view) {
   if (view == m_view) return;
   m_view = view;
   emit viewChanged();
 }
 
-void LiveTvScreenState::setWide(bool wide) {
+void LiveTvScreenViewModel::setWide(bool wide) {
   if (wide == m_wide) return;
   m_wide = wide;
   emit wideChanged();
 }
 
-void LiveTvScreenState::runAfterFrame(std::function<void()> step) {
-  const QPointer<LiveTvScreenState> self(this);
+void LiveTvScreenViewModel::runAfterFrame(std::function<void()> step) {
+  const QPointer<LiveTvScreenViewModel> self(this);
   auto guarded = [self, step = std::move(step)] {
     if (alive(self)) step();
   };
@@ -214,25 +188,26 @@ void LiveTvScreenState::runAfterFrame(std::function<void()> step) {
   }
 }
 
-const frame::LiveStreamsState& LiveTvScreenState::streams() const {
+const frame::LiveStreamsState& LiveTvScreenViewModel::streams() const {
   return m_container->notifier(frame::liveStreamsProvider).state();
 }
 
-const std::vector<data::LiveStream>& LiveTvScreenState::shownOrAll() const {
+const std::vector<data::LiveStream>& LiveTvScreenViewModel::shownOrAll() const {
   const auto& s = streams();
   return s.filtered.empty() ? s.streams : s.filtered;
 }
 
-const std::vector<data::LiveCategory>& LiveTvScreenState::categoryList() const {
+const std::vector<data::LiveCategory>& LiveTvScreenViewModel::categoryList() const {
   return m_container->notifier(frame::liveCategoriesProvider).state().categories;
 }
 
-bool LiveTvScreenState::isTvClass() const {
+bool LiveTvScreenViewModel::isTvClass() const {
   const auto value = m_container->read(frame::isAndroidTvDeviceProvider);
   return value.hasValue() && *value.value();
 }
 
-std::size_t LiveTvScreenState::rememberedIndex(const std::vector<data::LiveStream>& list) const {
+std::size_t LiveTvScreenViewModel::rememberedIndex(
+    const std::vector<data::LiveStream>& list) const {
   const frame::NavigationMemory memory = m_container->read(frame::navigationMemoryProvider);
   const auto& selected = streams().selectedCategoryId;
   if (!selected || memory.lastLiveCategoryId != selected ||
@@ -242,89 +217,89 @@ std::size_t LiveTvScreenState::rememberedIndex(const std::vector<data::LiveStrea
   return memory.indexForLiveStreams(list, [](const data::LiveStream& s) { return s.streamId; });
 }
 
-bool LiveTvScreenState::hasSelection() const {
+bool LiveTvScreenViewModel::hasSelection() const {
   return m_container && streams().selectedCategoryId.has_value();
 }
 
-QString LiveTvScreenState::headerTitle() const {
+QString LiveTvScreenViewModel::headerTitle() const {
   if (!m_container) return QStringLiteral("Canale");
   const auto& name = streams().selectedCategoryName;
   return name && !name->empty() ? QString::fromStdString(*name) : QStringLiteral("Canale");
 }
 
-QString LiveTvScreenState::categoryPanelView() const {
-  if (!m_container) return QStringLiteral("loading");
+LiveTvScreenViewModel::CategoryPanel LiveTvScreenViewModel::categoryPanelView() const {
+  if (!m_container) return CategoryPanel::Loading;
   const auto& state = m_container->notifier(frame::liveCategoriesProvider).state();
-  if (!state.categories.empty()) return QStringLiteral("rail");
+  if (!state.categories.empty()) return CategoryPanel::Rail;
   if (!m_container->read(frame::contentCacheReadyProvider) || state.isLoading) {
-    return QStringLiteral("loading");
+    return CategoryPanel::Loading;
   }
-  return state.error ? QStringLiteral("error") : QStringLiteral("empty");
+  return state.error ? CategoryPanel::Error : CategoryPanel::Empty;
 }
 
-QString LiveTvScreenState::categoryError() const {
+QString LiveTvScreenViewModel::categoryError() const {
   if (!m_container) return {};
   const auto& error = m_container->notifier(frame::liveCategoriesProvider).state().error;
   return error ? QString::fromStdString(*error) : QString();
 }
 
-QString LiveTvScreenState::channelPanelView() const {
-  if (!hasSelection()) return QStringLiteral("noCategory");
+LiveTvScreenViewModel::ChannelPanel LiveTvScreenViewModel::channelPanelView() const {
+  if (!hasSelection()) return ChannelPanel::NoCategory;
   const auto& s = streams();
-  if (!s.filtered.empty()) return QStringLiteral("list");
-  return s.searchQuery.empty() ? QStringLiteral("noChannels") : QStringLiteral("noResults");
+  if (!s.filtered.empty()) return ChannelPanel::List;
+  return s.searchQuery.empty() ? ChannelPanel::NoChannels : ChannelPanel::NoResults;
 }
 
-bool LiveTvScreenState::streamsLoading() const { return m_container && streams().isLoading; }
+bool LiveTvScreenViewModel::streamsLoading() const { return m_container && streams().isLoading; }
 
-QString LiveTvScreenState::streamsError() const {
+QString LiveTvScreenViewModel::streamsError() const {
   if (!m_container || !streams().error) return {};
   return QString::fromStdString(*streams().error);
 }
 
-bool LiveTvScreenState::fastScroll() const {
+bool LiveTvScreenViewModel::fastScroll() const {
   return m_container &&
          m_container->notifier(frame::appPreferencesProvider).state().preferences.fastScrollEnabled;
 }
 
-bool LiveTvScreenState::inlinePinnedPreview() const {
+bool LiveTvScreenViewModel::inlinePinnedPreview() const {
   return m_container && m_container->notifier(frame::appPreferencesProvider)
                                 .state()
                                 .preferences.playerQuickListOkMode ==
                             data::PlayerQuickListOkMode::previewThenFullscreen;
 }
 
-std::optional<data::LiveStream> LiveTvScreenState::previewStream() const {
+std::optional<data::LiveStream> LiveTvScreenViewModel::previewStream() const {
   if (!m_container || !m_previewStreamId) return std::nullopt;
   const auto& list = streams().filtered;
   if (auto at = indexOfStream(list, *m_previewStreamId)) return list[*at];
   return std::nullopt;
 }
 
-QString LiveTvScreenState::previewName() const {
+QString LiveTvScreenViewModel::previewName() const {
   const auto stream = previewStream();
   return stream ? QString::fromStdString(stream->name) : QString();
 }
 
-QVariantMap LiveTvScreenState::nowProgramme() const {
+LiveProgrammeInfo LiveTvScreenViewModel::nowProgramme() const {
   const auto stream = previewStream();
-  if (!stream) return programmeMap(nullptr, 0);
+  if (!stream) return LiveProgrammeInfo::of(nullptr, 0);
   const auto& now = m_container->notifier(frame::channelEpgProvider).state().nowByStream;
   auto it = now.find(stream->streamId);
-  return programmeMap(it == now.end() ? nullptr : &it->second,
-                      m_environment.runtime.clock->nowMs() / 1000);
+  return LiveProgrammeInfo::of(it == now.end() ? nullptr : &it->second,
+                               m_environment.runtime.clock->nowMs() / 1000);
 }
 
-QVariantMap LiveTvScreenState::nextProgramme() const {
+LiveProgrammeInfo LiveTvScreenViewModel::nextProgramme() const {
   const auto stream = previewStream();
-  if (!stream) return programmeMap(nullptr, 0);
+  if (!stream) return LiveProgrammeInfo::of(nullptr, 0);
   const auto& next = m_container->notifier(frame::channelEpgProvider).state().nextByStream;
   auto it = next.find(stream->streamId);
-  return programmeMap(it == next.end() ? nullptr : &it->second,
-                      m_environment.runtime.clock->nowMs() / 1000);
+  return LiveProgrammeInfo::of(it == next.end() ? nullptr : &it->second,
+                               m_environment.runtime.clock->nowMs() / 1000);
 }
 
-bool LiveTvScreenState::isLocked(const data::LiveStream& stream) const {
+bool LiveTvScreenViewModel::isLocked(const data::LiveStream& stream) const {
   if (!data::AdultContentDetector::isRestricted(stream.categoryName, stream.isAdult)) return false;
   // Settings not read yet count as on. Restricted content passes only in PIN mode while the
   // parental session allows it, and the least session never does.
@@ -332,29 +307,29 @@ bool LiveTvScreenState::isLocked(const data::LiveStream& stream) const {
   return true;
 }
 
-void LiveTvScreenState::setFocusedChannelIndex(int index) {
+void LiveTvScreenViewModel::setFocusedChannelIndex(int index) {
   if (index == m_focusedChannelIndex) return;
   m_focusedChannelIndex = index;
   syncPanel();
   emit focusedChannelIndexChanged();
 }
 
-void LiveTvScreenState::setPreviewIds(std::optional<std::int64_t> preview,
-                                      std::optional<std::int64_t> pinned) {
+void LiveTvScreenViewModel::setPreviewIds(std::optional<std::int64_t> preview,
+                                          std::optional<std::int64_t> pinned) {
   m_previewStreamId = preview;
   m_pinnedStreamId = pinned;
   m_channels.setActiveStreamId(m_pinnedStreamId);
   emit previewChanged();
 }
 
-void LiveTvScreenState::syncPanel() {
+void LiveTvScreenViewModel::syncPanel() {
   if (!m_container) return;
   m_panel->setInputs(streams().selectedCategoryId, m_focusedChannelIndex,
                      static_cast<int>(streams().filtered.size()), fastScroll());
   m_channels.setCurrent(m_panel->currentIndex());
 }
 
-void LiveTvScreenState::syncPreviewRows() {
+void LiveTvScreenViewModel::syncPreviewRows() {
   if (!m_preview) {
     m_channels.setPreviewState(std::nullopt, false, false);
     return;
@@ -374,11 +349,11 @@ void LiveTvScreenState::syncPreviewRows() {
 
 // ---- life cycle --------------------------------------------------------------------------
 
-void LiveTvScreenState::start() {
+void LiveTvScreenViewModel::start() {
   if (m_started || !m_container || m_disposed) return;
   m_started = true;
   auto& c = *m_container;
-  const QPointer<LiveTvScreenState> self(this);
+  const QPointer<LiveTvScreenViewModel> self(this);
   m_streamsSub = c.listen(frame::liveStreamsProvider,
                           [self](const std::optional<frame::LiveStreamsState>& previous,
                                  const frame::LiveStreamsState& next) {
@@ -430,7 +405,7 @@ void LiveTvScreenState::start() {
   });
 }
 
-void LiveTvScreenState::dispose() {
+void LiveTvScreenViewModel::dispose() {
   if (m_disposed) return;
   if (m_container) persistFocus(true);
   m_disposed = true;
@@ -455,7 +430,7 @@ void LiveTvScreenState::dispose() {
   }
 }
 
-void LiveTvScreenState::createPreview() {
+void LiveTvScreenViewModel::createPreview() {
   auto repository = m_container->read(frame::liveRepositoryProvider);
   if (!repository) return;
   if (!m_container->notifier(frame::tvSettingsProvider).state().settings.channelPreviewEnabled) {
@@ -474,14 +449,14 @@ void LiveTvScreenState::createPreview() {
   m_preview =
       playback::createChannelPreview(userAgent.get(), repository->urls(), std::move(options));
   m_previewSource = std::make_unique<playback::ChannelPreviewSource>(m_preview, this);
-  const QPointer<LiveTvScreenState> self(this);
+  const QPointer<LiveTvScreenViewModel> self(this);
   m_previewListener = m_preview->addListener([self] {
     if (alive(self)) self->syncPreviewRows();
   });
   syncPreviewRows();
 }
 
-QCoro::Task<void> LiveTvScreenState::loadParental(QPointer<LiveTvScreenState> self) {
+QCoro::Task<void> LiveTvScreenViewModel::loadParental(QPointer<LiveTvScreenViewModel> self) {
   auto* c = self->m_container;
   const auto auth = c->read(frame::authProvider);
   if (!auth.session) co_return;
@@ -513,7 +488,7 @@ data::LiveCategory defaultLiveCategory(const std::vector<data::LiveCategory>& li
 
 }  // namespace
 
-QCoro::Task<void> LiveTvScreenState::restoreOrDefault(QPointer<LiveTvScreenState> self) {
+QCoro::Task<void> LiveTvScreenViewModel::restoreOrDefault(QPointer<LiveTvScreenViewModel> self) {
   if (!alive(self) || self->m_ruleRunning) co_return;
   self->m_ruleRunning = true;
   auto* c = self->m_container;
@@ -549,7 +524,7 @@ QCoro::Task<void> LiveTvScreenState::restoreOrDefault(QPointer<LiveTvScreenState
   self->m_ruleRunning = false;
 }
 
-void LiveTvScreenState::onCategoriesChanged() {
+void LiveTvScreenViewModel::onCategoriesChanged() {
   m_categories.listChanged();
   m_categories.setSelectedId(streams().selectedCategoryId);
   m_rail.setItemCount(m_categories.count());
@@ -562,8 +537,8 @@ void LiveTvScreenState::onCategoriesChanged() {
   if (!categoryList().empty() && (!hasSelection() || cleared)) restoreOrDefault(this);
 }
 
-QCoro::Task<bool> LiveTvScreenState::selectCategory(data::LiveCategory category,
-                                                    bool focusChannels) {
+QCoro::Task<bool> LiveTvScreenViewModel::selectCategory(data::LiveCategory category,
+                                                        bool focusChannels) {
   const Self self(this);
   auto* c = m_container;
   if (!category.isVirtual) {
@@ -582,11 +557,11 @@ QCoro::Task<bool> LiveTvScreenState::selectCategory(data::LiveCategory category,
   co_return true;
 }
 
-void LiveTvScreenState::railSelect(int index) {
+void LiveTvScreenViewModel::railSelect(int index) {
   if (const auto* category = m_categories.at(index)) selectCategory(*category, false);
 }
 
-void LiveTvScreenState::railMoveRight(int index) {
+void LiveTvScreenViewModel::railMoveRight(int index) {
   const auto* category = m_categories.at(index);
   if (!category) return;
   const auto& s = streams();
@@ -604,11 +579,11 @@ void LiveTvScreenState::railMoveRight(int index) {
   selectCategory(*category, true);
 }
 
-void LiveTvScreenState::railUpFromFirst() {
+void LiveTvScreenViewModel::railUpFromFirst() {
   if (m_wide) m_reloadFocusNode.requestFocus();
 }
 
-void LiveTvScreenState::rememberLiveCategory(const std::string& id) {
+void LiveTvScreenViewModel::rememberLiveCategory(const std::string& id) {
   if (!frame::isLiveBrowseRestoreCategoryId(id)) return;
   const frame::NavigationMemory memory = m_container->read(frame::navigationMemoryProvider);
   const std::optional<std::int64_t> channel =
@@ -616,7 +591,7 @@ void LiveTvScreenState::rememberLiveCategory(const std::string& id) {
   m_container->notifier(frame::appPreferencesProvider).setLastLiveBrowse(id, channel);
 }
 
-void LiveTvScreenState::categoryScrolled(double offset) {
+void LiveTvScreenViewModel::categoryScrolled(double offset) {
   if (!m_container || m_disposed) return;
   const double stored = m_container->notifier(frame::appPreferencesProvider)
                             .state()
@@ -625,13 +600,13 @@ void LiveTvScreenState::categoryScrolled(double offset) {
   m_container->notifier(frame::appPreferencesProvider).setLastLiveCategoryScroll(offset);
 }
 
-void LiveTvScreenState::clearCategorySelection() {
+void LiveTvScreenViewModel::clearCategorySelection() {
   m_searchController.clear();
   m_container->notifier(frame::liveStreamsProvider).clearSelection();
   setFocusedChannelIndex(0);
 }
 
-void LiveTvScreenState::narrowBack() {
+void LiveTvScreenViewModel::narrowBack() {
   m_searchController.clear();
   setPreviewIds(std::nullopt, std::nullopt);
   cancelForced(m_preview);
@@ -640,7 +615,7 @@ void LiveTvScreenState::narrowBack() {
 
 // ---- remembering ---------------------------------------------------------------------------
 
-void LiveTvScreenState::persistFocus(bool immediate) {
+void LiveTvScreenViewModel::persistFocus(bool immediate) {
   const std::uint64_t token = ++m_persistToken;
   if (immediate) {
     writeFocus();
@@ -649,15 +624,15 @@ void LiveTvScreenState::persistFocus(bool immediate) {
   persistLater(this, token);
 }
 
-QCoro::Task<void> LiveTvScreenState::persistLater(QPointer<LiveTvScreenState> self,
-                                                  std::uint64_t token) {
+QCoro::Task<void> LiveTvScreenViewModel::persistLater(QPointer<LiveTvScreenViewModel> self,
+                                                      std::uint64_t token) {
   const playback::ControllerRuntime runtime = self->m_environment.runtime;
   co_await runtime.wait(kPersistDelay);
   if (!alive(self) || self->m_persistToken != token) co_return;
   self->writeFocus();
 }
 
-void LiveTvScreenState::writeFocus() {
+void LiveTvScreenViewModel::writeFocus() {
   const auto& s = streams();
   if (!s.selectedCategoryId || !frame::isLiveBrowseRestoreCategoryId(*s.selectedCategoryId) ||
       s.filtered.empty()) {
@@ -671,7 +646,7 @@ void LiveTvScreenState::writeFocus() {
 
 // ---- focus -------------------------------------------------------------------------------
 
-void LiveTvScreenState::focusChannelsColumn() {
+void LiveTvScreenViewModel::focusChannelsColumn() {
   if (!m_container || m_disposed) return;
   const auto& list = shownOrAll();
   if (list.empty()) return;
@@ -681,13 +656,13 @@ void LiveTvScreenState::focusChannelsColumn() {
   m_channels.setCurrent(m_panel->currentIndex());
 }
 
-void LiveTvScreenState::focusSelectedCategory() {
+void LiveTvScreenViewModel::focusSelectedCategory() {
   revokePendingChannelFocus();
   m_rail.focusIndex(m_categories.indexForId(streams().selectedCategoryId));
 }
 
-void LiveTvScreenState::scheduleChannelFocus(std::uint64_t generation, int repeat, bool force) {
-  const QPointer<LiveTvScreenState> self(this);
+void LiveTvScreenViewModel::scheduleChannelFocus(std::uint64_t generation, int repeat, bool force) {
+  const QPointer<LiveTvScreenViewModel> self(this);
   runAfterFrame([self, generation, repeat, force] {
     if (self->m_channelFocusGeneration != generation) return;
     if (!force && self->m_rail.anyRowFocused()) return;
@@ -696,12 +671,12 @@ void LiveTvScreenState::scheduleChannelFocus(std::uint64_t generation, int repea
   });
 }
 
-void LiveTvScreenState::scheduleFocusChannelsColumn() {
+void LiveTvScreenViewModel::scheduleFocusChannelsColumn() {
   revokePendingChannelFocus();
   scheduleChannelFocus(m_channelFocusGeneration, 2, false);
 }
 
-void LiveTvScreenState::applyTvEntryFocus() {
+void LiveTvScreenViewModel::applyTvEntryFocus() {
   if (!isTvClass() || !hasSelection()) return;
   const auto& list = shownOrAll();
   if (list.empty()) return;
@@ -712,20 +687,20 @@ void LiveTvScreenState::applyTvEntryFocus() {
   scheduleChannelFocus(m_channelFocusGeneration, 4, true);
 }
 
-bool LiveTvScreenState::contentHasFocus() const {
+bool LiveTvScreenViewModel::contentHasFocus() const {
   return !m_searchFocusNode.hasFocus() && !m_searchOpen &&
          (m_channelsScope.hasFocus() || m_panel->listFocusNode()->hasFocus());
 }
 
-bool LiveTvScreenState::shellBack() {
+bool LiveTvScreenViewModel::shellBack() {
   return m_shellBackHandler.back ? m_shellBackHandler.back() : false;
 }
 
-bool LiveTvScreenState::shellLeftEdge() {
+bool LiveTvScreenViewModel::shellLeftEdge() {
   return m_shellBackHandler.leftEdge ? m_shellBackHandler.leftEdge() : false;
 }
 
-bool LiveTvScreenState::channelLeftKey() {
+bool LiveTvScreenViewModel::channelLeftKey() {
   revokePendingChannelFocus();
   if (m_wide) {
     maintainPinned(m_preview);
@@ -739,8 +714,8 @@ bool LiveTvScreenState::channelLeftKey() {
 
 // ---- the live-streams state ----------------------------------------------------------------
 
-void LiveTvScreenState::onStreamsChanged(const std::optional<frame::LiveStreamsState>& previous,
-                                         const frame::LiveStreamsState& next) {
+void LiveTvScreenViewModel::onStreamsChanged(const std::optional<frame::LiveStreamsState>& previous,
+                                             const frame::LiveStreamsState& next) {
   m_channels.listChanged();
   m_categories.setSelectedId(next.selectedCategoryId);
   if (next.searchQuery.empty() && !m_searchController.text().isEmpty()) {
@@ -761,7 +736,7 @@ void LiveTvScreenState::onStreamsChanged(const std::optional<frame::LiveStreamsS
       previous ? previous->selectedCategoryId : std::optional<std::string>();
   if (next.selectedCategoryId != before && next.selectedCategoryId && !next.isLoading &&
       !next.filtered.empty()) {
-    runAfterFrame([self = QPointer<LiveTvScreenState>(this)] { self->applyTvEntryFocus(); });
+    runAfterFrame([self = QPointer<LiveTvScreenViewModel>(this)] { self->applyTvEntryFocus(); });
   }
   // Guide: a ready list that is new.
   if (next.streams.empty() || next.isLoading) return;
@@ -780,15 +755,15 @@ void LiveTvScreenState::onStreamsChanged(const std::optional<frame::LiveStreamsS
   }
 }
 
-void LiveTvScreenState::onSearchTextChanged() {
+void LiveTvScreenViewModel::onSearchTextChanged() {
   if (!m_container || m_disposed) return;
   const std::string text = m_searchController.text().toStdString();
   if (text == streams().searchQuery) return;
   m_container->notifier(frame::liveStreamsProvider).search(text);
 }
 
-void LiveTvScreenState::onPreferencesChanged(const data::AppPreferences* previous,
-                                             const data::AppPreferences& next) {
+void LiveTvScreenViewModel::onPreferencesChanged(const data::AppPreferences* previous,
+                                                 const data::AppPreferences& next) {
   m_storedRailOffset = next.lastLiveCategoryScrollOffset;
   m_rail.setProperty("holdAcceleration", next.fastScrollEnabled);
   m_channels.setInlinePreview(!m_wide && next.playerQuickListOkMode ==
@@ -804,15 +779,15 @@ void LiveTvScreenState::onPreferencesChanged(const data::AppPreferences* previou
   }
 }
 
-void LiveTvScreenState::onReturnFocusChanged(bool value) {
+void LiveTvScreenViewModel::onReturnFocusChanged(bool value) {
   if (!value) return;
   m_container->notifier(frame::liveReturnFocusChannelsProvider).set(false);
-  const QPointer<LiveTvScreenState> self(this);
+  const QPointer<LiveTvScreenViewModel> self(this);
   runAfterFrame([self] { focusChannelsAfterPlayerReturn(self); });
 }
 
-QCoro::Task<void> LiveTvScreenState::focusChannelsAfterPlayerReturn(
-    QPointer<LiveTvScreenState> self) {
+QCoro::Task<void> LiveTvScreenViewModel::focusChannelsAfterPlayerReturn(
+    QPointer<LiveTvScreenViewModel> self) {
   if (!alive(self)) co_return;
   const frame::NavigationMemory memory = self->m_container->read(frame::navigationMemoryProvider);
   if (!self->hasSelection() && memory.lastLiveCategoryId) {
@@ -834,7 +809,7 @@ QCoro::Task<void> LiveTvScreenState::focusChannelsAfterPlayerReturn(
 
 // ---- preview and the player ----------------------------------------------------------------
 
-void LiveTvScreenState::channelIndexFocused(int position) {
+void LiveTvScreenViewModel::channelIndexFocused(int position) {
   if (position == m_focusedChannelIndex) return;
   setFocusedChannelIndex(position);
   persistFocus(false);
@@ -861,14 +836,14 @@ void LiveTvScreenState::channelIndexFocused(int position) {
   m_preview->schedulePreview(stream, kPreviewDelay);
 }
 
-void LiveTvScreenState::channelActivated(int position) {
+void LiveTvScreenViewModel::channelActivated(int position) {
   const auto& list = streams().filtered;
   if (position < 0 || position >= static_cast<int>(list.size())) return;
   onChannelActivate(list[static_cast<std::size_t>(position)], list);
 }
 
-QCoro::Task<void> LiveTvScreenState::onChannelActivate(data::LiveStream stream,
-                                                       std::vector<data::LiveStream> list) {
+QCoro::Task<void> LiveTvScreenViewModel::onChannelActivate(data::LiveStream stream,
+                                                           std::vector<data::LiveStream> list) {
   const Self self(this);
   if (m_pinnedStreamId == stream.streamId) {
     co_await openPlayer(std::move(stream), std::move(list));
@@ -889,21 +864,21 @@ QCoro::Task<void> LiveTvScreenState::onChannelActivate(data::LiveStream stream,
   startNow(self->m_preview, stream);
 }
 
-QObject* LiveTvScreenState::previewSource() const { return m_previewSource.get(); }
+QObject* LiveTvScreenViewModel::previewSource() const { return m_previewSource.get(); }
 
-void LiveTvScreenState::toggleFavorite(int position) {
+void LiveTvScreenViewModel::toggleFavorite(int position) {
   const auto* stream = m_channels.at(position);
   if (!stream || !m_container) return;
   const frame::FavoriteToggle toggle = m_container->read(frame::favoriteToggleProvider);
   if (toggle) toggle(*stream);
 }
 
-void LiveTvScreenState::openPreviewFullscreen() {
+void LiveTvScreenViewModel::openPreviewFullscreen() {
   if (auto stream = previewStream()) openPlayer(*stream, streams().filtered);
 }
 
-QCoro::Task<void> LiveTvScreenState::openPlayer(data::LiveStream stream,
-                                                std::vector<data::LiveStream> list) {
+QCoro::Task<void> LiveTvScreenViewModel::openPlayer(data::LiveStream stream,
+                                                    std::vector<data::LiveStream> list) {
   const Self self(this);
   auto* c = m_container;
   const std::uint64_t openToken = ++m_openToken;
@@ -955,14 +930,14 @@ QCoro::Task<void> LiveTvScreenState::openPlayer(data::LiveStream stream,
   });
 }
 
-void LiveTvScreenState::finishOpenPlayer(std::uint64_t openToken) {
+void LiveTvScreenViewModel::finishOpenPlayer(std::uint64_t openToken) {
   if (m_disposed || openToken != m_openToken) return;
   m_handoffPending = false;
   ui::PlayerBackGuard::suppressShellBack();
   m_container->read(frame::appRouterProvider)->push("/player");
 }
 
-void LiveTvScreenState::takeBackPendingHandoff() {
+void LiveTvScreenViewModel::takeBackPendingHandoff() {
   if (!m_handoffPending || !m_container) return;
   m_handoffPending = false;
   auto& slot = m_container->notifier(frame::livePreviewHandoffProvider);
@@ -974,7 +949,7 @@ void LiveTvScreenState::takeBackPendingHandoff() {
 
 // ---- guide ---------------------------------------------------------------------------------
 
-void LiveTvScreenState::ensureEpgForVisibleStreams(bool forceNetwork) {
+void LiveTvScreenViewModel::ensureEpgForVisibleStreams(bool forceNetwork) {
   const auto& s = streams();
   std::vector<data::LiveStream> list = shownOrAll();
   if (list.empty() || s.isLoading) return;
@@ -987,8 +962,8 @@ void LiveTvScreenState::ensureEpgForVisibleStreams(bool forceNetwork) {
   }
 }
 
-QCoro::Task<void> LiveTvScreenState::pollEpg(QPointer<LiveTvScreenState> self,
-                                             std::uint64_t token) {
+QCoro::Task<void> LiveTvScreenViewModel::pollEpg(QPointer<LiveTvScreenViewModel> self,
+                                                 std::uint64_t token) {
   const playback::ControllerRuntime runtime = self->m_environment.runtime;
   // Waited in seconds, so a screen that went lets its poll go within one.
   constexpr auto kStep = std::chrono::milliseconds(1000);
@@ -1001,7 +976,7 @@ QCoro::Task<void> LiveTvScreenState::pollEpg(QPointer<LiveTvScreenState> self,
   }
 }
 
-QCoro::Task<void> LiveTvScreenState::bootstrapEpg(QPointer<LiveTvScreenState> self) {
+QCoro::Task<void> LiveTvScreenViewModel::bootstrapEpg(QPointer<LiveTvScreenViewModel> self) {
   if (!alive(self)) co_return;
   auto* c = self->m_container;
   const auto current = [c](const auto& provider) {
@@ -1033,16 +1008,16 @@ QCoro::Task<void> LiveTvScreenState::bootstrapEpg(QPointer<LiveTvScreenState> se
   }
 }
 
-void LiveTvScreenState::reloadLiveLists() { reloadBoth(this); }
+void LiveTvScreenViewModel::reloadLiveLists() { reloadBoth(this); }
 
-QCoro::Task<void> LiveTvScreenState::reloadBoth(QPointer<LiveTvScreenState> self) {
+QCoro::Task<void> LiveTvScreenViewModel::reloadBoth(QPointer<LiveTvScreenViewModel> self) {
   auto* c = self->m_container;
   co_await c->notifier(frame::liveCategoriesProvider).load(true);
   if (!alive(self)) co_return;
   co_await c->notifier(frame::liveStreamsProvider).refreshCategory();
 }
 
-void LiveTvScreenState::refreshLists() {
+void LiveTvScreenViewModel::refreshLists() {
   m_container->notifier(frame::liveCategoriesProvider).load(true);
   m_container->notifier(frame::liveStreamsProvider).refreshCategory();
 }

@@ -1,4 +1,4 @@
-#include "live/stream_panel_state.h"
+#include "live/stream_panel_view_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 
 namespace tarvio::live {
 
-StreamPanelState::StreamPanelState(Callbacks callbacks, AfterFrame afterFrame,
-                                   const support::Clock& clock, QObject* parent)
+StreamPanelViewModel::StreamPanelViewModel(Callbacks callbacks, AfterFrame afterFrame,
+                                           const support::Clock& clock, QObject* parent)
     : QObject(parent),
       m_callbacks(std::move(callbacks)),
       m_afterFrame(std::move(afterFrame)),
@@ -23,16 +23,16 @@ StreamPanelState::StreamPanelState(Callbacks callbacks, AfterFrame afterFrame,
           },
           clock) {}
 
-bool StreamPanelState::keyPressed(int qtKey, int modifiers, bool autoRepeat) {
+bool StreamPanelViewModel::keyPressed(int qtKey, int modifiers, bool autoRepeat) {
   return m_keys.feed(QEvent::KeyPress, qtKey, Qt::KeyboardModifiers(modifiers), autoRepeat);
 }
 
-bool StreamPanelState::keyReleased(int qtKey, int modifiers, bool autoRepeat) {
+bool StreamPanelViewModel::keyReleased(int qtKey, int modifiers, bool autoRepeat) {
   return m_keys.feed(QEvent::KeyRelease, qtKey, Qt::KeyboardModifiers(modifiers), autoRepeat);
 }
 
-void StreamPanelState::setInputs(std::optional<std::string> categoryId, int initialIndex,
-                                 int rowCount, bool holdAcceleration) {
+void StreamPanelViewModel::setInputs(std::optional<std::string> categoryId, int initialIndex,
+                                     int rowCount, bool holdAcceleration) {
   const bool first = !m_hasInputs;
   const int indexBefore = m_index;
   const bool categoryChanged = categoryId != m_categoryId;
@@ -48,7 +48,7 @@ void StreamPanelState::setInputs(std::optional<std::string> categoryId, int init
   if (first || rowsChanged || accelerationChanged) emit inputsChanged();
   if (rowsChanged) emit counterChanged();
   if (first) {
-    QPointer<StreamPanelState> self(this);
+    QPointer<StreamPanelViewModel> self(this);
     m_afterFrame([self] {
       if (self) emit self->scrollRequested(self->m_index, false);
     });
@@ -63,35 +63,35 @@ void StreamPanelState::setInputs(std::optional<std::string> categoryId, int init
   }
 }
 
-QString StreamPanelState::counterText() const {
+QString StreamPanelViewModel::counterText() const {
   if (m_rows <= 0) return {};
   return QStringLiteral("%1 / %2").arg(clamped(m_index) + 1).arg(m_rows);
 }
 
-int StreamPanelState::clamped(int position) const {
+int StreamPanelViewModel::clamped(int position) const {
   return std::clamp(position, 0, std::max(0, m_rows - 1));
 }
 
-void StreamPanelState::setIndex(int position) {
+void StreamPanelViewModel::setIndex(int position) {
   if (position == m_index) return;
   m_index = position;
   emit currentIndexChanged();
   emit counterChanged();
 }
 
-void StreamPanelState::focusIndex(int position) {
+void StreamPanelViewModel::focusIndex(int position) {
   if (m_rows <= 0) return;
   const int p = clamped(position);
   setIndex(p);
   if (m_callbacks.indexFocused) m_callbacks.indexFocused(p);
   emit scrollRequested(p, false);
-  QPointer<StreamPanelState> self(this);
+  QPointer<StreamPanelViewModel> self(this);
   m_afterFrame([self] {
     if (self) self->m_listFocusNode.requestFocus();
   });
 }
 
-bool StreamPanelState::key(int qtKey, bool press, bool repeat) {
+bool StreamPanelViewModel::key(int qtKey, bool press, bool repeat) {
   if (m_rows <= 0) return false;
   const int c = clamped(m_index);
   const bool ok = qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter || qtKey == Qt::Key_Select ||
@@ -111,15 +111,15 @@ bool StreamPanelState::key(int qtKey, bool press, bool repeat) {
   if (next == c) return true;
   setIndex(next);
   if (m_callbacks.indexFocused) m_callbacks.indexFocused(next);
-  QPointer<StreamPanelState> self(this);
+  QPointer<StreamPanelViewModel> self(this);
   m_afterFrame([self] {
     if (self) emit self->scrollRequested(self->m_index, !self->m_holdAcceleration);
   });
   return true;
 }
 
-double StreamPanelState::scrollTarget(int position, int rowCount, double offset, double viewport,
-                                      double maxExtent) {
+double StreamPanelViewModel::scrollTarget(int position, int rowCount, double offset,
+                                          double viewport, double maxExtent) {
   if (rowCount <= 0) return -1;
   const int c = std::clamp(position, 0, rowCount - 1);
   const double top = c * kRowExtent;

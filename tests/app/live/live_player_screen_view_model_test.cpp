@@ -1,4 +1,4 @@
-#include "live/live_player_screen_state.h"
+#include "live/live_player_screen_view_model.h"
 
 #include <memory>
 #include <ostream>
@@ -77,7 +77,7 @@ std::vector<LiveStream> channels(int n) {
   return list;
 }
 
-class LivePlayerScreenStateTest : public catalogue::test::LiveRulesTest {
+class LivePlayerScreenViewModelTest : public catalogue::test::LiveRulesTest {
  protected:
   void SetUp() override {
     LiveRulesTest::SetUp();
@@ -151,12 +151,12 @@ class LivePlayerScreenStateTest : public catalogue::test::LiveRulesTest {
   void open(std::vector<LiveStream> list, int index = 0, bool waitStarted = true) {
     router->push("/player");
     frame::setPlaybackSession(*container, std::move(list), index);
-    LivePlayerScreenState::Options options;
+    LivePlayerScreenViewModel::Options options;
     options.runtime = timeline.runtime(players.factory());
     options.runtime.gate = &playbackGate;
     options.afterFrame = [](std::function<void()> action) { action(); };
-    screen = std::make_unique<LivePlayerScreenState>(*container, std::move(options));
-    QObject::connect(screen.get(), &LivePlayerScreenState::focusKeysRequested,
+    screen = std::make_unique<LivePlayerScreenViewModel>(*container, std::move(options));
+    QObject::connect(screen.get(), &LivePlayerScreenViewModel::focusKeysRequested,
                      [this] { ++focusRequests; });
     screen->start();
     if (!waitStarted) return;
@@ -193,7 +193,7 @@ class LivePlayerScreenStateTest : public catalogue::test::LiveRulesTest {
   playback::GlobalPlaybackGate playbackGate;
   std::shared_ptr<support::router::Router> router;
   std::unique_ptr<ProviderContainer> container;
-  std::unique_ptr<LivePlayerScreenState> screen;
+  std::unique_ptr<LivePlayerScreenViewModel> screen;
   std::int64_t accountId = 0;
   std::vector<std::string> gateRequests;
   bool grantLocked = false;
@@ -202,7 +202,7 @@ class LivePlayerScreenStateTest : public catalogue::test::LiveRulesTest {
   int focusRequests = 0;
 };
 
-TEST_F(LivePlayerScreenStateTest, StartsTheSessionChannelOnceRevealsTheOverlayThenHidesIt) {
+TEST_F(LivePlayerScreenViewModelTest, StartsTheSessionChannelOnceRevealsTheOverlayThenHidesIt) {
   open(channels(3), 1);
   EXPECT_EQ(openedIds(), (std::vector<std::int64_t>{102}));
   EXPECT_EQ(screen->overlayTitle(), "Canal 1");
@@ -211,14 +211,14 @@ TEST_F(LivePlayerScreenStateTest, StartsTheSessionChannelOnceRevealsTheOverlayTh
   advance(500ms);
   EXPECT_EQ(focusRequests, 1) << "the player's keys take the focus after the start";
   EXPECT_EQ(screen->routeBadgeRequests(), 1) << "one route badge per channel start";
-  EXPECT_EQ(screen->videoState(), "video");
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::Video);
   EXPECT_EQ(router->location(), "/player");
   advance(5s);
   EXPECT_FALSE(screen->overlayVisible()) << "auto-hide after 5 s";
   EXPECT_EQ(screen->overlayLevel(), 0);
 }
 
-TEST_F(LivePlayerScreenStateTest, AnEmptySessionClosesTheRouteAndPlaysNothing) {
+TEST_F(LivePlayerScreenViewModelTest, AnEmptySessionClosesTheRouteAndPlaysNothing) {
   open({}, 0, false);
   advance(1s);
   EXPECT_EQ(router->location(), "/");
@@ -226,7 +226,7 @@ TEST_F(LivePlayerScreenStateTest, AnEmptySessionClosesTheRouteAndPlaysNothing) {
   EXPECT_FALSE(screen->hasController());
 }
 
-TEST_F(LivePlayerScreenStateTest, ZapsWithinEightyMillisecondsCountOnce) {
+TEST_F(LivePlayerScreenViewModelTest, ZapsWithinEightyMillisecondsCountOnce) {
   struct Case {
     std::chrono::milliseconds gap;
     std::int64_t expected;
@@ -245,7 +245,7 @@ TEST_F(LivePlayerScreenStateTest, ZapsWithinEightyMillisecondsCountOnce) {
   }
 }
 
-TEST_F(LivePlayerScreenStateTest, NumbersResolveByChannelNumberThenIdThenPosition) {
+TEST_F(LivePlayerScreenViewModelTest, NumbersResolveByChannelNumberThenIdThenPosition) {
   struct Case {
     const char* name;
     std::vector<LiveStream> list;
@@ -288,7 +288,7 @@ TEST_F(LivePlayerScreenStateTest, NumbersResolveByChannelNumberThenIdThenPositio
   }
 }
 
-TEST_F(LivePlayerScreenStateTest, NumericEntryShowsCanalAndBackspaceEditsIt) {
+TEST_F(LivePlayerScreenViewModelTest, NumericEntryShowsCanalAndBackspaceEditsIt) {
   open(channels(3), 0);
   tap(Qt::Key_1);
   tap(Qt::Key_2);
@@ -302,7 +302,7 @@ TEST_F(LivePlayerScreenStateTest, NumericEntryShowsCanalAndBackspaceEditsIt) {
       << "an empty buffer leaves Backspace to the shell";
 }
 
-TEST_F(LivePlayerScreenStateTest, LongPressesByTrigger) {
+TEST_F(LivePlayerScreenViewModelTest, LongPressesByTrigger) {
   struct Case {
     const char* name;
     data::LastChannelTrigger trigger;
@@ -345,7 +345,7 @@ TEST_F(LivePlayerScreenStateTest, LongPressesByTrigger) {
   }
 }
 
-TEST_F(LivePlayerScreenStateTest, OkHeldAsUnmarkedPairsIsOneLongPress) {
+TEST_F(LivePlayerScreenViewModelTest, OkHeldAsUnmarkedPairsIsOneLongPress) {
   open(channels(3), 0);
   launch(screen->zapByDelta(1));
   advance(2s);
@@ -368,7 +368,7 @@ TEST_F(LivePlayerScreenStateTest, OkHeldAsUnmarkedPairsIsOneLongPress) {
 }
 
 // Open panels and the way Back arrives (a Back key or a refused pop) against what happens.
-TEST_F(LivePlayerScreenStateTest, BackAndRefusedPopChains) {
+TEST_F(LivePlayerScreenViewModelTest, BackAndRefusedPopChains) {
   enum class Via { key, refusedPop };
   struct Case {
     const char* name;
@@ -426,7 +426,7 @@ TEST_F(LivePlayerScreenStateTest, BackAndRefusedPopChains) {
   }
 }
 
-TEST_F(LivePlayerScreenStateTest, ExitStoresThePositionStopsAndAsksForTheReturnFocus) {
+TEST_F(LivePlayerScreenViewModelTest, ExitStoresThePositionStopsAndAsksForTheReturnFocus) {
   struct Case {
     const char* name;
     bool fromSportHub;
@@ -458,7 +458,7 @@ TEST_F(LivePlayerScreenStateTest, ExitStoresThePositionStopsAndAsksForTheReturnF
 }
 
 // [A, locked L, B] under parental control in hide mode.
-TEST_F(LivePlayerScreenStateTest, LockedChannelsAreSteppedOverAndAskedForByNumber) {
+TEST_F(LivePlayerScreenViewModelTest, LockedChannelsAreSteppedOverAndAskedForByNumber) {
   const std::vector<LiveStream> list = {numbered(301, 1, "A"), adult(302, "L"),
                                         numbered(303, 3, "B")};
   struct Case {
@@ -496,7 +496,7 @@ TEST_F(LivePlayerScreenStateTest, LockedChannelsAreSteppedOverAndAskedForByNumbe
 
 // The shipped gate over [A, locked L, B]: hide mode refuses the number and the last channel with
 // its reason; a PIN unlock held now lets L play without a word.
-TEST_F(LivePlayerScreenStateTest, HiddenAdultChannelsAreRefusedWithTheReason) {
+TEST_F(LivePlayerScreenViewModelTest, HiddenAdultChannelsAreRefusedWithTheReason) {
   const std::vector<LiveStream> list = {numbered(301, 1, "A"), adult(302, "L"),
                                         numbered(303, 3, "B")};
   const QString hiddenText = QStringLiteral("Conținut adult ascuns (Parental Lock activ)");
@@ -565,7 +565,7 @@ TEST_F(LivePlayerScreenStateTest, HiddenAdultChannelsAreRefusedWithTheReason) {
   blockingWait(data::ParentalSettingsDao(*fixture.database).saveConfig(accountId, {}));
 }
 
-TEST_F(LivePlayerScreenStateTest, OverlayLevelsAndTheirAutoHide) {
+TEST_F(LivePlayerScreenViewModelTest, OverlayLevelsAndTheirAutoHide) {
   overlayTimeout = data::OverlayTimeout::never;
   setTrigger(data::LastChannelTrigger::longBack);
   open(channels(2), 0);
@@ -589,7 +589,7 @@ TEST_F(LivePlayerScreenStateTest, OverlayLevelsAndTheirAutoHide) {
   EXPECT_EQ(screen->overlayLevel(), 1);
 }
 
-TEST_F(LivePlayerScreenStateTest, TheArchivePanelSwallowsKeysAndBackspaceClosesIt) {
+TEST_F(LivePlayerScreenViewModelTest, TheArchivePanelSwallowsKeysAndBackspaceClosesIt) {
   open(channels(3), 0);
   tap(Qt::Key_Left);
   ASSERT_TRUE(screen->archivePanelVisible());
@@ -601,7 +601,7 @@ TEST_F(LivePlayerScreenStateTest, TheArchivePanelSwallowsKeysAndBackspaceClosesI
   EXPECT_FALSE(screen->archivePanelVisible());
 }
 
-TEST_F(LivePlayerScreenStateTest, DoubleClickThirdsAndFlings) {
+TEST_F(LivePlayerScreenViewModelTest, DoubleClickThirdsAndFlings) {
   open(channels(4), 1);
   screen->videoDoubleClicked(500, 1000);
   advance(2s);
@@ -617,7 +617,8 @@ TEST_F(LivePlayerScreenStateTest, DoubleClickThirdsAndFlings) {
   EXPECT_EQ(playingId(), 102) << "too slow";
 }
 
-TEST_F(LivePlayerScreenStateTest, DisposalDuringTheStartStopsTheControllerAfterTheScreenIsGone) {
+TEST_F(LivePlayerScreenViewModelTest,
+       DisposalDuringTheStartStopsTheControllerAfterTheScreenIsGone) {
   open(channels(3), 0, false);
   QElapsedTimer real;
   real.start();
@@ -632,7 +633,7 @@ TEST_F(LivePlayerScreenStateTest, DisposalDuringTheStartStopsTheControllerAfterT
   }
 }
 
-TEST_F(LivePlayerScreenStateTest, TheSizeBinderPassesASizeOnlyWhenBothSidesAreKnown) {
+TEST_F(LivePlayerScreenViewModelTest, TheSizeBinderPassesASizeOnlyWhenBothSidesAreKnown) {
   open(channels(2), 0);
   std::vector<std::optional<QSizeF>> built;
   AppVideoSizeBinder binder([&](std::optional<QSizeF> size) { built.push_back(size); });
@@ -647,7 +648,7 @@ TEST_F(LivePlayerScreenStateTest, TheSizeBinderPassesASizeOnlyWhenBothSidesAreKn
 }
 
 // The shell's pop is a request like a system Back: the player's guard hears each one.
-TEST_F(LivePlayerScreenStateTest, APopFromTheShellGoesThroughThePlayersGuard) {
+TEST_F(LivePlayerScreenViewModelTest, APopFromTheShellGoesThroughThePlayersGuard) {
   open(channels(2), 0);
   screen->openQuickList();
   {
@@ -668,7 +669,7 @@ TEST_F(LivePlayerScreenStateTest, APopFromTheShellGoesThroughThePlayersGuard) {
 
 // Window changes on a desktop and on a Fire TV (which is never compact): each step changes the
 // window of one open player and names what follows after the next frame.
-class LivePlayerScreenWindowTest : public LivePlayerScreenStateTest,
+class LivePlayerScreenWindowTest : public LivePlayerScreenViewModelTest,
                                    public ::testing::WithParamInterface<bool> {
  protected:
   bool fireTv() const { return GetParam(); }

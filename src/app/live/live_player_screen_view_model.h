@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +19,13 @@
 #include "data/records/epg_entry.h"
 #include "data/records/live_stream.h"
 #include "data/records/parental_config.h"
+#include "live/live_catchup_flow.h"
+#include "live/live_channel_zapper.h"
+#include "live/live_guide_cache.h"
+#include "live/live_player_key_presses.h"
+#include "live/live_player_options_menu.h"
+#include "live/live_player_overlay.h"
+#include "live/live_quick_list.h"
 #include "playback/controllers/controller_runtime.h"
 #include "playback/surfaces/video_surface_source.h"
 #include "ui/keys/key_phase_tracker.h"
@@ -44,10 +50,15 @@ namespace tarvio::live {
 // The view model of the full-screen live player ("/player"): plays the session's channel list
 // through one LivePlayerController, zaps, takes channel numbers, jumps to the channel watched
 // before, runs the chain of Back actions and the overlay levels, and leaves through one exit.
-// Every step after a wait goes on only while the screen exists. UI thread only.
-class LivePlayerScreenState : public QObject {
+// The rules of each are parts it composes (keys, zapping, the overlay, the guide cache, the quick
+// list, options and catch-up); it keeps the session, the controller, the start, the disposal
+// order and the Back chain. Every step after a wait goes on only while the screen exists.
+// UI thread only.
+class LivePlayerScreenViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  // What covers the picture.
+  Q_PROPERTY(tarvio::live::LivePlayerOverlay::Layer overlayTop READ overlayTop NOTIFY changed)
   Q_PROPERTY(bool overlayVisible READ overlayVisible NOTIFY changed)
   Q_PROPERTY(int overlayLevel READ overlayLevel NOTIFY changed)
   Q_PROPERTY(QString overlayTitle READ overlayTitle NOTIFY changed)
@@ -56,8 +67,9 @@ class LivePlayerScreenState : public QObject {
   Q_PROPERTY(QString numericText READ numericText NOTIFY changed)
   Q_PROPERTY(bool hasController READ hasController NOTIFY changed)
   Q_PROPERTY(bool catchupMode READ catchupMode NOTIFY changed)
-  // "video", "spinner", "error" or "black": what the video layer shows.
-  Q_PROPERTY(QString videoState READ videoState NOTIFY changed)
+  // What the video layer shows.
+  Q_PROPERTY(
+      tarvio::live::LivePlayerScreenViewModel::VideoLayer videoState READ videoState NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
   Q_PROPERTY(QString videoKey READ videoKey NOTIFY changed)
   Q_PROPERTY(tarvio::playback::VideoSurfaceSource* videoSource READ videoSource NOTIFY changed)
@@ -72,17 +84,16 @@ class LivePlayerScreenState : public QObject {
   Q_PROPERTY(bool compact READ compact NOTIFY changed)
 
  public:
+  // The picture (bound while its channel still loads), the spinner until the first start, the
+  // error, or black.
+  enum class VideoLayer { Video, Spinner, Error, Black };
+  Q_ENUM(VideoLayer)
+
   using Duration = std::chrono::milliseconds;
-  static constexpr Duration kZapThrottle{80};
-  static constexpr Duration kNumericTimeout{900};
-  static constexpr Duration kLongPress{500};
   static constexpr Duration kHandoffGrace{400};
   static constexpr Duration kEpgPrefetchDelay{900};
-  static constexpr Duration kCatchupBarTimeout{6000};
   static constexpr Duration kStopLimit{2000};
   static constexpr int kCompactWidth = 900;
-  static constexpr std::size_t kEpgCacheChannels = 64;
-  static constexpr int kMaxDigits = 4;
 
   struct Options {
     // The controller's players, waits and clock; the screen's own timers run on the same waits
@@ -91,17 +102,17 @@ class LivePlayerScreenState : public QObject {
     // Work for after the next frame; empty: the next turn of the event loop.
     std::function<void(std::function<void()>)> afterFrame;
     // Starts a one-shot timer; dropping the handle cancels it. Empty: waits of the runtime.
-    std::function<std::shared_ptr<void>(Duration, std::function<void()>)> timers;
+    OneShotTimers timers;
   };
 
   // QML: the frame's container and the standard runtime (or what a test set below).
-  explicit LivePlayerScreenState(QObject* parent = nullptr);
+  explicit LivePlayerScreenViewModel(QObject* parent = nullptr);
   // Tests give the screens QML makes their players and timeline; empty: the standard ones.
   static void setOptionsForTesting(std::function<Options()> make);
-  LivePlayerScreenState(support::state::ProviderContainer& container, Options options,
-                        QObject* parent = nullptr);
+  LivePlayerScreenViewModel(support::state::ProviderContainer& container, Options options,
+                            QObject* parent = nullptr);
   // Disposal: timers stop, the controller is stopped and disposed after the screen is gone.
-  ~LivePlayerScreenState() override;
+  ~LivePlayerScreenViewModel() override;
 
   // After the first frame: the start of playback, then focus on the player's keys.
   Q_INVOKABLE void start();
@@ -140,12 +151,10 @@ class LivePlayerScreenState : public QObject {
   QCoro::Task<void> switchToLastChannel();
   QCoro::Task<void> handleBackDuringPlayback();
   QCoro::Task<void> exitPlayer();
-  static std::optional<int> digitFromKey(int key);
 
   // Overlay levels.
   void advanceOkOverlay();
   void revealOverlayLevel1();
-  void revealOverlay() { revealOverlayLevel1(); }
   void scheduleOverlayAutoHide();
   void advanceCatchupOk();
   void refocusPlayerKeys();
@@ -167,25 +176,30 @@ class LivePlayerScreenState : public QObject {
   void openEpgTransparencyEditor();
 
   // Read by QML and the tests.
-  bool overlayVisible() const { return m_overlayVisible; }
-  int overlayLevel() const { return m_overlayLevel; }
+  LivePlayerOverlay::Layer overlayTop() const { return m_overlay.top(); }
+  bool overlayVisible() const { return m_overlay.infoVisible(); }
+  int overlayLevel() const { return m_overlay.level(); }
   QString overlayTitle() const;
-  QString numericBuffer() const { return m_numericBuffer; }
+  QString numericBuffer() const { return m_zapper.number(); }
   QString numericText() const;
   bool hasController() const { return m_controller != nullptr; }
   bool catchupMode() const;
-  QString videoState() const;
+  VideoLayer videoState() const;
   QString errorText() const;
   QString videoKey() const;
   playback::VideoSurfaceSource* videoSource() const;
   QString aspectRatioMode() const;
   int channelCount() const;
-  bool quickListVisible() const { return m_quickListVisible; }
-  bool quickListPickerOpen() const { return m_quickListPickerOpen; }
-  bool archivePanelVisible() const { return m_archivePanelVisible; }
-  bool catchupStopConfirmVisible() const { return m_catchupStopConfirmVisible; }
-  bool catchupBarVisible() const { return m_catchupBarVisible; }
-  bool optionsVisible() const { return m_optionsVisible; }
+  bool quickListVisible() const { return m_overlay.isOpen(LivePlayerOverlay::Layer::QuickList); }
+  bool quickListPickerOpen() const { return m_quickList.pickerOpen(); }
+  bool archivePanelVisible() const {
+    return m_overlay.isOpen(LivePlayerOverlay::Layer::ArchivePanel);
+  }
+  bool catchupStopConfirmVisible() const {
+    return m_overlay.isOpen(LivePlayerOverlay::Layer::StopConfirm);
+  }
+  bool catchupBarVisible() const { return m_catchup.barVisible(); }
+  bool optionsVisible() const { return m_options.visible(); }
   bool keysTakeInitialFocus() const;
   QString keysFocusLabel() const { return QStringLiteral("live_player_keys"); }
   bool exiting() const { return m_exiting; }
@@ -193,16 +207,18 @@ class LivePlayerScreenState : public QObject {
   bool hasStartedOnce() const { return m_hasStartedOnce; }
   const std::shared_ptr<playback::LivePlayerController>& controller() const { return m_controller; }
   // The cached guide of a channel the screen used lately; none when not cached.
-  const std::vector<data::EpgEntry>* cachedGuide(std::int64_t streamId) const;
+  const std::vector<data::EpgEntry>* cachedGuide(std::int64_t streamId) const {
+    return m_guides.find(streamId);
+  }
   int routeBadgeRequests() const { return m_routeBadgeRequests; }
 
   // For the quick list's state while it is open (the tests set it directly).
-  void setQuickListPickerOpen(bool open) { m_quickListPickerOpen = open; }
+  void setQuickListPickerOpen(bool open) { m_quickList.setPickerOpen(open); }
   std::optional<std::int64_t> quickListPreviewStreamId() const {
-    return m_quickListPreviewStreamId;
+    return m_quickList.previewStreamId();
   }
   void setQuickListPreviewStreamId(std::optional<std::int64_t> id) {
-    m_quickListPreviewStreamId = id;
+    m_quickList.setPreviewStreamId(id);
   }
 
   // "Auto (fast start)", "Prefer HLS" or "Prefer TS".
@@ -214,15 +230,11 @@ class LivePlayerScreenState : public QObject {
   void focusKeysRequested();
 
  private:
-  struct Timer {
-    std::shared_ptr<void> handle;  // none: not running
-  };
-
   void attach();
   void rebuild();
   bool gone() const { return !*m_alive; }
-  void startTimer(Timer& timer, Duration after, std::function<void()> action);
-  void cancelTimer(Timer& timer) { timer.handle.reset(); }
+  // A timer of the screen's clock whose action runs only while the screen exists.
+  std::shared_ptr<void> startTimer(Duration after, std::function<void()> action);
   void afterFrame(std::function<void()> action);
   std::int64_t nowMs() const { return m_runtime.nowMs(); }
 
@@ -242,6 +254,7 @@ class LivePlayerScreenState : public QObject {
   void seekCatchup(Duration by);
   void commitCatchupScrub();
   void onPlayPause();
+  void onNumberDue();
 
   // Every way to a channel passes here: a locked channel plays only once the gate grants it.
   QCoro::Task<bool> mayPlay(data::LiveStream stream);
@@ -253,59 +266,46 @@ class LivePlayerScreenState : public QObject {
   void prefetchPlayerEpgCache(data::LiveStream stream);
   void prefetchPlayerEpgNetwork(data::LiveStream stream);
   void scheduleEpgNetworkPrefetch(const data::LiveStream& stream);
-  void storeGuide(std::int64_t streamId, std::vector<data::EpgEntry> entries);
 
   support::state::ProviderContainer* m_container;
   playback::ControllerRuntime m_runtime;
   std::function<void(std::function<void()>)> m_afterFrame;
-  std::function<std::shared_ptr<void>(Duration, std::function<void()>)> m_timers;
+  OneShotTimers m_timers;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   std::shared_ptr<support::router::Router> m_router;
   // The route's pop guard: refused pops come to popRefused.
   std::shared_ptr<void> m_popGuard;
   std::shared_ptr<catalogue::LiveRepository> m_repository;
-  std::unique_ptr<ui::KeyPhaseTracker> m_keys;
+  std::unique_ptr<LivePlayerKeyPresses> m_keys;
 
   std::shared_ptr<playback::LivePlayerController> m_controller;
   std::size_t m_controllerListener = 0;
   std::unique_ptr<playback::AppVideoSurfaceSource> m_videoSource;
   std::unique_ptr<playback::PlayerStatsMonitor> m_statsMonitor;
-  bool m_overlayVisible = true;
-  int m_overlayLevel = 1;
-  bool m_audioOnly = false;
-  bool m_showStats = false;
-  std::optional<std::int64_t> m_okDownAt;
-  std::optional<std::int64_t> m_backDownAt;
-  QString m_numericBuffer;
-  Timer m_numericTimer;
-  Timer m_overlayHideTimer;
-  Timer m_catchupBarTimer;
-  Timer m_epgPrefetchTimer;
-  Timer m_keyReleaseTimer;
-  bool m_quickListVisible = false;
-  bool m_quickListPickerOpen = false;
-  bool m_optionsVisible = false;
-  bool m_archivePanelVisible = false;
-  bool m_catchupStopConfirmVisible = false;
-  bool m_catchupBarVisible = true;
+  // The parts run on the screen's timers and redraw it.
+  OneShotTimers partTimers() {
+    return [this](Duration after, std::function<void()> action) {
+      return startTimer(after, std::move(action));
+    };
+  }
+  LivePlayerOverlay m_overlay{partTimers(), [this] { rebuild(); }};
+  LiveChannelZapper m_zapper{partTimers(), [this] { onNumberDue(); }, [this] { rebuild(); }};
+  LiveGuideCache m_guides;
+  LiveQuickList m_quickList;
+  LivePlayerOptionsMenu m_options;
+  LiveCatchupFlow m_catchup{partTimers(), [this] { rebuild(); }};
+  std::shared_ptr<void> m_epgPrefetchTimer;
   bool m_exiting = false;
   bool m_suppressNextPop = false;
   bool m_playerLoading = false;
-  bool m_playerReady = false;
   bool m_hasStartedOnce = false;
   bool m_firstStartHandled = false;
-  bool m_catchupStartHandled = false;
-  bool m_catchupBarAutoHideArmed = false;
   bool m_routeIndicatorShown = false;
   std::uint64_t m_routeIndicatorLoad = 0;
   int m_routeBadgeRequests = 0;
-  std::optional<std::int64_t> m_lastZapAt;
   std::optional<data::LiveStream> m_epgPrefetchStream;
-  // The guides of the channels used last, newest at the back.
-  std::deque<std::pair<std::int64_t, std::vector<data::EpgEntry>>> m_epgGridCache;
   std::optional<data::ParentalConfig> m_parental;
   std::optional<std::string> m_listTitle;
-  std::optional<std::int64_t> m_quickListPreviewStreamId;
   // The window's last size; none known yet: not compact.
   std::optional<std::pair<double, double>> m_window;
 };

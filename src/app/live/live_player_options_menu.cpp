@@ -1,0 +1,1 @@
+#include "live/live_player_options_menu.h"

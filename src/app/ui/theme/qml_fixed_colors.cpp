@@ -1,0 +1,1 @@
+#include "ui/theme/qml_fixed_colors.h"
