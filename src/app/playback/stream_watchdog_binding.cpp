@@ -9,10 +9,8 @@
 namespace tarvio::playback {
 
 StreamWatchdogBinding::StreamWatchdogBinding(RecoveryTimings timings, const support::Clock& clock,
-                                             StreamWatchdogTelemetry* telemetry)
-    : m_timings(timings),
-      m_clock(clock),
-      m_telemetry(telemetry ? *telemetry : StreamWatchdogTelemetry::instance()) {}
+                                             StreamWatchdogTelemetry& telemetry)
+    : m_timings(timings), m_clock(clock), m_telemetry(telemetry) {}
 
 StreamWatchdogBinding::~StreamWatchdogBinding() { unbind(); }
 

@@ -23,9 +23,9 @@ struct StreamRecoverySettings {
 // movies, episodes and catch-up are not restarted automatically. One per player controller.
 class StreamWatchdogBinding {
  public:
-  explicit StreamWatchdogBinding(RecoveryTimings timings = {},
-                                 const support::Clock& clock = support::Clock::system(),
-                                 StreamWatchdogTelemetry* telemetry = nullptr);
+  // The telemetry must outlive the binding.
+  StreamWatchdogBinding(RecoveryTimings timings, const support::Clock& clock,
+                        StreamWatchdogTelemetry& telemetry);
   ~StreamWatchdogBinding();
 
   // Binds after a successful start (unbinding what was bound before).

@@ -5,11 +5,6 @@ namespace tarvio::playback {
 StreamWatchdogTelemetry::StreamWatchdogTelemetry(const support::Clock& clock, QObject* parent)
     : QObject(parent), m_clock(clock) {}
 
-StreamWatchdogTelemetry& StreamWatchdogTelemetry::instance() {
-  static StreamWatchdogTelemetry telemetry;
-  return telemetry;
-}
-
 void StreamWatchdogTelemetry::setMonitoring(const QString& detail) {
   m_state = QStringLiteral("monitoring");
   m_detail = detail;

@@ -18,7 +18,6 @@ class StreamWatchdogTelemetry : public QObject {
  public:
   explicit StreamWatchdogTelemetry(const support::Clock& clock = support::Clock::system(),
                                    QObject* parent = nullptr);
-  static StreamWatchdogTelemetry& instance();
 
   void setMonitoring(const QString& detail);
   void setRecovering(const QString& reason);

@@ -69,7 +69,7 @@ TEST(StreamWatchdog, RestartsAStalledLiveStreamOnceInItsWindow) {
   StreamWatchdogTelemetry telemetry;
   Restarts restarts;
   StreamWatchdogBinding watchdog({.tick = 200ms, .spacing = 60s, .bufferingStuck = 1s},
-                                 support::Clock::system(), &telemetry);
+                                 support::Clock::system(), telemetry);
   watchdog.bind(restarts.callbacks(), player, true, {});
   EXPECT_EQ(telemetry.detail(), "desktop_live");
 
@@ -191,7 +191,7 @@ TEST(StreamWatchdog, BindsDesktopRecoveryOnlyForLivePlaybackWithRecoveryOn) {
   auto player = initialisedVod();
   StreamWatchdogTelemetry telemetry;
   Restarts restarts;
-  StreamWatchdogBinding watchdog({}, support::Clock::system(), &telemetry);
+  StreamWatchdogBinding watchdog({}, support::Clock::system(), telemetry);
   struct Case {
     const char* name;
     bool isLive;

@@ -11,10 +11,8 @@
 
 namespace tarvio::data {
 
-TopContentCacheStore& TopContentCacheStore::instance() {
-  static TopContentCacheStore store(
-      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-  return store;
+QString TopContentCacheStore::userFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 TopContentCacheStore::TopContentCacheStore(QString folder) : m_folder(std::move(folder)) {}

@@ -16,9 +16,9 @@ namespace tarvio::data {
 // file (or none) and a read that fails gives none. UI thread only.
 class TopContentCacheStore {
  public:
-  // The store over the per-user application-support folder.
-  static TopContentCacheStore& instance();
-  // A store over another folder (made when missing); for tests and tools.
+  // The per-user application-support folder, where the program keeps its store.
+  static QString userFolder();
+  // A store over the folder (made when missing).
   explicit TopContentCacheStore(QString folder);
 
   // Replaces the account's file, flushed to disk before it takes the old one's place.

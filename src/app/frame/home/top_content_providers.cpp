@@ -18,9 +18,7 @@ const ServiceProvider<catalogue::TopContentApiClient> topContentApiClientProvide
 
 const ServiceProvider<data::TopContentCacheStore> topContentCacheStoreProvider(
     "topContentCacheStoreProvider", [](Ref&) {
-      // The process-wide store lives on; the pointer only borrows it.
-      return std::shared_ptr<data::TopContentCacheStore>(&data::TopContentCacheStore::instance(),
-                                                         [](data::TopContentCacheStore*) {});
+      return std::make_shared<data::TopContentCacheStore>(data::TopContentCacheStore::userFolder());
     });
 
 const support::state::StateNotifierProvider<TopContentHomeNotifier> topContentHomeProvider(

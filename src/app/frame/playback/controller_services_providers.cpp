@@ -25,7 +25,8 @@ const support::state::Provider<playback::ControllerServices> controllerServicesP
     "controllerServicesProvider", [](Ref& ref) {
       return playback::ControllerServices{
           ref.watch(liveChannelGroupServiceProvider), ref.watch(liveStartupTelemetryProvider),
-          ref.watch(backendDeviceTelemetryProvider), ref.watch(performanceTrackerProvider)};
+          ref.watch(backendDeviceTelemetryProvider), ref.watch(performanceTrackerProvider),
+          playback::ControllerServices::programWide().watchdogTelemetry};
     });
 
 }  // namespace tarvio::frame

@@ -14,8 +14,8 @@ namespace tarvio::frame {
 extern const ServiceProvider<catalogue::LiveChannelGroupService> liveChannelGroupServiceProvider;
 extern const ServiceProvider<playback::LiveStartupTelemetry> liveStartupTelemetryProvider;
 extern const ServiceProvider<playback::PerformanceTracker> performanceTrackerProvider;
-// What a player controller's runtime carries: the three above and the configured backend
-// recorder (backendDeviceTelemetryProvider).
+// What a player controller's runtime carries: the three above, the configured backend recorder
+// (backendDeviceTelemetryProvider) and the watchdog's state.
 extern const support::state::Provider<playback::ControllerServices> controllerServicesProvider;
 
 }  // namespace tarvio::frame

@@ -103,7 +103,7 @@ LivePlayerController::LivePlayerController(LivePlayerOptions options)
     : m_options(std::move(options)),
       m_runtime(m_options.runtime),
       m_playbackUrls(m_options.playbackUrls),
-      m_watchdog({}, *m_runtime.clock) {
+      m_watchdog({}, *m_runtime.clock, *m_runtime.services.watchdogTelemetry) {
   if (m_options.userAgent) {
     m_userAgent = *m_options.userAgent;
   } else if (m_options.userAgentService) {

@@ -91,7 +91,8 @@ struct VodPlayerController::State {
         gate(g),
         userAgent(std::move(ua)),
         speed(title.playbackSpeed),
-        watchdog(RecoveryTimings{}, *services.runtime.clock) {}
+        watchdog(RecoveryTimings{}, *services.runtime.clock,
+                 *services.runtime.services.watchdogTelemetry) {}
 
   std::vector<std::string> secrets() const {
     return {title.urls.username(), title.urls.password()};
