@@ -23,6 +23,7 @@
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/settings/settings_providers.h"
 #include "frame/startup/startup_providers.h"
+#include "live/live_category_memory.h"
 #include "playback/controllers/channel_preview_controller.h"
 #include "playback/previews/channel_preview_source.h"
 #include "support/router/router.h"
@@ -208,13 +209,8 @@ bool LiveTvScreenViewModel::isTvClass() const {
 
 std::size_t LiveTvScreenViewModel::rememberedIndex(
     const std::vector<data::LiveStream>& list) const {
-  const frame::NavigationMemory memory = m_container->read(frame::navigationMemoryProvider);
-  const auto& selected = streams().selectedCategoryId;
-  if (!selected || memory.lastLiveCategoryId != selected ||
-      !frame::isLiveBrowseRestoreCategoryId(*selected)) {
-    return 0;
-  }
-  return memory.indexForLiveStreams(list, [](const data::LiveStream& s) { return s.streamId; });
+  return LiveCategoryMemory::openingIndex(m_container->read(frame::navigationMemoryProvider),
+                                          streams().selectedCategoryId, list);
 }
 
 bool LiveTvScreenViewModel::hasSelection() const {
@@ -474,20 +470,6 @@ QCoro::Task<void> LiveTvScreenViewModel::loadParental(QPointer<LiveTvScreenViewM
 
 // ---- categories --------------------------------------------------------------------------
 
-namespace {
-
-data::LiveCategory defaultLiveCategory(const std::vector<data::LiveCategory>& list) {
-  for (const auto& category : list) {
-    if (!category.isVirtual) return category;
-  }
-  for (const auto& category : list) {
-    if (category.categoryId == "__all_channels__") return category;
-  }
-  return list.front();
-}
-
-}  // namespace
-
 QCoro::Task<void> LiveTvScreenViewModel::restoreOrDefault(QPointer<LiveTvScreenViewModel> self) {
   if (!alive(self) || self->m_ruleRunning) co_return;
   self->m_ruleRunning = true;
@@ -499,11 +481,7 @@ QCoro::Task<void> LiveTvScreenViewModel::restoreOrDefault(QPointer<LiveTvScreenV
     if (list.empty()) {
       self->m_restorePending = true;
     } else {
-      std::optional<data::LiveCategory> found;
-      for (const auto& category : list) {
-        if (category.categoryId == *remembered) found = category;
-      }
-      if (found) {
+      if (const auto found = LiveCategoryMemory::remembered(memory, list)) {
         const bool selected = co_await self->selectCategory(*found, false);
         if (!alive(self)) co_return;
         if (selected) {
@@ -517,7 +495,7 @@ QCoro::Task<void> LiveTvScreenViewModel::restoreOrDefault(QPointer<LiveTvScreenV
     }
   }
   if (!self->hasSelection() && !self->categoryList().empty()) {
-    const data::LiveCategory category = defaultLiveCategory(self->categoryList());
+    const data::LiveCategory category = LiveCategoryMemory::fallback(self->categoryList());
     co_await self->selectCategory(category, false);
     if (!alive(self)) co_return;
   }
@@ -585,9 +563,8 @@ void LiveTvScreenViewModel::railUpFromFirst() {
 
 void LiveTvScreenViewModel::rememberLiveCategory(const std::string& id) {
   if (!frame::isLiveBrowseRestoreCategoryId(id)) return;
-  const frame::NavigationMemory memory = m_container->read(frame::navigationMemoryProvider);
   const std::optional<std::int64_t> channel =
-      memory.lastLiveCategoryId == id ? memory.lastLiveStreamId : std::optional<std::int64_t>(0);
+      LiveCategoryMemory::channelFor(m_container->read(frame::navigationMemoryProvider), id);
   m_container->notifier(frame::appPreferencesProvider).setLastLiveBrowse(id, channel);
 }
 
@@ -596,7 +573,7 @@ void LiveTvScreenViewModel::categoryScrolled(double offset) {
   const double stored = m_container->notifier(frame::appPreferencesProvider)
                             .state()
                             .preferences.lastLiveCategoryScrollOffset;
-  if (std::abs(offset - stored) < kRailScrollStep) return;
+  if (!LiveCategoryMemory::railOffsetMoved(offset, stored)) return;
   m_container->notifier(frame::appPreferencesProvider).setLastLiveCategoryScroll(offset);
 }
 
@@ -634,14 +611,11 @@ QCoro::Task<void> LiveTvScreenViewModel::persistLater(QPointer<LiveTvScreenViewM
 
 void LiveTvScreenViewModel::writeFocus() {
   const auto& s = streams();
-  if (!s.selectedCategoryId || !frame::isLiveBrowseRestoreCategoryId(*s.selectedCategoryId) ||
-      s.filtered.empty()) {
-    return;
-  }
-  const auto at = static_cast<std::size_t>(
-      std::clamp(m_focusedChannelIndex, 0, static_cast<int>(s.filtered.size()) - 1));
+  const std::optional<std::int64_t> channel =
+      LiveCategoryMemory::focusedChannel(s.selectedCategoryId, s.filtered, m_focusedChannelIndex);
+  if (!channel) return;
   m_container->notifier(frame::appPreferencesProvider)
-      .setLastLiveBrowse(*s.selectedCategoryId, s.filtered[at].streamId);
+      .setLastLiveBrowse(*s.selectedCategoryId, channel);
 }
 
 // ---- focus -------------------------------------------------------------------------------

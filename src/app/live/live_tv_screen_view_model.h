@@ -97,7 +97,6 @@ class LiveTvScreenViewModel : public QObject {
   static constexpr int kBootChecks = 24;
   static constexpr std::size_t kBootStreams = 12;
   static constexpr double kRailRowExtent = 60;
-  static constexpr double kRailScrollStep = 8;
 
   // What the screen borrows: the state container, the frames it waits for, and the waits,
   // clock, preview players and playback gate (the standard runtime in the program).
