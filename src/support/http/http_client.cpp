@@ -1,5 +1,6 @@
 #include "support/http/http_client.h"
 
+#include <atomic>
 #include <utility>
 
 #include <QNetworkAccessManager>
@@ -43,6 +44,17 @@ QNetworkRequest toQt(const HttpHeaders& headers, const QUrl& url) {
   return qt;
 }
 
+std::atomic<int> inFlight{0};
+
+// Counts one request from its start to its end, however it ends.
+class InFlight {
+ public:
+  InFlight() { ++inFlight; }
+  ~InFlight() { --inFlight; }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+};
+
 // One hop of a request: its address, headers and body as they go out.
 QNetworkReply* start(QNetworkAccessManager& manager, const HttpRequest& hop) {
   const QNetworkRequest qt = toQt(hop.headers, hop.url);
@@ -73,7 +85,10 @@ QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, RequestOptions option
   return send(HttpRequest::get(url, std::move(options)));
 }
 
+int HttpClient::requestsInFlight() { return inFlight.load(); }
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+  const InFlight counted;
   const auto shared = m_shared;  // the client may go away while this request runs
   const auto& client = shared->options;
   const std::shared_ptr<const detail::ErrorPipeline> errors = shared->errors;

@@ -61,6 +61,9 @@ class HttpClient {
   QCoro::Task<HttpResponse> send(HttpRequest request);
   QCoro::Task<HttpResponse> get(const QUrl& url, RequestOptions options = {});
 
+  // Requests of every client of the process that have not ended yet (a wind-down waits for 0).
+  static int requestsInFlight();
+
   struct Shared;
 
  private:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -56,11 +57,14 @@ class ProviderContainer {
       flushIfIdle();
     }
   }
-  // The settled value of a future or async-notifier provider; rethrows its error.
+  // The settled value of a future or async-notifier provider; rethrows its error. Ends with
+  // std::runtime_error when the container goes first (the listener's end wakes the wait).
   template <typename P>
   QCoro::Task<typename P::Data> future(const P& provider) {
     auto wakeup = std::make_shared<Wakeup>();
-    auto subscription = listen(provider, [wakeup](const auto&, const auto&) { wakeup->notify(); });
+    std::shared_ptr<void> ended(nullptr, [wakeup](void*) { wakeup->notify(); });
+    auto subscription = listen(provider, [wakeup, ended = std::move(ended)](
+                                             const auto&, const auto&) { wakeup->notify(); });
     for (;;) {
       const auto value = read(provider);
       if (!value.isLoading()) {
@@ -69,6 +73,7 @@ class ProviderContainer {
       }
       co_await *wakeup;
       wakeup->reset();
+      if (!subscription.isOpen()) throw std::runtime_error("The container ended before the value");
     }
   }
 

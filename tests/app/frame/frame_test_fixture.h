@@ -15,6 +15,7 @@
 #include "frame/home/top_content_providers.h"
 #include "frame/session/auth_providers.h"
 #include "support/coro/blocking_wait.h"
+#include "support/http/http_client.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
 #include "test_panel.h"
@@ -112,6 +113,23 @@ class FrameFixture {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+  }
+  // Ends the container, then runs the event loop until no request has been in flight for a
+  // quiet spell (a probe its services scheduled on a timer starts within it): its steps stop at
+  // their life checks once their last answers are in, so none of its work outlives the test (a
+  // frame left waiting at exit is a leak) or lands in the next one. False when requests still
+  // run at the limit.
+  static bool endAndSettle(std::unique_ptr<support::state::ProviderContainer>& c,
+                           int limitMs = 20000) {
+    c.reset();
+    QElapsedTimer timer;
+    timer.start();
+    const auto idle = [] { return support::http::HttpClient::requestsInFlight() == 0; };
+    do {
+      if (!waitFor(idle, limitMs)) return false;
+      spin(300);
+    } while (!idle() && timer.elapsed() < limitMs);
+    return idle();
   }
   static void spin(int ms) {
     QElapsedTimer timer;

@@ -102,6 +102,32 @@ TEST(ProviderContainer, ALateResultOfAnOlderBuildIsDropped) {
   EXPECT_EQ(*container.read(answer).value(), "answer 2");
 }
 
+// A wait for a value whose container goes first ends with an error, reading nothing of it.
+TEST(ProviderContainer, AFutureAwaitedWhenItsContainerGoesEndsWithAnError) {
+  auto gate = std::make_shared<Wakeup>();
+  FutureProvider<int> slow("slow", [gate](Ref&) -> QCoro::Task<int> {
+    co_await *gate;
+    co_return 1;
+  });
+  auto container = std::make_unique<ProviderContainer>();
+  bool failed = false;
+  auto waiting = [](ProviderContainer& c, const FutureProvider<int>& p,
+                    bool& failed) -> QCoro::Task<void> {
+    try {
+      auto value = c.future(p);
+      co_await std::move(value);
+    } catch (const std::runtime_error&) {
+      failed = true;
+    }
+  }(*container, slow, failed);
+  settle();
+  container.reset();
+  gate->notify();
+  settle();
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(waiting.isReady());
+}
+
 TEST(ProviderContainer, InvalidateRecoversAFailedFuture) {
   int calls = 0;
   FutureProvider<int> flaky("flaky", [&](Ref&) -> QCoro::Task<int> {

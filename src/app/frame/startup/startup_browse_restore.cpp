@@ -1,6 +1,7 @@
 #include "frame/startup/startup_browse_restore.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,6 +73,10 @@ bool showsItems(const CatalogueListState<Item>& state) {
   return !state.items.empty();
 }
 
+// Goes with its container: a restore that waited reads nothing of a container that went meanwhile.
+const support::state::Provider<std::shared_ptr<int>> restoreLifeProvider(
+    "restoreLifeProvider", [](support::state::Ref&) { return std::make_shared<int>(0); });
+
 // One list: the remembered category while it may be restored and is listed, else the first with
 // cached items; a remembered one that turns out empty gives way to the first with items.
 template <class Repository, class CategoriesProvider, class ListProvider>
@@ -80,6 +85,7 @@ QCoro::Task<void> restoreList(ProviderContainer& c, std::shared_ptr<Repository> 
                               const ListProvider& listProvider,
                               std::optional<std::string> remembered, MayRestore mayRestore,
                               bool peekOwn) {
+  const std::weak_ptr<int> life = c.read(restoreLifeProvider);
   const auto categories = c.read(categoriesProvider).categories;
   if (categories.empty()) co_return;
   using Category = typename std::decay_t<decltype(categories)>::value_type;
@@ -94,13 +100,13 @@ QCoro::Task<void> restoreList(ProviderContainer& c, std::shared_ptr<Repository> 
     auto finding = firstWithItems(repository, categories, mayRestore, peekOwn);
     candidate = co_await std::move(finding);
   }
-  if (!candidate) co_return;
+  if (!candidate || life.expired()) co_return;
   auto selecting = c.notifier(listProvider).selectCategory(*candidate);
   co_await std::move(selecting);
-  if (showsItems(c.read(listProvider)) || !remembered) co_return;
+  if (life.expired() || showsItems(c.read(listProvider)) || !remembered) co_return;
   auto again = firstWithItems(repository, categories, mayRestore, peekOwn);
   const auto second = co_await std::move(again);
-  if (!second || second->categoryId == candidate->categoryId) co_return;
+  if (!second || second->categoryId == candidate->categoryId || life.expired()) co_return;
   auto reselecting = c.notifier(listProvider).selectCategory(*second);
   co_await std::move(reselecting);
 }

@@ -18,6 +18,7 @@
 #include "frame/startup/startup_browse_restore.h"
 #include "frame/startup/startup_providers.h"
 #include "support/coro/all_of.h"
+#include "support/coro/holding.h"
 #include "support/coro/with_timeout.h"
 #include "support/errors/timeout_error.h"
 #include "support/log/redact.h"
@@ -108,9 +109,10 @@ QCoro::Task<void> StartupCatalogCache::ensureOnDevice(support::state::ProviderCo
   auto series = c.read(seriesRepositoryProvider);
   try {
     std::vector<QCoro::Task<void>> counts;
-    counts.push_back(live->refreshAllCategoryCounts());
-    if (movies) counts.push_back(movies->refreshAllCategoryCounts());
-    if (series) counts.push_back(series->refreshAllCategoryCounts());
+    // A fetch the time-out leaves behind holds its repository until its answer is stored.
+    counts.push_back(support::holding(live, live->refreshAllCategoryCounts()));
+    if (movies) counts.push_back(support::holding(movies, movies->refreshAllCategoryCounts()));
+    if (series) counts.push_back(support::holding(series, series->refreshAllCategoryCounts()));
     auto countsDone = support::withTimeout(support::allOf(std::move(counts)), timeout);
     co_await std::move(countsDone);
 
@@ -119,7 +121,8 @@ QCoro::Task<void> StartupCatalogCache::ensureOnDevice(support::state::ProviderCo
     const auto ids =
         liveCategoriesToPreload(listed, c.read(navigationMemoryProvider).lastLiveCategoryId);
     if (!ids.empty()) {
-      auto warming = support::withTimeout(live->warmCategoriesFromNetwork(ids), kLiveLimit);
+      auto warming = support::withTimeout(
+          support::holding(live, live->warmCategoriesFromNetwork(ids)), kLiveLimit);
       co_await std::move(warming);
     }
 

@@ -30,6 +30,7 @@
 #include "frame/startup/startup_catalog_cache.h"
 #include "frame/startup/startup_providers.h"
 #include "support/coro/all_of.h"
+#include "support/coro/holding.h"
 #include "support/coro/wakeup.h"
 #include "support/coro/with_timeout.h"
 #include "support/errors/timeout_error.h"
@@ -295,10 +296,11 @@ QCoro::Task<void> prefetchMovieGenresForHome(ProviderContainer& c, Life life) {
   auto movies = c.read(vodRepositoryProvider);
   if (!movies) co_return;
   try {
-    auto prefetching = support::withTimeout(
-        movies->prefetchMovieGenresForHomeBrowse(tv ? StartupContentWarmup::kGenreBatchTv
-                                                    : StartupContentWarmup::kGenreBatch),
-        tv ? limits.genrePrefetchLimitTv : limits.genrePrefetchLimit);
+    auto prefetch = movies->prefetchMovieGenresForHomeBrowse(
+        tv ? StartupContentWarmup::kGenreBatchTv : StartupContentWarmup::kGenreBatch);
+    auto prefetching =
+        support::withTimeout(support::holding(movies, std::move(prefetch)),
+                             tv ? limits.genrePrefetchLimitTv : limits.genrePrefetchLimit);
     const int count = co_await std::move(prefetching);
     if (life.expired() || count <= 0) co_return;
     qCInfo(lcStartupWarmup).noquote()
@@ -325,8 +327,9 @@ QCoro::Task<void> enrichMetadataForHome(ProviderContainer& c, Life life) {
   try {
     auto service = std::make_shared<catalogue::HomeMetadataEnrichmentService>(
         *account, *c.read(databaseHelperProvider));
-    auto enriching = support::withTimeout(tv ? service->enrichForHomeBrowse(true, 30, 800)
-                                             : service->enrichForHomeBrowse(true, 120, 2000),
+    auto enrich = tv ? service->enrichForHomeBrowse(true, 30, 800)
+                     : service->enrichForHomeBrowse(true, 120, 2000);
+    auto enriching = support::withTimeout(support::holding(service, std::move(enrich)),
                                           tv ? limits.enrichmentLimitTv : limits.enrichmentLimit);
     const int count = co_await std::move(enriching);
     if (life.expired() || count <= 0) co_return;
@@ -455,14 +458,15 @@ QCoro::Task<void> backgroundSteps(ProviderContainer& c, Life life, Stopwatch tot
   co_await std::move(restoring);
   if (life.expired()) co_return;
 
+  // Each refresh holds its repository: the time-out, or the container's end, may leave it behind.
   std::vector<QCoro::Task<void>> counts;
   if (auto live = c.read(liveRepositoryProvider))
-    counts.push_back(live->refreshAllCategoryCounts());
+    counts.push_back(support::holding(live, live->refreshAllCategoryCounts()));
   if (auto movies = c.read(vodRepositoryProvider)) {
-    counts.push_back(movies->refreshAllCategoryCounts());
+    counts.push_back(support::holding(movies, movies->refreshAllCategoryCounts()));
   }
   if (auto series = c.read(seriesRepositoryProvider)) {
-    counts.push_back(series->refreshAllCategoryCounts());
+    counts.push_back(support::holding(series, series->refreshAllCategoryCounts()));
   }
   auto counting = togetherIgnoringTimeout(std::move(counts), limits.backgroundCounts);
   co_await std::move(counting);
@@ -571,8 +575,9 @@ QCoro::Task<void> StartupContentWarmup::warmSessionCategories(ProviderContainer&
         categoriesToWarm(categories, remembered, &isLiveBrowseRestoreCategoryId, kLiveCategories);
     if (!ids.empty()) {
       try {
-        auto warming = support::withTimeout(live->warmCategoriesFromNetwork(std::move(ids)),
-                                            c.read(contentWarmupLimitsProvider).rememberedLive);
+        auto warming = support::withTimeout(
+            support::holding(live, live->warmCategoriesFromNetwork(std::move(ids))),
+            c.read(contentWarmupLimitsProvider).rememberedLive);
         co_await std::move(warming);
       } catch (const support::TimeoutError&) {
       }

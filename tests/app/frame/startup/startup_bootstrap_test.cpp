@@ -131,7 +131,7 @@ TEST_F(StartupBootstrapTest, RepeatedCrashesClearTheStoredAccountsGuideRowsOneDo
     EXPECT_LT(indexOf("crash_recovery"), indexOf("secure_storage + xtream_auth"));
     EXPECT_EQ(c->read(authProvider).status, AuthStatus::authenticated);
     ASSERT_TRUE(waitFor([&] { return logged("user_sync"); }));
-    spin(300);  // the session's background refresh ends before its container
+    EXPECT_TRUE(endAndSettle(c));
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(StartupBootstrapTest, AHangingWarmupStillOpensTheGateAndTheFollowUpsStart
   ASSERT_TRUE(waitFor([&] { return logged("user_sync"); }));
   EXPECT_TRUE(logged("user_sync_skip | auto sync off (TV default)"));
   EXPECT_TRUE(waitFor([&] { return logged("intro_catalog_sync | ok"); }));
-  spin(300);  // the session's background refresh ends before its container
+  EXPECT_TRUE(endAndSettle(c));
 }
 
 TEST_F(StartupBootstrapTest, WithoutASessionNoWarmupAndNoFollowUps) {
@@ -219,7 +219,7 @@ TEST_F(StartupBootstrapTest, TheFollowUpsUseTheHooksTheyAreGiven) {
     EXPECT_EQ(sorted, expected);
     EXPECT_EQ(logged("update_check | windows"), row.autoCheck);
     EXPECT_EQ(logged("user_sync | ok"), row.autoSync);
-    spin(300);  // the session's background refresh ends before its container
+    EXPECT_TRUE(endAndSettle(c));
   }
 }
 

@@ -53,7 +53,7 @@ std::unique_ptr<support::state::ProviderContainer> restoredStart(FrameFixture& f
     blockingWait(preferences.setLastLiveBrowse(earlier.live, {}));
     blockingWait(preferences.setLastVodMovieBrowse(earlier.movies, {}));
     blockingWait(preferences.setLastSeriesBrowse(earlier.series, {}));
-    FrameFixture::spin(200);  // the session's background refresh ends with its container
+    EXPECT_TRUE(FrameFixture::endAndSettle(run));  // before the next session starts
   }
   auto c = f.makeContainer();
   blockingWait(c->notifier(authProvider).bootstrap());
@@ -128,7 +128,7 @@ TEST(StartupBrowseRestoreTest, TheLiveListOpensOnTheRememberedCategoryElseOneWit
       for (const auto& id : guideAsked(f)) EXPECT_TRUE(visible.contains(id)) << id;
     }
     f.panel.clearFaults();
-    FrameFixture::spin(300);  // background refreshes end with their container
+    EXPECT_TRUE(FrameFixture::endAndSettle(c));
   }
 }
 
@@ -171,7 +171,7 @@ TEST(StartupBrowseRestoreTest, MoviesOpenOnTheRememberedCategoryElseTheFirstWith
     EXPECT_EQ(movies.selectedCategoryId, resolve(row.selected));
     EXPECT_FALSE(movies.items.empty());
     f.panel.clearFaults();
-    FrameFixture::spin(300);
+    EXPECT_TRUE(FrameFixture::endAndSettle(c));
   }
 }
 
@@ -193,7 +193,7 @@ TEST(StartupBrowseRestoreTest, NothingHappensWithoutASessionOrACategoryList) {
   EXPECT_EQ(c->read(liveStreamsProvider).selectedCategoryId, std::nullopt);
   EXPECT_EQ(c->read(vodMoviesProvider).selectedCategoryId, std::nullopt);
   EXPECT_EQ(c->read(seriesListProvider).selectedCategoryId, std::nullopt);
-  FrameFixture::spin(300);
+  EXPECT_TRUE(FrameFixture::endAndSettle(c));
 }
 
 }  // namespace

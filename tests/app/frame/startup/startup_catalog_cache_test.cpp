@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/frame_test_fixture.h"
+#include "data/local/vod_cache_dao.h"
 #include "frame/backend/iptv_backend_providers.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "support/log_capture.h"
@@ -101,6 +102,7 @@ TEST_F(StartupCatalogCacheTest, AFirstStartStoresTheCatalogueOnceAndOnlyASession
   // The tables still hold the catalogue, but without a session it is not this user's.
   blockingWait(c->notifier(authProvider).logout());
   EXPECT_FALSE(onDevice());
+  EXPECT_TRUE(endAndSettle(c));
 }
 
 TEST_F(StartupCatalogCacheTest, ASlowPanelEndsTheStoreWithALogLineAndNoError) {
@@ -112,6 +114,18 @@ TEST_F(StartupCatalogCacheTest, ASlowPanelEndsTheStoreWithALogLineAndNoError) {
   EXPECT_FALSE(log.text().contains(QString::fromStdString(panel::test::kPassword)));
   spin(1200);  // the slow answer lands and is stored before the test ends
   EXPECT_TRUE(onDevice());
+}
+
+// A fetch the time-out left behind still has its repository when its answer lands, even once the
+// session's container went: the answer is stored, nothing freed is touched.
+TEST_F(StartupCatalogCacheTest, AFetchLeftBehindByItsTimeoutOutlivesItsContainer) {
+  signIn();
+  const auto account = accountIdOf(c->read(authProvider));
+  ASSERT_TRUE(account);
+  panel.setFault("/player_api.php", PanelFault::delayed(600ms), "get_vod_streams");
+  blockingWait(StartupCatalogCache::ensureOnDevice(*c, 100ms));
+  ASSERT_TRUE(endAndSettle(c));  // the slow answer lands after the container went
+  EXPECT_GT(blockingWait(data::VodCacheDao(*database).getIndexedStreamCount(*account)), 0);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::unique_ptr<support::state::ProviderContainer> restoredStart(
     if (remembered) {
       blockingWait(earlier->notifier(appPreferencesProvider).setLastLiveBrowse(remembered, {}));
     }
-    FrameFixture::spin(200);  // the session's background refresh ends with its container
+    EXPECT_TRUE(FrameFixture::endAndSettle(earlier));  // before the next session starts
   }
   auto c = f.makeContainer();
   blockingWait(c->notifier(authProvider).bootstrap());
@@ -94,7 +94,7 @@ TEST(StartupContentWarmupTest, TheRestoredCategoryIsTheRememberedOneElseTheFirst
     if (row.cached && row.selected == row.cached) {
       EXPECT_FALSE(streams.isLoading);
     }
-    FrameFixture::spin(300);  // background refreshes end with their container
+    EXPECT_TRUE(FrameFixture::endAndSettle(c));
   }
 }
 
@@ -229,7 +229,7 @@ TEST(StartupContentWarmupTest, AFirstRunShowsEachStageWhileTheBarNeverGoesBack) 
   }
   EXPECT_TRUE(log.text().contains(QRegularExpression("total_startup (\\d+)ms \\(total \\1ms\\)")))
       << log.text().toStdString();
-  FrameFixture::spin(1500);
+  EXPECT_TRUE(FrameFixture::endAndSettle(c));
 }
 
 TEST(StartupContentWarmupTest, TheSessionCategoriesAreTheRememberedOneAndTheFirstOthers) {
@@ -254,7 +254,7 @@ TEST(StartupContentWarmupTest, TheSessionCategoriesAreTheRememberedOneAndTheFirs
   // The removed one is skipped; three others, one after the other.
   EXPECT_EQ(categoriesAsked(f, "get_vod_streams"),
             (std::vector<std::string>{movies[0].id, movies[1].id, movies[2].id}));
-  FrameFixture::spin(300);
+  EXPECT_TRUE(FrameFixture::endAndSettle(c));
 }
 
 TEST(StartupContentWarmupTest, TheCategoriesToWarmSkipTheListsOwnAndStartWithTheRemembered) {
