@@ -49,7 +49,10 @@ QStringList loadAndShow(const QString& resource) {
     ownWindow->show();
   }
   if (auto* shown = window ? window.get() : qobject_cast<QQuickWindow*>(root.get())) {
-    if (!tarvio::test::waitForFrames(*shown, 3)) return warnings.messages() << "no frame drawn";
+    // Only warnings count here: a heavy scene under a loaded sanitised build may take seconds
+    // for its first frames, so the wait is long and ends at the third frame.
+    if (!tarvio::test::waitForFrames(*shown, 3, 30000))
+      return warnings.messages() << "no frame drawn";
   }
   root.reset();
   window.reset();

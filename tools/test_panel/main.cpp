@@ -102,8 +102,11 @@ int main(int argc, char** argv) {
   tarvio::test_panel::RadioDirectoryPanel radio(false);
   radio.start();
   std::string bases;
-  for (int i = 0; i < tarvio::test_panel::RadioDirectoryPanel::kMirrors; ++i)
-    bases += (i ? "," : "") + radio.base(i);
+  for (int i = 0; i < tarvio::test_panel::RadioDirectoryPanel::kMirrors; ++i) {
+    // Appended piece by piece: GCC 12 at -O3 takes "," + std::string for an overlapping copy.
+    if (i) bases += ',';
+    bases += radio.base(i);
+  }
   std::printf(
       "radio directory on port %d: {\"radio_directory_bases\": [\"%s\"]}\n"
       "  inspect radio-stations --port %d %s top\n",
