@@ -112,6 +112,9 @@ TEST_F(VodRoutesTest, FollowingTheChainEndsAtTheFileAndLogsOneConnection) {
 TEST_F(VodRoutesTest, RangesAreAnsweredAndOverlappingConnectionsCounted) {
   const auto whole = client.Get("/movie/u/p/1.mp4");
   ASSERT_TRUE(whole);
+  // The server logs a close after the client has its answer: the next request waits for it, or
+  // two requests in a row could read as overlapping.
+  ASSERT_TRUE(waitClosed());
   const auto part = client.Get("/movie/u/p/1.mp4", {{"Range", "bytes=100-199"}});
   ASSERT_TRUE(part);
   EXPECT_EQ(part->status, 206);
