@@ -24,42 +24,55 @@ AppUpdateNotifier::AppUpdateNotifier(std::shared_ptr<AppUpdateRepository> reposi
 
 AppUpdateNotifier::~AppUpdateNotifier() = default;
 
-template <typename F>
-void AppUpdateNotifier::publish(F&& change) {
-  AppUpdateState next = state();
-  change(next);
-  setState(std::move(next));
+void AppUpdateNotifier::publish(const AppUpdateStateChange& change) {
+  setState(state().copyWith(change));
 }
 
 QCoro::Task<void> AppUpdateNotifier::load() {
   const std::weak_ptr<int> life = m_life;
   const auto repository = m_repository;
-  auto settings = co_await repository->getSettings();
-  auto version = co_await repository->currentVersion();
-  auto rollback = co_await repository->loadRollbackState(false);
+  // Started together; each is awaited before a failure is passed on, so none runs on behind.
+  auto readingSettings = repository->getSettings();
+  auto readingVersion = repository->currentVersion();
+  auto readingRollback = repository->loadRollbackState(false);
+  std::exception_ptr failure;
+  std::optional<data::UpdateSettings> settings;
+  std::optional<std::string> version;
+  std::optional<OtaRollbackState> rollback;
+  try {
+    settings = co_await std::move(readingSettings);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    version = co_await std::move(readingVersion);
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  try {
+    rollback = co_await std::move(readingRollback);
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
   if (life.expired()) co_return;
-  publish([&](AppUpdateState& s) {
-    s.settings = std::move(settings);
-    s.isLoaded = true;
-    s.currentVersion = std::move(version);
-    s.rollbackState = std::move(rollback);
-  });
+  publish({.settings = std::move(settings),
+           .isLoaded = true,
+           .currentVersion = std::move(version),
+           .rollbackState = std::move(rollback)});
 }
 
 QCoro::Task<UpdateCheckResult> AppUpdateNotifier::checkForUpdate() {
   const std::weak_ptr<int> life = m_life;
   const auto repository = m_repository;
-  publish([](AppUpdateState& s) {
-    s.isChecking = true;
-    s.error.reset();
-  });
+  publish({.isChecking = true, .clearError = true});
   // Whatever way the check ends, it no longer runs.
   struct CheckingEnds {
     std::weak_ptr<int> life;
     AppUpdateNotifier* notifier;
     ~CheckingEnds() {
       if (life.expired() || !notifier->state().isChecking) return;
-      notifier->publish([](AppUpdateState& s) { s.isChecking = false; });
+      notifier->publish({.isChecking = false});
     }
   } ends{life, this};
   std::exception_ptr failure;
@@ -71,20 +84,16 @@ QCoro::Task<UpdateCheckResult> AppUpdateNotifier::checkForUpdate() {
   }
   if (failure) {
     if (!life.expired()) {
-      publish([&](AppUpdateState& s) {
-        s.isChecking = false;
-        s.error = otaText(failure);
-      });
+      publish({.isChecking = false, .error = otaText(failure)});
     }
     std::rethrow_exception(failure);
   }
   if (!life.expired()) {
-    publish([&](AppUpdateState& s) {
-      s.isChecking = false;
-      s.checkResult = result;
-      s.error = result.error;
-      s.currentVersion = result.currentVersion;
-    });
+    publish({.isChecking = false,
+             .checkResult = result,
+             .error = result.error,
+             .currentVersion = result.currentVersion,
+             .clearError = true});
   }
   co_return result;
 }
@@ -97,7 +106,7 @@ QCoro::Task<void> AppUpdateNotifier::changeSettings(Change change) {
   const auto next = change(stored);
   co_await repository->saveSettings(next);
   if (life.expired()) co_return;
-  publish([&](AppUpdateState& s) { s.settings = next; });
+  publish({.settings = next});
 }
 
 QCoro::Task<void> AppUpdateNotifier::setChannel(std::string channel) {
@@ -135,7 +144,7 @@ QCoro::Task<void> AppUpdateNotifier::refreshRollbackCatalog() {
     co_return;  // the previous choices stay
   }
   if (life.expired()) co_return;
-  publish([&](AppUpdateState& s) { s.rollbackState = std::move(loaded); });
+  publish({.rollbackState = std::move(loaded)});
 }
 
 void AppUpdateNotifier::onProgress(DownloadProgress progress) {
@@ -143,18 +152,14 @@ void AppUpdateNotifier::onProgress(DownloadProgress progress) {
   if (m_progressShown && now - m_lastProgressAt < kProgressGapMs && !progress.isComplete()) return;
   m_progressShown = true;
   m_lastProgressAt = now;
-  publish([&](AppUpdateState& s) { s.downloadProgress = progress; });
+  publish({.downloadProgress = progress});
 }
 
 QCoro::Task<void> AppUpdateNotifier::downloadAndInstall(data::AppUpdateManifest manifest) {
   const std::weak_ptr<int> life = m_life;
   const auto repository = m_repository;
   m_progressShown = false;
-  publish([](AppUpdateState& s) {
-    s.isDownloading = true;
-    s.error.reset();
-    s.downloadProgress.reset();
-  });
+  publish({.isDownloading = true, .clearError = true, .clearDownloadProgress = true});
   std::function<void(DownloadProgress)> progress = [this, life](DownloadProgress p) {
     if (!life.expired()) onProgress(p);
   };
@@ -163,33 +168,23 @@ QCoro::Task<void> AppUpdateNotifier::downloadAndInstall(data::AppUpdateManifest 
   try {
     const auto installer = co_await repository->downloadWindowsInstaller(manifest, progress);
     if (life.expired()) co_return;  // nobody is left to start it for
-    publish([](AppUpdateState& s) {
-      s.isDownloading = false;
-      s.downloadProgress.reset();
-    });
+    publish({.isDownloading = false, .clearDownloadProgress = true});
     co_await repository->launchWindowsInstaller(installer.filePath, manifest.sha256, alive);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!failure || life.expired()) co_return;
-  publish([&](AppUpdateState& s) {
-    s.isDownloading = false;
-    s.downloadProgress.reset();
-    s.error = otaText(failure);
-  });
+  publish({.isDownloading = false, .error = otaText(failure), .clearDownloadProgress = true});
 }
 
 QCoro::Task<void> AppUpdateNotifier::rollbackToVersion(data::OtaInstallRecord record) {
   const std::weak_ptr<int> life = m_life;
   const auto repository = m_repository;
   if (!record.isRemote() && record.apkPath.empty()) {
-    publish([](AppUpdateState& s) { s.error = kNothingArchived; });
+    publish({.error = kNothingArchived});
     co_return;
   }
-  publish([](AppUpdateState& s) {
-    s.isRollingBack = true;
-    s.error.reset();
-  });
+  publish({.isRollingBack = true, .clearError = true});
   std::exception_ptr failure;
   std::optional<OtaRollbackState> reloaded;
   try {
@@ -199,14 +194,11 @@ QCoro::Task<void> AppUpdateNotifier::rollbackToVersion(data::OtaInstallRecord re
     failure = std::current_exception();
   }
   if (life.expired()) co_return;
-  publish([&](AppUpdateState& s) {
-    s.isRollingBack = false;
-    if (failure) {
-      s.error = otaText(failure);
-    } else {
-      s.rollbackState = std::move(reloaded);
-    }
-  });
+  if (failure) {
+    publish({.isRollingBack = false, .error = otaText(failure)});
+  } else {
+    publish({.isRollingBack = false, .rollbackState = std::move(reloaded)});
+  }
 }
 
 }  // namespace tarvio::settings

@@ -48,8 +48,7 @@ class AppUpdateNotifier : public support::state::StateNotifier<AppUpdateState> {
   std::weak_ptr<int> lifeToken() const { return m_life; }
 
  private:
-  template <typename F>
-  void publish(F&& change);
+  void publish(const AppUpdateStateChange& change);
   using Change = std::function<data::UpdateSettings(const data::UpdateSettings&)>;
   QCoro::Task<void> changeSettings(Change change);
   void onProgress(DownloadProgress progress);

@@ -50,6 +50,9 @@ struct Published {
   explicit Published(AppUpdateNotifier& n) : notifier(n) {
     id = n.addListener([this] { states.push_back(notifier.state()); });
   }
+  ~Published() { notifier.removeListener(id); }
+  Published(const Published&) = delete;
+  Published& operator=(const Published&) = delete;
   AppUpdateNotifier& notifier;
   std::vector<AppUpdateState> states;
   tarvio::support::state::ChangeNotifier::ListenerId id{};
@@ -109,9 +112,33 @@ TEST_F(UpdateNotifier, ASettingsReadFailureNeverLeavesTheCheckRunning) {
   tarvio::data::DatabaseHelper broken(blocker + "/db");
   AppUpdateNotifier notifier(
       std::make_shared<tarvio::settings::AppUpdateRepository>(broken, f.options()));
+  {
+    // A load that fails reaches the caller and publishes nothing, not even a part.
+    Published published(notifier);
+    EXPECT_ANY_THROW(blockingWait(notifier.load()));
+    EXPECT_TRUE(published.states.empty());
+  }
   EXPECT_ANY_THROW(blockingWait(notifier.checkForUpdate()));
   EXPECT_FALSE(notifier.state().isChecking);
   EXPECT_EQ(notifier.state().error, "Actualizarea nu a putut fi verificată. (OTA-001)");
+}
+
+TEST(AppUpdateStateCopy, ReplacesWhatItIsGivenAndEmptiesOnlyByItsFlags) {
+  AppUpdateState state;
+  state.error = "old";
+  state.downloadProgress = tarvio::settings::DownloadProgress{.received = 10, .total = 100};
+  state.currentVersion = "1.0.0";
+  const auto kept = state.copyWith({.isChecking = true});
+  EXPECT_TRUE(kept.isChecking);
+  EXPECT_EQ(kept.error, "old");  // an absent field keeps its value
+  EXPECT_EQ(kept.downloadProgress, state.downloadProgress);
+  EXPECT_EQ(kept.currentVersion, "1.0.0");
+  const auto cleared = state.copyWith({.clearError = true, .clearDownloadProgress = true});
+  EXPECT_FALSE(cleared.error);
+  EXPECT_FALSE(cleared.downloadProgress);
+  // A cleared field that is also given takes the given value.
+  EXPECT_EQ(state.copyWith({.error = "new", .clearError = true}).error, "new");
+  EXPECT_EQ(state.copyWith({.error = std::nullopt, .clearError = true}).error, std::nullopt);
 }
 
 TEST_F(UpdateNotifier, PublishesTheFirstReportThenOnlyEvery200MsAndTheCompleteOne) {
