@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <initializer_list>
+#include <unordered_map>
 #include <utility>
 
 #include <QCoro/QCoroFuture>
@@ -292,32 +293,49 @@ int SportHubIptvMatcher::_applySportChannelFloor(const SportsEvent& event,
 
 std::vector<SportHubIptvMatcher::PoolChannel> SportHubIptvMatcher::_sportChannelPool(
     const std::vector<LiveStream>& streams) {
-  std::vector<const LiveStream*> chosen;
-  for (const auto& stream : streams) {
-    const std::string name = _norm(stream.name);
-    const std::string category = _norm(stream.categoryName.value_or(std::string()));
-    if (anyToken(name, kNewsChannels) || anyToken(category, kNewsChannels)) continue;
-    if (anyPlain(name, kSportWords) || anyPlain(category, kSportWords) ||
-        anyToken(name, kBroadcasters)) {
-      chosen.push_back(&stream);
+  // What a category says, worked out once per category name.
+  struct CategoryFacts {
+    bool news = false;
+    bool sport = false;
+    std::string key;
+  };
+  std::unordered_map<std::string, CategoryFacts> categories;
+  const auto factsOf = [&](const std::optional<std::string>& name) -> const CategoryFacts& {
+    const std::string& raw = name ? *name : std::string();
+    auto [it, added] = categories.try_emplace(raw);
+    if (added) {
+      const std::string category = _norm(raw);
+      it->second.news = anyToken(category, kNewsChannels);
+      it->second.sport = anyPlain(category, kSportWords);
+      it->second.key = name ? channelKeyOf(raw) : std::string();
     }
+    return it->second;
+  };
+  std::vector<std::pair<const LiveStream*, const CategoryFacts*>> chosen;
+  for (const auto& stream : streams) {
+    const CategoryFacts& category = factsOf(stream.categoryName);
+    if (category.news) continue;
+    const std::string name = _norm(stream.name);
+    if (anyToken(name, kNewsChannels)) continue;
+    if (category.sport || anyPlain(name, kSportWords) || anyToken(name, kBroadcasters))
+      chosen.emplace_back(&stream, &category);
   }
   if (chosen.empty()) {
-    for (const auto& stream : streams) chosen.push_back(&stream);
+    for (const auto& stream : streams) chosen.emplace_back(&stream, &factsOf(stream.categoryName));
   }
   std::vector<PoolChannel> pool;
   pool.reserve(chosen.size());
-  for (const LiveStream* stream : chosen) {
+  for (const auto& [stream, category] : chosen) {
     PoolChannel c;
     c.stream = *stream;
-    c.key = channelKeyOf(stream->name);
-    c.categoryKey = stream->categoryName ? channelKeyOf(*stream->categoryName) : std::string();
     c.displayName = normalizeSportsChannelName(stream->name);
+    c.key = foldedWordText(c.displayName, false);  // the channel key: it has no "+"
+    c.categoryKey = category->key;
     c.displayKey = channelKeyOf(c.displayName);
     const auto quality = catalogue::LiveChannelGroupService::detectTier(stream->name);
     if (quality != catalogue::LiveQualityTier::unknown)
       c.qualityLabel = std::string(catalogue::liveQualityTierLabel(quality));
-    c.tier = PreferredRomanianSportsChannels::tierFor(*stream);
+    c.tier = PreferredRomanianSportsChannels::tierForKey(c.key);
     c.general = anyToken(c.key, kGeneralChannels);
     const std::string combined = c.key + " " + c.categoryKey;
     c.romanianFloor = anyToken(combined, kRomanianFloorChannels);

@@ -95,20 +95,20 @@ std::string blankParentheses(std::string_view text, bool tags) {
   return out;
 }
 
-std::string collapsedTrimmed(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// White-space runs made one blank, the ends trimmed, in place.
+void collapseAndTrim(std::string& text) {
+  std::size_t out = 0;
   bool pending = false;
   for (const char c : text) {
     if (isSpace(c)) {
-      pending = !out.empty();
+      pending = out > 0;
       continue;
     }
-    if (pending) out.push_back(' ');
+    if (pending) text[out++] = ' ';
     pending = false;
-    out.push_back(c);
+    text[out++] = c;
   }
-  return out;
+  text.resize(out);
 }
 
 // A leading prefix word followed by optional blanks, ":" and optional blanks (the "|" is a blank
@@ -136,19 +136,25 @@ std::string_view withoutPrefixes(std::string_view text) {
   return text;
 }
 
-// The word's folded letters and digits, lower-cased, with "+" when `plus`.
-std::string foldedWord(std::string_view word, bool plus) {
-  std::string out;
-  out.reserve(word.size());
+// foldedAsciiAt with the plain ASCII case handled here.
+char foldedAt(std::string_view text, std::size_t& at) {
+  const char c = text[at];
+  if (static_cast<unsigned char>(c) >= 0x80) return foldedAsciiAt(text, at);
+  ++at;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : 0;
+}
+
+// The word's folded letters and digits, lower-cased, with its "+", into `out`.
+void foldedWord(std::string_view word, std::string& out) {
+  out.clear();
   for (std::size_t at = 0; at < word.size();) {
-    if (plus && word[at] == '+') {
+    if (word[at] == '+') {
       out.push_back('+');
       ++at;
       continue;
     }
-    if (const char c = foldedAsciiAt(word, at)) out.push_back(lower(c));
+    if (const char c = foldedAt(word, at)) out.push_back(lower(c));
   }
-  return out;
 }
 
 // Characters, not bytes: "românia" is as long as "romania".
@@ -165,14 +171,11 @@ bool isNoise(std::string_view stripped) {
 }  // namespace
 
 bool sportsTextHasToken(std::string_view text, std::string_view token) {
-  if (text == token) return true;
   const std::size_t n = token.size();
-  if (text.size() <= n) return false;
-  if (text.substr(0, n) == token && text[n] == ' ') return true;
-  if (text.substr(text.size() - n) == token && text[text.size() - n - 1] == ' ') return true;
-  for (auto at = text.find(token, 1); at != std::string_view::npos; at = text.find(token, at + 1)) {
-    if (at + n >= text.size()) break;
-    if (text[at - 1] == ' ' && text[at + n] == ' ') return true;
+  for (auto at = text.find(token); at != std::string_view::npos; at = text.find(token, at + 1)) {
+    const bool starts = at == 0 || text[at - 1] == ' ';
+    const bool ends = at + n == text.size() || text[at + n] == ' ';
+    if (starts && ends) return true;
   }
   return false;
 }
@@ -195,6 +198,12 @@ const std::vector<CanonicalSportsChannel>& _canonicalRomanianSportsByLength() {
 
 std::string_view _lookupCanonicalDisplayName(std::string_view key) {
   if (key.empty()) return {};
+  // Every table key holds one of these: a key without any finds nothing.
+  constexpr std::array<std::string_view, 8> kLeads = {"antena", "pro tv", "fifa",      "digi",
+                                                      "prima",  "orange", "eurosport", "tvr"};
+  if (std::none_of(kLeads.begin(), kLeads.end(),
+                   [&](auto lead) { return key.find(lead) != std::string_view::npos; }))
+    return {};
   for (const auto& entry : kCanonical) {
     if (entry.key == key) return entry.displayName;
   }
@@ -208,6 +217,7 @@ std::string _titleWord(std::string_view word) {
   std::string kept;  // the word's own letters, digits and "+"
   std::string folded;
   kept.reserve(word.size());
+  folded.reserve(word.size());
   for (std::size_t at = 0; at < word.size();) {
     const std::size_t from = at;
     if (word[at] == '+') {
@@ -216,7 +226,7 @@ std::string _titleWord(std::string_view word) {
       folded.push_back('+');
       continue;
     }
-    if (const char c = foldedAsciiAt(word, at)) {
+    if (const char c = foldedAt(word, at)) {
       kept.append(word.substr(from, at - from));
       folded.push_back(c);
     }
@@ -227,10 +237,14 @@ std::string _titleWord(std::string_view word) {
   if (folded.size() < 4 && allCapitals) return kept;
   if (std::all_of(folded.begin(), folded.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return kept;
-  const std::string lowered = support::text::lowerAscii(folded);
-  if (lowered == "ro") return "RO";
-  if (lowered == "uk") return "UK";
-  if (lowered == "tv") return "TV";
+  for (char& c : folded) c = lower(c);
+  if (folded == "ro") return "RO";
+  if (folded == "uk") return "UK";
+  if (folded == "tv") return "TV";
+  if (kept.size() == folded.size()) {  // plain ASCII: no need for Unicode case rules
+    if (folded[0] >= 'a' && folded[0] <= 'z') folded[0] = static_cast<char>(folded[0] - 'a' + 'A');
+    return folded;
+  }
   const QString text = support::text::toQString(kept).toLower();
   return (text.left(1).toUpper() + text.mid(1)).toStdString();
 }
@@ -246,7 +260,7 @@ std::string normalizeSportsChannelName(std::string_view name) {
     const char c = rest[skipped];
     if (c == '{' || c == '[' || c == '(') break;
     std::size_t next = skipped;
-    if (foldedAsciiAt(rest, next)) break;
+    if (foldedAt(rest, next)) break;
     skipped = next;
   }
   rest.remove_prefix(skipped);
@@ -255,35 +269,42 @@ std::string normalizeSportsChannelName(std::string_view name) {
   for (char& c : text) {
     if (c == '{' || c == '}' || c == '[' || c == ']') c = ' ';
   }
-  text = blankParentheses(text, false);
-  text = blankParentheses(text, true);
+  if (text.find('(') != std::string::npos) {
+    text = blankParentheses(text, false);
+    text = blankParentheses(text, true);
+  }
   for (char& c : text) {
     if (c == '|') c = ' ';
   }
-  text = collapsedTrimmed(text);
+  collapseAndTrim(text);
   const std::string_view body = withoutPrefixes(text);
 
   std::vector<std::string_view> words;
+  words.reserve(8);
   std::string key;
+  std::string stripped;
+  key.reserve(body.size());
+  stripped.reserve(body.size());
   for (std::size_t at = 0; at < body.size();) {
     while (at < body.size() && isSpace(body[at])) ++at;
     const std::size_t start = at;
     while (at < body.size() && !isSpace(body[at])) ++at;
     if (start == at) break;
     const std::string_view word = body.substr(start, at - start);
-    const std::string stripped = foldedWord(word, true);
+    foldedWord(word, stripped);
     if (stripped.empty() || isNoise(stripped)) continue;
     words.push_back(word);
-    const std::string keyWord = foldedWord(word, false);
-    if (keyWord.empty()) continue;
+    std::erase(stripped, '+');  // the key keeps letters and digits only
+    if (stripped.empty()) continue;
     if (!key.empty()) key.push_back(' ');
-    key += keyWord;
+    key += stripped;
   }
   if (words.empty()) return trimmed;
 
   if (const auto display = _lookupCanonicalDisplayName(key); !display.empty())
     return std::string(display);
   std::string out;
+  out.reserve(body.size());
   for (const auto word : words) {
     if (!out.empty()) out.push_back(' ');
     out += _titleWord(word);

@@ -299,6 +299,28 @@ TEST_F(SportHubIptvMatcherTest, OnlyTwelveGuidesAreReadAndAFailingOneIsSkipped) 
   EXPECT_EQ(audit.channelsDuplicateRemoved, 0);
 }
 
+TEST_F(SportHubIptvMatcherTest, OddNamesAndTitlesFallBack) {
+  guide(41, "#### !!! ****", "");
+  guide(42, std::string(10'000, '?'), std::string(10'000, 'x'));
+  const std::vector<LiveStream> streams = {
+      channel(41, "Digi Sport 1 HD"),
+      channel(42, "Sport " + std::string(10'000, 'z')),
+      channel(43, std::string(5'000, '\x01') + " Sport"),
+      channel(44, "!!! ??? sport"),
+      channel(45, "HD RAW", "Sport"),
+  };
+  const auto liga1 = liveMatch("l1", "Liga 1", "4691", "Farul", "Petrolul", "Romania");
+  const auto found = match(streams, {liga1}).at("l1").channels;
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].displayName, "Digi Sport 1");
+  EXPECT_FALSE(found[0].epgConfirmed);  // a title of symbols is no evidence
+  EXPECT_EQ(found[0].epgNow, "#### !!! ****");
+  EXPECT_EQ(audit.channelsEpgUnconfirmed, 1);
+  const auto pool = SportHubIptvMatcher::_sportChannelPool(streams);
+  ASSERT_EQ(pool.size(), 5u);
+  EXPECT_EQ(pool[4].displayName, "HD RAW");  // only noise: the name as it came
+}
+
 TEST(SportHubEventMatch, BadgeAndChannelGetters) {
   const auto at = [](int confidence, bool confirmed = false) {
     return SportHubChannelMatch{.confidence = confidence, .epgConfirmed = confirmed};
