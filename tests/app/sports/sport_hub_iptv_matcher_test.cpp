@@ -261,6 +261,24 @@ TEST_F(SportHubIptvMatcherTest, SixChannelsInTierOrder) {
   EXPECT_EQ(audit.eventsAnalyzed, 1);
 }
 
+TEST_F(SportHubIptvMatcherTest, LargePoolsGiveTheSameAnswerOffTheLoop) {
+  std::vector<LiveStream> streams = {channel(28, "Digi Sport 1 HD"), channel(26, "Telemundo")};
+  for (int i = 0; i < 1'100; ++i) {
+    streams.push_back(channel(1'000 + i, "Sport Filler " + std::to_string(i)));
+    streams.push_back(channel(3'000 + i, "Film " + std::to_string(i)));
+  }
+  ASSERT_GE(SportHubIptvMatcher::_sportChannelPool(streams).size(),
+            SportHubIptvMatcher::kOffLoopChannels);
+  const auto large = match(streams, {worldCupMatch()});
+  const SportHubIptvMatchAudit largeAudit = audit;
+  audit = {};
+  const auto small = match({streams[0], streams[1]}, {worldCupMatch()});
+  EXPECT_EQ(large, small);
+  EXPECT_EQ(names(large.at("wc")), (std::vector<std::string>{"Digi Sport 1", "Telemundo"}));
+  EXPECT_EQ(largeAudit.channelsLowScore, 1'100);
+  EXPECT_EQ(largeAudit.defaultChannel, "Digi Sport 1");
+}
+
 TEST_F(SportHubIptvMatcherTest, PoolLeavesNewsAndNonSportOut) {
   const auto liga1 = liveMatch("l1", "Liga 1", "4691", "Farul", "Petrolul", "Romania");
   // No channel has a sport word, a broadcaster or a news name: all are scored.
