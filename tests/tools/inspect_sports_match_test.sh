@@ -15,6 +15,10 @@ start_test_panel "$server" "$work" --sports
 out=""
 fail() { echo "FAIL: $*" >&2; echo "$out" >&2; exit 1; }
 
+# The XMLTV guide of the line-up reads as the program reads guides: every channel of the panel.
+out="$("$inspect" xmltv "${url}/guide/sports.xml")"
+grep -q '"channels": 25,' <<<"$out" || fail "the sports XMLTV guide lacks channels"
+
 out="$("$inspect" catalogue "$url" demo demo "$work/db" --guide)"
 grep -qE '^guide +channels=[0-9]+ programmes=[0-9]+ ' <<<"$out" || fail "no guide load"
 "$inspect" sports-seed "$work/hub" > /dev/null
