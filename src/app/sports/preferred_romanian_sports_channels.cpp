@@ -3,6 +3,7 @@
 #include <array>
 
 #include "sports/sports_channel_names.h"
+#include "sports/sports_token_set.h"
 
 namespace tarvio::sports {
 
@@ -51,9 +52,12 @@ bool PreferredRomanianSportsChannels::_matchesAny(std::string_view key,
 }
 
 SportChannelPriorityTier PreferredRomanianSportsChannels::tierForKey(std::string_view key) {
-  if (_matchesAny(key, kRomanianMax)) return SportChannelPriorityTier::romanianMax;
-  if (_matchesAny(key, kRomanianMedium)) return SportChannelPriorityTier::romanianMedium;
-  if (_matchesAny(key, kInternational)) return SportChannelPriorityTier::international;
+  static const SportsTokenSet romanianMax(kRomanianMax);
+  static const SportsTokenSet romanianMedium(kRomanianMedium);
+  static const SportsTokenSet international(kInternational);
+  if (romanianMax.anyIn(key)) return SportChannelPriorityTier::romanianMax;
+  if (romanianMedium.anyIn(key)) return SportChannelPriorityTier::romanianMedium;
+  if (international.anyIn(key)) return SportChannelPriorityTier::international;
   for (const auto word : kSportWords) {
     if (key.find(word) != std::string_view::npos) return SportChannelPriorityTier::romanianMedium;
   }

@@ -18,6 +18,7 @@
 #include "sports/sport_hub_epg_matching.h"
 #include "sports/sports_channel_names.h"
 #include "sports/sports_text_fold.h"
+#include "sports/sports_token_set.h"
 #include "sports/sports_world_cup.h"
 #include "support/text/text_functions.h"
 
@@ -92,10 +93,26 @@ bool has(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-template <typename List>
-bool anyToken(std::string_view text, const List& tokens) {
-  return std::any_of(std::begin(tokens), std::end(tokens),
-                     [&](std::string_view t) { return sportsTextHasToken(text, t); });
+// The token lists as sets, made once.
+const SportsTokenSet& newsTokens() {
+  static const SportsTokenSet set(kNewsChannels);
+  return set;
+}
+const SportsTokenSet& broadcasterTokens() {
+  static const SportsTokenSet set(kBroadcasters);
+  return set;
+}
+const SportsTokenSet& romanianFloorTokens() {
+  static const SportsTokenSet set(kRomanianFloorChannels);
+  return set;
+}
+const SportsTokenSet& internationalFloorTokens() {
+  static const SportsTokenSet set(kInternationalFloorChannels);
+  return set;
+}
+const SportsTokenSet& generalTokens() {
+  static const SportsTokenSet set(kGeneralChannels);
+  return set;
 }
 
 template <typename List>
@@ -287,8 +304,7 @@ int SportHubIptvMatcher::_applySportChannelFloor(const SportsEvent& event,
   combined.append(categoryKey);
   return withFloor(
       isRomanianMatch(_norm(event.country.value_or(std::string())), _norm(event.league)),
-      anyToken(combined, kRomanianFloorChannels), anyToken(combined, kInternationalFloorChannels),
-      score);
+      romanianFloorTokens().anyIn(combined), internationalFloorTokens().anyIn(combined), score);
 }
 
 std::vector<SportHubIptvMatcher::PoolChannel> SportHubIptvMatcher::_sportChannelPool(
@@ -305,7 +321,7 @@ std::vector<SportHubIptvMatcher::PoolChannel> SportHubIptvMatcher::_sportChannel
     auto [it, added] = categories.try_emplace(raw);
     if (added) {
       const std::string category = _norm(raw);
-      it->second.news = anyToken(category, kNewsChannels);
+      it->second.news = newsTokens().anyIn(category);
       it->second.sport = anyPlain(category, kSportWords);
       it->second.key = name ? channelKeyOf(raw) : std::string();
     }
@@ -316,8 +332,8 @@ std::vector<SportHubIptvMatcher::PoolChannel> SportHubIptvMatcher::_sportChannel
     const CategoryFacts& category = factsOf(stream.categoryName);
     if (category.news) continue;
     const std::string name = _norm(stream.name);
-    if (anyToken(name, kNewsChannels)) continue;
-    if (category.sport || anyPlain(name, kSportWords) || anyToken(name, kBroadcasters))
+    if (newsTokens().anyIn(name)) continue;
+    if (category.sport || anyPlain(name, kSportWords) || broadcasterTokens().anyIn(name))
       chosen.emplace_back(&stream, &category);
   }
   if (chosen.empty()) {
@@ -336,10 +352,10 @@ std::vector<SportHubIptvMatcher::PoolChannel> SportHubIptvMatcher::_sportChannel
     if (quality != catalogue::LiveQualityTier::unknown)
       c.qualityLabel = std::string(catalogue::liveQualityTierLabel(quality));
     c.tier = PreferredRomanianSportsChannels::tierForKey(c.key);
-    c.general = anyToken(c.key, kGeneralChannels);
+    c.general = generalTokens().anyIn(c.key);
     const std::string combined = c.key + " " + c.categoryKey;
-    c.romanianFloor = anyToken(combined, kRomanianFloorChannels);
-    c.internationalFloor = anyToken(combined, kInternationalFloorChannels);
+    c.romanianFloor = romanianFloorTokens().anyIn(combined);
+    c.internationalFloor = internationalFloorTokens().anyIn(combined);
     pool.push_back(std::move(c));
   }
   return pool;
@@ -454,21 +470,45 @@ std::vector<SportHubChannelMatch> SportHubIptvMatcher::_scoreEvent(
 SportHubIptvMatcher::Matches SportHubIptvMatcher::_scoreEvents(
     const std::vector<PoolChannel>& pool, const Snapshots& snapshots,
     const std::vector<SportsEvent>& events, SportHubIptvMatchAudit& audit) {
-  Matches out;
+  struct Scored {
+    std::vector<SportHubChannelMatch> channels;
+    SportHubIptvMatchAudit counts;
+  };
+  std::vector<const SportsEvent*> live;
   for (const auto& event : events) {
-    if (!event.isLive()) continue;
+    if (event.isLive()) live.push_back(&event);
+  }
+  const auto score = [&](const SportsEvent* event) {
+    Scored out;
+    out.channels = _scoreEvent(*event, pool, snapshots, out.counts);
+    return out;
+  };
+  // Each event is scored on its own: with a large pool the events share the workers, and the
+  // counts are added up in event order afterwards.
+  std::vector<Scored> scored;
+  if (pool.size() >= kOffLoopChannels && live.size() > 1) {
+    scored = QtConcurrent::blockingMapped(live, score);
+  } else {
+    for (const auto* event : live) scored.push_back(score(event));
+  }
+  Matches out;
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    const SportsEvent& event = *live[i];
+    auto& result = scored[i];
     ++audit.eventsAnalyzed;
-    auto channels = _scoreEvent(event, pool, snapshots, audit);
-    if (channels.empty()) {
+    audit.channelsLowScore += result.counts.channelsLowScore;
+    audit.channelsDuplicateRemoved += result.counts.channelsDuplicateRemoved;
+    audit.channelsEpgUnconfirmed += result.counts.channelsEpgUnconfirmed;
+    if (result.channels.empty()) {
       ++audit.eventsUnmatched;
       continue;
     }
     ++audit.eventsMatched;
     if (!audit.defaultChannel) {
-      audit.defaultChannel = channels.front().displayName;
+      audit.defaultChannel = result.channels.front().displayName;
       audit.defaultEvent = event.homeTeam + " — " + event.awayTeam;
     }
-    out[event.id] = SportHubEventMatch{std::move(channels)};
+    out[event.id] = SportHubEventMatch{std::move(result.channels)};
   }
   return out;
 }

@@ -249,12 +249,25 @@ std::string _titleWord(std::string_view word) {
   return (text.left(1).toUpper() + text.mid(1)).toStdString();
 }
 
+// Other white space (no-break and wide spaces) as blanks, so it separates words too.
+std::string withPlainSpaces(const std::string& text) {
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return text;
+  QString wide = support::text::toQString(text);
+  for (QChar& c : wide) {
+    if (c.isSpace()) c = QLatin1Char(' ');
+  }
+  return wide.toStdString();
+}
+
 std::string normalizeSportsChannelName(std::string_view name) {
   const std::string trimmed = support::text::trimmed(name);
   if (trimmed.empty()) return trimmed;
 
   // The leading run of symbols (a letter that folds to a-z is a letter).
-  std::string_view rest = trimmed;
+  const std::string spaced = withPlainSpaces(trimmed);
+  std::string_view rest = spaced;
   std::size_t skipped = 0;
   while (skipped < rest.size()) {
     const char c = rest[skipped];

@@ -269,14 +269,18 @@ TEST_F(SportHubIptvMatcherTest, LargePoolsGiveTheSameAnswerOffTheLoop) {
   }
   ASSERT_GE(SportHubIptvMatcher::_sportChannelPool(streams).size(),
             SportHubIptvMatcher::kOffLoopChannels);
-  const auto large = match(streams, {worldCupMatch()});
+  const auto liga1 = liveMatch("l1", "Liga 1", "4691", "Farul", "Petrolul", "Romania");
+  const auto large = match(streams, {worldCupMatch(), liga1});
   const SportHubIptvMatchAudit largeAudit = audit;
   audit = {};
-  const auto small = match({streams[0], streams[1]}, {worldCupMatch()});
+  const auto small = match({streams[0], streams[1]}, {worldCupMatch(), liga1});
   EXPECT_EQ(large, small);
   EXPECT_EQ(names(large.at("wc")), (std::vector<std::string>{"Digi Sport 1", "Telemundo"}));
-  EXPECT_EQ(largeAudit.channelsLowScore, 1'100);
+  EXPECT_EQ(names(large.at("l1")), (std::vector<std::string>{"Digi Sport 1"}));
+  EXPECT_EQ(largeAudit.channelsLowScore, audit.channelsLowScore + 2 * 1'100);
+  EXPECT_EQ(largeAudit.eventsMatched, 2);
   EXPECT_EQ(largeAudit.defaultChannel, "Digi Sport 1");
+  EXPECT_EQ(largeAudit.defaultEvent, "Brazil — Morocco");
 }
 
 TEST_F(SportHubIptvMatcherTest, PoolLeavesNewsAndNonSportOut) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "sports/preferred_romanian_sports_channels.h"
+#include "sports/sports_token_set.h"
 
 using namespace tarvio::sports;
 using Tier = SportChannelPriorityTier;
@@ -45,6 +46,7 @@ TEST(SportsChannelNames, DisplayNames) {
       {"ROMÂNIA TV", "România TV"},
       {"!!!", "!!!"},
       {"Canal \x01\x02 Sport", "Canal Sport"},
+      {"Digi\u00A0Sport\u20031 HD", "Digi Sport 1"},  // no-break and wide spaces
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,7 +73,10 @@ TEST(SportsChannelNames, KeysAndTokens) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.token);
     EXPECT_EQ(sportsTextHasToken(c.text, c.token), c.found);
+    EXPECT_EQ(SportsTokenSet({"other", c.token, "tvr 1 hd x"}).anyIn(c.text), c.found);
   }
+  EXPECT_TRUE(SportsTokenSet({"b c", "a"}).anyIn("x  b c"));  // after a run of blanks
+  EXPECT_FALSE(SportsTokenSet({"b c"}).anyIn("x b cd"));
 }
 
 TEST(SportsChannelNames, TableByLengthAndTitleWords) {
