@@ -2,12 +2,15 @@
 
 // What every benchmark shares: the machine's load printed beside its figures, times in
 // milliseconds, a spun event loop.
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QObject>
+#include <QTimer>
 
 namespace tarvio::bench {
 
@@ -26,6 +29,37 @@ inline void spin(int ms) {
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The fastest of `runs` runs, in milliseconds.
+template <class F>
+double bestOf(int runs, F&& run) {
+  double out = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    out = std::min(out, msSince(start));
+  }
+  return out;
+}
+
+// The longest gap between turns of the UI loop while `run` waits on it (spinning the loop).
+template <class F>
+double longestStall(F&& run) {
+  QTimer ticker;
+  ticker.setInterval(0);
+  auto last = std::chrono::steady_clock::now();
+  double longest = 0;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longest = std::max(longest, msSince(last));
+    last = std::chrono::steady_clock::now();
+  });
+  ticker.start();
+  last = std::chrono::steady_clock::now();
+  run();
+  longest = std::max(longest, msSince(last));
+  ticker.stop();
+  return longest;
 }
 
 }  // namespace tarvio::bench

@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "bench_basics.h"
 #include "panel/user_agent_service.h"
@@ -29,10 +28,8 @@
 
 namespace {
 
-using tarvio::bench::msSince;
 using tarvio::sports::SportsEvent;
 using tarvio::support::blockingWait;
-using Clock = std::chrono::steady_clock;
 using tarvio::test_panel::SportsHubSeeder;
 
 constexpr int kRuns = 9;
@@ -91,32 +88,7 @@ std::string payload(int count, std::int64_t at) {
 
 template <class F>
 double best(F&& run) {
-  double out = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto start = Clock::now();
-    run();
-    out = std::min(out, msSince(start));
-  }
-  return out;
-}
-
-// The longest gap between turns of the UI loop while `run` waits on it.
-template <class F>
-double longestStall(F&& run) {
-  QTimer ticker;
-  ticker.setInterval(0);
-  auto last = Clock::now();
-  double longest = 0;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    longest = std::max(longest, msSince(last));
-    last = Clock::now();
-  });
-  ticker.start();
-  last = Clock::now();
-  run();
-  longest = std::max(longest, msSince(last));
-  ticker.stop();
-  return longest;
+  return tarvio::bench::bestOf(kRuns, run);
 }
 
 }  // namespace
@@ -156,7 +128,7 @@ int main(int argc, char** argv) {
         count, text.size() / 1048576.0, shown, read, tree, simdjson, target,
         met ? "met" : "MISSED");
     if (count == 10000) {
-      stall = longestStall([&] { (void)blockingWait(repository.liveNow()); });
+      stall = tarvio::bench::longestStall([&] { (void)blockingWait(repository.liveNow()); });
     }
   }
   const bool stallMet = stall <= kStallTargetMs;

@@ -9,14 +9,9 @@ server="$2"
 work="$3"
 rm -rf "$work"
 mkdir -p "$work"
-"$server" > "$work/url" 2> "$work/server.err" &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [[ -s "$work/url" ]] && break
-  sleep 0.05
-done
-url="$(head -n 1 "$work/url")"
+# shellcheck source=start_test_panel.bash
+source "$(dirname "$0")/start_test_panel.bash"
+start_test_panel "$server" "$work"
 fail() { echo "FAIL: $*" >&2; echo "$out" >&2; exit 1; }
 
 out="$("$inspect" catalogue "$url" demo demo "$work/db")"

@@ -3,7 +3,8 @@
 // on the cache in DIR/tarvio.db as it is (cold when new) and once more with new repositories on
 // the cache the first load left (warm), and prints the counts and times of each. When the panel
 // is the loopback test panel, each line also gives the player API requests per action that the
-// load sent, read from the panel's own request log.
+// load sent, read from the panel's own request log. With --guide it then loads the whole live
+// list and every channel's guide the way the player's guide asks for it, into the guide cache.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -17,11 +18,13 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include "catalogue/catalogue_epg_channel_lookup.h"
 #include "catalogue/live_repository.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
 #include "command.h"
 #include "data/local/database_helper.h"
+#include "panel/guide/epg_repository.h"
 #include "panel/xtream_credentials.h"
 #include "support/coro/blocking_wait.h"
 #include "support/http/http_client.h"
@@ -103,11 +106,31 @@ void print(const char* pass, const char* kind, const Load& load,
   std::printf(" requests=%d%s\n", sent, perAction.c_str());
 }
 
+// Every live channel's guide through the panel, stored in the guide cache.
+void loadGuide(std::int64_t account, const panel::XtreamCredentials& credentials,
+               const data::PlaybackUrls& urls, data::DatabaseHelper& database) {
+  QElapsedTimer timer;
+  timer.start();
+  catalogue::LiveRepository repo(account, credentials, urls, false, database);
+  const auto streams = blockingWait(repo.getAllLiveStreams(true));  // the whole list, stored
+  const auto guide = panel::EpgRepository::create(
+      account, nullptr, credentials,
+      {.database = &database, .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>()});
+  std::size_t programmes = 0;
+  for (const auto& stream : streams)
+    programmes += blockingWait(guide->getGridForStream(stream.streamId, stream)).size();
+  std::printf("guide  channels=%zu programmes=%zu ms=%lld\n", streams.size(), programmes,
+              static_cast<long long>(timer.elapsed()));
+}
+
 }  // namespace
 
-int catalogueCommand(const QStringList& args) {
+int catalogueCommand(const QStringList& argsIn) {
+  QStringList args = argsIn;
+  const bool guide = args.size() == 5 && args.back() == "--guide";
+  if (guide) args.removeLast();
   if (args.size() != 4) {
-    std::fprintf(stderr, "usage: inspect catalogue URL USER PASS DIR\n");
+    std::fprintf(stderr, "usage: inspect catalogue URL USER PASS DIR [--guide]\n");
     return kExitBadInput;
   }
   const panel::XtreamCredentials credentials{args[0].toStdString(), args[1].toStdString(),
@@ -177,6 +200,7 @@ int catalogueCommand(const QStringList& args) {
       }
       finish(pass, "series", series);
     }
+    if (guide) loadGuide(account, credentials, urls, database);
   } catch (const std::exception& error) {
     // Panel errors carry no credentials; the text is the client's own.
     std::fprintf(stderr, "inspect: %s\n", error.what());

@@ -39,6 +39,7 @@ int stringsCommand(const QStringList& args);
 // (sports_commands.cpp).
 int sportsSeedCommand(const QStringList& args);
 int sportsHubCommand(const QStringList& args);
+int sportsMatchCommand(const QStringList& args);
 // The offline download service over a database and a panel (offline_download_command.cpp).
 int offlineDownloadCommand(const QStringList& args);
 // The radio directory through the client's failover, and the radio cache of a database

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
       {"strings", stringsCommand},
       {"sports-seed", sportsSeedCommand},
       {"sports-hub", sportsHubCommand},
+      {"sports-match", sportsMatchCommand},
       {"offline-download", offlineDownloadCommand},
       {"radio-stations", radioStationsCommand},
       {"radio-cache", radioCacheCommand},

@@ -1,20 +1,30 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "catalogue/catalogue_epg_channel_lookup.h"
+#include "catalogue/live_repository.h"
 #include "command.h"
+#include "data/local/database_helper.h"
+#include "input_file.h"
+#include "panel/guide/epg_repository.h"
 #include "panel/user_agent_service.h"
+#include "sports/sport_hub_iptv_matcher.h"
+#include "sports/sports_hub_diagnostics.h"
 #include "sports/sports_hub_repository.h"
 #include "sports/sports_json_fields.h"
 #include "sports/sports_world_cup.h"
 #include "sports_hub_seeder.h"
 #include "support/coro/blocking_wait.h"
+#include "support/json/document.h"
 
 namespace tarvio::inspect {
 
@@ -126,7 +136,103 @@ void printTab(const QString& tab, const std::vector<Record>& records, qint64 ela
   printLine(summary);
 }
 
+const char* tierName(sports::SportChannelPriorityTier tier) {
+  switch (tier) {
+    case sports::SportChannelPriorityTier::romanianMax:
+      return "romanianMax";
+    case sports::SportChannelPriorityTier::romanianMedium:
+      return "romanianMedium";
+    case sports::SportChannelPriorityTier::international:
+      return "international";
+    case sports::SportChannelPriorityTier::unknown:
+      break;
+  }
+  return "unknown";
+}
+
 }  // namespace
+
+// inspect sports-match DIR ACCOUNT EVENTS.json: the channels the hub recommends for each live
+// event of EVENTS.json (a JSON array of events in the data source's field names), from the
+// account's cached live lists and cached guide in DIR/tarvio.db; then the audit's counters and
+// the milliseconds of the match.
+int sportsMatchCommand(const QStringList& args) {
+  bool isNumber = false;
+  const std::int64_t account = args.size() == 3 ? args[1].toLongLong(&isNumber) : 0;
+  if (args.size() != 3 || !isNumber) {
+    std::fprintf(stderr, "usage: inspect sports-match DIR ACCOUNT EVENTS.json\n");
+    return kExitBadInput;
+  }
+  std::vector<SportsEvent> events;
+  try {
+    QFile file;
+    if (!openInputFile(args[2], file)) return kExitBadInput;
+    const auto document = support::json::Document::parse(file.readAll().toStdString());
+    if (!document.root().isArray()) throw std::runtime_error("not a JSON array of events");
+    for (const auto item : document.root().elements()) {
+      if (item.isObject()) events.push_back(SportsEvent::fromJson(item));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "inspect: %s: %s\n", qPrintable(args[2]), e.what());
+    return kExitBadInput;
+  }
+  data::DatabaseHelper database(args[0]);
+  try {
+    auto db = support::blockingWait(database.database());
+    const auto rows = db->query("SELECT server_url, username FROM accounts WHERE id = ?", account);
+    if (rows.empty()) {
+      std::fprintf(stderr, "inspect: no account %lld in %s\n", static_cast<long long>(account),
+                   qPrintable(args[0]));
+      return kExitBadInput;
+    }
+    // The password stays in the secure store: the cached lists need none.
+    const panel::XtreamCredentials credentials{std::get<std::string>(rows[0]["server_url"]),
+                                               std::get<std::string>(rows[0]["username"]), ""};
+    catalogue::LiveRepository live(
+        account, credentials, {credentials.serverUrl, credentials.username, ""}, false, database);
+    const auto streams = support::blockingWait(live.getAllLiveStreams());
+    const auto guide = panel::EpgRepository::create(
+        account, nullptr, credentials,
+        {.database = &database,
+         .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>()});
+    printLine({{"channels", static_cast<qint64>(streams.size())},
+               {"pool", static_cast<qint64>(
+                            sports::SportHubIptvMatcher::_sportChannelPool(streams).size())}});
+    sports::SportHubIptvMatchAudit audit;
+    QElapsedTimer timer;
+    timer.start();
+    const auto matches = support::blockingWait(
+        sports::SportHubIptvMatcher::matchLiveEvents(streams, guide, events, &audit));
+    const qint64 ms = timer.elapsed();
+    for (const auto& event : events) {
+      if (!event.isLive()) continue;
+      QJsonArray channels;
+      if (const auto found = matches.find(event.id); found != matches.end()) {
+        for (const auto& c : found->second.channels) {
+          channels.append(QJsonObject{{"name", QString::fromStdString(c.displayName)},
+                                      {"confidence", c.confidence},
+                                      {"confirmed", c.epgConfirmed},
+                                      {"tier", tierName(c.tier)},
+                                      {"quality", QString::fromStdString(c.qualityLabel)},
+                                      {"now", QString::fromStdString(c.epgNow)},
+                                      {"stream_id", static_cast<qint64>(c.stream.streamId)}});
+        }
+      }
+      printLine({{"event", QString::fromStdString(event.id)},
+                 {"match", QString::fromStdString(event.homeTeam + " — " + event.awayTeam)},
+                 {"league", QString::fromStdString(event.league)},
+                 {"channels", channels}});
+    }
+    printLine(
+        {{"audit", QString::fromStdString(sports::SportsHubDiagnostics::iptvAuditCounters(audit))},
+         {"ms", ms}});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "inspect: the caches in %s cannot be matched: %s\n", qPrintable(args[0]),
+                 e.what());
+    return kExitFailure;
+  }
+  return kExitOk;
+}
 
 // inspect sports-seed DIR [--at TIME]: writes DIR/sports_hub.db as an outside writer would.
 int sportsSeedCommand(const QStringList& args) {

@@ -1,6 +1,9 @@
 // test_panel_server: runs the loopback test panel until interrupted, for trials by hand.
-// Usage: test_panel_server [--answers DIR | --operator DIR] [--media DIR] [USER PASS]...
+// Usage: test_panel_server [--sports] [--answers DIR | --operator DIR] [--media DIR] [USER PASS]...
 // (default account: demo / demo)
+// With --sports the catalogue has the sport line-up (a sport and a news category) with the
+// sports seeder's live matches on air now, in the short EPG and in an XMLTV guide whose address
+// is printed.
 // With --answers the player API serves DIR/get_<action>.json where one is saved. With --media the
 // media server runs too (its media made in DIR) and its base address is printed on a second line:
 // its /movie/USER/PASS/<id>.<ext> and /series/... addresses play the VOD file.
@@ -10,6 +13,7 @@
 // trusts through the TLS library (see the printed lines).
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "guide_panel.h"
 #include "operator_panel.h"
 #include "radio_directory_panel.h"
 #include "test_panel.h"
@@ -27,6 +32,7 @@
 #include "test_panel/media/media_server.h"
 #include "tls_identity.h"
 #include "update_server.h"
+#include "xmltv_fixture.h"
 
 namespace {
 
@@ -70,15 +76,25 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before the server threads start
 
-  tarvio::test_panel::TestPanel panel;
   int first = 1;
+  const bool sports = argc > 1 && std::string_view(argv[1]) == "--sports";
+  if (sports) ++first;
+  tarvio::test_panel::CatalogueSize size;
+  size.sportLineUp = sports;
+  tarvio::test_panel::TestPanel panel(size, sports ? std::time(nullptr) : 1'709'323'200);
+  std::unique_ptr<tarvio::test_panel::GuidePanel> guide;
+  if (sports) {
+    guide = std::make_unique<tarvio::test_panel::GuidePanel>(panel);
+    guide->serveDocument("/guide/sports.xml",
+                         tarvio::test_panel::makeCatalogueXmltv(panel.catalogue()));
+  }
   std::string operatorDir;
-  if (argc > 2 && std::string_view(argv[1]) == "--answers") {
-    panel.setSavedAnswers(std::make_shared<tarvio::test_panel::SavedAnswers>(argv[2]));
-    first = 3;
-  } else if (argc > 2 && std::string_view(argv[1]) == "--operator") {
-    operatorDir = argv[2];
-    first = 3;
+  if (argc > first + 1 && std::string_view(argv[first]) == "--answers") {
+    panel.setSavedAnswers(std::make_shared<tarvio::test_panel::SavedAnswers>(argv[first + 1]));
+    first += 2;
+  } else if (argc > first + 1 && std::string_view(argv[first]) == "--operator") {
+    operatorDir = argv[first + 1];
+    first += 2;
   }
   std::unique_ptr<tarvio::test_panel::MediaLibrary> media;
   if (argc > first + 1 && std::string_view(argv[first]) == "--media") {
@@ -98,6 +114,7 @@ int main(int argc, char** argv) {
     mediaServer = std::make_unique<tarvio::test_panel::MediaServer>(*media);
     std::printf("%s\n", mediaServer->url("").c_str());
   }
+  if (sports) std::printf("sports guide %s/guide/sports.xml\n", panel.baseUrl().c_str());
   // The radio directory: plain http mirrors on 127.0.0.2 to 127.0.0.7, one port for all.
   tarvio::test_panel::RadioDirectoryPanel radio(false);
   radio.start();

@@ -58,6 +58,26 @@ QJsonArray categoriesJson(const std::vector<CatalogueCategory>& categories) {
 
 }  // namespace
 
+const std::vector<SportLineUpChannel>& TestCatalogue::sportLineUp() {
+  // The matches are those SportsHubSeeder::seedHub lists live.
+  static const std::vector<SportLineUpChannel> lineUp = {
+      {5001, "RO | DIGI SPORT 1 FHD", "70", "FCSB - CFR Cluj (Superliga)"},
+      {5002, "Digi Sport 1 HD", "70", "FCSB - CFR Cluj (Superliga)"},
+      {5003, "Digi Sport 2 HD", "70", "Real Madrid - Bayern (Champions League)"},
+      {5004, "Prima Sport 2 HD", "70", "Inter - Milan (Serie A)"},
+      {5005, "Sky Sports Premier League HD", "70", "Arsenal - Chelsea (Premier League)"},
+      {5006, "Orange Sport 1 HD", "70", "Studio Superliga"},
+      {5007, "Eurosport 1 RO HD", "70", "Tenis: Roland Garros"},
+      {5008, "FIFA World Cup 1 HD", "70", "Mexico - Canada (World Cup, reluare)"},
+      {5009, "Antena 1 HD", "70", "Observator"},
+      {5010, "Pro TV HD", "70", "Vorbește lumea"},
+      {5011, "Digi 24", "71", "Știri: FCSB - CFR Cluj, analiza"},
+      {5012, "Antena 3 CNN", "71", "Sport la Antena 3: Superliga"},
+      {5013, "Realitatea Plus", "71", "Fotbal direct"},
+  };
+  return lineUp;
+}
+
 TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec)
     : m_size(size), m_nowSec(nowSec) {
   int num = 1;
@@ -76,6 +96,14 @@ TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec)
       const int id = 1000 + num;
       m_channels.push_back({id, num, "Night " + std::to_string(i + 1), "90",
                             "ch" + std::to_string(id) + ".test", false, true});
+    }
+  }
+  if (size.sportLineUp) {
+    m_liveCategories.push_back({"70", "RO | SPORT"});
+    m_liveCategories.push_back({"71", "RO | ȘTIRI"});
+    for (const auto& channel : sportLineUp()) {
+      m_channels.push_back({channel.streamId, num++, channel.name, channel.categoryId,
+                            "sport" + std::to_string(channel.streamId) + ".test", false});
     }
   }
   for (int c = 0; c < size.vodCategories; ++c) {
@@ -108,10 +136,18 @@ TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec)
 std::vector<CatalogueProgramme> TestCatalogue::programmes(int streamId) const {
   std::vector<CatalogueProgramme> out;
   const std::int64_t first = (m_nowSec / kProgrammeSec - 1) * kProgrammeSec;
+  const char* onAir = nullptr;
+  if (m_size.sportLineUp) {
+    for (const auto& channel : sportLineUp()) {
+      if (channel.streamId == streamId) onAir = channel.onAir;
+    }
+  }
   for (int i = 0; i < m_size.epgEntriesPerChannel; ++i) {
     const std::int64_t start = first + i * kProgrammeSec;
     out.push_back({streamId, start, start + kProgrammeSec,
-                   "Programme " + std::to_string(i + 1) + " of " + std::to_string(streamId),
+                   i == 1 && onAir
+                       ? std::string(onAir)
+                       : "Programme " + std::to_string(i + 1) + " of " + std::to_string(streamId),
                    "About programme " + std::to_string(i + 1)});
   }
   return out;

@@ -22,6 +22,9 @@ struct CatalogueSize {
   int epgEntriesPerChannel = 6;  // 30-minute programmes, the second one on air at generation time
   // Live browse: a last live category "Adult XXX" (id "90") of this many adult channels.
   int adultChannels = 0;
+  // The sports hub: a sport category (id "70") and a news category (id "71") of the channel
+  // names panels use, whose programmes on air are the sports seeder's live matches.
+  bool sportLineUp = false;
 
   // One of everything: for stand-ins of other services, which serve no catalogue.
   static constexpr CatalogueSize tiny() {
@@ -40,6 +43,14 @@ struct CatalogueSize {
 struct CatalogueCategory {
   std::string id;
   std::string name;
+};
+
+// A channel of the sport line-up and the title of its programme on air.
+struct SportLineUpChannel {
+  int streamId;
+  const char* name;
+  const char* categoryId;  // "70" sport, "71" news
+  const char* onAir;
 };
 
 struct CatalogueChannel {
@@ -93,6 +104,8 @@ class TestCatalogue {
   const CatalogueSize& size() const { return m_size; }
   const std::vector<CatalogueCategory>& liveCategories() const { return m_liveCategories; }
   const std::vector<CatalogueChannel>& channels() const { return m_channels; }
+  // The sport line-up's channels (whether or not this catalogue has them).
+  static const std::vector<SportLineUpChannel>& sportLineUp();
   const std::vector<CatalogueCategory>& vodCategories() const { return m_vodCategories; }
   const std::vector<CatalogueMovie>& movies() const { return m_movies; }
   const std::vector<CatalogueCategory>& seriesCategories() const { return m_seriesCategories; }

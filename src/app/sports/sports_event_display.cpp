@@ -59,4 +59,31 @@ std::string _titleCaseWords(const std::string& text) {
   return out.join(QLatin1Char(' ')).toStdString();
 }
 
+QString channelMatchStatusLabel(const SportHubChannelMatch& match, const ui::AppStrings& strings) {
+  return match.epgConfirmed ? strings.sportHubEpgConfirmedInEpg()
+                            : strings.sportHubPossiblyAvailable();
+}
+
+QString channelEpgTitle(const SportHubChannelMatch& match, const ui::AppStrings& strings,
+                        const QString& leagueName) {
+  const std::string now = support::text::trimmed(match.epgNow);
+  if (!now.empty()) return support::text::toQString(now);
+  return strings.sportHubMatchReasonFallback(leagueName);
+}
+
+std::vector<std::string> channelPreviewLines(const SportHubEventMatch& match) {
+  std::vector<std::string> lines;
+  if (match.channels.empty() || !match.showBadge()) return lines;
+  constexpr std::size_t kPreviewChannels = 4;
+  for (std::size_t i = 0; i < match.channels.size() && i < kPreviewChannels; ++i) {
+    const auto& channel = match.channels[i];
+    std::string line = std::to_string(i + 1) + ". " + channel.displayName;
+    const std::string now = support::text::trimmed(channel.epgNow);
+    if (!now.empty()) line += " — " + now;
+    // Characters, not bytes, as the line is shown.
+    if (support::text::toQString(line).size() > 3) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 }  // namespace tarvio::sports

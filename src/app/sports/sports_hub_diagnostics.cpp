@@ -136,16 +136,19 @@ void SportsHubDiagnostics::onFirstContentVisible(std::string_view tab, int items
                                    std::to_string(items) + " state=" + std::string(state));
 }
 
+std::string SportsHubDiagnostics::iptvAuditCounters(const SportHubIptvMatchAudit& audit) {
+  return "events_analyzed=" + std::to_string(audit.eventsAnalyzed) +
+         " events_matched=" + std::to_string(audit.eventsMatched) +
+         " events_unmatched=" + std::to_string(audit.eventsUnmatched) +
+         " channels_low_score=" + std::to_string(audit.channelsLowScore) +
+         " channels_duplicate_removed=" + std::to_string(audit.channelsDuplicateRemoved) +
+         " channels_epg_unconfirmed=" + std::to_string(audit.channelsEpgUnconfirmed) +
+         " default_channel=" + audit.defaultChannel.value_or("n/a") +
+         " default_event=" + audit.defaultEvent.value_or("n/a");
+}
+
 void SportsHubDiagnostics::onIptvMatchAudit(const SportHubIptvMatchAudit& audit) {
-  write("SPORT_HUB_IPTV_AUDIT",
-        "session_id=" + session() + " events_analyzed=" + std::to_string(audit.eventsAnalyzed) +
-            " events_matched=" + std::to_string(audit.eventsMatched) +
-            " events_unmatched=" + std::to_string(audit.eventsUnmatched) +
-            " channels_low_score=" + std::to_string(audit.channelsLowScore) +
-            " channels_duplicate_removed=" + std::to_string(audit.channelsDuplicateRemoved) +
-            " channels_epg_unconfirmed=" + std::to_string(audit.channelsEpgUnconfirmed) +
-            " default_channel=" + audit.defaultChannel.value_or("n/a") +
-            " default_event=" + audit.defaultEvent.value_or("n/a"));
+  write("SPORT_HUB_IPTV_AUDIT", "session_id=" + session() + " " + iptvAuditCounters(audit));
 }
 
 void SportsHubDiagnostics::onBackHome() {

@@ -44,6 +44,8 @@ class SportsHubDiagnostics {
   // `state` is "data", "empty" or "error".
   void onFirstContentVisible(std::string_view tab, int items, std::string_view state);
   void onIptvMatchAudit(const SportHubIptvMatchAudit& audit);
+  // The counters as onIptvMatchAudit writes them after the session ("events_analyzed=… …").
+  static std::string iptvAuditCounters(const SportHubIptvMatchAudit& audit);
   void onBackHome();
   void recordMemory(std::string_view label);
 

@@ -137,6 +137,35 @@ TEST(SportsEventDisplay, KickOffClockShowsTheViewersLocalTime) {
   EXPECT_EQ(SportsProgramGrouper::_hourLabel(zoned), "—");
 }
 
+TEST(SportsEventDisplay, ChannelTexts) {
+  const tarvio::ui::AppStrings ro(tarvio::data::AppUiLanguage::romanian);
+  const tarvio::ui::AppStrings en(tarvio::data::AppUiLanguage::english);
+  const SportHubChannelMatch confirmed{.displayName = "Digi Sport 1",
+                                       .confidence = 100,
+                                       .epgConfirmed = true,
+                                       .epgNow = "  FCSB - CFR Cluj  "};
+  const SportHubChannelMatch likely{.displayName = "TV", .confidence = 70, .epgNow = "  "};
+  EXPECT_EQ(channelMatchStatusLabel(confirmed, en), en.sportHubEpgConfirmedInEpg());
+  EXPECT_EQ(channelMatchStatusLabel(likely, ro), ro.sportHubPossiblyAvailable());
+  EXPECT_EQ(channelEpgTitle(confirmed, en, "Superliga"), "FCSB - CFR Cluj");
+  EXPECT_EQ(channelEpgTitle(likely, en, "Superliga"), "Superliga LIVE");
+  EXPECT_EQ(channelEpgTitle(likely, ro, ""), ro.sportHubMatchReasonFallback(""));
+
+  SportHubEventMatch six;
+  for (int i = 0; i < 6; ++i) six.channels.push_back(likely);
+  six.channels[0] = confirmed;
+  EXPECT_EQ(channelPreviewLines(six), (std::vector<std::string>{"1. Digi Sport 1 — FCSB - CFR Cluj",
+                                                                "2. TV", "3. TV", "4. TV"}));
+  SportHubChannelMatch nameless = likely;
+  nameless.displayName = "";
+  EXPECT_EQ(channelPreviewLines(SportHubEventMatch{{nameless, likely}}),
+            (std::vector<std::string>{"2. TV"}));  // "1. " is too short
+  SportHubChannelMatch weak = likely;
+  weak.confidence = 59;
+  EXPECT_TRUE(channelPreviewLines(SportHubEventMatch{{weak}}).empty());  // no badge
+  EXPECT_TRUE(channelPreviewLines(SportHubEventMatch{}).empty());
+}
+
 TEST(SportsProgram, GroupsByHourThenLeagueWithTheWorldCupFirst) {
   ScopedTimeZone pinned("Europe/Bucharest");
   const ManualClock inside(localMs(2026, 6, 11, 12));

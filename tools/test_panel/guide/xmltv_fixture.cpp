@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include "test_catalogue.h"
+
 namespace tarvio::test_panel {
 
 namespace {
@@ -85,6 +87,35 @@ std::string makeXmltvGuide(const XmltvGuideSpec& spec) {
   std::string guide;
   writeXmltvGuide(spec, [&](std::string_view piece) { guide.append(piece); });
   return guide;
+}
+
+std::string makeCatalogueXmltv(const TestCatalogue& catalogue) {
+  const auto escaped = [](const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      if (c == '&') {
+        out += "&amp;";
+      } else if (c == '<') {
+        out += "&lt;";
+      } else {
+        out.push_back(c);
+      }
+    }
+    return out;
+  };
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+  for (const auto& channel : catalogue.channels()) {
+    out += "  <channel id=\"" + channel.epgChannelId + "\"><display-name>" + escaped(channel.name) +
+           "</display-name></channel>\n";
+  }
+  for (const auto& channel : catalogue.channels()) {
+    for (const auto& p : catalogue.programmes(channel.streamId)) {
+      out += "<programme start=\"" + xmltvTime(p.startSec, "+0000") + "\" stop=\"" +
+             xmltvTime(p.endSec, "+0000") + "\" channel=\"" + channel.epgChannelId +
+             "\"><title lang=\"ro\">" + escaped(p.title) + "</title></programme>\n";
+    }
+  }
+  return out + "</tv>\n";
 }
 
 std::string gzipBytes(std::string_view bytes) {

@@ -7,6 +7,8 @@
 
 namespace tarvio::test_panel {
 
+class TestCatalogue;
+
 // A generated XMLTV guide: `channels` channels ("ch0001.test" ...) with `programmesPerChannel`
 // back-to-back programmes each, the first one starting at startSec, written channel by channel
 // with a zone suffix. Every value is derived from the positions, so two guides of the same spec
@@ -25,6 +27,10 @@ void writeXmltvGuide(const XmltvGuideSpec& spec, const std::function<void(std::s
 std::string makeXmltvGuide(const XmltvGuideSpec& spec);
 // The XMLTV date-time text of an instant in the given zone ("+0200": local = UTC + 2 h).
 std::string xmltvTime(std::int64_t epochSecs, std::string_view zone);
+
+// The XMLTV guide of a catalogue's channels (their epg ids), with the programmes of its short
+// EPG; the sport line-up's matches are on air at the catalogue's time.
+std::string makeCatalogueXmltv(const TestCatalogue& catalogue);
 
 // gzip of the bytes (a single member).
 std::string gzipBytes(std::string_view bytes);
