@@ -32,7 +32,7 @@ void AppUpdateNotifier::publish(F&& change) {
 }
 
 QCoro::Task<void> AppUpdateNotifier::load() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   auto settings = co_await repository->getSettings();
   auto version = co_await repository->currentVersion();
@@ -47,7 +47,7 @@ QCoro::Task<void> AppUpdateNotifier::load() {
 }
 
 QCoro::Task<UpdateCheckResult> AppUpdateNotifier::checkForUpdate() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   publish([](AppUpdateState& s) {
     s.isChecking = true;
@@ -55,7 +55,7 @@ QCoro::Task<UpdateCheckResult> AppUpdateNotifier::checkForUpdate() {
   });
   // Whatever way the check ends, it no longer runs.
   struct CheckingEnds {
-    std::weak_ptr<int> life;
+    support::LifeToken::Watch life;
     AppUpdateNotifier* notifier;
     ~CheckingEnds() {
       if (life.expired() || !notifier->state().isChecking) return;
@@ -91,7 +91,7 @@ QCoro::Task<UpdateCheckResult> AppUpdateNotifier::checkForUpdate() {
 
 // Saves the stored settings with one change and publishes them while the notifier lives.
 QCoro::Task<void> AppUpdateNotifier::changeSettings(Change change) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   const auto stored = co_await repository->getSettings();
   const auto next = change(stored);
@@ -101,7 +101,7 @@ QCoro::Task<void> AppUpdateNotifier::changeSettings(Change change) {
 }
 
 QCoro::Task<void> AppUpdateNotifier::setChannel(std::string channel) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   Change change = [channel](const data::UpdateSettings& s) { return s.copyWith({}, {}, channel); };
   co_await changeSettings(std::move(change));
   if (life.expired()) co_return;
@@ -126,7 +126,7 @@ QCoro::Task<void> AppUpdateNotifier::snoozeUpdateOffer(std::string version) {
 }
 
 QCoro::Task<void> AppUpdateNotifier::refreshRollbackCatalog() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   std::optional<OtaRollbackState> loaded;
   try {
@@ -147,7 +147,7 @@ void AppUpdateNotifier::onProgress(DownloadProgress progress) {
 }
 
 QCoro::Task<void> AppUpdateNotifier::downloadAndInstall(data::AppUpdateManifest manifest) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   m_progressShown = false;
   publish([](AppUpdateState& s) {
@@ -180,7 +180,7 @@ QCoro::Task<void> AppUpdateNotifier::downloadAndInstall(data::AppUpdateManifest 
 }
 
 QCoro::Task<void> AppUpdateNotifier::rollbackToVersion(data::OtaInstallRecord record) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   if (!record.isRemote() && record.apkPath.empty()) {
     publish([](AppUpdateState& s) { s.error = kNothingArchived; });
