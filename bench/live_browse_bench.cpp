@@ -25,8 +25,8 @@
 #include "bench_basics.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/common/service_providers.h"
+#include "frame/common/service_scope.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/session/auth_providers.h"
@@ -110,19 +110,21 @@ int main(int argc, char** argv) {
   support::blockingWait(container.notifier(frame::tvSettingsProvider).update(settings));
   support::blockingWait(container.notifier(frame::appPreferencesProvider)
                             .setLastLiveBrowse(std::string("1"), std::int64_t{1001}));
-  frame::FrameScope::setContainer(&container);
+  frame::ServiceScope services(container);
 
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
   QQmlComponent component(&engine);
   component.setData(
-      "import QtQuick\nimport Tarvio.Live\nFocusScope { focus: true; width: 1280; "
-      "height: 720\n LiveTvScreen { objectName: \"screen\"; anchors.fill: parent; "
-      "focus: true } }",
+      "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Live\nFocusScope { id: root; focus: true;"
+      " width: 1280; height: 720; property ServiceScope services\n LiveTvScreen { objectName:"
+      " \"screen\"; services: root.services; anchors.fill: parent; focus: true } }",
       QUrl(QStringLiteral("qrc:/bench.qml")));
   QQuickWindow window;
   window.resize(1280, 720);
-  std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+  const QVariantMap initial{{QStringLiteral("services"), QVariant::fromValue(&services)}};
+  std::unique_ptr<QQuickItem> root(
+      qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial)));
   if (!root) {
     std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
     return 1;
@@ -192,7 +194,6 @@ int main(int argc, char** argv) {
               column->property("delegatesMade").toInt() - madeBefore, madeBefore);
   std::printf("  load average: %s\n", bench::loadAverage().c_str());
   root.reset();
-  frame::FrameScope::setContainer(nullptr);
   spinUntil([] { return false; }, 1300);
   return 0;
 }

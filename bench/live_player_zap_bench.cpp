@@ -76,7 +76,9 @@ bench::Figures screenZaps(shot::LivePlayerShot& session, std::vector<std::string
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
   QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarvio/Live/LivePlayerScreen.qml")));
-  std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+  const QVariantMap initial{{QStringLiteral("services"), QVariant::fromValue(session.services())}};
+  std::unique_ptr<QQuickItem> root(
+      qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial)));
   if (!root) {
     std::fprintf(stderr, "live_player_zap_bench: %s\n", qPrintable(component.errorString()));
     std::exit(1);

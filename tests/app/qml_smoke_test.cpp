@@ -6,8 +6,14 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
+#include "data/local/database_helper.h"
+#include "frame/common/service_providers.h"
+#include "frame/common/service_scope.h"
 #include "support/quick/qml_test_util.h"
+#include "support/secure_store/in_memory_secure_store.h"
+#include "support/state/provider_container.h"
 
 // The application library; linking it brings every QML module of the program.
 extern "C" const char* tarvioAppVersion();
@@ -31,15 +37,32 @@ QStringList resourceQmlFiles() {
   return files;
 }
 
-// Loads one QML file of a module, shows it for a few frames and answers every warning.
-QStringList loadAndShow(const QString& resource) {
+// The program's state as a page gets it, over a temporary database and an in-memory keyring,
+// with no one signed in.
+struct Services {
+  QTemporaryDir dir;
+  tarvio::support::state::ProviderContainer container{{
+      tarvio::frame::databaseHelperProvider.overrideWithValue(
+          std::make_shared<tarvio::data::DatabaseHelper>(dir.path())),
+      tarvio::frame::secureStoreProvider.overrideWithValue(
+          std::make_shared<tarvio::support::secure_store::InMemorySecureStore>()),
+  }};
+  tarvio::frame::ServiceScope scope{container};
+};
+
+// Loads one QML file of a module, shows it for a few frames and answers every warning. A root
+// that takes the program's `services` gets them before its bindings run, as its loader gives them.
+QStringList loadAndShow(const QString& resource, Services& services) {
   tarvio::test::WarningCollector warnings;
   auto engine = tarvio::test::makeQmlEngine();
   warnings.watch(*engine);
   QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc") + resource));
   if (component.isError()) return warnings.messages() << component.errorString();
-  std::unique_ptr<QObject> root(component.create());
+  std::unique_ptr<QObject> root(component.beginCreate(engine->rootContext()));
   if (!root) return warnings.messages() << component.errorString();
+  if (root->metaObject()->indexOfProperty("services") >= 0)
+    root->setProperty("services", QVariant::fromValue(&services.scope));
+  component.completeCreate();
   std::unique_ptr<QQuickWindow> window;
   if (auto* item = qobject_cast<QQuickItem*>(root.get())) {
     window = tarvio::test::makeBlackWindow(1280, 720);
@@ -69,6 +92,7 @@ TEST(QmlSmoke, EveryQmlFileLoadsWithoutWarnings) {
   ASSERT_FALSE(sources.isEmpty()) << "no QML under "
                                   << qPrintable(qEnvironmentVariable("TARVIO_SOURCE_DIR"));
   const QStringList resources = resourceQmlFiles();
+  Services services;
   for (const QString& source : sources) {
     SCOPED_TRACE(source.toStdString());
     const QString name = QFileInfo(source).fileName();
@@ -78,7 +102,7 @@ TEST(QmlSmoke, EveryQmlFileLoadsWithoutWarnings) {
     }
     EXPECT_FALSE(matches.isEmpty()) << "not in any QML module of the application";
     for (const QString& resource : matches) {
-      const QStringList warnings = loadAndShow(resource);
+      const QStringList warnings = loadAndShow(resource, services);
       EXPECT_TRUE(warnings.isEmpty()) << qPrintable(resource) << ":\n"
                                       << qPrintable(warnings.join(QLatin1Char('\n')));
     }

@@ -6,7 +6,8 @@ import Tarvio.Home
 // cards on the cinema backdrop, Live TV focused, in TV mode with the Romanian texts.
 Item {
     id: scene
-    property HomePremiumNavViewModel navModel: HomePremiumNavViewModel {}
+    // Made by the tool, over no container: the cards' defaults.
+    property HomePremiumNavViewModel navModel
     CinemaViewportBackdrop {
         anchors.fill: parent
         Item {

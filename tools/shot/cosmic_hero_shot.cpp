@@ -17,7 +17,6 @@
 #include "data/local/database_helper.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
 #include "frame/catalogue/live_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/common/service_providers.h"
 #include "frame/session/auth_providers.h"
 #include "home/cosmic_home_hero.h"
@@ -73,11 +72,10 @@ int cosmicHeroShot(int width, int height, const std::function<int(QQuickWindow&,
       !spinUntil([&] { return container.read(frame::liveRepositoryProvider) != nullptr; }, 5000)) {
     return fail(QStringLiteral("cannot sign in to the test panel"));
   }
-  frame::FrameScope::setContainer(&container);
 
   int code = 0;
   {
-    home::CosmicHomeHero hero;
+    home::CosmicHomeHero hero(home::CosmicHomeHero::Environment{&container, {}});
     QVariantMap initial;
     const auto lanes = makeCosmicScene(panel, initial);
     initial.remove(QStringLiteral("movies"));
@@ -127,7 +125,6 @@ int cosmicHeroShot(int width, int height, const std::function<int(QQuickWindow&,
   support::blockingWait(playback::GlobalPlaybackGate::instance().stopAll());
   support::blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
   spinUntil([] { return false; }, 500);
-  frame::FrameScope::setContainer(nullptr);
   return code;
 }
 

@@ -11,7 +11,6 @@
 
 #include "data/local/database_helper.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
-#include "frame/common/frame_scope.h"
 #include "frame/common/service_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
@@ -45,7 +44,7 @@ LivePlayerShot::LivePlayerShot(bool hls)
 LivePlayerShot::~LivePlayerShot() {
   // The guide's requests still on their way end first.
   spinFor(500);
-  frame::FrameScope::setContainer(nullptr);
+  m_services.reset();
   m_container.reset();
   m_server.reset();
   m_panel->stop();
@@ -95,7 +94,7 @@ bool LivePlayerShot::start(QString* error) {
   auto router = m_container->read(frame::appRouterProvider);
   frame::setPlaybackSession(*m_container, streams, 0);
   router->push("/player");
-  frame::FrameScope::setContainer(m_container.get());
+  m_services = std::make_unique<frame::ServiceScope>(*m_container);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "data/records/live_stream.h"
+#include "frame/common/service_scope.h"
 
 class QQuickItem;
 class QQuickWindow;
@@ -41,6 +42,8 @@ class LivePlayerShot {
   // The session's channels, and the address of a channel's stream on the media server.
   const std::vector<data::LiveStream>& channels() const { return m_channels; }
   std::string streamUrl(std::int64_t streamId) const;
+  // The signed-in container as the player's page takes it (`services`); null before start().
+  frame::ServiceScope* services() const { return m_services.get(); }
 
  private:
   bool m_hls;
@@ -49,6 +52,7 @@ class LivePlayerShot {
   std::unique_ptr<test_panel::MediaLibrary> m_media;
   std::unique_ptr<test_panel::MediaServer> m_server;
   std::unique_ptr<support::state::ProviderContainer> m_container;
+  std::unique_ptr<frame::ServiceScope> m_services;
   std::vector<data::LiveStream> m_channels;
 };
 

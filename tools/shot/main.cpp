@@ -41,6 +41,7 @@
 #include "frame/settings/app_preferences_notifier.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "home/home_hero_continue_card_view_model.h"
+#include "home/home_premium_nav_view_model.h"
 #include "home_lanes_seed.h"
 #include "live_player_shot.h"
 #include "playback/app_video_controller.h"
@@ -307,6 +308,11 @@ int main(int argc, char** argv) {
     live = std::make_unique<tarvio::shot::LivePlayerShot>();
     QString error;
     if (!live->start(&error)) return fail(2, error);
+    initial.insert("services", QVariant::fromValue(live->services()));
+  }
+  tarvio::home::HomePremiumNavViewModel classicNav;
+  if (scene == QLatin1String("classic-home")) {
+    initial.insert("navModel", QVariant::fromValue(&classicNav));
   }
   if (scene == QLatin1String("video") && parser.positionalArguments().isEmpty()) {
     try {

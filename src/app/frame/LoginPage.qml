@@ -5,7 +5,9 @@ import Tarvio.Frame
 // Enter signs in from any of them. The error is panel-facing text: plain text only.
 FocusScope {
     id: page
-    property LoginViewModel model: LoginViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property LoginViewModel model: LoginViewModel { services: page.services }
 
     Component.onCompleted: serverField.input.forceActiveFocus()
 

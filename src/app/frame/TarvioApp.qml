@@ -26,19 +26,22 @@ Rectangle {
 
     Component {
         id: loginPage
-        LoginPage {}
+        LoginPage { services: root.app.services }
     }
-    // The shell's module stands above the frame: its pages load by address.
+    // The shell's module stands above the frame: its pages load by address, each with the
+    // program's services from its first binding on.
     Component {
         id: splashPage
-        Loader { source: "qrc:/Tarvio/Shell/SplashScreen.qml" }
+        Loader {
+            Component.onCompleted: setSource("qrc:/Tarvio/Shell/SplashScreen.qml", { services: root.app.services })
+        }
     }
     // The live player covers the shell; its module stands above the frame.
     Component {
         id: playerPage
         Loader {
             focus: true
-            source: "qrc:/Tarvio/Live/LivePlayerScreen.qml"
+            Component.onCompleted: setSource("qrc:/Tarvio/Live/LivePlayerScreen.qml", { services: root.app.services })
         }
     }
     Component {
@@ -52,16 +55,20 @@ Rectangle {
                 anchors.fill: parent
                 focus: true
                 app: root.app
+                services: root.app ? root.app.services : null
                 visible: root.app && root.app.inShell
                 // The shell's pages that exist, loaded by address.
                 Loader {
                     id: shellPage
                     anchors.fill: parent
                     focus: true
-                    source: !root.app ? ""
+                    readonly property string page: !root.app ? ""
                           : root.app.routeName === "search" ? "qrc:/Tarvio/Shell/GlobalSearchScreen.qml"
                           : root.app.routeName === "home" ? "qrc:/Tarvio/Home/HomeScreen.qml"
                           : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml" : ""
+                    function open() { setSource(page, page.length > 0 ? { services: root.app.services } : {}) }
+                    onPageChanged: open()
+                    Component.onCompleted: open()
                 }
             }
             Text {

@@ -9,10 +9,11 @@
 #include <QQuickWindow>
 
 #include "data/local/ota_rollback_dao.h"
-#include "frame/common/frame_scope.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/screen_wake_service.h"
+#include "frame/playback/shell_stop_slots.h"
 #include "frame/startup/startup_bootstrap.h"
+#include "playback/global_playback_gate.h"
 #include "ui/images/picture_loader.h"
 
 namespace tarvio::frame {
@@ -25,6 +26,11 @@ std::vector<support::state::ProviderOverride> withHooks(
   std::vector<support::state::ProviderOverride> all{frameHooksProvider.overrideWithValue(hooks)};
   for (auto& o : overrides) all.push_back(std::move(o));
   return all;
+}
+
+QCoro::Task<void> stopRadio(support::state::ProviderContainer& container) {
+  const StopAction stop = container.read(radioStopActionProvider);
+  co_await stop();
 }
 
 }  // namespace
@@ -46,7 +52,7 @@ AppEntry::~AppEntry() {
   delete m_root;
   m_app.reset();
   m_exit.reset();
-  if (FrameScope::container() == m_container.get()) FrameScope::setContainer(nullptr);
+  if (m_radioSlot) playback::GlobalPlaybackGate::instance().setRadioStopCallback({});
 }
 
 QCoro::Task<void> AppEntry::start() {
@@ -72,7 +78,11 @@ QCoro::Task<void> AppEntry::start() {
     co_await rollback.consumePendingCleanBoot();
   }
 
-  FrameScope::setContainer(m_container.get());
+  // Another player's claim silences the radio, whichever page is showing (the live player opens
+  // outside the shell).
+  playback::GlobalPlaybackGate::instance().setRadioStopCallback(
+      [container = m_container.get()] { return stopRadio(*container); });
+  m_radioSlot = true;
   m_exit = std::make_unique<AppExit>(m_window, database.get(), m_hooks.pushOnPause, m_quit);
   m_window.setCloseRequestListener([this] { m_exit->exitApplication(); });
   m_app = std::make_unique<TarvioApp>(*m_container, &m_window, m_hooks, &m_engine);

@@ -55,6 +55,7 @@ class AppEntry {
   std::unique_ptr<TarvioApp> m_app;
   std::unique_ptr<AppExit> m_exit;
   QPointer<QQuickItem> m_root;
+  bool m_radioSlot = false;
 };
 
 }  // namespace tarvio::frame

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Shell
 import Tarvio.Home
@@ -9,16 +10,18 @@ import Tarvio.Home
 // order are empty and flat, so a change of the order leaves the other lanes and their focus be.
 FocusScope {
     id: view
+    // The program's services, for the view models made here.
+    property ServiceScope services
     // Our controls inside the cinematic home take the cosmic look.
     AppPaletteScope.cosmic: true
     property CosmicHomeViewModel viewModel: CosmicHomeViewModel {}
-    property CosmicHomeSources sources: CosmicHomeSources { viewModel: view.viewModel }
+    property CosmicHomeSources sources: CosmicHomeSources { services: view.services; viewModel: view.viewModel }
     // The coordinator of the enclosing home (taken from its HomeFocusScope when not given).
     property HomeFocusCoordinator coordinator: null
     // Off where the page behind already shows the backdrop.
     property bool drawBackdrop: true
     // The hero: what the stage shows for the focused cover, and what OK on a cover opens.
-    property CosmicHomeHero hero: CosmicHomeHero {}
+    property CosmicHomeHero hero: CosmicHomeHero { services: view.services }
     readonly property alias heroSlot: heroSlot
     readonly property alias laneList: lanes
     signal coverFocused(CosmicCoverListModel lane, int index)

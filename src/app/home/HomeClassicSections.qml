@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Home
 
@@ -7,7 +8,9 @@ import Tarvio.Home
 // an item opens it through the model.
 Column {
     id: sections
-    property HomeClassicSectionsViewModel model: HomeClassicSectionsViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property HomeClassicSectionsViewModel model: HomeClassicSectionsViewModel { services: sections.services }
     property real laneHeight: 180
     property real itemWidth: 110
     property real itemSpacing: 12

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Home
 
@@ -7,7 +8,9 @@ import Tarvio.Home
 // click opens it. Nothing shows, not even the heading, without a row.
 Column {
     id: genre
-    property HomeGenreBrowseSectionViewModel model: HomeGenreBrowseSectionViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property HomeGenreBrowseSectionViewModel model: HomeGenreBrowseSectionViewModel { services: genre.services }
     property real laneHeight: 180
     property real itemWidth: 110
     property real itemSpacing: 12

@@ -1,11 +1,14 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Home
 
 // The wide card that offers to continue the last movie or episode: backdrop, poster, title,
 // progress and its buttons. The texts and the key table come from the view model.
 Rectangle {
     id: card
-    property HomeHeroContinueCardViewModel model: HomeHeroContinueCardViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property HomeHeroContinueCardViewModel model: HomeHeroContinueCardViewModel { services: card.services }
     readonly property color amber: "#f5a623"
     signal continueRequested()
     signal detailsRequested()

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Home
 
@@ -7,7 +8,9 @@ import Tarvio.Home
 // Down to the next lane). Nothing shows without a pick.
 Column {
     id: section
-    property HomeLastActivitySectionViewModel model: HomeLastActivitySectionViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property HomeLastActivitySectionViewModel model: HomeLastActivitySectionViewModel { services: section.services }
     property int lane: HomeLane.heroContinue
     property bool showTitle: false
     property string title: ""

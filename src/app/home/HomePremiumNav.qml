@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Home
 
@@ -7,7 +8,9 @@ import Tarvio.Home
 // first lane; OK or a click opens the destination.
 FocusScope {
     id: nav
-    property HomePremiumNavViewModel model: HomePremiumNavViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property HomePremiumNavViewModel model: HomePremiumNavViewModel { services: nav.services }
     // The home's action that focuses its first content lane.
     property var focusFirstStrip: null
     readonly property real topInset: model.tvNav ? 4 : 8

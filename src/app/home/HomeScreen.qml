@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Home
 
@@ -8,7 +9,9 @@ import Tarvio.Home
 // TV. Both use the same coordinator.
 FocusScope {
     id: home
-    property HomeScreenViewModel screen: HomeScreenViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property HomeScreenViewModel screen: HomeScreenViewModel { services: home.services }
     readonly property bool cosmic: screen.cosmic
     property HomeFocusCoordinator coordinator: HomeFocusCoordinator { cosmicMode: home.cosmic }
     readonly property bool tvLayout: true
@@ -34,6 +37,7 @@ FocusScope {
         // After the lanes made their entries known.
         onLoaded: Qt.callLater(home.focusPrimary)
         sourceComponent: CosmicHomeView {
+            services: home.services
             objectName: "cosmicHomeView"
             coordinator: home.coordinator
             focus: true
@@ -75,17 +79,20 @@ FocusScope {
                     id: column
                     width: list.width
                     HomePremiumNav {
+                        services: home.services
                         id: nav
                         objectName: "homeNav"
                         width: parent.width
                         focusFirstStrip: function() { home.coordinator.focusFirstLane() }
                     }
                     HomeLastActivitySection {
+                        services: home.services
                         objectName: "homeLastActivity"
                         width: parent.width
                         lane: HomeLane.heroContinue
                     }
                     HomeGenreBrowseSection {
+                        services: home.services
                         objectName: "homeGenreSection"
                         width: parent.width
                         laneHeight: 180
@@ -94,6 +101,7 @@ FocusScope {
                         tvLayout: home.tvLayout
                     }
                     HomeClassicSections {
+                        services: home.services
                         id: classicSections
                         objectName: "homeClassicSections"
                         width: parent.width

@@ -10,7 +10,6 @@
 #include "data/parental/adult_content_detector.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/catalogue/vod_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/common/service_providers.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/home/home_last_activity_providers.h"
@@ -71,12 +70,22 @@ QCoro::Task<void> prioritize(support::state::ProviderContainer* c, data::LiveStr
 
 }  // namespace
 
-CosmicHomeHero::CosmicHomeHero(QObject* parent)
-    : CosmicHomeHero(Environment{frame::FrameScope::container(), {}}, parent) {}
+CosmicHomeHero::CosmicHomeHero(QObject* parent) : CosmicHomeHero(Environment{}, parent) {}
 
 CosmicHomeHero::CosmicHomeHero(Environment environment, QObject* parent)
-    : QObject(parent), m_environment(std::move(environment)), m_container(m_environment.container) {
-  if (!m_container) return;
+    : ScopedViewModel(environment.container, parent),
+      m_environment(std::move(environment)),
+      m_container(m_environment.container) {
+  if (m_container) attach();
+}
+
+void CosmicHomeHero::servicesArrived(support::state::ProviderContainer& container) {
+  m_environment.container = &container;
+  m_container = &container;
+  attach();
+}
+
+void CosmicHomeHero::attach() {
   // A repository that arrives later (after the sign-in) makes the preview then.
   const Self self(this);
   m_repositorySub =

@@ -19,6 +19,7 @@
 #include "data/records/series_list_item.h"
 #include "data/records/vod_detail_info.h"
 #include "data/records/vod_stream.h"
+#include "frame/common/scoped_view_model.h"
 #include "frame/home/home_hero_continue_model.h"
 #include "home/cosmic_cover_item.h"
 #include "home/cosmic_cover_list_model.h"
@@ -44,7 +45,7 @@ namespace tarvio::home {
 // for a focused movie, and what OK on a cover opens. Every step that waits re-checks afterwards
 // that the hero is still there and that no newer focus overtook it; overtaken results are
 // dropped. The channel preview is made once and kept until the hero goes.
-class CosmicHomeHero : public QObject {
+class CosmicHomeHero : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(tarvio::home::CosmicHeroStageViewModel* stage READ stage CONSTANT)
@@ -66,7 +67,7 @@ class CosmicHomeHero : public QObject {
     playback::ControllerRuntime runtime;
   };
 
-  // On the frame's container and the standard runtime.
+  // QML-made: over the bound `services` and the standard runtime.
   explicit CosmicHomeHero(QObject* parent = nullptr);
   explicit CosmicHomeHero(Environment environment, QObject* parent = nullptr);
   ~CosmicHomeHero() override;
@@ -124,6 +125,8 @@ class CosmicHomeHero : public QObject {
   void viewChanged();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  void attach();
   using Self = QPointer<CosmicHomeHero>;
   static bool alive(const Self& self) { return self && !self->m_disposed; }
   static bool current(const Self& self, std::uint64_t generation) {

@@ -12,7 +12,6 @@
 #include "data/parental/home_activity_adult_filter.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/home/cosmic_home_live_providers.h"
 #include "frame/home/home_last_activity_providers.h"
@@ -105,18 +104,21 @@ auto dataOr(const V& value, std::decay_t<decltype(*value.value())> fallback) {
 
 }  // namespace
 
-CosmicHomeSources::CosmicHomeSources(QObject* parent) : QObject(parent) {
-  attach(frame::FrameScope::container());
-}
+CosmicHomeSources::CosmicHomeSources(QObject* parent) : ScopedViewModel(parent) { setUp(); }
 
 CosmicHomeSources::CosmicHomeSources(ProviderContainer& container, QObject* parent)
-    : QObject(parent) {
+    : ScopedViewModel(container, parent) {
+  setUp();
+  attach(&container);
+}
+
+void CosmicHomeSources::servicesArrived(support::state::ProviderContainer& container) {
   attach(&container);
 }
 
 CosmicHomeSources::~CosmicHomeSources() = default;
 
-void CosmicHomeSources::attach(ProviderContainer* container) {
+void CosmicHomeSources::setUp() {
   for (CosmicCoverListModel* model : {&m_live, &m_recentMovies, &m_recentSeries, &m_topMovies,
                                       &m_topSeries, &m_recommendations}) {
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
@@ -127,6 +129,9 @@ void CosmicHomeSources::attach(ProviderContainer* container) {
   }
   m_seriesActivity.setPart(CosmicLastActivityPart::series);
   m_movieActivity.setPart(CosmicLastActivityPart::movie);
+}
+
+void CosmicHomeSources::attach(ProviderContainer* container) {
   m_container = container;
   if (!m_container) return;
   auto& c = *m_container;

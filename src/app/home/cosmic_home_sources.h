@@ -16,6 +16,7 @@
 #include "data/records/live_stream.h"
 #include "data/records/series_list_item.h"
 #include "data/records/vod_stream.h"
+#include "frame/common/scoped_view_model.h"
 #include "frame/home/home_last_activity_cosmic_model.h"
 #include "frame/home/top_content_home.h"
 #include "home/cosmic_cover_list_model.h"
@@ -37,7 +38,7 @@ namespace tarvio::home {
 // lane counts the view model lays out. A change updates the models in place. An empty top
 // content asks the operator's panel again once while it stays empty; new live channels have
 // their guide loaded.
-class CosmicHomeSources : public QObject {
+class CosmicHomeSources : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(tarvio::home::CosmicHomeViewModel* viewModel READ viewModel WRITE setViewModel NOTIFY
@@ -95,6 +96,9 @@ class CosmicHomeSources : public QObject {
   void contentChanged();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  // What it needs with or without a container.
+  void setUp();
   void attach(support::state::ProviderContainer* container);
   void pushContent();
   void refreshTopContent();

@@ -9,6 +9,7 @@ namespace tarvio::home {
 void CosmicLastActivityStripViewModel::attach(support::state::ProviderContainer& container,
                                               CosmicLastActivityPart part) {
   m_container = &container;
+  m_card.setContainer(&container);
   m_part = part;
   m_picks = container.listen(frame::homeLastActivityCosmicProvider,
                              [this](const auto&, const auto&) { refresh(); });

@@ -17,7 +17,6 @@
 #include "frame/catalogue/live_providers.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/home/home_last_activity_providers.h"
 #include "frame/home/top_content_providers.h"
 #include "frame/parental/request_adult_access.h"
@@ -143,14 +142,18 @@ auto dataOf(const V& value) -> std::optional<std::decay_t<decltype(*value.value(
 
 }  // namespace
 
-HomeClassicSectionsViewModel::HomeClassicSectionsViewModel(QObject* parent) : QObject(parent) {
-  attach(frame::FrameScope::container());
-}
+HomeClassicSectionsViewModel::HomeClassicSectionsViewModel(QObject* parent)
+    : ScopedViewModel(parent) {}
 
 HomeClassicSectionsViewModel::HomeClassicSectionsViewModel(ProviderContainer& container,
                                                            QObject* parent)
-    : QObject(parent) {
+    : ScopedViewModel(container, parent) {
   attach(&container);
+}
+
+void HomeClassicSectionsViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  attach(&container);
+  emit changed();
 }
 
 HomeClassicSectionsViewModel::~HomeClassicSectionsViewModel() = default;

@@ -17,6 +17,7 @@
 #include "data/records/live_stream.h"
 #include "data/records/series_list_item.h"
 #include "data/records/vod_stream.h"
+#include "frame/common/scoped_view_model.h"
 #include "frame/home/home_last_activity_model.h"
 #include "frame/home/top_content_home.h"
 #include "home/home_hero_adult_access.h"
@@ -43,7 +44,7 @@ namespace tarvio::home {
 // without the entry the hero above already offers), the lanes' order, and what opening an item
 // does. Favourites and the zap history are read again only when their id set or the session
 // changes (the zap history also when the home shows again); the newest answer wins.
-class HomeClassicSectionsViewModel : public QObject {
+class HomeClassicSectionsViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariantList sections READ sectionsModel NOTIFY changed)
@@ -136,6 +137,7 @@ class HomeClassicSectionsViewModel : public QObject {
   void changed();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
   void attach(support::state::ProviderContainer* container);
   void rebuild();
   void readFavoriteChannels();

@@ -3,7 +3,6 @@
 #include <QVariantMap>
 
 #include "data/parental/home_activity_adult_filter.h"
-#include "frame/common/frame_scope.h"
 #include "frame/home/home_trending_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -35,14 +34,18 @@ std::vector<HomeGenreBrowseSectionViewModel::Entry> entriesOf(const data::HomeGe
 }  // namespace
 
 HomeGenreBrowseSectionViewModel::HomeGenreBrowseSectionViewModel(QObject* parent)
-    : QObject(parent) {
-  attach(frame::FrameScope::container());
-}
+    : ScopedViewModel(parent) {}
 
 HomeGenreBrowseSectionViewModel::HomeGenreBrowseSectionViewModel(
     support::state::ProviderContainer& container, QObject* parent)
-    : QObject(parent) {
+    : ScopedViewModel(container, parent) {
   attach(&container);
+}
+
+void HomeGenreBrowseSectionViewModel::servicesArrived(
+    support::state::ProviderContainer& container) {
+  attach(&container);
+  emit changed();
 }
 
 void HomeGenreBrowseSectionViewModel::attach(support::state::ProviderContainer* container) {

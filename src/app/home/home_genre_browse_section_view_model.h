@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "data/records/home_genre_browse_data.h"
+#include "frame/common/scoped_view_model.h"
 #include "support/state/subscription.h"
 
 namespace tarvio::support::state {
@@ -22,7 +23,7 @@ namespace tarvio::home {
 // The classic home's genre section: the recommendations and the genre rows of the cached
 // catalogue, without adult titles, as focus lanes (rows 0-39) or plain rows; nothing at all,
 // not even the heading, when no row is left.
-class HomeGenreBrowseSectionViewModel : public QObject {
+class HomeGenreBrowseSectionViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool shown READ shown NOTIFY changed)
@@ -70,6 +71,7 @@ class HomeGenreBrowseSectionViewModel : public QObject {
   void changed();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
   void attach(support::state::ProviderContainer* container);
   void refresh();
 

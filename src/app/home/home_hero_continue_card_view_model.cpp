@@ -7,7 +7,6 @@
 
 #include <QPointer>
 
-#include "frame/common/frame_scope.h"
 #include "home/cosmic_cover_favorite.h"
 #include "home/home_hero_actions.h"
 #include "support/text/text_functions.h"
@@ -34,11 +33,11 @@ QCoro::Task<void> toggleAndReport(QPointer<HomeHeroContinueCardViewModel> card,
 }  // namespace
 
 HomeHeroContinueCardViewModel::HomeHeroContinueCardViewModel(QObject* parent)
-    : QObject(parent), m_container(frame::FrameScope::container()) {}
+    : ScopedViewModel(parent) {}
 
 HomeHeroContinueCardViewModel::HomeHeroContinueCardViewModel(
     support::state::ProviderContainer& container, QObject* parent)
-    : QObject(parent), m_container(&container) {}
+    : ScopedViewModel(container, parent), m_container(&container) {}
 
 void HomeHeroContinueCardViewModel::openContinue() {
   if (!m_container || !m_model) return;

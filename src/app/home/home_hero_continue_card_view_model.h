@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "frame/common/scoped_view_model.h"
 #include "frame/home/home_hero_continue_model.h"
 #include "frame/home/home_hero_strings.h"
 #include "home/home_hero_card_key.h"
@@ -18,7 +19,7 @@ class ProviderContainer;
 namespace tarvio::home {
 
 // The continue card: its texts, its height, which buttons it has and where each key goes.
-class HomeHeroContinueCardViewModel : public QObject {
+class HomeHeroContinueCardViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool isSeries READ isSeries NOTIFY changed)
@@ -41,7 +42,7 @@ class HomeHeroContinueCardViewModel : public QObject {
   static constexpr int kSeriesHeight = 196;
   static constexpr int kMovieHeight = 168;
 
-  // Over the program's container (FrameScope), or the given one.
+  // QML-made: over the bound `services`; the card a section owns gets its section's container.
   explicit HomeHeroContinueCardViewModel(QObject* parent = nullptr);
   HomeHeroContinueCardViewModel(support::state::ProviderContainer& container,
                                 QObject* parent = nullptr);
@@ -91,6 +92,9 @@ class HomeHeroContinueCardViewModel : public QObject {
   void favoriteToggled(bool added, const QString& message);
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override {
+    m_container = &container;
+  }
   support::state::ProviderContainer* m_container = nullptr;
   std::optional<frame::HomeHeroContinueModel> m_model;
   frame::HomeHeroStrings m_strings;

@@ -1,24 +1,28 @@
 #include "home/home_last_activity_section_view_model.h"
 
-#include "frame/common/frame_scope.h"
 #include "frame/home/home_last_activity_providers.h"
 #include "support/state/provider_container.h"
 
 namespace tarvio::home {
 
 HomeLastActivitySectionViewModel::HomeLastActivitySectionViewModel(QObject* parent)
-    : QObject(parent) {
-  attach(frame::FrameScope::container());
-}
+    : ScopedViewModel(parent) {}
 
 HomeLastActivitySectionViewModel::HomeLastActivitySectionViewModel(
     support::state::ProviderContainer& container, QObject* parent)
-    : QObject(parent) {
+    : ScopedViewModel(container, parent) {
   attach(&container);
+}
+
+void HomeLastActivitySectionViewModel::servicesArrived(
+    support::state::ProviderContainer& container) {
+  attach(&container);
+  emit changed();
 }
 
 void HomeLastActivitySectionViewModel::attach(support::state::ProviderContainer* container) {
   if (!container) return;
+  m_card.setContainer(container);
   m_activity = container->listen(
       frame::homeLastActivityProvider,
       [this](const auto&, const auto& next) { setActivity(next.value().value_or(std::nullopt)); });

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "frame/common/scoped_view_model.h"
 #include "frame/home/home_last_activity_model.h"
 #include "home/home_hero_continue_card_view_model.h"
 #include "support/state/subscription.h"
@@ -17,7 +18,7 @@ namespace tarvio::home {
 
 // The classic home's last-activity section: the one pick of the home (a movie or an episode to
 // continue) on the continue card; nothing while none is known.
-class HomeLastActivitySectionViewModel : public QObject {
+class HomeLastActivitySectionViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool shown READ shown NOTIFY changed)
@@ -37,6 +38,7 @@ class HomeLastActivitySectionViewModel : public QObject {
   void changed();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
   void attach(support::state::ProviderContainer* container);
 
   HomeHeroContinueCardViewModel m_card;

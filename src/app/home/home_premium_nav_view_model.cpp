@@ -5,7 +5,6 @@
 #include <QColor>
 
 #include "data/config/cinema_shell_config.h"
-#include "frame/common/frame_scope.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -37,22 +36,31 @@ const std::array<Destination, HomePremiumNavViewModel::kCardCount> kDestinations
 }  // namespace
 
 HomePremiumNavViewModel::HomePremiumNavViewModel(QObject* parent)
-    : QObject(parent), m_cinemaBackdrop(data::cinemaBackdropEnabled()) {
-  attach(frame::FrameScope::container());
+    : ScopedViewModel(parent), m_cinemaBackdrop(data::cinemaBackdropEnabled()) {
+  setUp();
 }
 
 HomePremiumNavViewModel::HomePremiumNavViewModel(support::state::ProviderContainer& container,
                                                  QObject* parent)
-    : QObject(parent), m_cinemaBackdrop(data::cinemaBackdropEnabled()) {
+    : ScopedViewModel(container, parent), m_cinemaBackdrop(data::cinemaBackdropEnabled()) {
+  setUp();
   attach(&container);
+}
+
+void HomePremiumNavViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  attach(&container);
+  emit changed();
 }
 
 HomePremiumNavViewModel::~HomePremiumNavViewModel() = default;
 
-void HomePremiumNavViewModel::attach(support::state::ProviderContainer* container) {
+void HomePremiumNavViewModel::setUp() {
   // Before any QML binding hears a change, the cards are up to date.
   connect(this, &HomePremiumNavViewModel::changed, this, [this] { m_cards.setRows(cards()); });
   m_cards.setRows(cards());
+}
+
+void HomePremiumNavViewModel::attach(support::state::ProviderContainer* container) {
   m_container = container;
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "frame/common/scoped_view_model.h"
 #include "frame/sports/sport_home_live_preview.h"
 #include "home/home_premium_nav_card_entry.h"
 #include "support/state/subscription.h"
@@ -25,7 +26,7 @@ namespace tarvio::home {
 
 // The classic home's six destination cards, two rows of three: their looks and texts, the sizes
 // of the block, the sport card's subtitle and where an arrow key moves from each card.
-class HomePremiumNavViewModel : public QObject {
+class HomePremiumNavViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
@@ -97,6 +98,9 @@ class HomePremiumNavViewModel : public QObject {
   void changed();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  // What it needs with or without a container.
+  void setUp();
   void attach(support::state::ProviderContainer* container);
   void refresh();
 

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "frame/common/frame_scope.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/home/cinema_shell_providers.h"
 #include "support/state/provider_container.h"
@@ -10,21 +9,28 @@
 
 namespace tarvio::home {
 
-HomeScreenViewModel::HomeScreenViewModel(QObject* parent) : QObject(parent) {
-  attach(frame::FrameScope::container());
-}
+HomeScreenViewModel::HomeScreenViewModel(QObject* parent) : ScopedViewModel(parent) { setUp(); }
 
 HomeScreenViewModel::HomeScreenViewModel(support::state::ProviderContainer& container,
                                          QObject* parent)
-    : QObject(parent) {
+    : ScopedViewModel(container, parent) {
+  setUp();
   attach(&container);
 }
 
-void HomeScreenViewModel::attach(support::state::ProviderContainer* container) {
+void HomeScreenViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  attach(&container);
+  emit changed();
+}
+
+void HomeScreenViewModel::setUp() {
   QPointer<HomeScreenViewModel> self(this);
   ui::TvHomeFocusRegistry::setPrimaryHook([self] {
     if (self) emit self->primaryFocusRequested();
   });
+}
+
+void HomeScreenViewModel::attach(support::state::ProviderContainer* container) {
   m_container = container;
   if (!m_container) return;
   m_cosmicSub = m_container->listen(frame::cosmicHomeEnabledProvider,

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "frame/common/scoped_view_model.h"
 #include "support/state/subscription.h"
 
 namespace tarvio::support::state {
@@ -14,7 +15,7 @@ namespace tarvio::home {
 // The home route's choice: the cinematic view once its version test says so, the classic home
 // while that test still runs, failed or says no; and whether cinema backdrops are on. Each one
 // made becomes the shell's primary-focus hook (the newest wins; a gone one does nothing).
-class HomeScreenViewModel : public QObject {
+class HomeScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool cosmic READ cosmic NOTIFY changed)
@@ -35,6 +36,9 @@ class HomeScreenViewModel : public QObject {
   void primaryFocusRequested();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  // What it needs with or without a container.
+  void setUp();
   void attach(support::state::ProviderContainer* container);
   void refresh();
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Playback.Surfaces
 import Tarvio.Shell
 import Tarvio.Live
@@ -9,11 +10,14 @@ import Tarvio.Ui
 // typed channel number.
 FocusScope {
     id: root
+    // The program's services, for the view models made here.
+    property ServiceScope services
 
     readonly property LivePlayerScreenViewModel screenState: playerState
 
     LivePlayerScreenViewModel {
         id: playerState
+        services: root.services
         onFocusKeysRequested: keys.forceActiveFocus()
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Live
 import Tarvio.Playback.Previews
@@ -8,6 +9,8 @@ import Tarvio.Playback.Previews
 // focused one (wide), or the categories and then the channels as cards (narrow, below 720).
 FocusScope {
     id: root
+    // The program's services, for the view models made here.
+    property ServiceScope services
     objectName: "liveTvScreen"
     property alias screenState: screen
     // The preview's picture for the pane and the inline cards.
@@ -32,6 +35,7 @@ FocusScope {
 
     LiveTvScreenViewModel {
         id: screen
+        services: root.services
         view: root
         wide: root.wide
         searchOpen: searchLoader.item ? searchLoader.item.isOpen : false

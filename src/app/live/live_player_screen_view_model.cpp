@@ -16,7 +16,6 @@
 #include "frame/backend/iptv_backend_providers.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
 #include "frame/catalogue/live_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/guide/epg_providers.h"
@@ -143,8 +142,7 @@ void LivePlayerScreenViewModel::setOptionsForTesting(std::function<Options()> ma
   optionsForTesting() = std::move(make);
 }
 
-LivePlayerScreenViewModel::LivePlayerScreenViewModel(QObject* parent)
-    : QObject(parent), m_container(frame::FrameScope::container()) {
+LivePlayerScreenViewModel::LivePlayerScreenViewModel(QObject* parent) : ScopedViewModel(parent) {
   if (optionsForTesting()) {
     Options options = optionsForTesting()();
     m_runtime = std::move(options.runtime);
@@ -159,12 +157,23 @@ LivePlayerScreenViewModel::LivePlayerScreenViewModel(QObject* parent)
 
 LivePlayerScreenViewModel::LivePlayerScreenViewModel(support::state::ProviderContainer& container,
                                                      Options options, QObject* parent)
-    : QObject(parent),
+    : ScopedViewModel(container, parent),
       m_container(&container),
       m_runtime(std::move(options.runtime)),
       m_afterFrame(std::move(options.afterFrame)),
       m_timers(std::move(options.timers)) {
   attach();
+  guardPops();
+}
+
+void LivePlayerScreenViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  m_container = &container;
+  guardPops();
+}
+
+void LivePlayerScreenViewModel::guardPops() {
+  m_router = m_container->read(frame::appRouterProvider);
+  if (m_router) m_popGuard = m_router->setPopGuard([this] { popRefused(); });
 }
 
 void LivePlayerScreenViewModel::attach() {
@@ -190,8 +199,6 @@ void LivePlayerScreenViewModel::attach() {
   m_keys = std::make_unique<LivePlayerKeyPresses>(
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
       partTimers());
-  if (m_container) m_router = m_container->read(frame::appRouterProvider);
-  if (m_router) m_popGuard = m_router->setPopGuard([this] { popRefused(); });
   // Whenever every other player is stopped, this one stops at once; a stop already running
   // (this screen's end) is waited for instead.
   std::shared_ptr<LiveStopState> stop = liveStop();
@@ -207,7 +214,7 @@ void LivePlayerScreenViewModel::attach() {
 }
 
 LivePlayerScreenViewModel::~LivePlayerScreenViewModel() {
-  *m_alive = false;
+  m_alive.end();
   m_popGuard.reset();
   ui::MobilePlayerImmersive::leave();
   m_epgPrefetchTimer.reset();
@@ -229,16 +236,16 @@ void LivePlayerScreenViewModel::rebuild() {
 
 std::shared_ptr<void> LivePlayerScreenViewModel::startTimer(Duration after,
                                                             std::function<void()> action) {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   return m_timers(after, [alive, action = std::move(action)] {
-    if (*alive) action();
+    if (alive.alive()) action();
   });
 }
 
 void LivePlayerScreenViewModel::afterFrame(std::function<void()> action) {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   m_afterFrame([alive, action = std::move(action)] {
-    if (*alive) action();
+    if (alive.alive()) action();
   });
 }
 
@@ -250,11 +257,11 @@ void LivePlayerScreenViewModel::popRoute() {
 
 void LivePlayerScreenViewModel::start() {
   afterFrame([this] {
-    std::shared_ptr<bool> alive = m_alive;
+    const support::LifeToken::Watch alive = m_alive.watch();
     auto run = [](LivePlayerScreenViewModel* self,
-                  std::shared_ptr<bool> alive) -> QCoro::Task<void> {
+                  support::LifeToken::Watch alive) -> QCoro::Task<void> {
       co_await self->startPlayback();
-      if (!*alive) co_return;
+      if (!alive.alive()) co_return;
       emit self->focusKeysRequested();
       if (self->compact()) ui::MobilePlayerImmersive::enter();
     };
@@ -263,7 +270,7 @@ void LivePlayerScreenViewModel::start() {
 }
 
 QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   if (!m_container) co_return;
   support::state::ProviderContainer& c = *m_container;
   // 1: the hand-off is taken whatever follows; one not adopted is disposed below.
@@ -271,7 +278,7 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   c.notifier(frame::livePreviewHandoffProvider).set(std::nullopt);
   // 2: without a hand-off every other player stops; with one the preview must go on.
   if (!handoff) co_await m_runtime.playbackGate().stopAll(playback::ActivePlayerKind::live);
-  if (!*alive) {
+  if (!alive.alive()) {
     disposeHandoff(handoff);
     co_return;
   }
@@ -296,12 +303,12 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   const data::TvExperienceSettings settings = c.read(frame::tvSettingsProvider).settings;
   // 6
   co_await playback::configurePlaybackBufferForSession(settings.bufferProfile, true);
-  if (!*alive) {
+  if (!alive.alive()) {
     disposeHandoff(handoff);
     co_return;
   }
   co_await readParentalConfig();
-  if (!*alive) {
+  if (!alive.alive()) {
     disposeHandoff(handoff);
     co_return;
   }
@@ -315,7 +322,7 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   // 8
   const bool tvDevice = frame::deviceFlag(c.read(frame::isAndroidTvDeviceProvider));
   const bool phone = co_await playback::AppVideoController::isAndroidPhone();
-  if (!*alive) {
+  if (!alive.alive()) {
     disposeHandoff(handoff);
     co_return;
   }
@@ -333,10 +340,9 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   options.isTvOrPhone = tvDevice || phone;
   options.legacyExoPlayback = false;
   options.runtime = m_runtime;
-  std::weak_ptr<bool> weak = m_alive;
+  const support::LifeToken::Watch weak = m_alive.watch();
   options.onBackendFailover = [this, weak](std::string reason) -> QCoro::Task<bool> {
-    auto alive = weak.lock();
-    if (!alive || !*alive) co_return false;
+    if (!weak.alive()) co_return false;
     const bool installed = co_await onBackendFailover(std::move(reason));
     co_return installed;
   };
@@ -345,10 +351,10 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   m_controller->setSettings(playback::StreamRecoverySettings{
       settings.autoStreamRecovery, settings.recoveryTimeout, settings.recoveryMode});
   m_controller->setOnPlaybackStarted([this, weak](const data::LiveStream& stream, std::int64_t) {
-    if (auto alive = weak.lock(); alive && *alive) onChannelStarted(stream);
+    if (weak.alive()) onChannelStarted(stream);
   });
   m_controllerListener = m_controller->addListener([this, weak] {
-    if (auto alive = weak.lock(); alive && *alive) onPlayerUpdate();
+    if (weak.alive()) onPlayerUpdate();
   });
   rebuild();
   // 11
@@ -368,12 +374,12 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
     co_await controller->playStream(streams, index);
   } else {
     co_await controller->adoptPreviewHandoff(toPlayback(*handoff), streams, index);
-    if (*alive && !controller->isReady() && controller->controller()) {
+    if (alive.alive() && !controller->isReady() && controller->controller()) {
       co_await m_runtime.wait(kHandoffGrace);
-      if (*alive && !controller->isReady()) co_await controller->playStream(streams, index);
+      if (alive.alive() && !controller->isReady()) co_await controller->playStream(streams, index);
     }
   }
-  if (!*alive) co_return;
+  if (!alive.alive()) co_return;
   // 14
   if (catchupMode()) {
     onCatchupPlaybackStarted();
@@ -385,7 +391,7 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
 }
 
 QCoro::Task<void> LivePlayerScreenViewModel::readParentalConfig() {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   const auto& session = m_container->read(frame::authProvider).session;
   if (!session) co_return;
   const std::int64_t accountId = session->account.id;
@@ -393,10 +399,10 @@ QCoro::Task<void> LivePlayerScreenViewModel::readParentalConfig() {
     auto database = m_container->read(frame::databaseHelperProvider);
     data::ParentalSettingsDao dao(*database);
     data::ParentalConfig config = co_await dao.getConfig(accountId);
-    if (*alive) m_parental = config;
+    if (alive.alive()) m_parental = config;
   } catch (...) {
     // Unreadable settings: every restricted channel counts as locked.
-    if (*alive) {
+    if (alive.alive()) {
       data::ParentalConfig locked;
       locked.enabled = true;
       m_parental = locked;
@@ -405,10 +411,10 @@ QCoro::Task<void> LivePlayerScreenViewModel::readParentalConfig() {
 }
 
 QCoro::Task<bool> LivePlayerScreenViewModel::onBackendFailover(std::string reason) {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   const std::optional<data::PlaybackUrls> urls =
       co_await frame::tryIptvBackendPlaybackFailover(*m_container, std::move(reason));
-  if (!urls || !*alive || !m_controller) co_return false;
+  if (!urls || !alive.alive() || !m_controller) co_return false;
   m_controller->setPlaybackUrls(*urls);
   co_return true;
 }
@@ -504,15 +510,15 @@ void LivePlayerScreenViewModel::applyWindowChange() {
       if (quickListVisible()) m_quickList.setPreviewStreamId(std::nullopt);
     }
   }
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   auto refresh = [](std::shared_ptr<playback::LivePlayerController> controller,
-                    std::shared_ptr<bool> alive,
+                    support::LifeToken::Watch alive,
                     LivePlayerScreenViewModel* self) -> QCoro::Task<void> {
     try {
       co_await controller->refreshVideoSurface();
     } catch (...) {
     }
-    if (*alive) self->rebuild();
+    if (alive.alive()) self->rebuild();
   };
   runDetached(refresh(m_controller, alive, this));
 }
@@ -540,16 +546,17 @@ void LivePlayerScreenViewModel::prefetchPlayerEpgCache(data::LiveStream stream) 
     if (auto current = m_controller->currentListStream()) stream = *current;
   }
   auto read = [](std::shared_ptr<panel::EpgRepository> epg, data::LiveStream stream,
-                 std::shared_ptr<bool> alive,
+                 support::LifeToken::Watch alive,
                  LivePlayerScreenViewModel* self) -> QCoro::Task<void> {
     try {
       std::vector<data::EpgEntry> entries =
           co_await epg->getCachedGridForStream(stream.streamId, stream);
-      if (*alive && !entries.empty()) self->m_guides.store(stream.streamId, std::move(entries));
+      if (alive.alive() && !entries.empty())
+        self->m_guides.store(stream.streamId, std::move(entries));
     } catch (...) {
     }
   };
-  runDetached(read(epg, std::move(stream), m_alive, this));
+  runDetached(read(epg, std::move(stream), m_alive.watch(), this));
 }
 
 void LivePlayerScreenViewModel::prefetchPlayerEpgNetwork(data::LiveStream stream) {
@@ -588,7 +595,7 @@ QCoro::Task<bool> LivePlayerScreenViewModel::mayPlay(data::LiveStream stream) {
 // Zapping, numbers, last channel ------------------------------------------------------------
 
 QCoro::Task<void> LivePlayerScreenViewModel::zapByDelta(int delta) {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (!controller || delta == 0) co_return;
   if (!m_zapper.admitZap(nowMs())) co_return;
@@ -611,9 +618,9 @@ QCoro::Task<void> LivePlayerScreenViewModel::zapByDelta(int delta) {
     if (!target) co_return;
     co_await controller->switchToStream(*target);
   }
-  if (!*alive) co_return;
+  if (!alive.alive()) co_return;
   co_await controller->refreshVideoSurface();
-  if (!*alive) co_return;
+  if (!alive.alive()) co_return;
   refreshVideoSource();
   rebuild();
 }
@@ -623,7 +630,7 @@ void LivePlayerScreenViewModel::appendNumericDigit(int digit) { m_zapper.appendD
 void LivePlayerScreenViewModel::onNumberDue() { runDetached(applyNumericZap()); }
 
 QCoro::Task<void> LivePlayerScreenViewModel::applyNumericZap() {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   const QString typed = m_zapper.takeNumber();
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (!controller) co_return;
@@ -631,15 +638,15 @@ QCoro::Task<void> LivePlayerScreenViewModel::applyNumericZap() {
       LiveChannelZapper::channelOfNumber(controller->streams(), typed);
   if (!target) co_return;
   const bool allowed = co_await mayPlay(*target);
-  if (!allowed || !*alive) co_return;
+  if (!allowed || !alive.alive()) co_return;
   co_await controller->switchToStream(*target);
-  if (!*alive) co_return;
+  if (!alive.alive()) co_return;
   refreshVideoSource();
   rebuild();
 }
 
 QCoro::Task<void> LivePlayerScreenViewModel::switchToLastChannel() {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   std::shared_ptr<catalogue::LiveRepository> repository =
       m_container->read(frame::liveRepositoryProvider);
@@ -651,13 +658,13 @@ QCoro::Task<void> LivePlayerScreenViewModel::switchToLastChannel() {
   } catch (...) {
     co_return;
   }
-  if (!previous || !*alive) co_return;
+  if (!previous || !alive.alive()) co_return;
   // The gate must see a locked channel as locked.
   previous = LiveChannelZapper::listCopy(controller->streams(), *previous);
   const bool allowed = co_await mayPlay(*previous);
-  if (!allowed || !*alive) co_return;
+  if (!allowed || !alive.alive()) co_return;
   co_await controller->switchToStream(*previous);
-  if (!*alive) co_return;
+  if (!alive.alive()) co_return;
   refreshVideoSource();
   rebuild();
 }
@@ -719,7 +726,7 @@ void LivePlayerScreenViewModel::shellBack() {
 }
 
 QCoro::Task<void> LivePlayerScreenViewModel::exitPlayer() {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   if (m_exiting) co_return;
   m_exiting = true;
   PlayerBackGuard::suppressShellBack();
@@ -752,7 +759,7 @@ QCoro::Task<void> LivePlayerScreenViewModel::exitPlayer() {
       co_await m_runtime.wait(20ms);
     }
   }
-  if (!*alive) co_return;
+  if (!alive.alive()) co_return;
   popRoute();
   afterFrame([this, fromSportHub] {
     if (fromSportHub) {
@@ -1107,10 +1114,10 @@ QCoro::Task<void> LivePlayerScreenViewModel::onCatchupStopConfirmed() {
 
 // Back to the live channel, the overlay at level 1 and the focus on the player's keys.
 QCoro::Task<void> LivePlayerScreenViewModel::abortFailedCatchup() {
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (controller) co_await controller->switchToLive();
-  if (!*alive) co_return;
+  if (!alive.alive()) co_return;
   revealOverlayLevel1();
   refocusPlayerKeys();
 }

@@ -19,6 +19,7 @@
 #include "data/records/epg_entry.h"
 #include "data/records/live_stream.h"
 #include "data/records/parental_config.h"
+#include "frame/common/scoped_view_model.h"
 #include "live/live_catchup_flow.h"
 #include "live/live_channel_zapper.h"
 #include "live/live_guide_cache.h"
@@ -28,6 +29,7 @@
 #include "live/live_quick_list.h"
 #include "playback/controllers/controller_runtime.h"
 #include "playback/surfaces/video_surface_source.h"
+#include "support/coro/life_token.h"
 #include "ui/keys/key_phase_tracker.h"
 
 namespace tarvio::support::state {
@@ -54,7 +56,7 @@ namespace tarvio::live {
 // list, options and catch-up); it keeps the session, the controller, the start, the disposal
 // order and the Back chain. Every step after a wait goes on only while the screen exists.
 // UI thread only.
-class LivePlayerScreenViewModel : public QObject {
+class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   // What covers the picture.
@@ -230,9 +232,12 @@ class LivePlayerScreenViewModel : public QObject {
   void focusKeysRequested();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  // The router's pop guard, once the container is there.
+  void guardPops();
   void attach();
   void rebuild();
-  bool gone() const { return !*m_alive; }
+  bool gone() const { return m_alive.watch().expired(); }
   // A timer of the screen's clock whose action runs only while the screen exists.
   std::shared_ptr<void> startTimer(Duration after, std::function<void()> action);
   void afterFrame(std::function<void()> action);
@@ -267,11 +272,11 @@ class LivePlayerScreenViewModel : public QObject {
   void prefetchPlayerEpgNetwork(data::LiveStream stream);
   void scheduleEpgNetworkPrefetch(const data::LiveStream& stream);
 
-  support::state::ProviderContainer* m_container;
+  support::state::ProviderContainer* m_container = nullptr;
   playback::ControllerRuntime m_runtime;
   std::function<void(std::function<void()>)> m_afterFrame;
   OneShotTimers m_timers;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  support::LifeToken m_alive;
   std::shared_ptr<support::router::Router> m_router;
   // The route's pop guard: refused pops come to popRefused.
   std::shared_ptr<void> m_popGuard;

@@ -12,7 +12,6 @@
 #include "data/parental/adult_content_detector.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/catalogue/navigation_memory.h"
-#include "frame/common/frame_scope.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/guide/epg_providers.h"
@@ -65,10 +64,12 @@ QCoro::Task<void> startNow(std::shared_ptr<playback::ChannelPreviewController> p
 }  // namespace
 
 LiveTvScreenViewModel::LiveTvScreenViewModel(QObject* parent)
-    : LiveTvScreenViewModel(Environment{frame::FrameScope::container(), {}, {}}, parent) {}
+    : LiveTvScreenViewModel(Environment{}, parent) {}
 
 LiveTvScreenViewModel::LiveTvScreenViewModel(Environment environment, QObject* parent)
-    : QObject(parent), m_environment(std::move(environment)), m_container(m_environment.container) {
+    : ScopedViewModel(environment.container, parent),
+      m_environment(std::move(environment)),
+      m_container(m_environment.container) {
   m_rail.setFirstFocusNode(&m_categoryFocusNode);
   m_rail.setClockForTesting(m_environment.runtime.clock);
   m_rail.setProperty("rowExtent", kRailRowExtent);
@@ -98,6 +99,12 @@ LiveTvScreenViewModel::LiveTvScreenViewModel(Environment environment, QObject* p
   connect(m_panel, &StreamPanelViewModel::currentIndexChanged, this,
           [this] { m_channels.setCurrent(m_panel->currentIndex()); });
   if (m_container) attach();
+}
+
+void LiveTvScreenViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  m_environment.container = &container;
+  m_container = &container;
+  attach();
 }
 
 LiveTvScreenViewModel::~LiveTvScreenViewModel() { dispose(); }

@@ -19,6 +19,7 @@
 #include "data/records/live_stream.h"
 #include "data/records/parental_config.h"
 #include "frame/catalogue/live_streams_state.h"
+#include "frame/common/scoped_view_model.h"
 #include "live/live_category_list_model.h"
 #include "live/live_channel_list_model.h"
 #include "live/live_frames.h"
@@ -47,7 +48,7 @@ namespace tarvio::live {
 // that pin it and open the player, the guide refresh of the channels on screen, and what the
 // shell is handed for Back and focus. The categories, the channels and the search live in the
 // providers; this keeps only what one visit needs.
-class LiveTvScreenViewModel : public QObject {
+class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
@@ -106,6 +107,7 @@ class LiveTvScreenViewModel : public QObject {
     playback::ControllerRuntime runtime;
   };
 
+  // QML-made: over the bound `services` and the standard runtime.
   explicit LiveTvScreenViewModel(QObject* parent = nullptr);
   LiveTvScreenViewModel(Environment environment, QObject* parent = nullptr);
   ~LiveTvScreenViewModel() override;
@@ -208,6 +210,7 @@ class LiveTvScreenViewModel : public QObject {
   void railScrollRestoreRequested(double offset);
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
   static bool alive(const QPointer<LiveTvScreenViewModel>& self) {
     return self && !self->m_disposed;
   }

@@ -113,7 +113,7 @@ bool RadioBrowserUiNotifier::_countriesFingerprintChanged(const Countries& befor
 template <class List>
 QCoro::Task<void> RadioBrowserUiNotifier::cacheFirst(ListLoad<List> load, bool forceNetwork) {
   const std::uint64_t generation = nextGeneration();
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   if (!forceNetwork) {
     auto repository = m_repository();
     if (!repository) co_return;
@@ -153,7 +153,7 @@ QCoro::Task<void> RadioBrowserUiNotifier::cacheFirst(ListLoad<List> load, bool f
 template <class List>
 QCoro::Task<void> RadioBrowserUiNotifier::softRefresh(ListLoad<List> load,
                                                       std::uint64_t generation) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   try {
     auto repository = m_repository();
     if (!repository) co_return;
@@ -232,7 +232,7 @@ QCoro::Task<void> RadioBrowserUiNotifier::_loadCountries(bool forceNetwork) {
 
 QCoro::Task<void> RadioBrowserUiNotifier::libraryLoad(bool favorites) {
   const std::uint64_t generation = nextGeneration();
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   publish({.isLoadingStations = true, .clearError = true});
   auto repository = m_repository();
   if (!repository) co_return;
@@ -258,7 +258,7 @@ QCoro::Task<void> RadioBrowserUiNotifier::_loadFavorites() { return libraryLoad(
 QCoro::Task<void> RadioBrowserUiNotifier::_loadRecent() { return libraryLoad(false); }
 
 QCoro::Task<void> RadioBrowserUiNotifier::bootstrap() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   co_await setMode(Mode::top);
   if (life.expired()) co_return;
   if (auto repository = m_repository()) {
@@ -355,7 +355,7 @@ void RadioBrowserUiNotifier::clearTagSelection() {
 }
 
 QCoro::Task<void> RadioBrowserUiNotifier::search(std::string text) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   std::string query = support::text::trimmed(text);
   publish({.query = query});
   if (state().mode != Mode::top) co_return;
@@ -381,7 +381,7 @@ QCoro::Task<void> RadioBrowserUiNotifier::search(std::string text) {
 }
 
 QCoro::Task<void> RadioBrowserUiNotifier::refresh() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const RadioBrowserUiState before = state();
   if (auto repository = m_repository()) repository->resetApiMirrors();
   co_await setMode(before.mode);
@@ -415,7 +415,7 @@ void RadioBrowserUiNotifier::setBitrateFilter(RadioBitrateFilter filter) {
 }
 
 QCoro::Task<bool> RadioBrowserUiNotifier::toggleFavorite(RadioBrowserStation station) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto repository = m_repository();
   if (!repository) co_return false;
   const bool now = co_await repository->toggleFavorite(std::move(station));

@@ -11,6 +11,7 @@
 
 #include "radio/radio_browser_repository.h"
 #include "radio/radio_browser_ui_state.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::radio {
@@ -76,7 +77,7 @@ class RadioBrowserUiNotifier : public support::state::StateNotifier<RadioBrowser
 
   RepositorySource m_repository;
   std::uint64_t m_generation = 0;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::radio

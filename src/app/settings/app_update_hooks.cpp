@@ -6,7 +6,6 @@
 
 #include "data/config/operator_settings.h"
 #include "data/local/database_helper.h"
-#include "frame/common/frame_scope.h"
 #include "settings/app_update_providers.h"
 #include "settings/ota_rollback_service.h"
 #include "settings/update_log.h"
@@ -32,20 +31,16 @@ QCoro::Task<void> appReady() {
   co_await service->onAppReady();
 }
 
-QCoro::Task<bool> loadUpdates() {
-  auto* container = frame::FrameScope::container();
-  if (!container) co_return false;
-  auto& notifier = container->notifier(appUpdateProvider);
+QCoro::Task<bool> loadUpdates(support::state::ProviderContainer& container) {
+  auto& notifier = container.notifier(appUpdateProvider);
   const auto life = notifier.lifeToken();
   co_await notifier.load();
   if (life.expired()) co_return false;
   co_return notifier.state().settings.autoCheck;
 }
 
-QCoro::Task<void> checkUpdates() {
-  auto* container = frame::FrameScope::container();
-  if (!container) co_return;
-  auto& notifier = container->notifier(appUpdateProvider);
+QCoro::Task<void> checkUpdates(support::state::ProviderContainer& container) {
+  auto& notifier = container.notifier(appUpdateProvider);
   const auto result = co_await notifier.checkForUpdate();
   qCInfo(lcAppUpdate).noquote() << "Update check:" << QString::fromStdString(result.currentVersion)
                                 << "remote"

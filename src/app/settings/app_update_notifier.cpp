@@ -29,7 +29,7 @@ void AppUpdateNotifier::publish(const AppUpdateStateChange& change) {
 }
 
 QCoro::Task<void> AppUpdateNotifier::load() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   // Started together; each is awaited before a failure is passed on, so none runs on behind.
   auto readingSettings = repository->getSettings();
@@ -63,12 +63,12 @@ QCoro::Task<void> AppUpdateNotifier::load() {
 }
 
 QCoro::Task<UpdateCheckResult> AppUpdateNotifier::checkForUpdate() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   publish({.isChecking = true, .clearError = true});
   // Whatever way the check ends, it no longer runs.
   struct CheckingEnds {
-    std::weak_ptr<int> life;
+    support::LifeToken::Watch life;
     AppUpdateNotifier* notifier;
     ~CheckingEnds() {
       if (life.expired() || !notifier->state().isChecking) return;
@@ -100,7 +100,7 @@ QCoro::Task<UpdateCheckResult> AppUpdateNotifier::checkForUpdate() {
 
 // Saves the stored settings with one change and publishes them while the notifier lives.
 QCoro::Task<void> AppUpdateNotifier::changeSettings(Change change) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   const auto stored = co_await repository->getSettings();
   const auto next = change(stored);
@@ -110,7 +110,7 @@ QCoro::Task<void> AppUpdateNotifier::changeSettings(Change change) {
 }
 
 QCoro::Task<void> AppUpdateNotifier::setChannel(std::string channel) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   Change change = [channel](const data::UpdateSettings& s) { return s.copyWith({}, {}, channel); };
   co_await changeSettings(std::move(change));
   if (life.expired()) co_return;
@@ -135,7 +135,7 @@ QCoro::Task<void> AppUpdateNotifier::snoozeUpdateOffer(std::string version) {
 }
 
 QCoro::Task<void> AppUpdateNotifier::refreshRollbackCatalog() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   std::optional<OtaRollbackState> loaded;
   try {
@@ -156,7 +156,7 @@ void AppUpdateNotifier::onProgress(DownloadProgress progress) {
 }
 
 QCoro::Task<void> AppUpdateNotifier::downloadAndInstall(data::AppUpdateManifest manifest) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   m_progressShown = false;
   publish({.isDownloading = true, .clearError = true, .clearDownloadProgress = true});
@@ -178,7 +178,7 @@ QCoro::Task<void> AppUpdateNotifier::downloadAndInstall(data::AppUpdateManifest 
 }
 
 QCoro::Task<void> AppUpdateNotifier::rollbackToVersion(data::OtaInstallRecord record) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto repository = m_repository;
   if (!record.isRemote() && record.apkPath.empty()) {
     publish({.error = kNothingArchived});

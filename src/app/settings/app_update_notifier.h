@@ -12,6 +12,7 @@
 #include "data/records/ota_install_record.h"
 #include "settings/app_update_repository.h"
 #include "settings/app_update_state.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 #include "support/time/clock.h"
 
@@ -45,7 +46,7 @@ class AppUpdateNotifier : public support::state::StateNotifier<AppUpdateState> {
   QCoro::Task<void> downloadAndInstall(data::AppUpdateManifest manifest);
   QCoro::Task<void> rollbackToVersion(data::OtaInstallRecord record);
 
-  std::weak_ptr<int> lifeToken() const { return m_life; }
+  support::LifeToken::Watch lifeToken() const { return m_life.watch(); }
 
  private:
   void publish(const AppUpdateStateChange& change);
@@ -57,7 +58,7 @@ class AppUpdateNotifier : public support::state::StateNotifier<AppUpdateState> {
   const support::Clock& m_clock;
   bool m_progressShown = false;  // of the running download
   std::int64_t m_lastProgressAt = 0;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::settings

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Shell
 import Tarvio.Ui
 
@@ -6,7 +7,9 @@ import Tarvio.Ui
 // and the hint, the no-results text or the live, movie and series sections.
 FocusScope {
     id: page
-    property GlobalSearchViewModel model: GlobalSearchViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property GlobalSearchViewModel model: GlobalSearchViewModel { services: page.services }
     Component.onCompleted: Qt.callLater(field.forceActiveFocus)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Escape && page.model.back()) event.accepted = true

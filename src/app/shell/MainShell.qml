@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Shell
 import Tarvio.Ui
 
@@ -6,7 +7,9 @@ import Tarvio.Ui
 // the user is in it, or shown beside pages that are not immersive), on narrow ones the bottom tabs.
 FocusScope {
     id: shell
-    property MainShellViewModel model: MainShellViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property MainShellViewModel model: MainShellViewModel { services: shell.services }
     // Where the shell's page goes.
     property alias contentArea: content
     readonly property int entryHeight: 52
@@ -340,6 +343,7 @@ FocusScope {
 
     // The settings button and sheet of narrow windows.
     SettingsQuickAccessLayer {
+        services: shell.services
         id: quick
         anchors.fill: parent
         path: shell.model.location.split("?")[0]

@@ -1,11 +1,14 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Shell
 
 // Over the page on narrow windows: the round settings button (and the Settings key) opening the
 // sheet of settings shortcuts. On wide windows, "/" and the players it shows nothing.
 FocusScope {
     id: layer
-    property SettingsQuickAccessViewModel model: SettingsQuickAccessViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property SettingsQuickAccessViewModel model: SettingsQuickAccessViewModel { services: layer.services }
     property string path
     readonly property bool sheetOpen: sheet.visible
     signal closed()

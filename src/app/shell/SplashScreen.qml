@@ -1,11 +1,14 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Shell
 
 // The page of "/": the boot background, the brand, and the progress panel or the sign-in error.
 // It takes no input.
 Rectangle {
     id: splash
-    property SplashViewModel model: SplashViewModel {}
+    // The program's services, for the view models made here.
+    property ServiceScope services
+    property SplashViewModel model: SplashViewModel { services: splash.services }
     color: "black"
 
     Component.onCompleted: Qt.callLater(splash.model.start)

@@ -4,7 +4,6 @@
 
 #include <QQuickWindow>
 
-#include "frame/common/frame_scope.h"
 #include "frame/desktop_window.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -34,7 +33,7 @@ DesktopWindowTitleBarViewModel::~DesktopWindowTitleBarViewModel() {
 void DesktopWindowTitleBarViewModel::setApp(frame::TarvioApp* app) {
   if (m_app == app) return;
   m_app = app;
-  if (app && !m_container) attach(frame::FrameScope::container(), app->window());
+  if (app && !m_container) attach(&app->services()->container(), app->window());
   refresh();
 }
 

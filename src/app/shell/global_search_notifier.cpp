@@ -93,7 +93,7 @@ QCoro::Task<std::shared_ptr<GlobalSearchNotifier::HeldLive>> GlobalSearchNotifie
     auto held = m_held;  // a copy: co_return of a member moves it
     co_return held;
   }
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto all = co_await repository->getAllLiveStreams();
   auto held =
       fold(repository, std::make_shared<const std::vector<data::LiveStream>>(std::move(all)));
@@ -110,7 +110,7 @@ QCoro::Task<void> GlobalSearchNotifier::search(std::string query) {
     co_return;
   }
   const Sources sources = m_sources ? m_sources() : Sources{};
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   // Still the newest search of a notifier that is still there.
   const auto current = [this, life, generation] {
     return !life.expired() && generation == m_generation;
@@ -146,7 +146,7 @@ QCoro::Task<void> GlobalSearchNotifier::search(std::string query) {
 
 QCoro::Task<void> GlobalSearchNotifier::prepare() {
   const Sources sources = m_sources ? m_sources() : Sources{};
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   // A blank search builds a repository's search index and finds nothing.
   const std::string blank = " ";
   if (sources.live) {

@@ -12,6 +12,7 @@
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
 #include "shell/global_search_results.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::shell {
@@ -67,7 +68,7 @@ class GlobalSearchNotifier : public support::state::StateNotifier<GlobalSearchRe
   std::function<Sources()> m_sources;
   std::uint64_t m_generation = 0;
   std::shared_ptr<HeldLive> m_held;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::shell

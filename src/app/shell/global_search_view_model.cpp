@@ -4,7 +4,6 @@
 
 #include <QPointer>
 
-#include "frame/common/frame_scope.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
@@ -46,14 +45,16 @@ QCoro::Task<void> openLiveResult(QPointer<GlobalSearchViewModel> page,
 
 }  // namespace
 
-GlobalSearchViewModel::GlobalSearchViewModel(QObject* parent)
-    : QObject(parent), m_container(frame::FrameScope::container()) {
-  attach();
-}
+GlobalSearchViewModel::GlobalSearchViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
 GlobalSearchViewModel::GlobalSearchViewModel(support::state::ProviderContainer& container,
                                              QObject* parent)
-    : QObject(parent), m_container(&container) {
+    : ScopedViewModel(container, parent), m_container(&container) {
+  attach();
+}
+
+void GlobalSearchViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  m_container = &container;
   attach();
 }
 

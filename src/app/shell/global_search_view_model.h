@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "frame/common/scoped_view_model.h"
 #include "shell/global_search_row.h"
 #include "support/state/subscription.h"
 #include "ui/models/record_list_model.h"
@@ -21,7 +22,7 @@ namespace tarvio::shell {
 
 // The page of "/search": every text change searches at once; the hint, the no-results text or up
 // to three sections; movie and series rows open their detail pages.
-class GlobalSearchViewModel : public QObject {
+class GlobalSearchViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -59,11 +60,12 @@ class GlobalSearchViewModel : public QObject {
   void resultsChanged();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
   void attach();
   void resultsUpdated();
   std::vector<GlobalSearchRow> buildRows() const;
 
-  support::state::ProviderContainer* m_container;
+  support::state::ProviderContainer* m_container = nullptr;
   std::shared_ptr<support::router::Router> m_router;
   support::state::Subscription m_results;
   support::state::Subscription m_preferences;

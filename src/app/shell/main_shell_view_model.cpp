@@ -7,12 +7,9 @@
 #include <QUrlQuery>
 
 #include "frame/common/background_load.h"
-#include "frame/common/frame_scope.h"
 #include "frame/device/screen_wake_service.h"
-#include "frame/playback/shell_stop_slots.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
-#include "playback/global_playback_gate.h"
 #include "playback/vod_playback_prefetch_service.h"
 #include "shell/home_nav_card_kind.h"
 #include "support/router/router.h"
@@ -57,19 +54,22 @@ bool isBackKey(int key) {
 
 }  // namespace
 
-MainShellViewModel::MainShellViewModel(QObject* parent)
-    : QObject(parent), m_container(frame::FrameScope::container()) {
-  attach();
-}
+MainShellViewModel::MainShellViewModel(QObject* parent) : ScopedViewModel(parent) { setUp(); }
 
 MainShellViewModel::MainShellViewModel(support::state::ProviderContainer& container,
                                        QObject* parent)
-    : QObject(parent), m_container(&container) {
+    : ScopedViewModel(container, parent), m_container(&container) {
+  setUp();
+  attach();
+}
+
+void MainShellViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  m_container = &container;
   attach();
 }
 
 MainShellViewModel::~MainShellViewModel() {
-  *m_alive = false;
+  m_alive.end();
   if (m_router) m_router->removeListener(m_routerListener);
   if (!m_container) return;
   ui::SnackMessages::setPresenter({});
@@ -95,23 +95,15 @@ void MainShellViewModel::bindHooks() {
   ui::TvShellHooks::shellToggleDesktopSidebar = [this] { toggleDesktopSidebar(); };
   ui::TvShellHooks::shellGoHome = [this] { go(QStringLiteral("/home")); };
   ui::TvShellHooks::shellIsWideLayout = [this] { return wide(); };
-  // Another player's claim silences the radio (the prefetch slot is filled in attach). The slot
-  // outlives the shell (the live player opens outside it), so it reads the program's container
-  // when it runs.
-  if (m_container != frame::FrameScope::container()) return;
-  auto& gate = playback::GlobalPlaybackGate::instance();
-  gate.setRadioStopCallback([]() -> QCoro::Task<void> {
-    auto* c = frame::FrameScope::container();
-    if (!c) co_return;
-    const frame::StopAction stop = c->read(frame::radioStopActionProvider);
-    co_await stop();
-  });
 }
 
-void MainShellViewModel::attach() {
+void MainShellViewModel::setUp() {
   // Every other kind of playback cancels a pending movie prefetch from now on.
   playback::registerVodPlaybackPrefetchStopCallback();
   updateTabs();
+}
+
+void MainShellViewModel::attach() {
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
   m_routerListener = m_router->addListener([this] { routeChanged(); });
@@ -280,7 +272,7 @@ void MainShellViewModel::persist(const QString& path) {
   if (prefs.lastShellPath == kept.toStdString()) return;
   frame::startBackgroundLoad(
       m_container->notifier(frame::appPreferencesProvider).setLastShellPath(kept.toStdString()),
-      m_life, "remembered shell path");
+      m_life.watch(), "remembered shell path");
 }
 
 void MainShellViewModel::setSidebar(bool shown) {
@@ -312,9 +304,9 @@ void MainShellViewModel::selectRail(int index) {
   const auto& tab = tabs[static_cast<std::size_t>(index)];
   if (tab.action) {
     if (!m_reload) return;
-    std::weak_ptr<bool> alive = m_alive;
+    const support::LifeToken::Watch alive = m_alive.watch();
     m_reload([this, alive](bool ok) {
-      if (!alive.lock() || !ok) return;
+      if (!alive.alive() || !ok) return;
       showSnack(ui::AppStrings(language()).reloadLists(), std::chrono::milliseconds(kSnackMs));
     });
     return;
@@ -343,9 +335,9 @@ void MainShellViewModel::focusContent() {
   emit contentFocusRequested();
   if (path() == QLatin1String("/home")) {
     ui::TvHomeFocusRegistry::notifyLeaveSidebar();
-    std::weak_ptr<bool> alive = m_alive;
+    const support::LifeToken::Watch alive = m_alive.watch();
     QTimer::singleShot(0, this, [alive] {
-      if (alive.lock()) ui::TvHomeFocusRegistry::requestPrimary();
+      if (alive.alive()) ui::TvHomeFocusRegistry::requestPrimary();
     });
   } else {
     // A browse screen takes the focus into its content or its first category.

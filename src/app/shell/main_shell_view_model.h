@@ -11,7 +11,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "data/options/app_ui_language.h"
+#include "frame/common/scoped_view_model.h"
 #include "shell/tv_side_rail_tab.h"
+#include "support/coro/life_token.h"
 #include "support/state/subscription.h"
 #include "ui/models/record_list_model.h"
 
@@ -27,7 +29,7 @@ namespace tarvio::shell {
 // The frame around every browse page: the destination tables, the layout for a width, the
 // selected entry for a location, rail selection, the shell's keys and its Back rule, and the
 // remembered shell tab.
-class MainShellViewModel : public QObject {
+class MainShellViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(double width READ width WRITE setWidth NOTIFY layoutChanged)
@@ -113,6 +115,9 @@ class MainShellViewModel : public QObject {
   void exitRequested();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  // What it needs with or without a container.
+  void setUp();
   void attach();
   void bindHooks();
   void showSnack(const QString& text, std::chrono::milliseconds shown);
@@ -125,12 +130,12 @@ class MainShellViewModel : public QObject {
   void routeChanged();
   void updateTabs();
 
-  support::state::ProviderContainer* m_container;
+  support::state::ProviderContainer* m_container = nullptr;
   std::shared_ptr<support::router::Router> m_router;
   std::uint64_t m_routerListener = 0;
   support::state::Subscription m_preferences;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);  // for saves nobody awaits
+  support::LifeToken m_alive;
+  support::LifeToken m_life;  // for saves nobody awaits
   std::function<void(std::function<void(bool)>)> m_reload;
   double m_width = 1280;
   bool m_sidebarShown = false;

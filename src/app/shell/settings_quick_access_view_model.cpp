@@ -1,6 +1,5 @@
 #include "shell/settings_quick_access_view_model.h"
 
-#include "frame/common/frame_scope.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -11,18 +10,26 @@
 namespace tarvio::shell {
 
 SettingsQuickAccessViewModel::SettingsQuickAccessViewModel(QObject* parent)
-    : QObject(parent), m_container(frame::FrameScope::container()) {
-  attach();
+    : ScopedViewModel(parent) {
+  setUp();
 }
 
 SettingsQuickAccessViewModel::SettingsQuickAccessViewModel(
     support::state::ProviderContainer& container, QObject* parent)
-    : QObject(parent), m_container(&container) {
+    : ScopedViewModel(container, parent), m_container(&container) {
+  setUp();
   attach();
 }
 
+void SettingsQuickAccessViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  m_container = &container;
+  attach();
+  emit changed();
+}
+
+void SettingsQuickAccessViewModel::setUp() { m_entries.setRows(entriesFor(language(), m_width)); }
+
 void SettingsQuickAccessViewModel::attach() {
-  m_entries.setRows(entriesFor(language(), m_width));
   if (!m_container) return;
   m_router = m_container->read(frame::appRouterProvider);
   m_preferences = m_container->listen(frame::appPreferencesProvider,

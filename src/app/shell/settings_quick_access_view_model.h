@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "data/options/app_ui_language.h"
+#include "frame/common/scoped_view_model.h"
 #include "shell/settings_quick_access_entry.h"
 #include "support/state/subscription.h"
 #include "ui/models/record_list_model.h"
@@ -23,7 +24,7 @@ namespace tarvio::shell {
 
 // Narrow windows have no rail: a floating settings button (and the Settings key) opens a sheet of
 // shortcuts into the settings sections, the diagnostics and the cache.
-class SettingsQuickAccessViewModel : public QObject {
+class SettingsQuickAccessViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
@@ -71,11 +72,14 @@ class SettingsQuickAccessViewModel : public QObject {
   void changed();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  // What it needs with or without a container.
+  void setUp();
   void attach();
   void refresh();
   data::AppUiLanguage language() const;
 
-  support::state::ProviderContainer* m_container;
+  support::state::ProviderContainer* m_container = nullptr;
   std::shared_ptr<support::router::Router> m_router;
   support::state::Subscription m_preferences;
   support::state::Subscription m_auth;

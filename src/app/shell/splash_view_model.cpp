@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "frame/common/frame_scope.h"
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/startup/boot_sound_service.h"
@@ -17,21 +16,27 @@ namespace tarvio::shell {
 
 using frame::AuthStatus;
 
-SplashViewModel::SplashViewModel(QObject* parent)
-    : QObject(parent), m_container(frame::FrameScope::container()), m_boot(startupBoot()) {
-  attach();
+SplashViewModel::SplashViewModel(QObject* parent) : ScopedViewModel(parent), m_boot(startupBoot()) {
+  setUp();
 }
 
 SplashViewModel::SplashViewModel(support::state::ProviderContainer& container, Boot boot,
                                  QObject* parent)
-    : QObject(parent), m_container(&container), m_boot(std::move(boot)) {
+    : ScopedViewModel(container, parent), m_container(&container), m_boot(std::move(boot)) {
+  setUp();
   attach();
+}
+
+void SplashViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  m_container = &container;
+  attach();
+  emit changed();
 }
 
 // The gate stays unset when the page goes mid-exit: nothing after this runs. The boot sounds of
 // a session still running stop at once (a finished one plays its finish sound out).
 SplashViewModel::~SplashViewModel() {
-  *m_alive = false;
+  m_alive.end();
   if (m_ambienceStarted) frame::BootSoundService::instance().resetSession();
 }
 
@@ -70,9 +75,12 @@ SplashViewModel::Boot SplashViewModel::leastBoot() {
   };
 }
 
-void SplashViewModel::attach() {
+void SplashViewModel::setUp() {
   m_ticker.setInterval(16);
   connect(&m_ticker, &QTimer::timeout, this, &SplashViewModel::poll);
+}
+
+void SplashViewModel::attach() {
   if (!m_container) return;
   m_clock = m_container->read(frame::clockProvider);
   m_shownAt = now();
@@ -158,9 +166,9 @@ void SplashViewModel::start() {
   }
   m_watchdogAt = now() + kWatchdogMs;
   emit changed();
-  std::weak_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   m_boot(*m_container, [this, alive] {
-    if (alive.lock()) bootReturned();
+    if (alive.alive()) bootReturned();
   });
 }
 

@@ -13,6 +13,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "data/options/app_ui_language.h"
+#include "frame/common/scoped_view_model.h"
+#include "support/coro/life_token.h"
 #include "support/state/subscription.h"
 
 namespace tarvio::support {
@@ -28,7 +30,7 @@ namespace tarvio::shell {
 // bar has (almost) reached its end and the page has shown for 4 s, after a 14-step exit that
 // opens the splash exit gate. Every deadline is read from the container's clock on each frame
 // tick (poll), so tests drive the page with a pinned clock.
-class SplashViewModel : public QObject {
+class SplashViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString title READ title CONSTANT)
@@ -54,7 +56,7 @@ class SplashViewModel : public QObject {
   // The boot: gets a function to call once it has returned (never, for one that hangs).
   using Boot = std::function<void(support::state::ProviderContainer&, std::function<void()> done)>;
 
-  // Over the program's container (FrameScope) and the start-up run.
+  // Over the program's container (`services`) and the start-up run.
   explicit SplashViewModel(QObject* parent = nullptr);
   SplashViewModel(support::state::ProviderContainer& container, Boot boot,
                   QObject* parent = nullptr);
@@ -88,6 +90,9 @@ class SplashViewModel : public QObject {
   void ticked();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  // What it needs with or without a container.
+  void setUp();
   void attach();
   void bootReturned();
   void maybeExit();
@@ -97,10 +102,10 @@ class SplashViewModel : public QObject {
   std::int64_t now() const;
   data::AppUiLanguage language() const;
 
-  support::state::ProviderContainer* m_container;
+  support::state::ProviderContainer* m_container = nullptr;
   Boot m_boot;
   const support::Clock* m_clock = nullptr;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  support::LifeToken m_alive;
   std::int64_t m_shownAt = 0;
   bool m_started = false;
   bool m_booting = false;

@@ -12,9 +12,11 @@
 #include "app/frame/frame_test_fixture.h"
 #include "data/local/app_preferences_dao.h"
 #include "data/local/app_settings_dao.h"
+#include "frame/playback/shell_stop_slots.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/window/quick_desktop_window.h"
+#include "playback/global_playback_gate.h"
 #include "support/coro/wakeup.h"
 #include "support/quick/qml_test_util.h"
 
@@ -72,6 +74,27 @@ TEST_F(AppEntryTest, TheStartConfiguresTheWindowAndShowsTheRootOffscreen) {
   QCoreApplication::processEvents();
   FrameFixture::spin(50);
   EXPECT_EQ(calls.back(), "push");
+}
+
+// While the program runs another player's claim silences the radio through its container, on
+// whichever page; once it ended the slot is empty.
+TEST_F(AppEntryTest, AnotherPlayersClaimStopsTheRadioWhileTheProgramRuns) {
+  int radioStops = 0;
+  const StopAction radio([&radioStops]() -> QCoro::Task<void> {
+    ++radioStops;
+    co_return;
+  });
+  auto& gate = playback::GlobalPlaybackGate::instance();
+  {
+    auto withRadio = entryOverrides();
+    withRadio.push_back(radioStopActionProvider.overrideWithValue(radio));
+    AppEntry entry(*engine, desktop, {}, recordingHooks(), std::move(withRadio));
+    blockingWait(entry.start());
+    blockingWait(gate.stopAll(playback::ActivePlayerKind::live));
+    EXPECT_EQ(radioStops, 1);
+  }
+  blockingWait(gate.stopAll(playback::ActivePlayerKind::live));
+  EXPECT_EQ(radioStops, 1);
 }
 
 TEST_F(AppEntryTest, TheSignInPageIsShownWithoutASession) {

@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include "app/panel/panel_test_util.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/common/service_providers.h"
+#include "frame/common/service_scope.h"
 #include "frame/home/top_content_providers.h"
 #include "frame/session/auth_providers.h"
 #include "support/coro/blocking_wait.h"
@@ -145,5 +147,11 @@ class FrameFixture {
   std::chrono::milliseconds readTimeout{8000};
   test_panel::TestPanel panel;
 };
+
+// A page's `services` as the root application hands it, for a scene's initial properties (the
+// scope lives as long as the scene).
+inline QVariantMap servicesOf(ServiceScope& scope) {
+  return {{QStringLiteral("services"), QVariant::fromValue(&scope)}};
+}
 
 }  // namespace tarvio::frame::test

@@ -14,7 +14,6 @@
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/session/auth_providers.h"
 #include "home/cosmic_home_hero.h"
 #include "media/media_library.h"
@@ -84,13 +83,14 @@ class CosmicHomeHeroPixels : public ::testing::Test {
         c.notifier(frame::authProvider).loginFromResolvedCredentials(fixture->credentials())));
     ASSERT_TRUE(frame::test::FrameFixture::waitFor(
         [&] { return c.read(frame::liveRepositoryProvider) != nullptr; }));
-    frame::FrameScope::setContainer(container.get());
+    scope = std::make_unique<frame::ServiceScope>(c);
 
     scene = std::make_unique<tarvio::test::QmlScene>(
-        "import QtQuick\nimport Tarvio.Home\nItem {\n"
-        "  CosmicHomeHero { id: hero; objectName: \"hero\" }\n"
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Home\nItem {\n"
+        "  id: root\n  property ServiceScope services\n"
+        "  CosmicHomeHero { id: hero; objectName: \"hero\"; services: root.services }\n"
         "  CosmicHeroStage { objectName: \"stage\"; anchors.fill: parent; hero: hero } }",
-        960, 400);
+        960, 400, frame::test::servicesOf(*scope));
     ASSERT_TRUE(scene->root()) << scene->error().toStdString();
     hero = scene->root()->findChild<CosmicHomeHero*>("hero");
     stage = scene->root()->findChild<QQuickItem*>("stage");
@@ -104,8 +104,8 @@ class CosmicHomeHeroPixels : public ::testing::Test {
     tarvio::test::waitUntil([&] { return preview.expired(); }, 8000);
     support::blockingWait(playback::GlobalPlaybackGate::instance().stopAll());
     support::blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
-    frame::FrameScope::setContainer(nullptr);
     frame::test::FrameFixture::spin(300);
+    scope.reset();
     container.reset();
     fixture.reset();
     media.reset();
@@ -143,6 +143,7 @@ class CosmicHomeHeroPixels : public ::testing::Test {
   std::unique_ptr<MediaServer> media;
   std::unique_ptr<frame::test::FrameFixture> fixture;
   std::unique_ptr<support::state::ProviderContainer> container;
+  std::unique_ptr<frame::ServiceScope> scope;
   std::unique_ptr<tarvio::test::QmlScene> scene;
   CosmicHomeHero* hero = nullptr;
   QQuickItem* stage = nullptr;

@@ -18,7 +18,6 @@
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
-#include "frame/common/frame_scope.h"
 #include "home/cosmic_cover_list_model.h"
 #include "home/cosmic_home_sources.h"
 #include "home/cosmic_home_view_model.h"
@@ -64,12 +63,15 @@ bool amberAtEdge(const QImage& image, const QRect& box) {
 
 constexpr const char* kScene = R"(
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Home
 FocusScope {
+    id: root
+    property ServiceScope services
     HomeFocusCoordinator { id: coordinator; objectName: "coordinator"; cosmicMode: true }
     HomeFocusScope.coordinator: coordinator
     focus: true
-    CosmicHomeView { objectName: "view"; anchors.fill: parent; focus: true }
+    CosmicHomeView { objectName: "view"; services: root.services; anchors.fill: parent; focus: true }
 }
 )";
 
@@ -81,13 +83,10 @@ struct Home : frame::test::FrameFixture {
           c->notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
       EXPECT_TRUE(home::test::cacheCatalogue(*c));
     }
-    frame::FrameScope::setContainer(c.get());
   }
-  ~Home() {
-    frame::FrameScope::setContainer(nullptr);
-    spin(300);
-  }
+  ~Home() { spin(300); }
   std::unique_ptr<support::state::ProviderContainer> c = makeContainer();
+  frame::ServiceScope scope{*c};
 };
 
 // Where the focused lane's first poster lies: the padding, the hero's height and its gap above,
@@ -108,7 +107,7 @@ TEST(CosmicHomeViewPixels, TheFocusedPosterShowsItsMoviesPatternInsideTheAmberRi
   for (const Row row : {Row{"signed in", true}, Row{"no session", false}}) {
     SCOPED_TRACE(row.name);
     Home home(row.signedIn);
-    tarvio::test::QmlScene scene(kScene, 1280, 720);
+    tarvio::test::QmlScene scene(kScene, 1280, 720, frame::test::servicesOf(home.scope));
     ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
     auto& window = scene.window();
     auto* view = named(scene.root(), "view")->property("viewModel").value<CosmicHomeViewModel*>();

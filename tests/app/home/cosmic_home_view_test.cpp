@@ -19,7 +19,6 @@
 #include "frame/catalogue/live_providers.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/home/cinema_shell_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/startup/startup_providers.h"
@@ -93,27 +92,27 @@ struct SignedInHome : frame::test::FrameFixture {
     frame::markSplashExitReady(*c);
     router = c->read(frame::appRouterProvider);
     router->go("/home");
-    frame::FrameScope::setContainer(c.get());
   }
-  ~SignedInHome() {
-    frame::FrameScope::setContainer(nullptr);
-    spin(300);
-  }
+  ~SignedInHome() { spin(300); }
   std::unique_ptr<ProviderContainer> c = makeContainer();
+  frame::ServiceScope scope{*c};
   std::shared_ptr<support::router::Router> router;
 };
 
 constexpr const char* kViewScene = R"(
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Home
 FocusScope {
     id: root
+    property ServiceScope services
     property int coversFocused: 0
     HomeFocusCoordinator { id: coordinator; objectName: "coordinator"; cosmicMode: true }
     HomeFocusScope.coordinator: coordinator
     focus: true
     CosmicHomeView {
         objectName: "view"
+        services: root.services
         anchors.fill: parent
         focus: true
         onCoverFocused: function(lane, index) { if (lane && index >= 0) root.coversFocused++ }
@@ -128,7 +127,7 @@ FocusScope {
 // on a movie opens it, Back leaves focus where it is and Left on a first tile goes to the rail.
 TEST(CosmicHomeView, KeysWalkTheLanesOverThePanelsData) {
   SignedInHome home;
-  QmlScene scene(kViewScene, 1280, 720);
+  QmlScene scene(kViewScene, 1280, 720, frame::test::servicesOf(home.scope));
   ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
   int rail = 0;
   ui::TvShellScope::install(scene.root(), ui::TvShellController([&rail] { ++rail; }, {}));
@@ -211,14 +210,14 @@ TEST(HomeScreenRoute, ClassicWhileTheVersionTestRunsThenCinematicOnTheSameCoordi
   };
   auto c = std::make_unique<ProviderContainer>(
       f.overrides({frame::cosmicHomeEnabledProvider.overrideWith(gated)}));
-  frame::FrameScope::setContainer(c.get());
   {
+    frame::ServiceScope scope(*c);
     QmlScene scene(R"(
 import QtQuick
 import Tarvio.Home
 HomeScreen { objectName: "home"; focus: true }
 )",
-                   1280, 720);
+                   1280, 720, frame::test::servicesOf(scope));
     ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
     auto& window = scene.window();
     auto* coordinator = scene.root()->property("coordinator").value<HomeFocusCoordinator*>();
@@ -261,6 +260,5 @@ HomeScreen { objectName: "home"; focus: true }
     EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
     releaseScene(scene);
   }
-  frame::FrameScope::setContainer(nullptr);
   frame::test::FrameFixture::spin(200);
 }

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/home/classic_home_program.h"
 #include "catalogue/live_repository.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
@@ -407,12 +408,13 @@ QQuickItem* named(QQuickItem* item, const QString& name) {
 // The lanes on the classic home, walked with keys offscreen: the card shows above the top
 // channels, while focus follows the lanes' fixed order (the card after the top channels).
 TEST(HomeScreenClassicLanes, DownWalksThePosterLanesTheChannelsAndTheLastChannelCard) {
+  home::test::ClassicHomeProgram program;
   test::QmlScene scene(R"(
 import QtQuick
 import Tarvio.Home
 HomeScreen { objectName: "home" }
 )",
-                       1280, 1400);
+                       1280, 1400, program.page());
   ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
   auto& window = scene.window();
   ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(window) == "homeNav0"; }, 2000));

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "app/home/classic_home_program.h"
 #include "home/home_focus_lane.h"
 #include "home/home_genre_browse_section_view_model.h"
 #include "home/home_genre_title_style.h"
@@ -137,7 +138,8 @@ QQuickItem* named(QQuickItem* item, const QString& name) {
 }
 
 TEST(HomeScreenClassic, LiveTvTakesTheFocusAndDownFromTheCardsEntersTheGenreLanes) {
-  test::QmlScene scene(kHome, 1280, 720);
+  home::test::ClassicHomeProgram program;
+  test::QmlScene scene(kHome, 1280, 720, program.page());
   ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
   auto& window = scene.window();
   ASSERT_TRUE(test::waitUntil([&] { return activeFocusName(window) == "homeNav0"; }, 2000));
@@ -178,7 +180,8 @@ TEST(HomeScreenClassic, LiveTvTakesTheFocusAndDownFromTheCardsEntersTheGenreLane
 }
 
 TEST(HomeScreenClassic, TheContinueCardIsTheFirstLaneBelowTheCardsAndUpLeadsBack) {
-  test::QmlScene scene(kHome, 1280, 720);
+  home::test::ClassicHomeProgram program;
+  test::QmlScene scene(kHome, 1280, 720, program.page());
   ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
   auto& window = scene.window();
   ASSERT_TRUE(test::waitUntil([&] { return activeFocusName(window) == "homeNav0"; }, 2000));

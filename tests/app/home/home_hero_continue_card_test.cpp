@@ -8,7 +8,6 @@
 #include "app/home/home_hero_card_heroes.h"
 #include "data/local/parental_settings_dao.h"
 #include "frame/catalogue/vod_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/routes/router_providers.h"
 #include "frame/startup/startup_providers.h"
 #include "home/home_hero_continue_card_view_model.h"
@@ -25,14 +24,26 @@ namespace {
 
 constexpr const char* kScene = R"(
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Home
 Item {
-    HomeHeroContinueCard { objectName: "card"; width: 640 }
+    id: root
+    property ServiceScope services
+    HomeHeroContinueCard { objectName: "card"; services: root.services; width: 640 }
 }
 )";
 
+// The program's state over a temporary database and the loopback panel, no one signed in.
+struct Program {
+  ~Program() { frame::test::FrameFixture::spin(200); }
+  frame::test::FrameFixture f;
+  std::unique_ptr<support::state::ProviderContainer> c = f.makeContainer();
+  frame::ServiceScope scope{*c};
+};
+
 struct CardScene {
-  explicit CardScene(const frame::HomeHeroContinueModel& hero) : scene(kScene, 800, 300) {
+  CardScene(const frame::HomeHeroContinueModel& hero, frame::ServiceScope& scope)
+      : scene(kScene, 800, 300, frame::test::servicesOf(scope)) {
     card = scene.root() ? scene.root()->findChild<QQuickItem*>("card") : nullptr;
     if (!card) return;
     model = card->property("model").value<HomeHeroContinueCardViewModel*>();
@@ -47,7 +58,8 @@ struct CardScene {
 TEST(HomeHeroContinueCard, ArrowsMoveAlongTheButtonsAndTheRestLeavesTheCard) {
   auto hero = home::test::seriesHero();
   hero.posterUrl = " ";  // no server here: the placeholder box
-  CardScene s(hero);
+  Program program;
+  CardScene s(hero, program.scope);
   ASSERT_NE(s.card, nullptr) << s.scene.error().toStdString();
   auto& window = s.scene.window();
   QSignalSpy up(s.card, SIGNAL(focusUpRequested()));
@@ -81,7 +93,8 @@ TEST(HomeHeroContinueCard, ArrowsMoveAlongTheButtonsAndTheRestLeavesTheCard) {
 }
 
 TEST(HomeHeroContinueCard, AMovieHasNoSeasonsButtonAndBackIsLeftToTheShell) {
-  CardScene s(home::test::movieHero());
+  Program program;
+  CardScene s(home::test::movieHero(), program.scope);
   ASSERT_NE(s.card, nullptr) << s.scene.error().toStdString();
   auto& window = s.scene.window();
   EXPECT_EQ(s.card->height(), 168);
@@ -102,22 +115,25 @@ TEST(HomeHeroContinueCard, AMovieHasNoSeasonsButtonAndBackIsLeftToTheShell) {
 
 constexpr const char* kLanesScene = R"(
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Home
 Item {
     id: root
+    property ServiceScope services
     property int navRuns: 0
     HomeFocusCoordinator { id: coordinator; objectName: "coordinator" }
     HomeFocusScope.coordinator: coordinator
     HomeFocusScope.focusNav: function() { root.navRuns++ }
     Column {
-        HomeHeroContinueCard { objectName: "movieCard"; width: 640; lane: HomeLane.continueMovies }
-        HomeHeroContinueCard { objectName: "seriesCard"; width: 640; lane: HomeLane.lastActivity }
+        HomeHeroContinueCard { objectName: "movieCard"; services: root.services; width: 640; lane: HomeLane.continueMovies }
+        HomeHeroContinueCard { objectName: "seriesCard"; services: root.services; width: 640; lane: HomeLane.lastActivity }
     }
 }
 )";
 
 TEST(HomeHeroContinueCard, UpAndDownMoveBetweenTheRegisteredLanesAndFocusIsRemembered) {
-  QmlScene scene(kLanesScene, 800, 500);
+  Program program;
+  QmlScene scene(kLanesScene, 800, 500, frame::test::servicesOf(program.scope));
   ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
   auto* movieCard = scene.root()->findChild<QQuickItem*>("movieCard");
   auto* seriesCard = scene.root()->findChild<QQuickItem*>("seriesCard");
@@ -169,14 +185,11 @@ struct SignedInCard {
     frame::markSplashExitReady(*c);
     router = c->read(frame::appRouterProvider);
     router->go("/home");
-    frame::FrameScope::setContainer(c.get());
   }
-  ~SignedInCard() {
-    frame::FrameScope::setContainer(nullptr);
-    frame::test::FrameFixture::spin(200);
-  }
+  ~SignedInCard() { frame::test::FrameFixture::spin(200); }
   frame::test::FrameFixture f;
   std::unique_ptr<support::state::ProviderContainer> c = f.makeContainer();
+  frame::ServiceScope scope{*c};
   std::shared_ptr<support::router::Router> router;
 };
 
@@ -209,7 +222,7 @@ TEST(HomeHeroContinueCard, TheButtonsRunTheirActionsOverTheProgramsState) {
     SignedInCard program(row.parentalControl);
     auto hero = row.hero;
     hero.posterUrl = " ";
-    CardScene s(hero);
+    CardScene s(hero, program.scope);
     ASSERT_NE(s.card, nullptr) << s.scene.error().toStdString();
     for (const int key : row.keys) pressKey(s.scene.window(), key);
     frame::test::FrameFixture::waitFor([&] { return program.router->location() == row.location; },
@@ -231,7 +244,7 @@ TEST(HomeHeroContinueCard, TheButtonsRunTheirActionsOverTheProgramsState) {
 
 TEST(HomeHeroContinueCard, TheMenuKeyTogglesTheFavouriteAndSaysSo) {
   SignedInCard program;
-  CardScene s(home::test::movieHero());
+  CardScene s(home::test::movieHero(), program.scope);
   ASSERT_NE(s.card, nullptr) << s.scene.error().toStdString();
   s.model->setLanguage(data::AppUiLanguage::english);
   QSignalSpy toggled(s.model, &HomeHeroContinueCardViewModel::favoriteToggled);

@@ -27,12 +27,16 @@ namespace {
 
 constexpr const char* kScene = R"(
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Home
 Item {
+    id: root
+    property ServiceScope services
     property alias nav: nav
     HomePremiumNav {
         id: nav
         objectName: "nav"
+        services: root.services
         width: parent.width
         focusFirstStrip: function() { lane.forceActiveFocus() }
     }
@@ -45,7 +49,8 @@ class HomePremiumNavTest : public ::testing::Test, public frame::test::FrameFixt
   // The nav on a window of that width, its model on the container.
   bool show(support::state::ProviderContainer& c, int width) {
     scene.reset();  // one scene (and one warning collector) at a time
-    scene = std::make_unique<QmlScene>(kScene, width, 500);
+    scope = std::make_unique<frame::ServiceScope>(c);
+    scene = std::make_unique<QmlScene>(kScene, width, 500, frame::test::servicesOf(*scope));
     if (!scene->root()) return false;
     model = std::make_unique<HomePremiumNavViewModel>(c);
     nav = scene->root()->findChild<QQuickItem*>("nav");
@@ -67,6 +72,7 @@ class HomePremiumNavTest : public ::testing::Test, public frame::test::FrameFixt
     return text ? text->property("text").toString() : QStringLiteral("missing");
   }
 
+  std::unique_ptr<frame::ServiceScope> scope;
   std::unique_ptr<QmlScene> scene;
   std::unique_ptr<HomePremiumNavViewModel> model;
   QQuickItem* nav = nullptr;

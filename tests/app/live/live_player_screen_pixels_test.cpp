@@ -17,7 +17,6 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
-#include "frame/common/frame_scope.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
@@ -75,7 +74,7 @@ class LivePlayerScreenPixels : public ::testing::Test {
     login.password = kPassword;
     ASSERT_TRUE(
         blockingWait(container->notifier(frame::authProvider).loginFromResolvedCredentials(login)));
-    frame::FrameScope::setContainer(container.get());
+    scope = std::make_unique<frame::ServiceScope>(*container);
     window = test::makeBlackWindow(640, 360);
     ASSERT_TRUE(test::waitForFrames(*window, 2));
   }
@@ -84,7 +83,7 @@ class LivePlayerScreenPixels : public ::testing::Test {
     root.reset();
     window.reset();
     test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 500);
-    frame::FrameScope::setContainer(nullptr);
+    scope.reset();
     container.reset();
   }
 
@@ -95,7 +94,8 @@ class LivePlayerScreenPixels : public ::testing::Test {
     QQmlComponent component(engine.get(),
                             QUrl(QStringLiteral("qrc:/Tarvio/Live/LivePlayerScreen.qml")));
     ASSERT_FALSE(component.isError()) << qPrintable(component.errorString());
-    root.reset(qobject_cast<QQuickItem*>(component.create()));
+    root.reset(qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties(frame::test::servicesOf(*scope))));
     ASSERT_TRUE(root);
     root->setParentItem(window->contentItem());
     root->setSize(window->size());
@@ -125,6 +125,7 @@ class LivePlayerScreenPixels : public ::testing::Test {
   std::unique_ptr<MediaServer> server;
   std::shared_ptr<support::router::Router> router;
   std::unique_ptr<support::state::ProviderContainer> container;
+  std::unique_ptr<frame::ServiceScope> scope;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QQuickWindow> window;
   std::unique_ptr<QQuickItem> root;

@@ -18,7 +18,6 @@
 #include "fake_player.h"
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
@@ -42,8 +41,10 @@ using support::blockingWait;
 // The page below the player takes the focus back when the player's route goes.
 constexpr const char* kHarness = R"(
 import QtQuick
+import Tarvio.Frame
 FocusScope {
     id: root
+    property ServiceScope services
     property bool playerShown: true
     FocusScope {
         anchors.fill: parent
@@ -55,7 +56,7 @@ FocusScope {
         anchors.fill: parent
         focus: root.playerShown
         active: root.playerShown
-        source: "qrc:/Tarvio/Live/LivePlayerScreen.qml"
+        Component.onCompleted: setSource("qrc:/Tarvio/Live/LivePlayerScreen.qml", { services: root.services })
     }
 }
 )";
@@ -74,7 +75,7 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     ASSERT_TRUE(repository);
     streams = blockingWait(repository->getAllLiveStreams(false));
     ASSERT_GE(streams.size(), 12u);
-    frame::FrameScope::setContainer(container.get());
+    scope = std::make_unique<frame::ServiceScope>(*container);
     LivePlayerScreenViewModel::setOptionsForTesting([this] {
       LivePlayerScreenViewModel::Options options;
       options.runtime = timeline.runtime(players.factory());
@@ -95,7 +96,7 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
     timeline.settle();
     LivePlayerScreenViewModel::setOptionsForTesting({});
-    frame::FrameScope::setContainer(nullptr);
+    scope.reset();
     container.reset();
     ui::PlayerBackGuard::setClockForTesting(nullptr);
     LiveRulesTest::TearDown();
@@ -116,7 +117,8 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     QQmlComponent component(engine.get());
     component.setData(kHarness, QUrl(QStringLiteral("qrc:/live_player_harness.qml")));
     ASSERT_FALSE(component.isError()) << qPrintable(component.errorString());
-    root.reset(qobject_cast<QQuickItem*>(component.create()));
+    root.reset(qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties(frame::test::servicesOf(*scope))));
     ASSERT_TRUE(root);
     window = test::makeBlackWindow(1280, 720);
     root->setParentItem(window->contentItem());
@@ -148,6 +150,7 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
   playback::GlobalPlaybackGate gate;
   std::shared_ptr<support::router::Router> router;
   std::unique_ptr<support::state::ProviderContainer> container;
+  std::unique_ptr<frame::ServiceScope> scope;
   std::vector<data::LiveStream> streams;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QQuickWindow> window;

@@ -3,7 +3,6 @@
 #include "data/local/parental_settings_dao.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/guide/epg_providers.h"
@@ -56,14 +55,14 @@ LiveScreenSession::LiveScreenSession(Options options)
   m_router = c.read(frame::appRouterProvider);
   m_router->go("/live");  // the session's first stop is home
   m_router->go("/live");
-  frame::FrameScope::setContainer(m_container.get());
+  m_scope = std::make_unique<frame::ServiceScope>(c);
   m_ready = true;
 }
 
 LiveScreenSession::~LiveScreenSession() {
-  frame::FrameScope::setContainer(nullptr);
   FrameFixture::spin(1300);  // the waits of a gone screen end
   m_router.reset();
+  m_scope.reset();
   m_container.reset();
   m_fixture.reset();
 }

@@ -13,8 +13,8 @@
 namespace tarvio::live::test {
 
 // A signed-in program state on the loopback panel for the live TV screen as QML makes it: the
-// frame's container (FrameScope), the panel's categories loaded, the remembered browse position,
-// and a router past the session's first stop at home.
+// container a page's `services` hands it (scene()), the panel's categories loaded, the remembered
+// browse position, and a router past the session's first stop at home.
 class LiveScreenSession {
  public:
   struct Options {
@@ -34,11 +34,14 @@ class LiveScreenSession {
   bool ready() const { return m_ready; }
   frame::test::FrameFixture& fixture() { return *m_fixture; }
   support::state::ProviderContainer& container() { return *m_container; }
+  // The initial properties of a scene whose root binds `services` into the screen.
+  QVariantMap scene() { return frame::test::servicesOf(*m_scope); }
   support::router::Router& router() { return *m_router; }
 
  private:
   std::unique_ptr<frame::test::FrameFixture> m_fixture;
   std::unique_ptr<support::state::ProviderContainer> m_container;
+  std::unique_ptr<frame::ServiceScope> m_scope;
   std::shared_ptr<support::router::Router> m_router;
   bool m_ready = false;
 };

@@ -84,9 +84,11 @@ class LiveTvScreenPixels : public catalogue::test::LiveRulesTest {
 
   void show() {
     scene = std::make_unique<tarvio::test::QmlScene>(
-        "import QtQuick\nimport Tarvio.Live\nFocusScope { focus: true\n"
-        "  LiveTvScreen { objectName: \"screen\"; anchors.fill: parent; focus: true } }",
-        1280, 720);
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Live\n"
+        "FocusScope { id: root; focus: true; property ServiceScope services\n"
+        "  LiveTvScreen { objectName: \"screen\"; services: root.services; anchors.fill: parent;"
+        " focus: true } }",
+        1280, 720, session->scene());
     ASSERT_TRUE(scene->root()) << scene->error().toStdString();
     scene->root()->forceActiveFocus();
     state = scene->root()

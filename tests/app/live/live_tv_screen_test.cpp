@@ -10,7 +10,6 @@
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
-#include "frame/common/frame_scope.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
@@ -59,9 +58,11 @@ class LiveTvScreenKeysTest : public catalogue::test::LiveRulesTest {
 
   void show(int width = 1280, int height = 720) {
     scene = std::make_unique<QmlScene>(
-        "import QtQuick\nimport Tarvio.Live\nFocusScope { focus: true\n"
-        "  LiveTvScreen { objectName: \"screen\"; anchors.fill: parent; focus: true } }",
-        width, height);
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Live\n"
+        "FocusScope { id: root; focus: true; property ServiceScope services\n"
+        "  LiveTvScreen { objectName: \"screen\"; services: root.services; anchors.fill: parent;"
+        " focus: true } }",
+        width, height, session->scene());
     ASSERT_TRUE(scene->root()) << scene->error().toStdString();
     scene->root()->forceActiveFocus();
     state = scene->root()

@@ -7,7 +7,6 @@
 
 #include "app/settings/update_test_fixture.h"
 #include "data/local/update_settings_dao.h"
-#include "frame/common/frame_scope.h"
 #include "settings/app_update_providers.h"
 #include "support/log_capture.h"
 #include "support/state/provider_container.h"
@@ -19,36 +18,22 @@ using tarvio::settings::test::UpdateFixture;
 using tarvio::support::blockingWait;
 using tarvio::test_panel::UpdateServer;
 
-namespace {
-
-// Makes the container the running program's for the test's length.
-struct RunningContainer {
-  explicit RunningContainer(tarvio::support::state::ProviderContainer& c) {
-    tarvio::frame::FrameScope::setContainer(&c);
-  }
-  ~RunningContainer() { tarvio::frame::FrameScope::setContainer(nullptr); }
-};
-
-}  // namespace
-
 TEST(AppUpdateHooks, TheStartUpLoadsAndChecksThroughTheRunningUpdateState) {
   tarvio::frame::FrameHooks hooks;
   AppUpdateHooks::installInto(hooks);
   ASSERT_TRUE(hooks.onColdStart && hooks.onAppReady && hooks.loadAppUpdates &&
               hooks.checkForUpdate);
-  EXPECT_FALSE(blockingWait(hooks.loadAppUpdates()));  // no running program: nothing to load
 
   UpdateFixture f;
   f.server.setFile(UpdateServer::kStableManifest, f.installerManifest("300.9.0+1", "setup.exe"));
   f.server.setFile(UpdateServer::kBetaManifest, f.installerManifest("300.8.0+1", "beta.exe"));
   tarvio::support::state::ProviderContainer container(
       {appUpdateRepositoryProvider.overrideWithValue(f.repository())});
-  RunningContainer running(container);
 
-  EXPECT_TRUE(blockingWait(hooks.loadAppUpdates()));
+  EXPECT_TRUE(blockingWait(hooks.loadAppUpdates(container)));
   EXPECT_TRUE(container.read(appUpdateProvider).isLoaded);
   tarvio::test::LogCapture log("AppUpdate");
-  blockingWait(hooks.checkForUpdate());
+  blockingWait(hooks.checkForUpdate(container));
   const auto state = container.read(appUpdateProvider);
   ASSERT_TRUE(state.checkResult);
   EXPECT_TRUE(state.checkResult->manifest);
@@ -57,5 +42,5 @@ TEST(AppUpdateHooks, TheStartUpLoadsAndChecksThroughTheRunningUpdateState) {
 
   tarvio::data::UpdateSettingsDao dao(*f.database);
   blockingWait(dao.saveSettings(tarvio::data::UpdateSettings{}.copyWith(false)));
-  EXPECT_FALSE(blockingWait(hooks.loadAppUpdates()));  // automatic checks are off
+  EXPECT_FALSE(blockingWait(hooks.loadAppUpdates(container)));  // automatic checks are off
 }

@@ -5,7 +5,6 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "app/settings/update_test_fixture.h"
-#include "frame/common/frame_scope.h"
 #include "frame/startup/startup_bootstrap.h"
 #include "frame/startup/startup_providers.h"
 #include "settings/app_update_hooks.h"
@@ -46,7 +45,6 @@ TEST(AppUpdateStartup, ASignedInStartLogsTheUpdateCheckAndItsResult) {
                                        .fireTvCheck = 300ms}),
       tarvio::settings::appUpdateRepositoryProvider.overrideWithValue(repository),
   }));
-  tarvio::frame::FrameScope::setContainer(c.get());
   tarvio::test::LogCapture log;
   blockingWait(tarvio::frame::StartupBootstrap::run(*c));
   const bool checked = frame.waitFor(
@@ -69,7 +67,6 @@ TEST(AppUpdateStartup, ASignedInStartLogsTheUpdateCheckAndItsResult) {
       10000))
       << log.text().toStdString();
   frame.spin(300);
-  tarvio::frame::FrameScope::setContainer(nullptr);
   c.reset();
   frame.spin(100);
 }

@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include "app/shell/shell_test_fixture.h"
-#include "frame/common/frame_scope.h"
 #include "frame/device/screen_wake_service.h"
 #include "frame/playback/shell_stop_slots.h"
 #include "frame/routes/router_providers.h"
@@ -106,6 +105,8 @@ TEST(MainShellTabs, RememberedPaths) {
 class MainShellTest : public ::testing::Test, public shell::test::ShellFixture {
  protected:
   MainShellTest() : container(makeContainer()) {}
+  // The page's own view models read the container: the page goes first.
+  ~MainShellTest() override { closePage(); }
   void SetUp() override {
     ASSERT_TRUE(enterShell(*container));
     router = container->read(frame::appRouterProvider);
@@ -347,21 +348,12 @@ TEST_F(MainShellTest, TheHelpBarsMenuButtonTogglesTheRail) {
 namespace {
 
 // While it lives the shell answers the navigation hooks, keeps the screen on when wide, and its
-// gate slots silence the radio and a VOD prefetch for another player; once gone the hooks are
-// empty and the browse wake is off.
+// gate slot drops a VOD prefetch for another player; once gone the hooks are empty and the
+// browse wake is off (the radio's slot is the running program's, see the app entry).
 TEST_F(MainShellTest, HooksScreenWakeAndTheStopSlotsOfOtherPlayers) {
-  std::vector<std::string> stopped;
-  const auto recorder = [&stopped](std::string what) {
-    return frame::StopAction([&stopped, what]() -> QCoro::Task<void> {
-      stopped.push_back(what);
-      co_return;
-    });
-  };
-  auto c = std::make_unique<support::state::ProviderContainer>(
-      overrides({frame::radioStopActionProvider.overrideWithValue(recorder("radio"))}));
+  auto c = std::make_unique<support::state::ProviderContainer>(overrides());
   ASSERT_TRUE(enterShell(*c));
   c->read(frame::appRouterProvider)->go("/home");
-  frame::FrameScope::setContainer(c.get());
   auto& wake = frame::ScreenWakeService::instance();
   {
     MainShellViewModel model(*c);
@@ -386,17 +378,10 @@ TEST_F(MainShellTest, HooksScreenWakeAndTheStopSlotsOfOtherPlayers) {
     prefetch.setPending({.streamId = 3});
     support::blockingWait(
         playback::GlobalPlaybackGate::instance().stopAll(playback::ActivePlayerKind::live));
-    EXPECT_EQ(stopped, (std::vector<std::string>{"radio"}));
     EXPECT_FALSE(prefetch.pending());
   }
   EXPECT_FALSE(ui::TvShellHooks::isWideLayout());
   EXPECT_FALSE(wake.browseAwake());
-  // The slots stay; without the program's container they have nothing to stop.
-  frame::FrameScope::setContainer(nullptr);
-  stopped.clear();
-  support::blockingWait(
-      playback::GlobalPlaybackGate::instance().stopAll(playback::ActivePlayerKind::live));
-  EXPECT_TRUE(stopped.empty());
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ double widestWord(const QQuickItem* label) {
 class ShellLabelsFitTest : public ::testing::Test, public shell::test::ShellFixture {
  protected:
   ShellLabelsFitTest() : container(makeContainer()) {}
+  // The page's own view models read the container: the page goes first.
+  ~ShellLabelsFitTest() override { closePage(); }
   void SetUp() override {
     ASSERT_TRUE(enterShell(*container));
     container->read(frame::appRouterProvider)->go("/home");

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include "app/frame/frame_test_fixture.h"
+#include "frame/common/scoped_view_model.h"
 #include "frame/routes/router_providers.h"
 #include "frame/startup/startup_providers.h"
 #include "playback/mpv_options.h"
@@ -49,10 +50,18 @@ class ShellFixture : public frame::test::FrameFixture {
 
   // Makes the page with its initial properties, fills the window with it and shows it with the
   // focus in it. The engine's warnings are collected from before the page is made.
-  QQuickItem* showPage(const char* resource, const QVariantMap& properties, int width, int height) {
+  // A page given its view model gets that model's container as its `services` too, for the view
+  // models it makes itself.
+  QQuickItem* showPage(const char* resource, QVariantMap properties, int width, int height) {
     engine = tarvio::test::makeQmlEngine();
     warnings.watch(*engine);
     window.resize(width, height);
+    const auto* model = qobject_cast<frame::ScopedViewModel*>(
+        properties.value(QStringLiteral("model")).value<QObject*>());
+    if (model && model->container()) {
+      scope = std::make_unique<frame::ServiceScope>(*model->container());
+      properties.insert(frame::test::servicesOf(*scope));
+    }
     QQmlComponent component(engine.get(), QUrl(QString::fromUtf8(resource)));
     page.reset(component.createWithInitialProperties(properties));
     auto* item = qobject_cast<QQuickItem*>(page.get());
@@ -72,6 +81,7 @@ class ShellFixture : public frame::test::FrameFixture {
   tarvio::test::WarningCollector warnings;
   std::unique_ptr<QQmlEngine> engine;
   QQuickWindow window;
+  std::unique_ptr<frame::ServiceScope> scope;
   std::unique_ptr<QObject> page;
   QString loadError;
 };

@@ -127,12 +127,12 @@ bool openGlWindows() {
          probe.rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
 }
 
-QmlScene::QmlScene(const char* qml, int width, int height)
+QmlScene::QmlScene(const char* qml, int width, int height, const QVariantMap& initial)
     : m_engine(makeQmlEngine()), m_window(makeBlackWindow(width, height)) {
   m_warnings.watch(*m_engine);
   QQmlComponent component(m_engine.get());
   component.setData(qml, QUrl(QStringLiteral("qrc:/scene.qml")));
-  m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+  m_root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial)));
   if (!m_root) {
     m_error = component.errorString();
     return;

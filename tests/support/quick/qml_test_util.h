@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace tarvio::ui {
 class PictureLoader;
@@ -51,10 +52,11 @@ bool waitForFrames(QQuickWindow& window, int frames, int timeoutMs = 5000);
 bool openGlWindows();
 
 // A QML scene (its root an Item) on its own shown window of the given size, laid out and drawn
-// once; every warning while it lives is collected.
+// once; every warning while it lives is collected. `initial` sets properties of the root before
+// its bindings run (a page's `services`).
 class QmlScene {
  public:
-  QmlScene(const char* qml, int width, int height);
+  QmlScene(const char* qml, int width, int height, const QVariantMap& initial = {});
   ~QmlScene();
   QmlScene(const QmlScene&) = delete;
   QmlScene& operator=(const QmlScene&) = delete;

@@ -13,6 +13,7 @@
 
 #include "data/errors/user_facing_error.h"
 #include "frame/catalogue/catalogue_categories_state.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -37,7 +38,7 @@ class CatalogueCategoriesNotifier
   // the panel's answer. A failure shows only while no list is shown. A repository replaced
   // meanwhile (new backend, sort switch) is asked again.
   QCoro::Task<void> load(bool forceRefresh = false) {
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     auto repository = m_repository();
     while (repository) {
       const bool replaced = co_await loadFrom(repository, forceRefresh);
@@ -50,7 +51,7 @@ class CatalogueCategoriesNotifier
   QCoro::Task<void> hydrateFromCache() {
     auto repository = m_repository();
     if (!repository || !this->state().categories.empty()) co_return;
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     try {
       auto cached = co_await repository->getCategoriesFromCache();
       if (life.expired() || !current(repository) || cached.empty()) co_return;
@@ -64,7 +65,7 @@ class CatalogueCategoriesNotifier
   QCoro::Task<void> refreshInBackground() {
     auto repository = m_repository();
     if (!repository) co_return;
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     try {
       auto answer = co_await repository->getCategories(false);
       if (life.expired() || !current(repository) || answer.empty()) co_return;
@@ -83,7 +84,7 @@ class CatalogueCategoriesNotifier
   // change: the same account hydrates and loads, another one only loads.
   // Runs a moment later, once the session change has reached the repository provider.
   void signedIn(bool sameAccount) {
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     QTimer::singleShot(0, [this, life, sameAccount] {
       if (life.expired()) return;
       if (sameAccount) hydrateFromCache();
@@ -92,7 +93,7 @@ class CatalogueCategoriesNotifier
   }
   // When the session is already there at creation: a cache read a moment later.
   void scheduleHydrate() {
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     QTimer::singleShot(0, [this, life] {
       if (!life.expired()) hydrateFromCache();
     });
@@ -107,7 +108,7 @@ class CatalogueCategoriesNotifier
 
   // Whether the repository was replaced before its answer could be published.
   QCoro::Task<bool> loadFrom(std::shared_ptr<Repository> repository, bool forceRefresh) {
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     if (!forceRefresh) {
       std::vector<Category> cached;
       try {
@@ -143,7 +144,7 @@ class CatalogueCategoriesNotifier
   }
 
   RepositoryOf m_repository;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

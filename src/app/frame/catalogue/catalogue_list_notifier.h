@@ -13,6 +13,7 @@
 
 #include "data/errors/user_facing_error.h"
 #include "frame/catalogue/catalogue_list_state.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 #include "support/text/text_functions.h"
 
@@ -53,7 +54,7 @@ class CatalogueListNotifier
     if (now.selectedCategoryId == category.categoryId && !now.filtered.empty() && !now.isLoading) {
       co_return;
     }
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     const std::uint64_t generation = ++m_generation;
     const std::string id = category.categoryId;
     const std::string name = category.categoryName;
@@ -106,7 +107,7 @@ class CatalogueListNotifier
   QCoro::Task<void> refreshCategoryInBackground(Category category) {
     auto repository = m_repository();
     if (!repository || this->state().selectedCategoryId != category.categoryId) co_return;
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     const std::uint64_t generation = m_generation;
     try {
       auto answer =
@@ -129,7 +130,7 @@ class CatalogueListNotifier
   QCoro::Task<void> refreshCategory() {
     auto repository = m_repository();
     if (!repository || !this->state().selectedCategoryId) co_return;
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     const std::uint64_t generation = ++m_generation;
     const std::string id = *this->state().selectedCategoryId;
     const std::string name = this->state().selectedCategoryName.value_or("");
@@ -173,7 +174,7 @@ class CatalogueListNotifier
         !now.selectedCategoryId) {
       co_return;
     }
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     const std::uint64_t generation = m_generation;
     const std::string id = *now.selectedCategoryId;
     const std::string name = now.selectedCategoryName.value_or("");
@@ -215,7 +216,7 @@ class CatalogueListNotifier
   QCoro::Task<void> search(std::string query) {
     auto repository = m_repository();
     if (!repository) co_return;
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     const std::uint64_t generation = m_generation;
     const std::uint64_t turn = ++m_searches;
     const std::string q = support::text::trimmed(query);
@@ -268,7 +269,7 @@ class CatalogueListNotifier
     if (this->state() != State{}) this->setState(State{});
   }
 
-  std::weak_ptr<int> lifeToken() const { return m_life; }
+  support::LifeToken::Watch lifeToken() const { return m_life.watch(); }
 
  private:
   // A newly selected list, unfiltered.
@@ -302,7 +303,7 @@ class CatalogueListNotifier
   }
 
   enum class Fate { publish, drop, askAgain };
-  Fate fateOf(const std::weak_ptr<int>& life, std::uint64_t generation,
+  Fate fateOf(const support::LifeToken::Watch& life, std::uint64_t generation,
               const std::shared_ptr<Repository>& repository) const {
     if (life.expired() || generation != m_generation) return Fate::drop;
     const auto now = m_repository();
@@ -314,7 +315,7 @@ class CatalogueListNotifier
   ReloadCategories m_reloadCategories;
   std::uint64_t m_generation = 0;  // selections, refreshes and resets so far
   std::uint64_t m_searches = 0;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -33,15 +33,15 @@ std::optional<std::int64_t> FrameCatalogueReloadHost::sessionAccountId() const {
 void FrameCatalogueReloadHost::startCategoriesLoad(Kind kind) {
   switch (kind) {
     case Kind::live:
-      startBackgroundLoad(m_container.notifier(liveCategoriesProvider).load(true), m_life,
+      startBackgroundLoad(m_container.notifier(liveCategoriesProvider).load(true), m_life.watch(),
                           "live categories reload");
       break;
     case Kind::vod:
-      startBackgroundLoad(m_container.notifier(vodCategoriesProvider).load(true), m_life,
+      startBackgroundLoad(m_container.notifier(vodCategoriesProvider).load(true), m_life.watch(),
                           "movie categories reload");
       break;
     case Kind::series:
-      startBackgroundLoad(m_container.notifier(seriesCategoriesProvider).load(true), m_life,
+      startBackgroundLoad(m_container.notifier(seriesCategoriesProvider).load(true), m_life.watch(),
                           "series categories reload");
       break;
   }

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroFwd>
 
 #include "catalogue/catalogue_reload_host.h"
+#include "support/coro/life_token.h"
 #include "support/state/provider.h"
 #include "support/state/provider_container.h"
 
@@ -30,7 +31,7 @@ class FrameCatalogueReloadHost : public catalogue::CatalogueReloadHost {
 
  private:
   support::state::ProviderContainer& m_container;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 // Empties the in-memory pictures, then the picture loader's disk cache (a failure there is

@@ -19,8 +19,8 @@ LiveStreamsNotifier::LiveStreamsNotifier(RepositoryOf repository, ReloadCategori
 LiveStreamsNotifier::~LiveStreamsNotifier() = default;
 
 LiveStreamsNotifier::Fate LiveStreamsNotifier::fateOf(
-    const std::weak_ptr<int>& life, const LiveStreamsNotifier* self, const std::string& categoryId,
-    const std::shared_ptr<LiveRepository>& repository) {
+    const support::LifeToken::Watch& life, const LiveStreamsNotifier* self,
+    const std::string& categoryId, const std::shared_ptr<LiveRepository>& repository) {
   if (life.expired() || self->state().selectedCategoryId != categoryId) return Fate::drop;
   const auto now = self->m_repository();
   if (now == repository) return Fate::publish;
@@ -34,7 +34,7 @@ QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory categor
   if (now.selectedCategoryId == category.categoryId && !now.filtered.empty() && !now.isLoading) {
     co_return;
   }
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const std::uint64_t turn = ++m_selections;
   const std::string id = category.categoryId;
   const std::string name = category.categoryName;
@@ -85,7 +85,7 @@ QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory categor
 QCoro::Task<void> LiveStreamsNotifier::refreshCategoryInBackground(data::LiveCategory category) {
   auto repository = m_repository();
   if (!repository || state().selectedCategoryId != category.categoryId) co_return;
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const std::string id = category.categoryId;
   const std::string name = category.categoryName;
   try {
@@ -101,7 +101,7 @@ QCoro::Task<void> LiveStreamsNotifier::refreshCategoryInBackground(data::LiveCat
 QCoro::Task<void> LiveStreamsNotifier::refreshCategory() {
   auto repository = m_repository();
   if (!repository || !state().selectedCategoryId) co_return;
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const std::string id = *state().selectedCategoryId;
   const auto name = state().selectedCategoryName;
   setState(state().copyWith({.isLoading = true}));

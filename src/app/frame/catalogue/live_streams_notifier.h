@@ -10,6 +10,7 @@
 #include "catalogue/live_repository.h"
 #include "data/records/live_category.h"
 #include "frame/catalogue/live_streams_state.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -34,21 +35,21 @@ class LiveStreamsNotifier : public support::state::StateNotifier<LiveStreamsStat
   void search(std::string query);
   void clearSelection();
 
-  std::weak_ptr<int> lifeToken() const { return m_life; }
+  support::LifeToken::Watch lifeToken() const { return m_life.watch(); }
 
  private:
   // What becomes of an answer: published, dropped (another category, or none, is selected, or
   // the session ended), or asked again (the repository was replaced, the category stayed).
   enum class Fate { publish, drop, askAgain };
   // Static: the notifier may be gone when an answer arrives, and then no member may be called.
-  static Fate fateOf(const std::weak_ptr<int>& life, const LiveStreamsNotifier* self,
+  static Fate fateOf(const support::LifeToken::Watch& life, const LiveStreamsNotifier* self,
                      const std::string& categoryId,
                      const std::shared_ptr<catalogue::LiveRepository>& repository);
 
   RepositoryOf m_repository;
   ReloadCategories m_reloadCategories;
   std::uint64_t m_selections = 0;  // selectCategory and clearSelection calls so far
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "support/coro/life_token.h"
 #include "support/state/async_notifier.h"
 #include "support/state/provider.h"
 #include "support/state/ref.h"
@@ -34,7 +35,7 @@ class RecentlyAddedNotifier
     auto repository = ref.watch(m_repositories);
     m_repository = repository;
     if (!repository) co_return std::vector<Item>{};
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     auto cached = co_await Access::recentFromCache(*repository, kLimit);
     if (life.expired()) co_return std::vector<Item>{};
     if (cached.empty()) co_return co_await refresh(repository);
@@ -47,7 +48,7 @@ class RecentlyAddedNotifier
   QCoro::Task<void> warmFromCache() {
     auto repository = m_repository.lock();
     if (!repository) co_return;
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     auto cached = co_await Access::recentFromCache(*repository, kLimit);
     if (life.expired() || cached.empty() || m_repository.lock() != repository) co_return;
     auto shown = co_await Access::presentRecent(*repository, std::move(cached));
@@ -57,7 +58,7 @@ class RecentlyAddedNotifier
 
  private:
   QCoro::Task<std::vector<Item>> refresh(std::shared_ptr<Repository> repository) {
-    const std::weak_ptr<int> life = m_life;
+    const support::LifeToken::Watch life = m_life.watch();
     std::vector<Item> result;
     try {
       auto newest = co_await Access::recentlyAdded(*repository, kLimit);
@@ -73,7 +74,7 @@ class RecentlyAddedNotifier
 
   const RepositoryProvider& m_repositories;
   std::weak_ptr<Repository> m_repository;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

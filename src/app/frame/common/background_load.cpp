@@ -11,7 +11,8 @@ namespace tarvio::frame {
 
 namespace {
 
-QCoro::Task<void> runLogged(QCoro::Task<void> load, std::weak_ptr<int> life, const char* what) {
+QCoro::Task<void> runLogged(QCoro::Task<void> load, support::LifeToken::Watch life,
+                            const char* what) {
   try {
     co_await std::move(load);
   } catch (const std::exception& e) {
@@ -21,7 +22,7 @@ QCoro::Task<void> runLogged(QCoro::Task<void> load, std::weak_ptr<int> life, con
 
 }  // namespace
 
-void startBackgroundLoad(QCoro::Task<void> load, std::weak_ptr<int> life, const char* what) {
+void startBackgroundLoad(QCoro::Task<void> load, support::LifeToken::Watch life, const char* what) {
   runLogged(std::move(load), std::move(life), what);
 }
 

@@ -4,9 +4,11 @@
 
 #include <QCoro/QCoroFwd>
 
+#include "support/coro/life_token.h"
+
 namespace tarvio::frame {
 
 // Runs a load nobody awaits; its failure is logged under `what` while `life` lasts.
-void startBackgroundLoad(QCoro::Task<void> load, std::weak_ptr<int> life, const char* what);
+void startBackgroundLoad(QCoro::Task<void> load, support::LifeToken::Watch life, const char* what);
 
 }  // namespace tarvio::frame

@@ -4,6 +4,10 @@
 
 #include <QCoro/QCoroFwd>
 
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+
 namespace tarvio::frame {
 
 // What the frame needs of the higher subsystems (settings and sync, offline downloads). The app
@@ -20,9 +24,10 @@ struct FrameHooks {
   // The start-up's end: the run counts as a clean start for crash recovery (unset: the record of
   // failed starts is marked clean directly).
   std::function<QCoro::Task<void>()> onAppReady;
-  // Loads the update settings; answers whether automatic checking is on (unset: off).
-  std::function<QCoro::Task<bool>()> loadAppUpdates;
-  std::function<QCoro::Task<void>()> checkForUpdate;
+  // Loads the update settings of the start-up's container; answers whether automatic checking
+  // is on (unset: off). The check runs in the same container.
+  std::function<QCoro::Task<bool>(support::state::ProviderContainer&)> loadAppUpdates;
+  std::function<QCoro::Task<void>(support::state::ProviderContainer&)> checkForUpdate;
   // Whether user data syncs on its own (unset: off, the TV default), and one sync.
   std::function<bool()> isAutoSyncEnabled;
   std::function<QCoro::Task<void>()> syncNow;

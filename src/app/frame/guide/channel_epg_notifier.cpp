@@ -55,7 +55,7 @@ ChannelEpgNotifier::~ChannelEpgNotifier() = default;
 
 ChannelEpgNotifier::Pass ChannelEpgNotifier::begin(
     std::shared_ptr<panel::EpgRepository> repository) const {
-  return Pass{m_life, m_generation, std::move(repository)};
+  return Pass{m_life.watch(), m_generation, std::move(repository)};
 }
 
 bool ChannelEpgNotifier::gone(const Pass& pass) { return pass.life.expired(); }
@@ -111,7 +111,7 @@ QCoro::Task<void> ChannelEpgNotifier::hydrateForStreams(std::vector<LiveStream> 
 }
 
 QCoro::Task<void> ChannelEpgNotifier::applyStreams(std::vector<LiveStream> streams) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   co_await hydrateForStreams(streams);
   if (!life.expired()) refreshInBackground(std::move(streams));
 }
@@ -251,7 +251,7 @@ QCoro::Task<std::string> ChannelEpgNotifier::forceDownloadAllDeviceEpg() {
   auto epg = m_epg();
   auto live = m_live();
   if (!epg || !live) co_return std::string(kNoRepositoryText);
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto secrets = m_secrets ? m_secrets() : std::vector<std::string>{};
   setState(state().copyWith(true));
   std::string result;

@@ -17,6 +17,7 @@
 #include "data/records/live_stream.h"
 #include "frame/guide/channel_epg_state.h"
 #include "panel/guide/epg_repository.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -68,13 +69,13 @@ class ChannelEpgNotifier : public support::state::StateNotifier<ChannelEpgState>
   // A merge keeps only entries with a title or a time range.
   static bool isShowable(const data::EpgEntry& entry);
 
-  std::weak_ptr<int> lifeToken() const { return m_life; }
+  support::LifeToken::Watch lifeToken() const { return m_life.watch(); }
 
  private:
   // A pass's right to merge: the notifier lives, nothing cleared it, the repository is the one
   // it began with.
   struct Pass {
-    std::weak_ptr<int> life;
+    support::LifeToken::Watch life;
     std::uint64_t generation;
     std::shared_ptr<panel::EpgRepository> repository;
   };
@@ -92,7 +93,7 @@ class ChannelEpgNotifier : public support::state::StateNotifier<ChannelEpgState>
   std::chrono::milliseconds m_slowPause;
   bool m_indexesWarmed = false;
   std::uint64_t m_generation = 0;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -12,6 +12,7 @@
 #include "frame/common/service_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/startup/startup_providers.h"
+#include "support/coro/life_token.h"
 
 namespace tarvio::frame {
 
@@ -93,7 +94,7 @@ const support::state::StateNotifierProvider<ChannelEpgNotifier> channelEpgProvid
           std::make_unique<ChannelEpgNotifier>(std::move(epg), std::move(live), std::move(secrets),
                                                ref.read(channelEpgSlowPauseProvider));
       auto* raw = notifier.get();
-      const std::weak_ptr<int> life = notifier->lifeToken();
+      const support::LifeToken::Watch life = notifier->lifeToken();
       ref.listen(authProvider, [raw, life, &container](const std::optional<AuthState>& previous,
                                                        const AuthState& next) {
         if (next.status != AuthStatus::authenticated) return;

@@ -25,7 +25,7 @@ QCoro::Task<std::vector<data::EpgEntry>> PlayerEpgGridNotifier::build(support::s
 QCoro::Task<void> PlayerEpgGridNotifier::refreshFromNetwork(
     std::shared_ptr<panel::EpgRepository> repository, std::optional<data::LiveStream> stream,
     std::size_t cachedCount) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const std::int64_t id = m_streamId;
   try {
     auto grid = co_await repository->getGridForStream(id, std::move(stream));

@@ -11,6 +11,7 @@
 #include "data/records/epg_entry.h"
 #include "data/records/live_stream.h"
 #include "panel/guide/epg_repository.h"
+#include "support/coro/life_token.h"
 #include "support/state/async_notifier.h"
 
 namespace tarvio::frame {
@@ -30,7 +31,7 @@ class PlayerEpgGridNotifier : public support::state::AsyncNotifier<std::vector<d
                                        std::size_t cachedCount);
 
   std::int64_t m_streamId;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

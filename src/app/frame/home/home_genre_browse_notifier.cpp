@@ -40,7 +40,7 @@ QCoro::Task<data::HomeGenreBrowseData> HomeGenreBrowseNotifier::build(support::s
 
 void HomeGenreBrowseNotifier::deferredLoad(std::int64_t accountId,
                                            std::chrono::milliseconds delay) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   QTimer::singleShot(delay, [this, life, accountId] {
     if (life.expired()) return;
     // Only for the account it was started for.
@@ -50,7 +50,7 @@ void HomeGenreBrowseNotifier::deferredLoad(std::int64_t accountId,
 }
 
 QCoro::Task<data::HomeGenreBrowseData> HomeGenreBrowseNotifier::refresh(std::int64_t accountId) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto fireTv = m_ref->read(isFireTvDeviceProvider).value().value_or(false);
   auto database = m_ref->read(databaseHelperProvider);
   const auto* clock = m_ref->read(clockProvider);

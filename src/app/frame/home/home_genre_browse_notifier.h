@@ -7,6 +7,7 @@
 #include <QCoro/QCoroFwd>
 
 #include "data/records/home_genre_browse_data.h"
+#include "support/coro/life_token.h"
 #include "support/state/async_notifier.h"
 
 namespace tarvio::frame {
@@ -30,7 +31,7 @@ class HomeGenreBrowseNotifier : public support::state::AsyncNotifier<data::HomeG
   QCoro::Task<data::HomeGenreBrowseData> refresh(std::int64_t accountId);
 
   support::state::Ref* m_ref = nullptr;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -17,7 +17,7 @@ namespace tarvio::frame {
 QCoro::Task<HomeLastActivityCosmicModel> HomeLastActivityCosmicNotifier::build(
     support::state::Ref& ref) {
   m_container = &ref.container();
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   ref.listen(authProvider,
              [this, life](const std::optional<AuthState>& previous, const AuthState& next) {
                if (life.expired() || accountIdOf(previous) == accountIdOf(next)) return;
@@ -38,7 +38,7 @@ QCoro::Task<HomeLastActivityCosmicModel> HomeLastActivityCosmicNotifier::build(
 }
 
 QCoro::Task<void> HomeLastActivityCosmicNotifier::warmFromCache() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto generation = m_generation;
   auto model = co_await load();
   if (life.expired() || generation != m_generation) co_return;

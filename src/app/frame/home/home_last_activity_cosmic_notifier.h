@@ -6,6 +6,7 @@
 #include <QCoro/QCoroFwd>
 
 #include "frame/home/home_last_activity_cosmic_model.h"
+#include "support/coro/life_token.h"
 #include "support/state/async_notifier.h"
 
 namespace tarvio::support::state {
@@ -32,7 +33,7 @@ class HomeLastActivityCosmicNotifier
 
   support::state::ProviderContainer* m_container = nullptr;
   std::uint64_t m_generation = 0;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

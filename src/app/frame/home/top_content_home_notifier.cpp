@@ -71,7 +71,7 @@ void TopContentHomeNotifier::reset() {
 }
 
 void TopContentHomeNotifier::schedule(bool refresh) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto generation = m_generation;
   // The repository providers see a new session only after the auth listeners ran.
   QTimer::singleShot(0, [this, life, generation, refresh] {
@@ -82,7 +82,7 @@ void TopContentHomeNotifier::schedule(bool refresh) {
 }
 
 QCoro::Task<void> TopContentHomeNotifier::warmFromCache() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto turn = begin();
   auto store = m_container.read(topContentCacheStoreProvider);
   std::optional<TopContentResponse> cached;
@@ -102,7 +102,7 @@ QCoro::Task<void> TopContentHomeNotifier::warmFromCache() {
 }
 
 QCoro::Task<void> TopContentHomeNotifier::refreshFromNetwork() {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   const auto turn = begin();
   auto client = m_container.read(topContentApiClientProvider);
   auto answer = co_await client->fetch();
@@ -121,7 +121,7 @@ QCoro::Task<void> TopContentHomeNotifier::refreshFromNetwork() {
 }
 
 QCoro::Task<void> TopContentHomeNotifier::enrichFromRaw(TopContentResponse response, Turn turn) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto resolved = co_await resolveFromRaw(std::move(response));
   if (life.expired() || turn.generation != m_generation) co_return;
   auto home = co_await applyCatalogFallback(std::move(resolved));
@@ -130,7 +130,7 @@ QCoro::Task<void> TopContentHomeNotifier::enrichFromRaw(TopContentResponse respo
 }
 
 QCoro::Task<void> TopContentHomeNotifier::loadCatalogFallback(Turn turn) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto home = co_await applyCatalogFallback(state());
   if (life.expired()) co_return;
   publish(std::move(home), turn);
@@ -140,7 +140,7 @@ QCoro::Task<TopContentHome> TopContentHomeNotifier::resolveFromRaw(
     std::optional<TopContentResponse> response) {
   TopContentHome home;
   if (!response || response->isEmpty()) co_return home;
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto movies = m_container.read(vodRepositoryProvider);
   auto series = m_container.read(seriesRepositoryProvider);
   auto live = m_container.read(liveRepositoryProvider);
@@ -180,7 +180,7 @@ QCoro::Task<TopContentHome> TopContentHomeNotifier::resolveFromRaw(
 }
 
 QCoro::Task<TopContentHome> TopContentHomeNotifier::applyCatalogFallback(TopContentHome home) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   if (home.movies.empty()) home.movies = co_await fallbackTopMovies();
   if (life.expired()) co_return home;
   if (home.series.empty()) home.series = co_await fallbackTopSeries();

@@ -11,6 +11,7 @@
 #include "data/records/top_content_response.h"
 #include "data/records/vod_stream.h"
 #include "frame/home/top_content_home.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::support::state {
@@ -62,7 +63,7 @@ class TopContentHomeNotifier : public support::state::StateNotifier<TopContentHo
 
   support::state::ProviderContainer& m_container;
   std::uint64_t m_generation = 0;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -51,7 +51,7 @@ void AuthNotifier::publish(AuthStatus status, std::optional<panel::AccountSessio
 
 QCoro::Task<void> AuthNotifier::bootstrap() {
   const std::uint64_t operation = ++m_operation;
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto repository = m_repository;
   publish(AuthStatus::loading);
   try {
@@ -76,7 +76,7 @@ QCoro::Task<void> AuthNotifier::bootstrap() {
 }
 
 QCoro::Task<void> AuthNotifier::refreshSessionInBackground(std::uint64_t operation) {
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto repository = m_repository;
   std::optional<panel::AccountSession> session;
   try {
@@ -91,7 +91,7 @@ QCoro::Task<void> AuthNotifier::refreshSessionInBackground(std::uint64_t operati
 QCoro::Task<void> AuthNotifier::refresh() {
   if (!state().session) co_return;
   const std::uint64_t operation = ++m_operation;
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto repository = m_repository;
   const panel::AccountSession old = *state().session;
   publish(AuthStatus::loading, old);
@@ -107,7 +107,7 @@ QCoro::Task<void> AuthNotifier::refresh() {
 
 QCoro::Task<void> AuthNotifier::logout() {
   const std::uint64_t operation = ++m_operation;
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto repository = m_repository;
   co_await repository->logout();
   if (life.expired() || !current(life, operation)) co_return;
@@ -128,7 +128,7 @@ QCoro::Task<std::vector<panel::IptvBackendEndpoint>> AuthNotifier::signInEndpoin
 
 QCoro::Task<bool> AuthNotifier::loginFromResolvedCredentials(LoginCredentials credentials) {
   const std::uint64_t operation = ++m_operation;
-  const std::weak_ptr<int> life = m_life;
+  const support::LifeToken::Watch life = m_life.watch();
   auto repository = m_repository;
   publish(AuthStatus::unauthenticated, state().session);
   try {

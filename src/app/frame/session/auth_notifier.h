@@ -13,6 +13,7 @@
 #include "frame/session/login_credentials.h"
 #include "panel/auth_repository.h"
 #include "panel/backend/store/iptv_routes_cache_dao.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -44,7 +45,7 @@ class AuthNotifier : public support::state::StateNotifier<AuthState> {
   QCoro::Task<std::vector<panel::IptvBackendEndpoint>> signInEndpoints();
   // Whether an operation's result still applies: no newer operation began. Callers test the
   // coroutine's own copy of the life token first: no member may be called on a gone notifier.
-  bool current(const std::weak_ptr<int>& life, std::uint64_t operation) const {
+  bool current(const support::LifeToken::Watch& life, std::uint64_t operation) const {
     return !life.expired() && m_operation == operation;
   }
   void publish(AuthStatus status, std::optional<panel::AccountSession> session = std::nullopt,
@@ -53,7 +54,7 @@ class AuthNotifier : public support::state::StateNotifier<AuthState> {
   std::shared_ptr<panel::AuthRepository> m_repository;
   std::shared_ptr<panel::IptvRoutesCacheDao> m_routes;
   std::uint64_t m_operation = 0;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

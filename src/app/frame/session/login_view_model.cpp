@@ -4,7 +4,6 @@
 
 #include <QPointer>
 
-#include "frame/common/frame_scope.h"
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "support/state/provider_container.h"
@@ -12,13 +11,15 @@
 
 namespace tarvio::frame {
 
-LoginViewModel::LoginViewModel(QObject* parent)
-    : QObject(parent), m_container(FrameScope::container()) {
+LoginViewModel::LoginViewModel(QObject* parent) : ScopedViewModel(parent) {}
+
+LoginViewModel::LoginViewModel(support::state::ProviderContainer& container, QObject* parent)
+    : ScopedViewModel(container, parent), m_container(&container) {
   attach();
 }
 
-LoginViewModel::LoginViewModel(support::state::ProviderContainer& container, QObject* parent)
-    : QObject(parent), m_container(&container) {
+void LoginViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  m_container = &container;
   attach();
 }
 

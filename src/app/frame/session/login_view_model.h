@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "frame/common/scoped_view_model.h"
 #include "support/state/subscription.h"
 
 namespace tarvio::support::state {
@@ -16,7 +17,7 @@ namespace tarvio::frame {
 
 // The sign-in page: server, user name and password; signIn() hands them to the session notifier.
 // The error is the session's user-facing text, shown as plain text.
-class LoginViewModel : public QObject {
+class LoginViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString server READ server WRITE setServer NOTIFY changed)
@@ -24,15 +25,15 @@ class LoginViewModel : public QObject {
   Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
-  Q_PROPERTY(QString title READ title CONSTANT)
-  Q_PROPERTY(QString serverLabel READ serverLabel CONSTANT)
-  Q_PROPERTY(QString usernameLabel READ usernameLabel CONSTANT)
-  Q_PROPERTY(QString passwordLabel READ passwordLabel CONSTANT)
-  Q_PROPERTY(QString signInLabel READ signInLabel CONSTANT)
-  Q_PROPERTY(QString busyLabel READ busyLabel CONSTANT)
+  Q_PROPERTY(QString title READ title NOTIFY servicesChanged)
+  Q_PROPERTY(QString serverLabel READ serverLabel NOTIFY servicesChanged)
+  Q_PROPERTY(QString usernameLabel READ usernameLabel NOTIFY servicesChanged)
+  Q_PROPERTY(QString passwordLabel READ passwordLabel NOTIFY servicesChanged)
+  Q_PROPERTY(QString signInLabel READ signInLabel NOTIFY servicesChanged)
+  Q_PROPERTY(QString busyLabel READ busyLabel NOTIFY servicesChanged)
 
  public:
-  // Over the program's container (FrameScope), or the given one.
+  // QML-made: over the bound `services`.
   explicit LoginViewModel(QObject* parent = nullptr);
   LoginViewModel(support::state::ProviderContainer& container, QObject* parent = nullptr);
   ~LoginViewModel() override;
@@ -61,10 +62,11 @@ class LoginViewModel : public QObject {
   void changed();
 
  private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
   void attach();
   QCoro::Task<bool> run();
 
-  support::state::ProviderContainer* m_container;
+  support::state::ProviderContainer* m_container = nullptr;
   support::state::Subscription m_auth;
   QString m_server;
   QString m_username;

@@ -12,7 +12,7 @@ AlphabeticalSortNotifier::AlphabeticalSortNotifier(std::shared_ptr<data::AppSett
 AlphabeticalSortNotifier::~AlphabeticalSortNotifier() = default;
 
 QCoro::Task<void> AlphabeticalSortNotifier::load() {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   auto dao = m_dao;
   const auto settings = co_await dao->getUserAgentSettings();
   if (life.expired()) co_return;

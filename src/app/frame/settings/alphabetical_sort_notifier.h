@@ -5,6 +5,7 @@
 #include <QCoro/QCoroFwd>
 
 #include "data/local/app_settings_dao.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -28,7 +29,7 @@ class AlphabeticalSortNotifier : public support::state::StateNotifier<Alphabetic
 
  private:
   std::shared_ptr<data::AppSettingsDao> m_dao;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -52,7 +52,7 @@ AppPreferencesNotifier::AppPreferencesNotifier(
 AppPreferencesNotifier::~AppPreferencesNotifier() = default;
 
 QCoro::Task<void> AppPreferencesNotifier::load() {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   auto turns = m_turns;
   auto dao = m_dao;
   auto turn = co_await turns->next();
@@ -82,7 +82,7 @@ void AppPreferencesNotifier::publish(data::AppPreferences preferences) {
 }
 
 QCoro::Task<void> AppPreferencesNotifier::write(Change change, bool cloudSync) {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   auto turns = m_turns;
   auto dao = m_dao;
   ExitSave exitSave(turns);

@@ -12,6 +12,7 @@
 #include "data/local/app_preferences_dao.h"
 #include "frame/common/serial_turns.h"
 #include "frame/settings/app_preferences_state.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -93,7 +94,7 @@ class AppPreferencesNotifier : public support::state::StateNotifier<AppPreferenc
   std::shared_ptr<SerialTurns> m_turns = std::make_shared<SerialTurns>();
   bool m_loaded = false;
   bool m_readFailed = false;  // no successful read yet: writes read the row first
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -13,13 +13,13 @@ namespace tarvio::frame {
 EpgSettingsNotifier::EpgSettingsNotifier(std::shared_ptr<data::EpgSettingsDao> dao,
                                          std::shared_ptr<panel::XmltvService> xmltv)
     : StateNotifier(EpgSettingsState{}), m_dao(std::move(dao)), m_xmltv(std::move(xmltv)) {
-  startBackgroundLoad(load(), m_life, "Guide settings");
+  startBackgroundLoad(load(), m_life.watch(), "Guide settings");
 }
 
 EpgSettingsNotifier::~EpgSettingsNotifier() = default;
 
 QCoro::Task<void> EpgSettingsNotifier::load() {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   auto dao = m_dao;
   auto settings = co_await dao->getSettings();
   if (life.expired()) co_return;
@@ -27,7 +27,7 @@ QCoro::Task<void> EpgSettingsNotifier::load() {
 }
 
 QCoro::Task<void> EpgSettingsNotifier::save(data::EpgSettings settings) {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   auto dao = m_dao;
   co_await dao->saveSettings(settings);
   if (life.expired()) co_return;
@@ -36,7 +36,7 @@ QCoro::Task<void> EpgSettingsNotifier::save(data::EpgSettings settings) {
 }
 
 QCoro::Task<void> EpgSettingsNotifier::testXmltvUrl(std::string url) {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   auto xmltv = m_xmltv;
   setState(state().copyWith({.clearError = true, .isLoading = true}));
   std::optional<std::string> result;

@@ -8,6 +8,7 @@
 #include "data/local/epg_settings_dao.h"
 #include "frame/settings/epg_settings_state.h"
 #include "panel/guide/xmltv_service.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -31,7 +32,7 @@ class EpgSettingsNotifier : public support::state::StateNotifier<EpgSettingsStat
  private:
   std::shared_ptr<data::EpgSettingsDao> m_dao;
   std::shared_ptr<panel::XmltvService> m_xmltv;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -1,6 +1,7 @@
 #include "frame/settings/settings_providers.h"
 
 #include "frame/session/auth_providers.h"
+#include "support/coro/life_token.h"
 #include "support/state/shared_with.h"
 
 namespace tarvio::frame {
@@ -30,7 +31,7 @@ const support::state::StateNotifierProvider<TvSettingsNotifier> tvSettingsProvid
           ref.watch(tvSettingsDaoProvider), std::move(accountId),
           playback::PlaybackBufferNative::instance());
       auto* raw = notifier.get();
-      std::weak_ptr<int> life = notifier->lifeToken();
+      support::LifeToken::Watch life = notifier->lifeToken();
       ref.listen(authProvider,
                  [raw, life](const std::optional<AuthState>& previous, const AuthState& next) {
                    if (life.expired()) return;

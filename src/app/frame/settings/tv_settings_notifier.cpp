@@ -20,7 +20,7 @@ TvSettingsNotifier::TvSettingsNotifier(std::shared_ptr<data::TvSettingsDao> dao,
 
 TvSettingsNotifier::~TvSettingsNotifier() = default;
 
-void TvSettingsNotifier::reload() { startBackgroundLoad(load(), m_life, "TV settings"); }
+void TvSettingsNotifier::reload() { startBackgroundLoad(load(), m_life.watch(), "TV settings"); }
 
 bool TvSettingsNotifier::preferHlsOf(const data::TvExperienceSettings& settings) {
   switch (settings.streamPreference) {
@@ -44,7 +44,7 @@ void TvSettingsNotifier::applyNativePipeline(const data::TvExperienceSettings& s
 }
 
 QCoro::Task<void> TvSettingsNotifier::load() {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   const auto generation = ++m_generation;
   const auto account = m_accountId();
   if (!account) {
@@ -59,7 +59,7 @@ QCoro::Task<void> TvSettingsNotifier::load() {
 }
 
 QCoro::Task<void> TvSettingsNotifier::update(data::TvExperienceSettings settings) {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   const auto generation = ++m_generation;
   const auto previous = state();
   publish(settings);

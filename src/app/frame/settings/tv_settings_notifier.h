@@ -10,6 +10,7 @@
 #include "data/local/tv_settings_dao.h"
 #include "frame/settings/tv_settings_state.h"
 #include "playback/playback_buffer_native.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -34,7 +35,7 @@ class TvSettingsNotifier : public support::state::StateNotifier<TvSettingsState>
   QCoro::Task<void> update(data::TvExperienceSettings settings);
 
   // Expires with the notifier.
-  std::weak_ptr<int> lifeToken() const { return m_life; }
+  support::LifeToken::Watch lifeToken() const { return m_life.watch(); }
 
   // The prefer-HLS flag the stream preference stands for (automatic: the record's own switch).
   static bool preferHlsOf(const data::TvExperienceSettings& settings);
@@ -47,7 +48,7 @@ class TvSettingsNotifier : public support::state::StateNotifier<TvSettingsState>
   AccountId m_accountId;
   playback::PlaybackBufferNative& m_buffer;
   std::uint64_t m_generation = 0;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -20,7 +20,7 @@ UserAgentSettingsState UserAgentSettingsNotifier::fromService(
 }
 
 QCoro::Task<void> UserAgentSettingsNotifier::load() {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   auto service = m_service;
   co_await service->load();
   if (life.expired()) co_return;
@@ -37,7 +37,7 @@ QCoro::Task<void> UserAgentSettingsNotifier::setCustomValue(std::string value) {
 
 QCoro::Task<void> UserAgentSettingsNotifier::save(std::optional<std::string> customValue,
                                                   data::UserAgentMode mode) {
-  std::weak_ptr<int> life = m_life;
+  support::LifeToken::Watch life = m_life.watch();
   auto service = m_service;
   const auto previous = state();
   auto saving = previous;

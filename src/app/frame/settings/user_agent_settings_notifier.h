@@ -8,6 +8,7 @@
 
 #include "frame/settings/user_agent_settings_state.h"
 #include "panel/user_agent_service.h"
+#include "support/coro/life_token.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -34,7 +35,7 @@ class UserAgentSettingsNotifier : public support::state::StateNotifier<UserAgent
   UserAgentSettingsState fromService(std::optional<std::string> message) const;
 
   std::shared_ptr<panel::UserAgentService> m_service;
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::frame

@@ -337,11 +337,11 @@ QCoro::Task<void> StartupBootstrap::maybeCheckUpdates(ProviderContainer& c, Log 
   try {
     const auto hooks = c.read(frameHooksProvider);
     bool automatic = false;
-    if (hooks.loadAppUpdates) automatic = co_await hooks.loadAppUpdates();
+    if (hooks.loadAppUpdates) automatic = co_await hooks.loadAppUpdates(c);
     co_await isFireTv(c);
     if (!automatic || !hooks.checkForUpdate) co_return;
     log("update_check", "windows");
-    co_await hooks.checkForUpdate();
+    co_await hooks.checkForUpdate(c);
   } catch (const std::exception& e) {
     log("update_check_skip", support::log::redact(e.what()));
   }

@@ -16,6 +16,7 @@
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "support/coro/all_of.h"
+#include "support/coro/life_token.h"
 
 namespace tarvio::frame {
 
@@ -74,8 +75,9 @@ bool showsItems(const CatalogueListState<Item>& state) {
 }
 
 // Goes with its container: a restore that waited reads nothing of a container that went meanwhile.
-const support::state::Provider<std::shared_ptr<int>> restoreLifeProvider(
-    "restoreLifeProvider", [](support::state::Ref&) { return std::make_shared<int>(0); });
+const support::state::Provider<std::shared_ptr<support::LifeToken>> restoreLifeProvider(
+    "restoreLifeProvider",
+    [](support::state::Ref&) { return std::make_shared<support::LifeToken>(); });
 
 // One list: the remembered category while it may be restored and is listed, else the first with
 // cached items; a remembered one that turns out empty gives way to the first with items.
@@ -85,7 +87,7 @@ QCoro::Task<void> restoreList(ProviderContainer& c, std::shared_ptr<Repository> 
                               const ListProvider& listProvider,
                               std::optional<std::string> remembered, MayRestore mayRestore,
                               bool peekOwn) {
-  const std::weak_ptr<int> life = c.read(restoreLifeProvider);
+  const support::LifeToken::Watch life = c.read(restoreLifeProvider)->watch();
   const auto categories = c.read(categoriesProvider).categories;
   if (categories.empty()) co_return;
   using Category = typename std::decay_t<decltype(categories)>::value_type;

@@ -43,6 +43,7 @@ TarvioApp::TarvioApp(support::state::ProviderContainer& container, DesktopWindow
                      FrameHooks hooks, QQmlEngine* engine, QObject* parent)
     : QObject(parent),
       m_container(container),
+      m_services(container),
       m_window(window),
       m_hooks(std::move(hooks)),
       m_engine(engine) {

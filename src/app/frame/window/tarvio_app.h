@@ -13,6 +13,7 @@
 #include "data/options/app_theme_id.h"
 #include "data/options/app_ui_language.h"
 #include "frame/common/frame_hooks.h"
+#include "frame/common/service_scope.h"
 #include "frame/desktop_window.h"
 #include "support/state/subscription.h"
 
@@ -46,6 +47,8 @@ class TarvioApp : public QObject {
   Q_PROPERTY(bool inShell READ inShell NOTIFY routeChanged)
   // The device counts as a TV once its diagnostics are in: a video layout's deviceKnown.
   Q_PROPERTY(bool tvDevice READ tvDevice NOTIFY deviceChanged)
+  // The program's container for the pages' view models (`services: page.services`).
+  Q_PROPERTY(tarvio::frame::ServiceScope* services READ services CONSTANT)
 
  public:
   static constexpr const char* kTitle = "Tarvio Pro";
@@ -69,6 +72,7 @@ class TarvioApp : public QObject {
   data::AppThemeId shownTheme() const { return m_shown; }
   std::shared_ptr<support::router::Router> router() const { return m_router; }
   DesktopWindow* window() const { return m_window; }
+  ServiceScope* services() { return &m_services; }
 
   Q_INVOKABLE void goHome();
   // A Back from the shell: a page with a pop guard is told instead of leaving.
@@ -97,6 +101,7 @@ class TarvioApp : public QObject {
   void windowStateChanged(DesktopWindow::State state);
 
   support::state::ProviderContainer& m_container;
+  ServiceScope m_services;
   DesktopWindow* m_window;
   FrameHooks m_hooks;
   QQmlEngine* m_engine;

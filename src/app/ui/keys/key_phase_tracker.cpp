@@ -15,7 +15,7 @@ KeyPhaseTracker::KeyPhaseTracker(Handler handler, const support::Clock& clock, S
   }
 }
 
-KeyPhaseTracker::~KeyPhaseTracker() { *m_alive = false; }
+KeyPhaseTracker::~KeyPhaseTracker() { m_alive.end(); }
 
 bool KeyPhaseTracker::feed(const QKeyEvent& event) {
   return feed(event.type(), event.key(), event.modifiers(), event.isAutoRepeat());
@@ -93,9 +93,9 @@ bool KeyPhaseTracker::deliver(const Hold& hold, KeyPhase phase, std::int64_t atM
 
 void KeyPhaseTracker::scheduleFlush() {
   // One past the gap: a press exactly kPairGap after the release is still a repeat.
-  std::weak_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   m_scheduler(kPairGap + std::chrono::milliseconds(1), [this, alive] {
-    if (auto token = alive.lock(); token && *token) flushDue();
+    if (alive.alive()) flushDue();
   });
 }
 

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include "support/coro/life_token.h"
 #include "support/time/clock.h"
 
 namespace tarvio::ui {
@@ -73,7 +74,7 @@ class KeyPhaseTracker {
   const support::Clock& m_clock;
   Scheduler m_scheduler;
   std::vector<Hold> m_holds;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  support::LifeToken m_alive;
 };
 
 }  // namespace tarvio::ui

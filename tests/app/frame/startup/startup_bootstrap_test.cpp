@@ -195,11 +195,14 @@ TEST_F(StartupBootstrapTest, TheFollowUpsUseTheHooksTheyAreGiven) {
       };
     };
     hooks = {};
-    hooks.loadAppUpdates = [calls, on = row.autoCheck]() -> QCoro::Task<bool> {
+    hooks.loadAppUpdates =
+        [calls, on = row.autoCheck](support::state::ProviderContainer&) -> QCoro::Task<bool> {
       calls->push_back("updates loaded");
       co_return on;
     };
-    hooks.checkForUpdate = recorded("update check");
+    hooks.checkForUpdate = [check = recorded("update check")](support::state::ProviderContainer&) {
+      return check();
+    };
     hooks.resumeOfflineDownloadsForSession = recorded("downloads");
     hooks.isAutoSyncEnabled = [on = row.autoSync] { return on; };
     hooks.syncNow = recorded("sync");
