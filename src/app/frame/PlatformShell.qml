@@ -14,10 +14,10 @@ FocusScope {
         anchors.fill: parent
         focus: true
         source: "qrc:/Tarvio/Shell/MainShell.qml"
-        onLoaded: content.parent = main.item.contentArea
+        onLoaded: main.item.page = content
     }
     Connections {
-        target: main.item ? main.item.model : null
+        target: main.item
         function onExitRequested() {
             if (shell.app) shell.app.requestAppExit(main.item)
         }

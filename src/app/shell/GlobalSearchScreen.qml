@@ -7,7 +7,7 @@ import Tarvio.Ui
 FocusScope {
     id: page
     property GlobalSearchViewModel model: GlobalSearchViewModel {}
-    Component.onCompleted: Qt.callLater(field.forceActiveFocus)
+    Component.onCompleted: Qt.callLater.call(null, field.forceActiveFocus)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Escape && page.model.back()) event.accepted = true
     }
