@@ -14,6 +14,11 @@ FocusScope {
     component Field: Rectangle {
         id: field
         property alias input: editor
+        property alias text: editor.text
+        // Where Up, Down and Tab lead from the editor.
+        property Item upItem: null
+        property Item downItem: null
+        property Item tabItem: null
         property string label
         property bool secret: false
         signal edited(string text)
@@ -34,6 +39,9 @@ FocusScope {
             enabled: !page.model.busy
             echoMode: field.secret ? TextInput.Password : TextInput.Normal
             onTextEdited: field.edited(text)
+            KeyNavigation.up: field.upItem
+            KeyNavigation.down: field.downItem
+            KeyNavigation.tab: field.tabItem
             Keys.onReturnPressed: page.model.signIn()
             Keys.onEnterPressed: page.model.signIn()
         }
@@ -64,31 +72,31 @@ FocusScope {
             id: serverField
             objectName: "server"
             label: page.model.serverLabel
-            input.text: page.model.server
+            text: page.model.server
             onEdited: text => page.model.server = text
-            input.KeyNavigation.down: userField.input
-            input.KeyNavigation.tab: userField.input
+            downItem: userField.input
+            tabItem: userField.input
         }
         Field {
             id: userField
             objectName: "username"
             label: page.model.usernameLabel
-            input.text: page.model.username
+            text: page.model.username
             onEdited: text => page.model.username = text
-            input.KeyNavigation.up: serverField.input
-            input.KeyNavigation.down: passwordField.input
-            input.KeyNavigation.tab: passwordField.input
+            upItem: serverField.input
+            downItem: passwordField.input
+            tabItem: passwordField.input
         }
         Field {
             id: passwordField
             objectName: "password"
             label: page.model.passwordLabel
             secret: true
-            input.text: page.model.password
+            text: page.model.password
             onEdited: text => page.model.password = text
-            input.KeyNavigation.up: userField.input
-            input.KeyNavigation.down: signInButton
-            input.KeyNavigation.tab: signInButton
+            upItem: userField.input
+            downItem: signInButton
+            tabItem: signInButton
         }
         Rectangle {
             id: signInButton

@@ -22,10 +22,10 @@ FocusScope {
             if (shell.services && !main.item) setSource("qrc:/Tarvio/Shell/MainShell.qml", { services: shell.services })
         }
         Component.onCompleted: main.open()
-        onLoaded: content.parent = main.item.contentArea
+        onLoaded: main.item.page = content
     }
     Connections {
-        target: main.item ? main.item.model : null
+        target: main.item
         function onExitRequested() {
             if (shell.app) shell.app.requestAppExit(main.item)
         }

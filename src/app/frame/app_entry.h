@@ -27,7 +27,7 @@ class AppEntry {
  public:
   static constexpr QSize kWindowSize{1280, 720};
   static constexpr QSize kMinimumSize{1024, 640};
-  static constexpr const char* kRootQml = "qrc:/Tarvio/Frame/TarvioApp.qml";
+  static constexpr const char* kRootQml = "qrc:/Tarvio/Frame/TarvioAppRoot.qml";
 
   // quit leaves the event loop at the end of an exit (tests record it instead).
   AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList arguments, FrameHooks hooks,

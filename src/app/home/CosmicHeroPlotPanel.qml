@@ -16,8 +16,8 @@ Item {
     function checkScroll() {
         scroller.restart(Math.max(0, overviewText.height - area.height))
     }
-    onShownOverviewChanged: Qt.callLater(checkScroll)
-    Component.onCompleted: Qt.callLater(checkScroll)
+    onShownOverviewChanged: Qt.callLater.call(null, checkScroll)
+    Component.onCompleted: Qt.callLater.call(null, checkScroll)
 
     CosmicPlotAutoScroll { id: scroller }
     Timer {
@@ -59,7 +59,7 @@ Item {
             contentWidth: width
             contentHeight: Math.max(height, overviewText.height)
             contentY: scroller.offset
-            onHeightChanged: Qt.callLater(panel.checkScroll)
+            onHeightChanged: Qt.callLater.call(null, panel.checkScroll)
             Text {
                 id: overviewText
                 objectName: "plotOverview"

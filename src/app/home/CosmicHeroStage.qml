@@ -14,6 +14,8 @@ Item {
     property CosmicHeroStageViewModel model: hero ? hero.stage : idleModel
     // The preview's video surface, shown in live-preview mode.
     property Component liveSurface: hero ? heroSurface : null
+    // The hero's own preview surface while it is shown.
+    property LivePreviewVideoSurface shownSurface: null
 
     CosmicHeroStageViewModel { id: idleModel }
     Component {
@@ -21,6 +23,8 @@ Item {
         LivePreviewVideoSurface {
             objectName: "heroLiveSurface"
             preview: stage.hero ? stage.hero.previewSource : null
+            Component.onCompleted: stage.shownSurface = this
+            Component.onDestruction: if (stage.shownSurface === this) stage.shownSurface = null
         }
     }
 
@@ -35,7 +39,8 @@ Item {
             objectName: "heroNebula"
             anchors.fill: parent
             source: "qrc:/assets/cinema/bg_nebula.png"
-            sourceSize: Qt.size(640, 360)
+            sourceSize.width: 640
+            sourceSize.height: 360
             fillMode: Image.PreserveAspectCrop
             smooth: false
             asynchronous: true
@@ -79,9 +84,10 @@ Item {
             Image {
                 objectName: "heroLiveWaiting"
                 anchors.fill: parent
-                visible: !(liveLoader.item && liveLoader.item.pictureShown)
+                visible: !(stage.shownSurface && stage.shownSurface.pictureShown)
                 source: visible ? "qrc:/assets/cinema/bg_nebula.png" : ""
-                sourceSize: Qt.size(640, 360)
+                sourceSize.width: 640
+                sourceSize.height: 360
                 fillMode: Image.PreserveAspectCrop
                 smooth: false
             }

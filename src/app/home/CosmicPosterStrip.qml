@@ -95,12 +95,12 @@ Item {
     }
 
     onNodeCountChanged: {
-        if (nodeCount > 0) Qt.callLater(registerEntry)
+        if (nodeCount > 0) Qt.callLater.call(null, registerEntry)
         else { const c = coordinator(); if (c) c.unregisterLane(strip.lane, entry) }
     }
     Component.onCompleted: {
-        if (nodeCount > 0) Qt.callLater(registerEntry)
-        if (autofocusFirst && nodeCount > 0) Qt.callLater(function() { strip.focusTile(0) })
+        if (nodeCount > 0) Qt.callLater.call(null, registerEntry)
+        if (autofocusFirst && nodeCount > 0) Qt.callLater.call(null, function() { strip.focusTile(0) })
     }
     Component.onDestruction: {
         dwell.stop()

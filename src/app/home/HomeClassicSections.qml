@@ -14,12 +14,10 @@ Column {
     property real laneHeight: 180
     property real itemWidth: 110
     property real itemSpacing: 12
-    readonly property var upper: model.sections.slice(0, model.lastChannelSlot)
-    readonly property var lower: model.sections.slice(model.lastChannelSlot)
     spacing: 0
 
     Repeater {
-        model: sections.upper
+        model: sections.model.upperSections
         delegate: section
     }
     Loader {
@@ -29,7 +27,7 @@ Column {
         sourceComponent: lastChannelCard
     }
     Repeater {
-        model: sections.lower
+        model: sections.model.lowerSections
         delegate: section
     }
 
@@ -37,13 +35,16 @@ Column {
         id: section
         Column {
             id: strip
-            required property var modelData
-            readonly property bool channels: modelData.kind === 3
+            required property int lane
+            required property string title
+            required property bool channels
+            required property bool movies
+            required property var items
             width: sections.width
-            objectName: "classicLane" + modelData.lane
+            objectName: "classicLane" + lane
             Text {
                 leftPadding: 16; rightPadding: 16; topPadding: 16; bottomPadding: 8
-                text: strip.modelData.title
+                text: strip.title
                 textFormat: Text.PlainText
                 color: Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, 0.85)
                 font.pixelSize: 13
@@ -51,89 +52,83 @@ Column {
             }
             HomeStripFocusLane {
                 width: parent.width
-                lane: strip.modelData.lane
-                itemCount: strip.modelData.items.length
+                lane: strip.lane
+                rows: strip.items
+                itemCount: strip.items.count
                 itemWidth: strip.channels ? 88 : sections.itemWidth
                 itemSpacing: 12
                 laneHeight: strip.channels ? 100 : sections.laneHeight
-                itemDelegate: strip.channels ? channelTile : posterTile
-                onActivated: (index) => sections.model.open(strip.modelData.lane, index)
-            }
-            Component {
-                id: posterTile
-                Loader {
-                    anchors.fill: parent
-                    readonly property var item: strip.modelData.items[index]
-                    sourceComponent: strip.modelData.kind === 0 ? movieTile : seriesTile
-                }
-            }
-            Component {
-                id: channelTile
-                Column {
-                    anchors.fill: parent
-                    readonly property var item: strip.modelData.items[index]
-                    spacing: 6
-                    Item {
-                        width: 48; height: 48
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        TvPicture {
-                            id: logo
-                            anchors.fill: parent
-                            address: parent.parent.item ? parent.parent.item.image : ""
-                            fillMode: Image.PreserveAspectFit
-                        }
-                        // A small screen on a stand while there is no logo.
-                        Item {
-                            anchors.fill: parent
-                            visible: !logo.ready
-                            Rectangle {
-                                x: 4; y: 8; width: 40; height: 28
-                                radius: 5
-                                color: "transparent"
-                                border.width: 3
-                                border.color: "#c8cbe0"
-                            }
-                            Rectangle { x: 16; y: 39; width: 16; height: 3; radius: 1.5; color: "#c8cbe0" }
-                        }
-                    }
-                    Text {
-                        width: parent.width
-                        text: parent.item ? parent.item.name : ""
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        font.pixelSize: 11
-                        color: "white"
-                    }
-                }
+                itemDelegate: strip.channels ? channelTile : strip.movies ? movieTile : seriesTile
+                onActivated: (index) => sections.model.open(strip.lane, index)
             }
         }
     }
 
+    // The tiles, made by the lane with its item's roles as `record`.
+    Component {
+        id: channelTile
+        Column {
+            anchors.fill: parent
+            spacing: 6
+            Item {
+                width: 48; height: 48
+                anchors.horizontalCenter: parent.horizontalCenter
+                TvPicture {
+                    id: logo
+                    anchors.fill: parent
+                    address: record ? record.image : ""
+                    fillMode: Image.PreserveAspectFit
+                }
+                // A small screen on a stand while there is no logo.
+                Item {
+                    anchors.fill: parent
+                    visible: !logo.ready
+                    Rectangle {
+                        x: 4; y: 8; width: 40; height: 28
+                        radius: 5
+                        color: "transparent"
+                        border.width: 3
+                        border.color: "#c8cbe0"
+                    }
+                    Rectangle { x: 16; y: 39; width: 16; height: 3; radius: 1.5; color: "#c8cbe0" }
+                }
+            }
+            Text {
+                width: parent.width
+                text: record ? record.name : ""
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: 11
+                color: "white"
+            }
+        }
+    }
     Component {
         id: movieTile
         MovieGridTile {
-            title: parent && parent.item ? parent.item.name : ""
-            poster: parent && parent.item ? parent.item.image : ""
+            anchors.fill: parent
+            title: record ? record.name : ""
+            poster: record ? record.image : ""
         }
     }
     Component {
         id: seriesTile
         Item {
-            readonly property var item: parent ? parent.item : null
+            anchors.fill: parent
             SeriesGridTile {
                 anchors.fill: parent
-                title: parent.item ? parent.item.name : ""
-                poster: parent.item ? parent.item.image : ""
+                title: record ? record.name : ""
+                poster: record ? record.image : ""
             }
             // An episode in progress: how far it got.
             Rectangle {
-                visible: parent.item && parent.item.progress > 0
+                visible: record && record.progress > 0
                 anchors { left: parent.left; bottom: parent.bottom; bottomMargin: 22 }
                 height: 3
-                width: parent.width * (parent.item ? Math.min(1, parent.item.progress) : 0)
+                width: parent.width * (record ? Math.min(1, record.progress) : 0)
                 color: AppTheme.palette.accentGold
             }
         }

@@ -48,7 +48,9 @@ Column {
         model: genre.model.rows
         delegate: Column {
             id: row
-            required property var modelData
+            required property string title
+            required property int lane
+            required property var entries
             required property int index
             width: genre.width
             objectName: "genreRow" + index
@@ -63,7 +65,7 @@ Column {
                 leftPadding: 16; rightPadding: 16; topPadding: 4; bottomPadding: 8
                 readonly property var look: HomeGenreTitleStyle.rowTitle(AppTheme.palette.accentGold)
                 objectName: "genreRowTitle"
-                text: row.modelData.title
+                text: row.title
                 textFormat: Text.PlainText
                 color: look.color
                 font.pixelSize: look.pixelSize
@@ -74,10 +76,11 @@ Column {
             }
             // A focus lane of the coordinator.
             HomeStripFocusLane {
-                visible: row.modelData.lane >= 0
+                visible: row.lane >= 0
                 width: parent.width
-                lane: row.modelData.lane
-                itemCount: row.modelData.lane >= 0 ? row.modelData.entries.length : 0
+                lane: row.lane
+                rows: row.lane >= 0 ? row.entries : null
+                itemCount: row.lane >= 0 ? row.entries.count : 0
                 itemWidth: genre.itemWidth
                 itemSpacing: genre.itemSpacing
                 laneHeight: genre.laneHeight
@@ -88,28 +91,29 @@ Column {
                 id: laneTile
                 Loader {
                     anchors.fill: parent
-                    readonly property var entry: row.modelData.entries[index]
+                    readonly property var entry: record
                     sourceComponent: entry && entry.isMovie ? movieTile : seriesTile
                 }
             }
             // A plain row past the lanes.
             ListView {
-                visible: row.modelData.lane < 0
+                visible: row.lane < 0
                 width: parent.width
                 height: visible ? genre.laneHeight : 0
                 orientation: ListView.Horizontal
                 leftMargin: 16; rightMargin: 16
                 spacing: genre.itemSpacing
-                model: row.modelData.lane < 0 ? row.modelData.entries : []
+                model: row.lane < 0 ? row.entries : null
                 delegate: TvFocusable {
-                    required property var modelData
+                    id: plainTile
+                    required property var model
                     required property int index
                     width: genre.itemWidth
                     height: genre.laneHeight
                     onPressed: genre.model.open(row.index, index)
                     Loader {
                         anchors.fill: parent
-                        readonly property var entry: parent.modelData
+                        readonly property var entry: plainTile.model
                         sourceComponent: entry.isMovie ? movieTile : seriesTile
                     }
                 }
@@ -120,8 +124,8 @@ Column {
 
     Component {
         id: movieTile
+        // Made by a loader whose `entry` is the title's roles.
         MovieGridTile {
-            readonly property var entry: parent ? parent.entry : null
             title: entry ? entry.name : ""
             poster: entry ? entry.poster : ""
         }
@@ -129,7 +133,6 @@ Column {
     Component {
         id: seriesTile
         SeriesGridTile {
-            readonly property var entry: parent ? parent.entry : null
             title: entry ? entry.name : ""
             poster: entry ? entry.poster : ""
         }

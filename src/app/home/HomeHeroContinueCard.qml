@@ -42,7 +42,7 @@ Rectangle {
         const below = card.laneBelow >= 0 && c.hasLaneValue(card.laneBelow) ? card.laneBelow : -1
         c.focusDownValue(card.lane, below)
     }
-    Component.onCompleted: Qt.callLater(registerEntry)
+    Component.onCompleted: Qt.callLater.call(null, registerEntry)
     Component.onDestruction: { const c = coordinator(); if (c) c.unregisterLane(card.lane, continueButton) }
 
     implicitWidth: 640

@@ -25,8 +25,8 @@ Column {
         if (section.model.shown) c.registerLane(section.lane, entry)
         else c.unregisterLane(section.lane, entry)
     }
-    onVisibleChanged: Qt.callLater(register)
-    Component.onCompleted: Qt.callLater(register)
+    onVisibleChanged: Qt.callLater.call(null, register)
+    Component.onCompleted: Qt.callLater.call(null, register)
     Component.onDestruction: { const c = coordinator(); if (c) c.unregisterLane(section.lane, entry) }
 
     // The lane's entry node: focus given to it goes on to the card's first button.

@@ -16,12 +16,12 @@ FocusScope {
     property HomeFocusCoordinator coordinator: HomeFocusCoordinator { cosmicMode: home.cosmic }
     readonly property bool tvLayout: true
     HomeFocusScope.coordinator: home.coordinator
-    HomeFocusScope.focusNav: function() { if (classic.item) classic.item.focusNavEntry() }
+    HomeFocusScope.focusNav: function() { if (home.classicShown) home.classicShown.focusNavEntry() }
 
     // The shell's primary-focus hook: the last or first lane of the cinematic view, else Live TV.
     function focusPrimary() {
         if (home.cosmic) home.coordinator.focusLastOrFirstLane()
-        else if (classic.item) classic.item.focusPrimary()
+        else if (home.classicShown) home.classicShown.focusPrimary()
     }
 
     Connections {
@@ -35,7 +35,7 @@ FocusScope {
         active: home.cosmic
         focus: home.cosmic
         // After the lanes made their entries known.
-        onLoaded: Qt.callLater(home.focusPrimary)
+        onLoaded: Qt.callLater.call(null, home.focusPrimary)
         sourceComponent: CosmicHomeView {
             services: home.services
             objectName: "cosmicHomeView"
@@ -49,70 +49,76 @@ FocusScope {
         anchors.fill: parent
         active: !home.cosmic
         focus: !home.cosmic
-        onLoaded: Qt.callLater(home.focusPrimary)
+        onLoaded: Qt.callLater.call(null, home.focusPrimary)
         sourceComponent: classicHome
     }
+    // The classic home while it is loaded.
+    property ClassicHome classicShown: null
 
     Component {
         id: classicHome
-        FocusScope {
-            function focusPrimary() { nav.focusPrimary() }
-            function focusNavEntry() { nav.focusNavEntryFromContent() }
-            // The zap history is read again whenever the home shows.
-            function refreshZapHistory() { classicSections.model.refreshZapHistory() }
+        ClassicHome {
+            Component.onCompleted: home.classicShown = this
+            Component.onDestruction: if (home.classicShown === this) home.classicShown = null
+        }
+    }
+    component ClassicHome: FocusScope {
+        function focusPrimary() { nav.focusPrimary() }
+        function focusNavEntry() { nav.focusNavEntryFromContent() }
+        // The zap history is read again whenever the home shows.
+        function refreshZapHistory() { classicSections.model.refreshZapHistory() }
 
-            Rectangle {
-                anchors.fill: parent
-                color: "#050508"
-            }
+        Rectangle {
+            anchors.fill: parent
+            color: "#050508"
+        }
 
-            Flickable {
-                id: list
-                objectName: "classicHomeList"
-                anchors.fill: parent
-                contentWidth: width
-                contentHeight: column.height + 24
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
+        Flickable {
+            id: list
+            objectName: "classicHomeList"
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.height + 24
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-                Column {
-                    id: column
-                    width: list.width
-                    HomePremiumNav {
-                        services: home.services
-                        id: nav
-                        objectName: "homeNav"
-                        width: parent.width
-                        focusFirstStrip: function() { home.coordinator.focusFirstLane() }
-                    }
-                    HomeLastActivitySection {
-                        services: home.services
-                        objectName: "homeLastActivity"
-                        width: parent.width
-                        lane: HomeLane.heroContinue
-                    }
-                    HomeGenreBrowseSection {
-                        services: home.services
-                        objectName: "homeGenreSection"
-                        width: parent.width
-                        laneHeight: 180
-                        itemWidth: 110
-                        itemSpacing: 12
-                        tvLayout: home.tvLayout
-                    }
-                    HomeClassicSections {
-                        services: home.services
-                        id: classicSections
-                        objectName: "homeClassicSections"
-                        width: parent.width
-                        laneHeight: 180
-                        itemWidth: 110
-                        itemSpacing: 12
-                    }
+            Column {
+                id: column
+                width: list.width
+                HomePremiumNav {
+                    services: home.services
+                    id: nav
+                    objectName: "homeNav"
+                    width: parent.width
+                    focusFirstStrip: function() { home.coordinator.focusFirstLane() }
+                }
+                HomeLastActivitySection {
+                    services: home.services
+                    objectName: "homeLastActivity"
+                    width: parent.width
+                    lane: HomeLane.heroContinue
+                }
+                HomeGenreBrowseSection {
+                    services: home.services
+                    objectName: "homeGenreSection"
+                    width: parent.width
+                    laneHeight: 180
+                    itemWidth: 110
+                    itemSpacing: 12
+                    tvLayout: home.tvLayout
+                }
+                HomeClassicSections {
+                    services: home.services
+                    id: classicSections
+                    objectName: "homeClassicSections"
+                    width: parent.width
+                    laneHeight: 180
+                    itemWidth: 110
+                    itemSpacing: 12
                 }
             }
         }
     }
-    onVisibleChanged: if (visible && classic.item) classic.item.refreshZapHistory()
-    Component.onCompleted: Qt.callLater(home.focusPrimary)
+    onVisibleChanged: if (visible && home.classicShown) home.classicShown.refreshZapHistory()
+    Component.onCompleted: Qt.callLater.call(null, home.focusPrimary)
 }

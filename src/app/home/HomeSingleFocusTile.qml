@@ -22,7 +22,7 @@ TvLeftBoundary {
             event.accepted = true
         }
     }
-    Component.onCompleted: Qt.callLater(function() {
+    Component.onCompleted: Qt.callLater.call(null, function() {
         const c = coordinator()
         if (c) c.registerLane(HomeLane.lastChannel, tile)
     })

@@ -8,7 +8,9 @@ Item {
     id: root
     property int lane: -1
     property int itemCount: 0
-    // Built for each item with `index` in its context.
+    // The items as a list model (its `count` is `itemCount`), or none.
+    property var rows: null
+    // Built for each item with `index` and, over `rows`, `record` (the row's roles) in its context.
     property Component itemDelegate
     property real itemWidth: 132
     property real itemSpacing: 14
@@ -39,11 +41,11 @@ Item {
     }
 
     onItemCountChanged: {
-        if (itemCount > 0) Qt.callLater(registerEntry)
+        if (itemCount > 0) Qt.callLater.call(null, registerEntry)
         else { const c = coordinator(); if (c) c.unregisterLane(root.lane, entry) }
         if (list.currentIndex >= itemCount) list.currentIndex = Math.max(0, itemCount - 1)
     }
-    Component.onCompleted: if (itemCount > 0) Qt.callLater(registerEntry)
+    Component.onCompleted: if (itemCount > 0) Qt.callLater.call(null, registerEntry)
     Component.onDestruction: { const c = coordinator(); if (c) c.unregisterLane(root.lane, entry) }
 
     // The lane's entry node: focus given to it moves on to the first item.
@@ -59,7 +61,7 @@ Item {
         anchors.fill: parent
         visible: root.itemCount > 0
         orientation: ListView.Horizontal
-        model: root.itemCount
+        model: root.rows ? root.rows : root.itemCount
         spacing: root.itemSpacing
         leftMargin: 16
         rightMargin: 16
@@ -70,6 +72,7 @@ Item {
         delegate: TvFocusable {
             id: tile
             required property int index
+            required property var model
             objectName: "laneItem" + index
             width: root.itemWidth
             height: root.laneHeight
@@ -99,6 +102,7 @@ Item {
                 anchors.fill: parent
                 sourceComponent: root.itemDelegate
                 property int index: tile.index
+                property var record: root.rows ? tile.model : null
             }
         }
     }

@@ -251,7 +251,9 @@ void HomeClassicSectionsViewModel::rebuild() {
   const bool same = sections == m_sections && lanes.lastChannel == m_lanes.lastChannel;
   m_lanes = std::move(lanes);
   m_sections = std::move(sections);
-  if (!same) emit changed();
+  if (same) return;
+  showSections();
+  emit changed();
 }
 
 void HomeClassicSectionsViewModel::attach(ProviderContainer* container) {
@@ -364,22 +366,19 @@ void HomeClassicSectionsViewModel::refreshZapHistory() {
            m_zapRead);
 }
 
-QVariantList HomeClassicSectionsViewModel::sectionsModel() const {
-  QVariantList out;
-  for (const Section& section : m_sections) {
-    QVariantList items;
-    for (const Item& item : section.items) {
-      items.push_back(QVariantMap{{"id", static_cast<qlonglong>(item.id)},
-                                  {"name", item.name},
-                                  {"image", item.image},
-                                  {"progress", item.progress}});
-    }
-    out.push_back(QVariantMap{{"lane", section.lane},
-                              {"title", section.title},
-                              {"kind", static_cast<int>(section.kind)},
-                              {"items", items}});
+void HomeClassicSectionsViewModel::showSections() {
+  std::vector<HomeClassicSectionRow> upper, lower;
+  const auto slot = static_cast<std::size_t>(lastChannelSlot());
+  for (std::size_t i = 0; i < m_sections.size(); ++i) {
+    const Section& section = m_sections[i];
+    auto* items = m_laneItems.set(static_cast<std::size_t>(section.lane), section.items);
+    (i < slot ? upper : lower)
+        .push_back({section.lane, section.title, section.kind == ItemKind::channel,
+                    section.kind == ItemKind::movie, items});
   }
-  return out;
+  // A lane's delegate registers its lane once: a lane that comes, goes or moves makes them anew.
+  m_upper.setRows(std::move(upper), &HomeClassicSectionRow::lane);
+  m_lower.setRows(std::move(lower), &HomeClassicSectionRow::lane);
 }
 
 int HomeClassicSectionsViewModel::lastChannelSlot() const {

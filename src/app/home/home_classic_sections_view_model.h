@@ -9,8 +9,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/records/episode_continue_entry.h"
@@ -20,8 +18,12 @@
 #include "frame/common/scoped_view_model.h"
 #include "frame/home/home_last_activity_model.h"
 #include "frame/home/top_content_home.h"
+#include "home/home_classic_lane_item.h"
+#include "home/home_classic_section_row.h"
 #include "home/home_hero_adult_access.h"
 #include "support/state/subscription.h"
+#include "ui/models/record_list_model.h"
+#include "ui/models/record_list_model_pool.h"
 
 namespace tarvio::catalogue {
 class LiveRepository;
@@ -47,8 +49,9 @@ namespace tarvio::home {
 class HomeClassicSectionsViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QVariantList sections READ sectionsModel NOTIFY changed)
-  Q_PROPERTY(int lastChannelSlot READ lastChannelSlot NOTIFY changed)
+  // The lanes above the last-channel card (posters and continue lanes) and those below it.
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* upperSections READ upperSectionsModel CONSTANT)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* lowerSections READ lowerSectionsModel CONSTANT)
   Q_PROPERTY(bool hasLastChannel READ hasLastChannel NOTIFY changed)
   Q_PROPERTY(QString lastChannelName READ lastChannelName NOTIFY changed)
 
@@ -57,13 +60,7 @@ class HomeClassicSectionsViewModel : public tarvio::frame::ScopedViewModel {
 
   enum class ItemKind { movie, series, episode, channel };
 
-  struct Item {
-    std::int64_t id = 0;
-    QString name;
-    QString image;
-    double progress = 0.0;  // episodes only
-    bool operator==(const Item&) const = default;
-  };
+  using Item = HomeClassicLaneItem;
   struct Section {
     int lane = 0;  // a HomeFocusLane value
     QString title;
@@ -121,7 +118,8 @@ class HomeClassicSectionsViewModel : public tarvio::frame::ScopedViewModel {
   const std::vector<Section>& sections() const { return m_sections; }
   void setSources(Sources sources);
 
-  QVariantList sectionsModel() const;
+  ui::RecordListModelBase* upperSectionsModel() { return &m_upper; }
+  ui::RecordListModelBase* lowerSectionsModel() { return &m_lower; }
   // How many sections come above the last-channel card: the poster and continue lanes.
   int lastChannelSlot() const;
   bool hasLastChannel() const { return m_lanes.lastChannel.has_value(); }
@@ -140,6 +138,7 @@ class HomeClassicSectionsViewModel : public tarvio::frame::ScopedViewModel {
   void servicesArrived(support::state::ProviderContainer& container) override;
   void attach(support::state::ProviderContainer* container);
   void rebuild();
+  void showSections();
   void readFavoriteChannels();
   void readFavoriteMovies();
   void readFavoriteSeries();
@@ -150,6 +149,9 @@ class HomeClassicSectionsViewModel : public tarvio::frame::ScopedViewModel {
   Sources m_sources;
   Lanes m_lanes;
   std::vector<Section> m_sections;
+  ui::RecordListModelPool<Item> m_laneItems{this};  // one list per lane
+  ui::RecordListModel<HomeClassicSectionRow> m_upper{this};
+  ui::RecordListModel<HomeClassicSectionRow> m_lower{this};
   // Generations of the repository reads: an older answer arriving late is dropped.
   std::shared_ptr<std::uint64_t> m_favoriteChannelsRead = std::make_shared<std::uint64_t>(0);
   std::shared_ptr<std::uint64_t> m_favoriteMoviesRead = std::make_shared<std::uint64_t>(0);

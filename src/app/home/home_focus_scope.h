@@ -20,8 +20,8 @@ class HomeFocusScope : public QObject {
   QML_ELEMENT
   QML_UNCREATABLE("An attached property")
   QML_ATTACHED(tarvio::home::HomeFocusScope)
-  Q_PROPERTY(
-      HomeFocusCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY scopeChanged)
+  Q_PROPERTY(tarvio::home::HomeFocusCoordinator* coordinator READ coordinator WRITE setCoordinator
+                 NOTIFY scopeChanged)
   Q_PROPERTY(QJSValue focusNav READ focusNav WRITE setFocusNav NOTIFY scopeChanged)
 
  public:

@@ -1,7 +1,5 @@
 #include "home/home_genre_browse_section_view_model.h"
 
-#include <QVariantMap>
-
 #include "data/parental/home_activity_adult_filter.h"
 #include "frame/home/home_trending_providers.h"
 #include "frame/routes/router_providers.h"
@@ -70,6 +68,12 @@ void HomeGenreBrowseSectionViewModel::refresh() {
   auto rows = rowsOf(m_source, strings.recommendedForYou());
   if (rows == m_rows) return;
   m_rows = std::move(rows);
+  std::vector<HomeGenreRow> shown;
+  for (std::size_t i = 0; i < m_rows.size(); ++i) {
+    shown.push_back({m_rows[i].title, m_rows[i].lane, m_rowEntries.set(i, m_rows[i].entries)});
+  }
+  // A row's lane registers once: a lane that comes, goes or moves makes the rows anew.
+  m_shownRows.setRows(std::move(shown), &HomeGenreRow::lane);
   emit changed();
 }
 
@@ -98,21 +102,6 @@ std::vector<HomeGenreBrowseSectionViewModel::Row> HomeGenreBrowseSectionViewMode
 
 std::string HomeGenreBrowseSectionViewModel::routeOf(const Entry& entry) {
   return (entry.isMovie ? "/movies/" : "/series/") + std::to_string(entry.id);
-}
-
-QVariantList HomeGenreBrowseSectionViewModel::rowsModel() const {
-  QVariantList out;
-  for (const Row& row : m_rows) {
-    QVariantList entries;
-    for (const Entry& e : row.entries) {
-      entries.push_back(QVariantMap{{"isMovie", e.isMovie},
-                                    {"id", static_cast<qlonglong>(e.id)},
-                                    {"name", e.name},
-                                    {"poster", e.poster}});
-    }
-    out.push_back(QVariantMap{{"title", row.title}, {"lane", row.lane}, {"entries", entries}});
-  }
-  return out;
 }
 
 void HomeGenreBrowseSectionViewModel::open(int row, int index) {

@@ -7,12 +7,15 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/records/home_genre_browse_data.h"
 #include "frame/common/scoped_view_model.h"
+#include "home/home_genre_entry.h"
+#include "home/home_genre_row.h"
 #include "support/state/subscription.h"
+#include "ui/models/record_list_model.h"
+#include "ui/models/record_list_model_pool.h"
 
 namespace tarvio::support::state {
 class ProviderContainer;
@@ -27,19 +30,13 @@ class HomeGenreBrowseSectionViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool shown READ shown NOTIFY changed)
-  Q_PROPERTY(QVariantList rows READ rowsModel NOTIFY changed)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* rows READ rowsModel CONSTANT)
 
  public:
   static constexpr int kLaneRows = 40;
   static constexpr int kPlainRow = -1;
 
-  struct Entry {
-    bool isMovie = false;
-    std::int64_t id = 0;
-    QString name;
-    QString poster;
-    bool operator==(const Entry&) const = default;
-  };
+  using Entry = HomeGenreEntry;
   struct Row {
     QString title;
     int lane = kPlainRow;  // a HomeFocusLane value
@@ -62,8 +59,7 @@ class HomeGenreBrowseSectionViewModel : public tarvio::frame::ScopedViewModel {
   void setSource(std::optional<data::HomeGenreBrowseData> source);
   const std::vector<Row>& rows() const { return m_rows; }
   bool shown() const { return !m_rows.empty(); }
-  // Each row: title, lane, entries (isMovie, id, name, poster).
-  QVariantList rowsModel() const;
+  ui::RecordListModelBase* rowsModel() { return &m_shownRows; }
   // Pushes the entry's detail route with the record as the route's extra value.
   Q_INVOKABLE void open(int row, int index);
 
@@ -80,6 +76,8 @@ class HomeGenreBrowseSectionViewModel : public tarvio::frame::ScopedViewModel {
   support::state::Subscription m_preferences;
   std::optional<data::HomeGenreBrowseData> m_source;
   std::vector<Row> m_rows;
+  ui::RecordListModelPool<Entry> m_rowEntries{this};  // one list per row position
+  ui::RecordListModel<HomeGenreRow> m_shownRows{this};
 };
 
 }  // namespace tarvio::home

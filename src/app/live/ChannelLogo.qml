@@ -22,7 +22,8 @@ Item {
             anchors.fill: parent
             source: logo.url
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(Math.round(logo.size) * 2, Math.round(logo.size) * 2)
+            sourceSize.width: Math.round(logo.size) * 2
+            sourceSize.height: Math.round(logo.size) * 2
             asynchronous: true
             cache: true
         }

@@ -38,7 +38,7 @@ FocusScope {
         services: root.services
         view: root
         wide: root.wide
-        searchOpen: searchLoader.item ? searchLoader.item.isOpen : false
+        searchOpen: root.wideSearchItem ? root.wideSearchItem.isOpen : false
     }
     Component.onCompleted: screen.start()
     Component.onDestruction: screen.dispose()
@@ -207,10 +207,11 @@ FocusScope {
     onWideChanged: screen.channelsScope.item = wide ? channelsScope : narrowScope
 
     function openSearch() {
-        const bar = searchLoader.item || narrowSearchItem
+        const bar = root.wideSearchItem || root.narrowSearchItem
         if (bar) bar.openSearch()
     }
-    property Item narrowSearchItem: null
+    property TvDeferredSearchBar wideSearchItem: null
+    property TvDeferredSearchBar narrowSearchItem: null
 
     Component {
         id: wideSearch
@@ -221,6 +222,8 @@ FocusScope {
             launchFocusNode: screen.searchFocusNode
             reloadFocusNode: screen.reloadFocusNode
             reload: function() { screen.reloadLiveLists() }
+            Component.onCompleted: root.wideSearchItem = this
+            Component.onDestruction: if (root.wideSearchItem === this) root.wideSearchItem = null
             onMoveDown: screen.categoryFocusNode.requestFocus()
             onMoveLeft: TvShellScope.requestMainNavigation()
         }
@@ -276,5 +279,5 @@ FocusScope {
             font.pixelSize: 14
         }
     }
-    property Item railItem: null
+    property TvCategoryList railItem: null
 }

@@ -42,7 +42,8 @@ Item {
                 anchors.fill: parent
                 source: row.hasIcon ? row.iconUrl.trim() : ""
                 fillMode: Image.PreserveAspectCrop
-                sourceSize: Qt.size(72, 72)
+                sourceSize.width: 72
+                sourceSize.height: 72
                 asynchronous: true
                 visible: status === Image.Ready
             }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "data/records/epg_entry.h"
 
@@ -13,6 +14,7 @@ namespace tarvio::live {
 // programme), its times, description and facts, and how far it has run. Replaced whole.
 struct LiveProgrammeInfo {
   Q_GADGET
+  QML_ANONYMOUS
   Q_PROPERTY(bool exists MEMBER exists)
   Q_PROPERTY(QString title MEMBER title)
   Q_PROPERTY(QString timeRange MEMBER timeRange)

@@ -31,7 +31,7 @@ class StreamPanelViewModel : public QObject {
   Q_PROPERTY(int rowCount READ rowCount NOTIFY inputsChanged)
   Q_PROPERTY(QString counterText READ counterText NOTIFY counterChanged)
   Q_PROPERTY(bool holdAcceleration READ holdAcceleration NOTIFY inputsChanged)
-  Q_PROPERTY(ui::TvFocusNode* listFocusNode READ listFocusNode CONSTANT)
+  Q_PROPERTY(tarvio::ui::TvFocusNode* listFocusNode READ listFocusNode CONSTANT)
 
  public:
   static constexpr double kRowExtent = 78;

@@ -28,8 +28,8 @@ class TvCategoryListViewModel : public QObject {
   Q_PROPERTY(bool holdAcceleration MEMBER m_holdAcceleration NOTIFY settingsChanged)
   Q_PROPERTY(double rowExtent MEMBER m_rowExtent NOTIFY settingsChanged)
   Q_PROPERTY(bool hasMoveUpFromFirst MEMBER m_hasMoveUpFromFirst NOTIFY settingsChanged)
-  Q_PROPERTY(ui::TvFocusNode* firstFocusNode READ firstFocusNode WRITE setFirstFocusNode NOTIFY
-                 firstFocusNodeChanged)
+  Q_PROPERTY(tarvio::ui::TvFocusNode* firstFocusNode READ firstFocusNode WRITE setFirstFocusNode
+                 NOTIFY firstFocusNodeChanged)
 
  public:
   explicit TvCategoryListViewModel(QObject* parent = nullptr);

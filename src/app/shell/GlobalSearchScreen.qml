@@ -10,7 +10,7 @@ FocusScope {
     // The program's services, for the view models made here.
     property ServiceScope services
     property GlobalSearchViewModel model: GlobalSearchViewModel { services: page.services }
-    Component.onCompleted: Qt.callLater(field.forceActiveFocus)
+    Component.onCompleted: Qt.callLater.call(null, field.forceActiveFocus)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Escape && page.model.back()) event.accepted = true
     }

@@ -10,8 +10,11 @@ FocusScope {
     // The program's services, for the view models made here.
     property ServiceScope services
     property MainShellViewModel model: MainShellViewModel { services: shell.services }
-    // Where the shell's page goes.
-    property alias contentArea: content
+    // Where the shell's page goes: a page from a module below this one (the frame's shell route).
+    property Item page: null
+    onPageChanged: if (shell.page) shell.page.parent = content
+    // The exit entry's request, for the frame that asks the exit question.
+    signal exitRequested()
     readonly property int entryHeight: 52
     // While the cinematic chrome is on, everything in the shell reads the cosmic theme.
     AppPaletteScope.cosmic: shell.model.cosmicShell
@@ -20,6 +23,7 @@ FocusScope {
 
     Connections {
         target: shell.model
+        function onExitRequested() { shell.exitRequested() }
         function onRailFocusRequested(index) {
             rail.currentIndex = Math.max(0, Math.min(index, rail.count - 1))
             rail.forceActiveFocus()

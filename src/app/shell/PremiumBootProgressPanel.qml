@@ -114,6 +114,7 @@ Column {
                     }
                 }
                 Column {
+                    id: section
                     objectName: "bootSection_" + slot.name
                     readonly property int badgeState: slot.badgeState
                     readonly property real level: slot.level
@@ -131,16 +132,16 @@ Column {
                         SoftShadow {
                             readonly property real grow: reach()
                             z: -1
-                            visible: parent.parent.badgeState !== BootSectionState.Waiting
+                            visible: section.badgeState !== BootSectionState.Waiting
                             x: -grow
                             y: -grow
                             width: disc.width + 2 * grow
                             height: disc.height + 2 * grow
                             cornerRadius: 19
-                            blur: parent.parent.badgeState === BootSectionState.Done ? 14 : 10
-                            spread: parent.parent.badgeState === BootSectionState.Done ? 1 : 0
+                            blur: section.badgeState === BootSectionState.Done ? 14 : 10
+                            spread: section.badgeState === BootSectionState.Done ? 1 : 0
                             color: panel.tint(slot.colour, 0.55)
-                            opacity: parent.parent.level
+                            opacity: section.level
                         }
                         color: panel.tint(slot.colour, 0.22 * parent.level)
                         border.width: parent.badgeState === BootSectionState.Done ? 1.8 : 1.2
@@ -149,7 +150,7 @@ Column {
                         Text {
                             anchors.centerIn: parent
                             text: panel.glyphs[slot.index]
-                            color: panel.tint(slot.colour, parent.parent.level)
+                            color: panel.tint(slot.colour, section.level)
                             font.pixelSize: 18
                         }
                     }

@@ -34,7 +34,7 @@ Item {
         spacing: 8
 
         Item {
-            width: markLoader.item ? markLoader.item.width : header.markSize
+            width: markLoader.item ? markLoader.width : header.markSize
             height: header.markSize
             SoftShadow {
                 readonly property real grow: reach()

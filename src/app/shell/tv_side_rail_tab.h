@@ -3,12 +3,14 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace tarvio::shell {
 
 // One destination of the side rail or the bottom tabs.
 struct TvSideRailTab {
   Q_GADGET
+  QML_ANONYMOUS
   Q_PROPERTY(QString path MEMBER path)
   Q_PROPERTY(QString label MEMBER label)
   Q_PROPERTY(QString icon MEMBER icon)

@@ -89,7 +89,7 @@ Item {
         skipTraversal: bar.skipTraversal
         playNavSound: false
         playSpatialSound: false
-        Component.onCompleted: searchState.launchFocus.item = launcher
+        Binding { target: searchState.launchFocus; property: "item"; value: launcher }
         onPressed: searchState.openSearch()
         Keys.onPressed: (event) => event.accepted = searchState.launchKey(event.key, event.modifiers, event.isAutoRepeat)
         Rectangle {
@@ -142,7 +142,7 @@ Item {
         skipTraversal: bar.skipTraversal
         playNavSound: false
         playSpatialSound: false
-        Component.onCompleted: searchState.reloadFocus.item = reloadButton
+        Binding { target: searchState.reloadFocus; property: "item"; value: reloadButton }
         Accessible.name: AppStrings.searchReload
         onPressed: bar._runReload()
         Keys.onPressed: (event) => event.accepted = searchState.reloadKey(event.key, event.modifiers, event.isAutoRepeat)
@@ -226,7 +226,7 @@ Item {
         clip: true
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
         EnterKey.type: Qt.EnterKeySearch
-        Component.onCompleted: searchState.fieldFocus.item = input
+        Binding { target: searchState.fieldFocus; property: "item"; value: input }
         onTextEdited: {
           if (bar.controller) bar.controller.text = text
           searchState.changed(text)

@@ -58,7 +58,7 @@ Item {
     visible: !field.editing
     playNavSound: false
     playSpatialSound: false
-    Component.onCompleted: textState.shellFocus.item = shell
+    Binding { target: textState.shellFocus; property: "item"; value: shell }
     onPressed: textState.enterEdit()
     Keys.onPressed: (event) => event.accepted = textState.shellKey(event.key, event.modifiers, event.isAutoRepeat)
     Text {
@@ -90,7 +90,7 @@ Item {
     echoMode: TextInput.Normal
     horizontalAlignment: TextInput.AlignLeft
     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-    Component.onCompleted: textState.fieldFocus.item = editor
+    Binding { target: textState.fieldFocus; property: "item"; value: editor }
     onTextEdited: {
       if (field.controller) field.controller.text = text
       field.changed(text)

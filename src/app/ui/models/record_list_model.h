@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,21 @@ class RecordListModel : public RecordListModelBase {
       m_rows.resize(kept);
       endRemoveRows();
     }
+    if (m_rows.size() != before) emit countChanged();
+  }
+  // As `setRows` while every row keeps its `key` (a delegate that holds its row's identity, such
+  // as a focus lane it registered, stays right); any other change makes all delegates anew.
+  template <class Key>
+  void setRows(std::vector<Record> rows, Key key) {
+    const bool sameKeys = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
+                                     [&key](const Record& a, const Record& b) {
+                                       return std::invoke(key, a) == std::invoke(key, b);
+                                     });
+    if (sameKeys) return setRows(std::move(rows));
+    const std::size_t before = m_rows.size();
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
     if (m_rows.size() != before) emit countChanged();
   }
   const std::vector<Record>& rows() const { return m_rows; }

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "support/quick/qml_test_util.h"
+#include "ui/models/record_list_model_pool.h"
 
 namespace tarvio::ui {
 namespace {
@@ -77,6 +78,53 @@ TEST(RecordListModel, UpdatesInPlaceAndGrowsOrShrinksAtTheEnd) {
   model.setRows({{"z", 0}});
   EXPECT_EQ(changed.count(), 2);
   EXPECT_EQ(count.count(), 2);
+  EXPECT_EQ(reset.count(), 0);
+}
+
+// With a key, rows that keep their keys change in place as without one; a key that comes, goes or
+// moves makes every row anew (one reset), so a delegate never holds another row's identity.
+TEST(RecordListModel, AKeyThatChangesMakesTheRowsAnew) {
+  struct Step {
+    std::vector<Chip> rows;
+    int resets, changes;
+  };
+  const Step steps[] = {
+      {{{"a", 1}, {"b", 2}}, 0, 1},            // same keys, one label changed: in place
+      {{{"a", 1}, {"b", 2}, {"c", 3}}, 1, 1},  // a key more
+      {{{"a", 3}, {"b", 2}, {"c", 1}}, 2, 1},  // the keys moved
+      {{{"a", 3}, {"b", 2}, {"c", 1}}, 2, 1},  // equal: nothing
+      {{}, 3, 1},                              // none left
+  };
+  RecordListModel<Chip> model;
+  model.setRows({{"x", 1}, {"b", 2}});
+  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy count(&model, &RecordListModelBase::countChanged);
+  int counts = 0;
+  for (const auto& step : steps) {
+    const int before = model.count();
+    model.setRows(step.rows, &Chip::weight);
+    if (model.count() != before) ++counts;
+    EXPECT_EQ(model.rows(), step.rows);
+    EXPECT_EQ(reset.count(), step.resets);
+    EXPECT_EQ(changed.count(), step.changes);
+    EXPECT_EQ(count.count(), counts);
+  }
+}
+
+// A pool keeps one list per slot for the owner's life: the same slot is the same list, changed in
+// place.
+TEST(RecordListModelPool, OneListPerSlotKeptAndChangedInPlace) {
+  QObject owner;
+  RecordListModelPool<Chip> pool(&owner);
+  RecordListModelBase* second = pool.set(2, {{"a", 1}});
+  RecordListModelBase* first = pool.set(0, {});
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second->parent(), &owner);
+  QSignalSpy reset(second, &QAbstractItemModel::modelReset);
+  EXPECT_EQ(pool.set(2, {{"a", 1}, {"b", 2}}), second);
+  EXPECT_EQ(second->count(), 2);
+  EXPECT_EQ(first->count(), 0);
   EXPECT_EQ(reset.count(), 0);
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvio::home {
+
+// One title of a genre row: a movie or a series.
+struct HomeGenreEntry {
+  Q_GADGET
+  QML_ANONYMOUS
+  Q_PROPERTY(bool isMovie MEMBER isMovie)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString poster MEMBER poster)
+
+ public:
+  bool isMovie = false;
+  std::int64_t id = 0;  // the catalogue id; not a role (QML reserves `id`)
+  QString name;
+  QString poster;
+  bool operator==(const HomeGenreEntry&) const = default;
+};
+
+}  // namespace tarvio::home
