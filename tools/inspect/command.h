@@ -49,5 +49,7 @@ int radioCacheCommand(const QStringList& args);
 // One update check against the operator's update server, and optionally its installer download
 // (update_command.cpp).
 int updateCheckCommand(const QStringList& args);
+// One account's parental settings stored for a trial (parental_command.cpp).
+int parentalSetCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

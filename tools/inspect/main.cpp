@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
       {"radio-stations", radioStationsCommand},
       {"radio-cache", radioCacheCommand},
       {"update-check", updateCheckCommand},
+      {"parental-set", parentalSetCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

@@ -8,11 +8,13 @@
 //   shot --signed-in [--route PATH] [--language CODE] [--type TEXT] [--click NAME] [--press KEYS]
 //        [--settle MS] --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
+//   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
 // text into the focused field, clicks the item of that object name or presses the keys
-// ("F1,Down,Down"), and grabs after --settle ms.
+// ("F1,Down,Down"), and grabs after --settle ms. The parental-settings scene is the signed-in
+// program with the parental settings page pushed over it (with --pin: that PIN set, the lock on).
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -44,6 +46,7 @@
 #include "home/home_premium_nav_view_model.h"
 #include "home_lanes_seed.h"
 #include "live_player_shot.h"
+#include "parental_settings_shot.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/surfaces/app_video_surface_source.h"
@@ -153,6 +156,14 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
       int swapped = 0;
       QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { ++swapped; });
       spinUntil([&] { return swapped >= 2; }, 5000);
+      std::unique_ptr<QObject> parental;
+      if (parser.value("scene") == QLatin1String("parental-settings")) {
+        std::optional<std::string> pin;
+        if (parser.isSet("pin")) pin = parser.value("pin").toStdString();
+        parental =
+            tarvio::shot::showParentalSettings(engine, *window, session.container(), pin, &error);
+        if (!parental) code = fail(1, error);
+      }
       if (parser.isSet("click")) {
         QQuickItem* target = findNamed(window->contentItem(), parser.value("click"));
         if (!target) {
@@ -173,6 +184,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
       }
       spinUntil([] { return false; }, parser.value("settle").toInt());
       if (code == 0) code = grabInto(*window, swapped, frames, parser.value("out"));
+      parental.reset();
     }
   }
   delete window;
@@ -192,7 +204,8 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
-                    "classic-home, cosmic, cosmic-hero, previews or live-player",
+                    "classic-home, cosmic, cosmic-hero, previews, live-player or "
+                    "parental-settings",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -215,6 +228,7 @@ int main(int argc, char** argv) {
   parser.addOption({"seed-home", "signed-in: favourites and zaps for the classic home's lanes"});
   parser.addOption({"classic-home", "signed-in: the classic home on /home, not the cinematic one"});
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
+  parser.addOption({"pin", "parental-settings scene: the PIN the account gets first", "pin"});
   parser.addHelpOption();
   parser.process(app);
 
@@ -240,7 +254,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("controls") && scene != QLatin1String("audio-tracks") &&
       scene != QLatin1String("home") && scene != QLatin1String("previews") &&
       scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
-      scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero")) {
+      scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
+      scene != QLatin1String("parental-settings")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -271,7 +286,7 @@ int main(int argc, char** argv) {
 
   // A review tool plays silently.
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
-  if (parser.isSet("signed-in")) {
+  if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings")) {
     return signedInShot(parser, width, height, frames);
   }
   if (scene == QLatin1String("cosmic-hero")) {

@@ -49,6 +49,7 @@ AppEntry::AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList argume
 }
 
 AppEntry::~AppEntry() {
+  m_pinDialogs.reset();
   delete m_root;
   m_app.reset();
   m_exit.reset();
@@ -104,6 +105,7 @@ bool AppEntry::loadRoot() {
   QQuickItem* content = m_window.quickWindow()->contentItem();
   m_root->setParentItem(content);  // not its QObject parent: the entry deletes it
   m_root->setSize(content->size());
+  m_pinDialogs = std::make_unique<ui::QmlPinEntryPresenter>(m_root);
   QObject::connect(content, &QQuickItem::widthChanged, m_root,
                    [this, content] { m_root->setWidth(content->width()); });
   QObject::connect(content, &QQuickItem::heightChanged, m_root,

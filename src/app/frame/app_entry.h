@@ -15,6 +15,7 @@
 #include "frame/window/app_exit.h"
 #include "frame/window/tarvio_app.h"
 #include "support/state/provider_container.h"
+#include "ui/controls/qml_pin_entry_presenter.h"
 
 class QQmlEngine;
 
@@ -56,6 +57,8 @@ class AppEntry {
   std::unique_ptr<AppExit> m_exit;
   QPointer<QQuickItem> m_root;
   bool m_radioSlot = false;
+  // The PIN dialogs of the gates and screens, on the root's window.
+  std::unique_ptr<ui::QmlPinEntryPresenter> m_pinDialogs;
 };
 
 }  // namespace tarvio::frame

@@ -6,13 +6,13 @@
 #include <QCoro/QCoroTask>
 
 #include "catalogue/live_repository.h"
-#include "data/local/parental_settings_dao.h"
 #include "data/parental/adult_content_detector.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/catalogue/vod_providers.h"
 #include "frame/common/service_providers.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/home/home_last_activity_providers.h"
+#include "frame/parental/parental_providers.h"
 #include "frame/parental/parental_session.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/playback/playback_handoff_providers.h"
@@ -51,17 +51,12 @@ QCoro::Task<bool> mayPreview(support::state::ProviderContainer* c, data::LiveStr
   if (!data::AdultContentDetector::isRestricted(stream.categoryName, stream.isAdult)) {
     co_return true;
   }
-  const auto auth = c->read(frame::authProvider);
-  if (!auth.session) co_return false;
-  try {
-    data::ParentalSettingsDao dao(*c->read(frame::databaseHelperProvider));
-    auto reading = dao.getConfig(auth.session->account.id);
-    const data::ParentalConfig config = co_await std::move(reading);
-    co_return !frame::isLockedChannel(config, c->read(frame::parentalSessionProvider), stream,
-                                      nowMs);
-  } catch (...) {
-    co_return false;
-  }
+  if (!c->read(frame::authProvider).session) co_return false;
+  auto reading = frame::loadedParentalConfig(*c);
+  const std::optional<data::ParentalConfig> config = co_await std::move(reading);
+  if (!config) co_return false;
+  co_return !frame::isLockedChannel(*config, c->read(frame::parentalSessionProvider), stream,
+                                    nowMs);
 }
 
 QCoro::Task<void> prioritize(support::state::ProviderContainer* c, data::LiveStream stream) {
@@ -440,7 +435,7 @@ QCoro::Task<void> CosmicHomeHero::openCoverSteps(Self self, CosmicCoverItem item
   }
   const data::LiveStream stream = std::get<CosmicLiveCover>(item).stream;
   auto asking = frame::requestAdultAccess(*c, "cosmic_live:" + std::to_string(stream.streamId),
-                                          stream.isAdult, stream.categoryName);
+                                          stream.isAdult, stream.categoryName, self.data());
   const bool allowed = co_await std::move(asking);
   if (!allowed || !alive(self)) co_return;
   auto stopping =

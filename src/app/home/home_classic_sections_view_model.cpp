@@ -123,7 +123,8 @@ void readList(Model& model, const std::shared_ptr<Repository>& repository,
 QCoro::Task<void> playChannels(QPointer<Model> model, ProviderContainer* c,
                                std::vector<data::LiveStream> channels, int index,
                                HomeHeroAdultAccess access) {
-  auto asking = frame::requestAdultAccess(*c, access.key, access.isAdult, access.categoryName);
+  auto asking =
+      frame::requestAdultAccess(*c, access.key, access.isAdult, access.categoryName, model.data());
   const bool allowed = co_await std::move(asking);
   if (!allowed || !model) co_return;
   auto stopping =

@@ -10,7 +10,6 @@
 #include "catalogue/live_channel_group_service.h"
 #include "catalogue/live_repository.h"
 #include "data/errors/user_facing_error.h"
-#include "data/local/parental_settings_dao.h"
 #include "data/options/overlay_timeout.h"
 #include "data/options/stored_text.h"
 #include "frame/backend/iptv_backend_providers.h"
@@ -19,6 +18,7 @@
 #include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/guide/epg_providers.h"
+#include "frame/parental/parental_providers.h"
 #include "frame/parental/parental_session.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/playback/playback_handoff_providers.h"
@@ -392,22 +392,16 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
 
 QCoro::Task<void> LivePlayerScreenViewModel::readParentalConfig() {
   const support::LifeToken::Watch alive = m_alive.watch();
-  const auto& session = m_container->read(frame::authProvider).session;
-  if (!session) co_return;
-  const std::int64_t accountId = session->account.id;
-  try {
-    auto database = m_container->read(frame::databaseHelperProvider);
-    data::ParentalSettingsDao dao(*database);
-    data::ParentalConfig config = co_await dao.getConfig(accountId);
-    if (alive.alive()) m_parental = config;
-  } catch (...) {
+  if (!m_container->read(frame::authProvider).session) co_return;
+  auto reading = frame::loadedParentalConfig(*m_container);
+  std::optional<data::ParentalConfig> config = co_await std::move(reading);
+  if (!alive.alive()) co_return;
+  if (!config) {
     // Unreadable settings: every restricted channel counts as locked.
-    if (alive.alive()) {
-      data::ParentalConfig locked;
-      locked.enabled = true;
-      m_parental = locked;
-    }
+    config = data::ParentalConfig{};
+    config->enabled = true;
   }
+  m_parental = config;
 }
 
 QCoro::Task<bool> LivePlayerScreenViewModel::onBackendFailover(std::string reason) {
@@ -587,8 +581,8 @@ bool LivePlayerScreenViewModel::isLocked(const data::LiveStream& stream) const {
 QCoro::Task<bool> LivePlayerScreenViewModel::mayPlay(data::LiveStream stream) {
   if (!isLocked(stream)) co_return true;
   std::string label = "live:" + std::to_string(stream.streamId);
-  const bool granted = co_await frame::requestAdultAccess(*m_container, std::move(label),
-                                                          stream.isAdult, stream.categoryName);
+  const bool granted = co_await frame::requestAdultAccess(
+      *m_container, std::move(label), stream.isAdult, stream.categoryName, this);
   co_return granted;
 }
 

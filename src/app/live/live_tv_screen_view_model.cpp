@@ -8,13 +8,13 @@
 #include <QQuickWindow>
 
 #include "catalogue/live_channel_group_service.h"
-#include "data/local/parental_settings_dao.h"
 #include "data/parental/adult_content_detector.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/catalogue/navigation_memory.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/guide/epg_providers.h"
+#include "frame/parental/parental_providers.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
@@ -461,18 +461,11 @@ void LiveTvScreenViewModel::createPreview() {
 
 QCoro::Task<void> LiveTvScreenViewModel::loadParental(QPointer<LiveTvScreenViewModel> self) {
   auto* c = self->m_container;
-  const auto auth = c->read(frame::authProvider);
-  if (!auth.session) co_return;
-  const std::int64_t account = auth.session->account.id;
-  auto database = c->read(frame::databaseHelperProvider);
-  data::ParentalConfig config;
-  try {
-    data::ParentalSettingsDao dao(*database);
-    config = co_await dao.getConfig(account);
-  } catch (...) {
-    co_return;  // unknown settings keep restricted channels locked
-  }
-  if (alive(self)) self->m_parental = config;
+  if (!c->read(frame::authProvider).session) co_return;
+  auto reading = frame::loadedParentalConfig(*c);
+  const std::optional<data::ParentalConfig> config = co_await std::move(reading);
+  // Unknown settings keep restricted channels locked.
+  if (config && alive(self)) self->m_parental = config;
 }
 
 // ---- categories --------------------------------------------------------------------------
@@ -528,7 +521,7 @@ QCoro::Task<bool> LiveTvScreenViewModel::selectCategory(data::LiveCategory categ
   auto* c = m_container;
   if (!category.isVirtual) {
     const std::string name = category.categoryName;
-    const bool allowed = co_await frame::requestAdultCategoryAccess(*c, name);
+    const bool allowed = co_await frame::requestAdultCategoryAccess(*c, name, this);
     if (!alive(self) || !allowed) co_return false;
   }
   co_await c->notifier(frame::liveStreamsProvider).selectCategory(category);
@@ -834,7 +827,7 @@ QCoro::Task<void> LiveTvScreenViewModel::onChannelActivate(data::LiveStream stre
   if (isLocked(stream)) {
     const std::string label = "live:" + std::to_string(stream.streamId);
     const bool allowed =
-        co_await frame::requestAdultAccess(*c, label, stream.isAdult, stream.categoryName);
+        co_await frame::requestAdultAccess(*c, label, stream.isAdult, stream.categoryName, this);
     if (!alive(self) || !allowed) co_return;
   }
   const auto position = indexOfStream(list, stream.streamId);
@@ -865,7 +858,7 @@ QCoro::Task<void> LiveTvScreenViewModel::openPlayer(data::LiveStream stream,
   const std::uint64_t openToken = ++m_openToken;
   const std::string label = "live:" + std::to_string(stream.streamId);
   const bool allowed =
-      co_await frame::requestAdultAccess(*c, label, stream.isAdult, stream.categoryName);
+      co_await frame::requestAdultAccess(*c, label, stream.isAdult, stream.categoryName, this);
   if (!alive(self) || !allowed) co_return;
   if (const auto& selected = self->streams().selectedCategoryId) {
     c->notifier(frame::appPreferencesProvider).setLastLiveBrowse(*selected, stream.streamId);

@@ -34,8 +34,8 @@ QCoro::Task<void> openLiveResult(QPointer<GlobalSearchViewModel> page,
     return index < live.size() && live[index].streamId == row.streamId;
   };
   std::string label = "search_live:" + std::to_string(row.streamId);
-  const bool allowed =
-      co_await frame::requestAdultAccess(*c, std::move(label), row.isAdult, row.categoryName);
+  const bool allowed = co_await frame::requestAdultAccess(*c, std::move(label), row.isAdult,
+                                                          row.categoryName, page.data());
   if (!allowed || !stillThere()) co_return;
   co_await playback::GlobalPlaybackGate::instance().stopAll(playback::ActivePlayerKind::live);
   if (!stillThere()) co_return;

@@ -84,9 +84,9 @@ class CosmicHomeHeroTest : public ::testing::Test, public frame::test::FrameFixt
   };
 
   void SetUp() override {
-    frame::AdultAccessGate gateAnswer =
-        [this](ProviderContainer&, std::string label, bool isAdult,
-               std::optional<std::string> category) -> QCoro::Task<bool> {
+    frame::AdultAccessGate gateAnswer = [this](ProviderContainer&, std::string label, bool isAdult,
+                                               std::optional<std::string> category,
+                                               frame::GateCaller) -> QCoro::Task<bool> {
       asked.push_back({std::move(label), isAdult, std::move(category)});
       co_return allowAdult;
     };

@@ -253,7 +253,8 @@ class HomeClassicSectionsTest : public ::testing::Test, public frame::test::Fram
 
   std::unique_ptr<ProviderContainer> container() {
     frame::AdultAccessGate gate = [this](ProviderContainer&, std::string label, bool isAdult,
-                                         std::optional<std::string> category) -> QCoro::Task<bool> {
+                                         std::optional<std::string> category,
+                                         frame::GateCaller) -> QCoro::Task<bool> {
       asked.push_back({std::move(label), isAdult, std::move(category)});
       co_return true;
     };

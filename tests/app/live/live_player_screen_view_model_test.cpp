@@ -18,7 +18,7 @@
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/device/device_info_providers.h"
-#include "frame/parental/parental_session.h"
+#include "frame/parental/parental_providers.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/app_routes.h"
@@ -84,11 +84,12 @@ class LivePlayerScreenViewModelTest : public catalogue::test::LiveRulesTest {
     ui::PlayerBackGuard::setClockForTesting(&timeline);
     router = std::make_shared<support::router::Router>(frame::AppRoutes::table(), "/");
     frame::AdultAccessGate gate = [this](ProviderContainer& c, std::string label, bool isAdult,
-                                         std::optional<std::string> category) -> QCoro::Task<bool> {
+                                         std::optional<std::string> category,
+                                         frame::GateCaller caller) -> QCoro::Task<bool> {
       gateRequests.push_back(label);
       if (!leastGate) co_return grantLocked;
-      const bool granted =
-          co_await frame::leastAdultAccess(c, std::move(label), isAdult, std::move(category));
+      const bool granted = co_await frame::askAdultAccess(c, std::move(label), isAdult,
+                                                          std::move(category), std::move(caller));
       co_return granted;
     };
     std::vector<support::state::ProviderOverride> overrides{
@@ -131,6 +132,11 @@ class LivePlayerScreenViewModelTest : public catalogue::test::LiveRulesTest {
     config.adultMode = mode;
     config.pinTimeout = data::PinTimeout::minutes60;
     blockingWait(dao.saveConfig(accountId, config));
+    blockingWait(container->notifier(frame::parentalConfigProvider).load());
+  }
+  void disableParental() {
+    blockingWait(data::ParentalSettingsDao(*fixture.database).saveConfig(accountId, {}));
+    blockingWait(container->notifier(frame::parentalConfigProvider).load());
   }
   void enableParentalHide() { enableParental(data::AdultContentMode::hide); }
 
@@ -490,7 +496,7 @@ TEST_F(LivePlayerScreenViewModelTest, LockedChannelsAreSteppedOverAndAskedForByN
     screen.reset();
     advance(3s);
     router->pop();
-    blockingWait(data::ParentalSettingsDao(*fixture.database).saveConfig(accountId, {}));
+    disableParental();
   }
 }
 
@@ -533,9 +539,12 @@ TEST_F(LivePlayerScreenViewModelTest, HiddenAdultChannelsAreRefusedWithTheReason
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     enableParental(c.mode);
-    frame::ParentalSession session;
-    if (c.unlocked) session.unlockedUntilMs = support::Clock::system().nowMs() + 3'600'000;
-    container->notifier(frame::parentalSessionProvider).set(session);
+    auto& session = container->notifier(frame::parentalSessionProvider);
+    if (c.unlocked) {
+      session.unlock(container->read(frame::parentalConfigProvider).config);
+    } else {
+      session.clear();
+    }
     if (c.lastChannel) blockingWait(repository->recordWatch(list[1]));
     shown.clear();
     open(list, 0);
@@ -559,10 +568,10 @@ TEST_F(LivePlayerScreenViewModelTest, HiddenAdultChannelsAreRefusedWithTheReason
     screen.reset();
     advance(3s);
     router->pop();
-    container->notifier(frame::parentalSessionProvider).set({});
+    container->notifier(frame::parentalSessionProvider).clear();
   }
   ui::SnackMessages::setPresenter({});
-  blockingWait(data::ParentalSettingsDao(*fixture.database).saveConfig(accountId, {}));
+  disableParental();
 }
 
 TEST_F(LivePlayerScreenViewModelTest, OverlayLevelsAndTheirAutoHide) {

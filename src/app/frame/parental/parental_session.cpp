@@ -6,12 +6,19 @@ namespace tarvio::frame {
 
 bool ParentalSession::canAccess(const data::ParentalConfig& config, std::int64_t nowMs) const {
   if (!config.enabled || config.adultMode != data::AdultContentMode::pin) return true;
-  if (config.pinTimeout == data::PinTimeout::always) return oneShotUnlock;
-  return unlockedUntilMs && *unlockedUntilMs > nowMs;
+  return isValid(config, nowMs);
 }
 
-const support::state::StateProvider<ParentalSession> parentalSessionProvider(
-    "parentalSessionProvider", ParentalSession{});
+bool ParentalSession::isValid(const data::ParentalConfig& config, std::int64_t nowMs) const {
+  if (config.pinTimeout == data::PinTimeout::always) return oneShotUnlocked;
+  return unlockedUntil && nowMs < *unlockedUntil;
+}
+
+ParentalSession ParentalSession::unlock(const data::ParentalConfig& config, std::int64_t nowMs) {
+  if (config.pinTimeout == data::PinTimeout::always) return {std::nullopt, true};
+  constexpr std::int64_t kMinuteMs = 60'000;
+  return {nowMs + data::pinTimeoutMinutes(config.pinTimeout) * kMinuteMs, false};
+}
 
 bool isLockedChannel(const data::ParentalConfig& config, const ParentalSession& session,
                      const data::LiveStream& stream, std::int64_t nowMs) {

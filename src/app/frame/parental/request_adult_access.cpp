@@ -3,13 +3,11 @@
 #include <chrono>
 #include <utility>
 
-#include "data/local/parental_settings_dao.h"
 #include "data/parental/adult_content_detector.h"
 #include "data/parental/parental_diagnostics.h"
-#include "frame/common/service_providers.h"
-#include "frame/parental/parental_session.h"
-#include "frame/session/auth_providers.h"
+#include "frame/parental/parental_providers.h"
 #include "support/state/provider_container.h"
+#include "ui/controls/pin_entry_dialogs.h"
 #include "ui/controls/snack_messages.h"
 
 namespace tarvio::frame {
@@ -19,63 +17,114 @@ using namespace std::chrono_literals;
 
 // Fixed in every language, as the parental texts are.
 constexpr auto kHiddenAdultText = "Conținut adult ascuns (Parental Lock activ)";
-constexpr std::chrono::milliseconds kHiddenAdultShown = 4s;
+constexpr auto kWrongPinText = "PIN incorect";
+constexpr auto kAdultTitle = "Conținut adult";
+constexpr auto kAdultPrompt = "Introduceți PIN-ul parental (4 cifre)";
+constexpr auto kSettingsTitle = "Setări Parental Lock";
+constexpr auto kSettingsPrompt = "Introduceți PIN-ul parental";
+constexpr std::chrono::milliseconds kSnackShown = 4s;
+
+void snack(const GateCaller& caller, const QString& text) {
+  if (caller.mounted()) ui::SnackMessages::show(text, kSnackShown);
+}
+
+QCoro::Task<std::optional<QString>> askPin(const char* title, const char* prompt) {
+  auto asking = ui::showPinEntryDialog(QString::fromUtf8(title), QString::fromUtf8(prompt));
+  std::optional<QString> pin = co_await std::move(asking);
+  co_return pin;
+}
 
 }  // namespace
 
-QCoro::Task<bool> leastAdultAccess(support::state::ProviderContainer& c, std::string label,
-                                   bool isAdult, std::optional<std::string> categoryName) {
+bool closedAfterWrongPins(support::state::ProviderContainer& c, const GateCaller& caller) {
+  const auto guard = c.read(parentalPinGuardProvider);
+  if (guard->remainingMs() <= 0) return false;
+  snack(caller, QStringLiteral("Prea multe încercări greșite. Reîncercați peste %1 s.")
+                    .arg(guard->remainingSeconds()));
+  return true;
+}
+
+QCoro::Task<bool> askAdultAccess(support::state::ProviderContainer& c, std::string label,
+                                 bool isAdult, std::optional<std::string> categoryName,
+                                 GateCaller caller) {
   if (!data::AdultContentDetector::isRestricted(categoryName, isAdult)) co_return true;
-  const auto& session = c.read(authProvider).session;
-  bool allowed = false;
-  bool hidden = false;
-  if (session) {
-    try {
-      auto database = c.read(databaseHelperProvider);
-      data::ParentalSettingsDao dao(*database);
-      const data::ParentalConfig config = co_await dao.getConfig(session->account.id);
-      // Without the PIN dialog, PIN mode passes only on an unlock held now (a one-shot one is
-      // used up); hide mode refuses.
-      const ParentalSession unlock = c.read(parentalSessionProvider);
-      const std::int64_t now = support::Clock::system().nowMs();
-      hidden = config.enabled && config.adultMode == data::AdultContentMode::hide;
-      allowed = !config.enabled ||
-                (config.adultMode == data::AdultContentMode::pin && unlock.canAccess(config, now));
-      if (allowed && config.enabled && unlock.oneShotUnlock &&
-          config.pinTimeout == data::PinTimeout::always) {
-        ParentalSession used = unlock;
-        used.oneShotUnlock = false;
-        c.notifier(parentalSessionProvider).set(used);
-      }
-    } catch (...) {
-      allowed = false;  // unknown settings never open restricted content
-    }
+  const std::optional<data::ParentalConfig> loaded = co_await loadedParentalConfig(c);
+  if (!loaded) {
+    data::ParentalDiagnostics::contentBlocked(label);  // unknown settings never open it
+    co_return false;
   }
-  if (!allowed) data::ParentalDiagnostics::contentBlocked(label);
-  // No dialog could open hidden content, so the refusal says why.
-  if (hidden) ui::SnackMessages::show(QString::fromUtf8(kHiddenAdultText), kHiddenAdultShown);
-  co_return allowed;
+  const data::ParentalConfig config = *loaded;
+  if (!config.enabled) co_return true;
+  if (config.adultMode == data::AdultContentMode::hide) {
+    data::ParentalDiagnostics::contentBlocked(label);
+    snack(caller, QString::fromUtf8(kHiddenAdultText));
+    co_return false;
+  }
+  auto& session = c.notifier(parentalSessionProvider);
+  if (session.canAccess(config)) {
+    session.consumeIfNeeded(config);
+    co_return true;
+  }
+  if (!caller.mounted() || closedAfterWrongPins(c, caller)) co_return false;
+  const std::optional<QString> pin = co_await askPin(kAdultTitle, kAdultPrompt);
+  if (!pin) co_return false;
+  auto& notifier = c.notifier(parentalConfigProvider);
+  const bool right = co_await notifier.verifyPin(pin->toStdString());
+  if (!right) {
+    data::ParentalDiagnostics::pinFailed(label);
+    snack(caller, QString::fromUtf8(kWrongPinText));
+    co_return false;
+  }
+  data::ParentalDiagnostics::pinSuccess(label);
+  c.notifier(parentalSessionProvider).unlock(config);
+  co_return true;
 }
 
 const support::state::Provider<AdultAccessGate> adultAccessGateProvider("adultAccessGateProvider",
                                                                         [](support::state::Ref&) {
                                                                           return AdultAccessGate(
-                                                                              leastAdultAccess);
+                                                                              askAdultAccess);
                                                                         });
 
 QCoro::Task<bool> requestAdultAccess(support::state::ProviderContainer& c, std::string label,
-                                     bool isAdult, std::optional<std::string> categoryName) {
+                                     bool isAdult, std::optional<std::string> categoryName,
+                                     GateCaller caller) {
   const AdultAccessGate gate = c.read(adultAccessGateProvider);
-  const bool allowed = co_await gate(c, std::move(label), isAdult, std::move(categoryName));
+  auto asking = gate(c, std::move(label), isAdult, std::move(categoryName), std::move(caller));
+  const bool allowed = co_await std::move(asking);
   co_return allowed;
 }
 
 QCoro::Task<bool> requestAdultCategoryAccess(support::state::ProviderContainer& c,
-                                             std::string categoryName) {
+                                             std::string categoryName, GateCaller caller) {
   std::string label = "category:" + categoryName;
   std::optional<std::string> name = std::move(categoryName);
-  const bool allowed = co_await requestAdultAccess(c, std::move(label), false, std::move(name));
+  auto asking = requestAdultAccess(c, std::move(label), false, std::move(name), std::move(caller));
+  const bool allowed = co_await std::move(asking);
   co_return allowed;
+}
+
+QCoro::Task<bool> requestSettingsPin(support::state::ProviderContainer& c, GateCaller caller) {
+  const std::optional<data::ParentalConfig> loaded = co_await loadedParentalConfig(c);
+  if (!loaded) co_return false;
+  const data::ParentalConfig config = *loaded;
+  if (!config.enabled || !config.requirePinForSettings || !config.hasPin()) co_return true;
+  auto& session = c.notifier(parentalSessionProvider);
+  if (session.isValid(config)) {
+    session.consumeIfNeeded(config);
+    co_return true;
+  }
+  if (!caller.mounted() || closedAfterWrongPins(c, caller)) co_return false;
+  const std::optional<QString> pin = co_await askPin(kSettingsTitle, kSettingsPrompt);
+  if (!pin) co_return false;
+  auto& notifier = c.notifier(parentalConfigProvider);
+  const bool right = co_await notifier.verifyPin(pin->toStdString());
+  if (!right) {
+    snack(caller, QString::fromUtf8(kWrongPinText));
+    co_return false;
+  }
+  c.notifier(parentalSessionProvider).unlock(config);
+  co_return true;
 }
 
 }  // namespace tarvio::frame

@@ -6,6 +6,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QObject>
+#include <QPointer>
+
 #include "support/state/provider.h"
 
 namespace tarvio::support::state {
@@ -14,27 +17,50 @@ class ProviderContainer;
 
 namespace tarvio::frame {
 
-// Whether restricted content may open: true at once when it is not restricted or parental
-// control is off. The settings subsystem installs the full gate (PIN dialog, session unlocks);
-// until it does, restricted content is refused while control is on, and whenever the account's
-// settings cannot be read.
-using AdultAccessGate =
-    std::function<QCoro::Task<bool>(support::state::ProviderContainer&, std::string label,
-                                    bool isAdult, std::optional<std::string> categoryName)>;
+// The screen that asked a gate, when it named one: once it is gone no dialog or message shows
+// and a gate that would ask for the PIN answers false. Without one the gate never counts as
+// gone.
+class GateCaller {
+ public:
+  GateCaller(QObject* object = nullptr) : m_object(object), m_given(object != nullptr) {}  // NOLINT
+  bool mounted() const { return !m_given || !m_object.isNull(); }
+
+ private:
+  QPointer<QObject> m_object;
+  bool m_given;
+};
+
+// The gate before restricted content: true at once when the item is not restricted or parental
+// control is off; hide mode refuses with a message; PIN mode passes on the unlock session or
+// asks for the PIN. Settings still loading are waited for (parentalLoadWaitProvider); settings
+// that cannot be read refuse. Database errors of the PIN check reach the caller.
+using AdultAccessGate = std::function<QCoro::Task<bool>(
+    support::state::ProviderContainer&, std::string label, bool isAdult,
+    std::optional<std::string> categoryName, GateCaller caller)>;
+// While wrong PINs keep the PIN dialogs closed: says for how long (to a caller still there) and
+// answers true.
+bool closedAfterWrongPins(support::state::ProviderContainer& c, const GateCaller& caller);
+
+// The gate requestAdultAccess runs (tests put their own).
 extern const support::state::Provider<AdultAccessGate> adultAccessGateProvider;
 
-// The gate until the settings subsystem installs its own: no PIN dialog, so PIN mode passes only on
-// an unlock held now; hide mode refuses with a short message.
-QCoro::Task<bool> leastAdultAccess(support::state::ProviderContainer& c, std::string label,
-                                   bool isAdult, std::optional<std::string> categoryName);
+// The program's gate: the PIN dialog, the unlock session and the wrong-PIN guard.
+QCoro::Task<bool> askAdultAccess(support::state::ProviderContainer& c, std::string label,
+                                 bool isAdult, std::optional<std::string> categoryName,
+                                 GateCaller caller);
 
 // `label` (such as "search_live:<stream id>") goes to the parental log.
 QCoro::Task<bool> requestAdultAccess(support::state::ProviderContainer& c, std::string label,
                                      bool isAdult = false,
-                                     std::optional<std::string> categoryName = std::nullopt);
+                                     std::optional<std::string> categoryName = std::nullopt,
+                                     GateCaller caller = {});
 // The gate for opening a category: labelled "category:<name>", restricted when the name reads as
 // adult content.
 QCoro::Task<bool> requestAdultCategoryAccess(support::state::ProviderContainer& c,
-                                             std::string categoryName);
+                                             std::string categoryName, GateCaller caller = {});
+// The gate before the parental settings: asks for the PIN only while control is on, the settings
+// PIN is required and a PIN is stored, and the unlock session does not count (whatever the adult
+// mode).
+QCoro::Task<bool> requestSettingsPin(support::state::ProviderContainer& c, GateCaller caller = {});
 
 }  // namespace tarvio::frame

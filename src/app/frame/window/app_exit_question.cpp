@@ -5,34 +5,19 @@
 #include <QCoro/QCoroTask>
 
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include "frame/window/app_exit.h"
 #include "frame/window/app_exit_adapter.h"
 #include "frame/window/exit_preferences_adapter.h"
+#include "ui/controls/qml_dialog_maker.h"
 #include "ui/controls/qml_exit_dialog.h"
 
 namespace tarvio::frame {
 namespace {
 
 constexpr const char* kDialog = "qrc:/Tarvio/Ui/controls/ExitConfirmDialog.qml";
-
-// The dialog made on the context's window for one question.
-std::unique_ptr<QObject> makeDialog(QQuickItem* context) {
-  QQmlEngine* engine = context != nullptr ? qmlEngine(context) : nullptr;
-  if (engine == nullptr || context->window() == nullptr) return nullptr;
-  QQmlComponent component(engine, QUrl(QString::fromLatin1(kDialog)));
-  std::unique_ptr<QObject> dialog(component.beginCreate(qmlContext(context)));
-  if (!dialog) return nullptr;
-  // Its window comes from the item it starts on; it then moves to the window's overlay.
-  dialog->setProperty("parent", QVariant::fromValue(context));
-  component.completeCreate();
-  return dialog;
-}
 
 // No exit service (a frame without one): the question only answers.
 class NoExit : public ui::ExitConfirmation::Exit {
@@ -48,7 +33,7 @@ AppExitQuestion::AppExitQuestion(support::state::ProviderContainer& container, A
 QCoro::Task<bool> AppExitQuestion::showExitConfirmDialog(QQuickItem* context) {
   QPointer<QQuickItem> guard(context);
   const double width = context && context->window() ? context->window()->width() : 0;
-  std::unique_ptr<QObject> popup = makeDialog(context);
+  std::unique_ptr<QObject> popup = ui::makeQmlDialog(context, kDialog);
   ui::QmlExitDialog dialog(popup.get());
   ExitPreferencesAdapter preferences(m_container);
   NoExit none;

@@ -1,0 +1,53 @@
+// The parental settings page as the program draws it under X, pushed over the signed-in program
+// through tools/shot: the title, the focused lock switch with its ring and the checked choices
+// must be where they belong, so an empty or wrong page fails. The PNG stays in the build folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QRect>
+
+#include "support/quick/shot_run.h"
+
+namespace {
+
+bool bright(QColor c) { return c.lightness() > 170; }
+// The theme's primary red: the ring, the switch's track and the checked radio marks.
+bool red(QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
+
+int count(const QImage& image, QRect rect, bool (*match)(QColor)) {
+  int n = 0;
+  const QRect r = rect.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) n += match(image.pixelColor(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+TEST(ParentalSettingsPixels, TitleFocusedSwitchAndChoicesShow) {
+  const QString out = QDir::current().absoluteFilePath(QStringLiteral("parental_settings.png"));
+  std::string error;
+  const QImage image = tarvio::test::runShot(
+      QStringLiteral(TARVIO_SHOT_PATH),
+      {"--scene", "parental-settings", "--pin", "1234", "--settle", "500"}, out, &error);
+  ASSERT_FALSE(image.isNull()) << error;
+  struct Part {
+    const char* what;
+    QRect rect;
+    bool (*match)(QColor);
+    int atLeast;
+  };
+  const Part parts[] = {
+      {"the title", QRect(40, 20, 240, 50), bright, 300},
+      {"the ring around the focused lock switch", QRect(60, 100, 690, 8), red, 600},
+      {"the switch on", QRect(700, 120, 60, 30), red, 200},
+      {"the checked adult mode", QRect(725, 300, 35, 35), red, 40},
+      {"the checked time-out", QRect(725, 482, 35, 35), red, 40},
+  };
+  for (const Part& part : parts) {
+    EXPECT_GE(count(image, part.rect, part.match), part.atLeast) << part.what;
+  }
+  EXPECT_EQ(count(image, QRect(725, 370, 35, 30), red), 0) << "a choice not stored shows no mark";
+}
+
+}  // namespace
