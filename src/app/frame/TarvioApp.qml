@@ -61,7 +61,9 @@ Rectangle {
                     source: !root.app ? ""
                           : root.app.routeName === "search" ? "qrc:/Tarvio/Shell/GlobalSearchScreen.qml"
                           : root.app.routeName === "home" ? "qrc:/Tarvio/Home/HomeScreen.qml"
-                          : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml" : ""
+                          : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml"
+                          : root.app.routeName === "movies" ? "qrc:/Tarvio/Vod/MoviesScreen.qml"
+                          : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml" : ""
                 }
             }
             Text {

@@ -1,0 +1,21 @@
+import QtQuick
+import Tarvio.Ui
+import Tarvio.Vod
+
+// "/series": the series catalogue by category, as posters or rows.
+FocusScope {
+    id: root
+    objectName: "seriesScreen"
+    property alias screenState: vm
+    SeriesScreenViewModel { id: vm }
+    Component.onCompleted: vm.start()
+    Component.onDestruction: vm.dispose()
+    VodCatalogueScreen {
+        anchors.fill: parent
+        focus: true
+        screen: vm
+        title: AppStrings.series
+        searchHint: AppStrings.vodSearchSeries
+        panel: Component { SeriesPanel {} }
+    }
+}
