@@ -114,7 +114,8 @@ TEST(QmlSmoke, EveryQmlFileLoadsWithoutWarnings) {
 TEST(QmlSmoke, EveryModuleImports) {
   const char* modules[] = {
       "Tarvio.Ui",   "Tarvio.Playback.Surfaces", "Tarvio.Frame", "Tarvio.Shell",
-      "Tarvio.Home", "Tarvio.Playback.Previews", "Tarvio.Live",  "Tarvio.Settings"};
+      "Tarvio.Home", "Tarvio.Playback.Previews", "Tarvio.Live",  "Tarvio.Settings",
+      "Tarvio.Vod"};
   for (const char* module : modules) {
     SCOPED_TRACE(module);
     tarvio::test::WarningCollector warnings;

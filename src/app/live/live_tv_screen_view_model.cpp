@@ -182,17 +182,8 @@ void LiveTvScreenViewModel::runAfterFrame(std::function<void()> step) {
   };
   if (m_environment.afterFrame) {
     m_environment.afterFrame(std::move(guarded));
-  } else if (m_view && m_view->window()) {
-    ui::TvNextFrame::after(m_view, this, std::move(guarded));
   } else if (m_view) {
-    // Made before its window: the first frame is the window's.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(m_view, &QQuickItem::windowChanged, this,
-                          [this, connection, guarded = std::move(guarded)](QQuickWindow* window) {
-                            if (!window) return;
-                            disconnect(*connection);
-                            ui::TvNextFrame::after(m_view, this, guarded);
-                          });
+    ui::TvNextFrame::afterShown(m_view, this, std::move(guarded));
   }
 }
 

@@ -3,7 +3,8 @@ import QtQuick 2.15
 // The line icons of the controls and the side rail, drawn here as paths on a 24-unit grid:
 // "search", "refresh", "backspace", "close", "home", "live_tv", "movie", "tv", "sports_soccer",
 // "radio", "replay", "download_for_offline", "alt_route", "settings", "memory", "system_update",
-// "person" and "logout". `filled` (the selected form) also fills the icon's body softly.
+// "person", "logout", "grid_view" and "view_list". `filled` (the selected form) also fills the
+// icon's body softly.
 Item {
   id: icon
   property string kind: "search"
@@ -42,6 +43,8 @@ Item {
     "search": (c) => { c.moveTo(16.8, 10.1); c.arc(10.1, 10.1, 6.7, 0, 2 * Math.PI); c.moveTo(14.9, 14.9)
                        c.lineTo(21.1, 21.1) },
     "refresh": (c) => { icon._arrowArc(c, 12, 12, 7.7, -Math.PI * 0.35, Math.PI * 1.45) },
+    "grid_view": (c) => { for (const x of [4, 13.5]) for (const y of [4, 13.5]) c.rect(x, y, 6.5, 6.5) },
+    "view_list": (c) => { for (const y of [6, 12, 18]) { c.rect(3.5, y - 1.5, 3, 3); c.moveTo(9.5, y); c.lineTo(20.5, y) } },
     "backspace": (c) => { c.moveTo(11.5, 8.6); c.lineTo(17.8, 15.4); c.moveTo(17.8, 8.6); c.lineTo(11.5, 15.4) },
     "close": (c) => { c.moveTo(5.8, 5.8); c.lineTo(18.2, 18.2); c.moveTo(18.2, 5.8); c.lineTo(5.8, 18.2) },
     "home": (c) => { c.moveTo(3, 12); c.lineTo(12, 4); c.lineTo(21, 12); c.moveTo(10, 20); c.lineTo(10, 14.5)

@@ -30,4 +30,21 @@ void TvNextFrame::after(QQuickWindow* window, QObject* context, std::function<vo
   window->update();
 }
 
+void TvNextFrame::afterShown(QQuickItem* item, QObject* context, std::function<void()> step) {
+  if (item == nullptr) return;
+  if (item->window() != nullptr) {
+    after(item, context, std::move(step));
+    return;
+  }
+  QPointer<QQuickItem> guard(item);
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection =
+      QObject::connect(item, &QQuickItem::windowChanged, context,
+                       [guard, context, connection, step = std::move(step)](QQuickWindow* window) {
+                         if (!window) return;
+                         QObject::disconnect(*connection);
+                         after(guard.data(), context, step);
+                       });
+}
+
 }  // namespace tarvio::ui

@@ -15,6 +15,9 @@ class TvNextFrame {
   static void after(QQuickItem* item, QObject* context, std::function<void()> step);
   // The same for a window's next frame, while the window and the context object exist.
   static void after(QQuickWindow* window, QObject* context, std::function<void()> step);
+  // As after(item, …), for an item that may not be in a window yet: then it waits for the
+  // window's first frame.
+  static void afterShown(QQuickItem* item, QObject* context, std::function<void()> step);
 };
 
 }  // namespace tarvio::ui

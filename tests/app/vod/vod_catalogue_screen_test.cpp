@@ -1,0 +1,172 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "app/frame/frame_test_fixture.h"
+#include "frame/catalogue/vod_providers.h"
+#include "support/quick/qml_test_util.h"
+#include "ui/focus/tv_shell_back_registration.h"
+#include "ui/focus/tv_shell_hooks.h"
+#include "vod/movies_screen_view_model.h"
+#include "vod_screen_session.h"
+
+namespace tarvio::vod {
+namespace {
+
+using frame::test::FrameFixture;
+using tarvio::test::pressKey;
+using tarvio::test::QmlScene;
+using tarvio::test::typeText;
+using tarvio::test::waitUntil;
+
+// The movies screen as the program shows it, on the loopback panel's movies, driven by keys.
+class VodCatalogueScreenKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session = std::make_unique<test::VodScreenSession>(test::VodScreenSession::Options{
+        .rememberedMovieCategory = "102", .rememberedMovie = 20310});
+    ASSERT_TRUE(session->ready());
+    ui::TvShellHooks::shellIsWideLayout = [this] { return wide; };
+    ui::TvShellHooks::shellFocusMainNavigation = [this] { ++mainNavigation; };
+    ui::TvShellHooks::shellGoHome = [this] { ++wentHome; };
+  }
+  void TearDown() override {
+    releaseScene();
+    scene.reset();
+    ui::TvShellHooks::clear();
+    session.reset();
+  }
+  void show(int width = 1280, int height = 720) {
+    scene = std::make_unique<QmlScene>(
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: true\n"
+        "  property ServiceScope services\n"
+        "  MoviesScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
+        "                 services: root.services } }",
+        width, height, session->services());
+    ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+    scene->root()->forceActiveFocus();
+    state = scene->root()
+                ->findChild<QQuickItem*>("screen")
+                ->property("screenState")
+                .value<MoviesScreenViewModel*>();
+    ASSERT_TRUE(state);
+  }
+  // The software renderer keeps the textures of pictures past their items: a frame without the
+  // scene drops its nodes, then the window lets them go while it is still there.
+  void releaseScene() {
+    if (!scene || !scene->root()) return;
+    for (QQuickItem* child : scene->root()->childItems()) child->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (scene->window().isExposed()) scene->window().grabWindow();
+    scene->window().releaseResources();
+    QCoreApplication::processEvents();
+  }
+  QQuickItem* focused() const { return scene->window().activeFocusItem(); }
+  bool focusOnGrid() const { return state->gridNode()->hasFocus(); }
+  const frame::VodMoviesState& movies() const {
+    return session->container().notifier(frame::vodMoviesProvider).state();
+  }
+  void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    pressKey(scene->window(), k, m);
+    FrameFixture::spin(60);
+  }
+  int railRowOf(const std::string& id) const {
+    const auto& list = state->categoryList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].id == id) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  std::unique_ptr<test::VodScreenSession> session;
+  std::unique_ptr<QmlScene> scene;
+  MoviesScreenViewModel* state = nullptr;
+  bool wide = true;
+  int mainNavigation = 0;
+  int wentHome = 0;
+};
+
+TEST_F(VodCatalogueScreenKeysTest, FocusMovesBetweenTheRailTheSwitchAndThePostersByKeys) {
+  ASSERT_NO_FATAL_FAILURE(show());
+  // Entry: the remembered movie of the remembered category.
+  ASSERT_TRUE(
+      waitUntil([&] { return focusOnGrid() && movies().selectedCategoryId == "102"; }, 8000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return movies().filtered.at(state->focusedIndex()).streamId == 20310; }, 2000));
+  const int entry = state->focusedIndex();
+  EXPECT_EQ(entry, 9);
+  auto* g = state->gridState();
+  ASSERT_TRUE(waitUntil([&] { return g->hasRing(); }, 2000))
+      << "width " << g->boxWidth() << " attached " << g->attached() << " count " << g->itemCount()
+      << " index " << g->focusedIndex() << " cell " << g->cellWidth() << " columns " << g->columns()
+      << " ratio " << g->childAspectRatio();
+  // Arrows move the index and the ring with it (five columns at this width).
+  ASSERT_EQ(g->columns(), 5);
+  const QRectF before = g->ringRect();
+  const double beforeTop = before.y() + g->offset();
+  key(Qt::Key_Left);
+  EXPECT_EQ(state->focusedIndex(), entry - 1);
+  EXPECT_LT(g->ringRect().x(), before.x());
+  key(Qt::Key_Down);
+  EXPECT_EQ(state->focusedIndex(), entry - 1 + 5);
+  // One row further down the content, wherever the grid scrolled to.
+  EXPECT_NEAR(g->ringRect().y() + g->offset() - beforeTop, g->cellHeight() + g->spacing(), 0.5);
+  // To the first row, then Up: the layout switch.
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  ASSERT_LT(state->focusedIndex(), 6);
+  key(Qt::Key_Up);
+  ASSERT_TRUE(waitUntil([&] { return state->toggleFocusNode()->hasFocus(); }, 2000));
+  // Down: the first cell.
+  key(Qt::Key_Down);
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  EXPECT_EQ(state->focusedIndex(), 0);
+  // Left in column 0: the selected category's rail row; Right on it: the first cell.
+  key(Qt::Key_Left);
+  const int row = railRowOf("102");
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000));
+  key(Qt::Key_Right);
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  EXPECT_EQ(state->focusedIndex(), 0);
+  // Up on the rail's first row: the reload button.
+  state->rail()->focusIndex(0);
+  ASSERT_TRUE(waitUntil([&] { return state->firstRowNode()->hasFocus(); }, 2000));
+  key(Qt::Key_Up);
+  EXPECT_TRUE(waitUntil([&] { return state->reloadFocusNode()->hasFocus(); }, 2000));
+}
+
+TEST_F(VodCatalogueScreenKeysTest, TypingInTheSearchKeepsItsFocus) {
+  ASSERT_NO_FATAL_FAILURE(show());
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 8000));
+  key(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return state->property("searchOpen").toBool(); }, 2000));
+  QQuickItem* field = focused();
+  ASSERT_TRUE(field);
+  typeText(scene->window(), QStringLiteral("Movie 2031"));
+  ASSERT_TRUE(
+      waitUntil([&] { return movies().searchQuery == "Movie 2031" && !movies().isLoading; }, 3000));
+  FrameFixture::spin(200);
+  // Every letter re-filtered and re-scrolled the grid; the field kept the focus.
+  EXPECT_EQ(focused(), field);
+  EXPECT_FALSE(focusOnGrid());
+  EXPECT_FALSE(movies().filtered.empty());
+}
+
+TEST_F(VodCatalogueScreenKeysTest, NarrowBackClearsTheSelectionThenGoesHome) {
+  wide = false;
+  ASSERT_NO_FATAL_FAILURE(show(700, 900));
+  ASSERT_TRUE(waitUntil([&] { return state->hasSelection(); }, 8000));
+  EXPECT_FALSE(state->wide());
+  ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
+  ASSERT_TRUE(waitUntil([&] { return !state->hasSelection(); }, 2000));
+  ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
+  EXPECT_EQ(wentHome, 1);
+}
+
+}  // namespace
+}  // namespace tarvio::vod

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/common/service_scope.h"
+#include "app/frame/frame_test_fixture.h"
+#include "support/router/router.h"
+#include "support/state/provider_container.h"
+
+namespace tarvio::vod::test {
+
+// A signed-in container on the loopback panel's movies and series, counted as a TV device, its
+// movie and series categories listed, and the frame's container set for screens QML makes.
+class VodScreenSession {
+ public:
+  struct Options {
+    test_panel::CatalogueSize size{.vodCategories = 2,
+                                   .moviesPerCategory = 300,
+                                   .seriesCategories = 2,
+                                   .seriesPerCategory = 6};
+    std::function<void(test_panel::TestPanel&)> preparePanel{};
+    // Stored before the screen opens.
+    std::optional<std::string> rememberedMovieCategory{};
+    std::optional<std::int64_t> rememberedMovie{};
+    std::optional<std::string> rememberedSeriesCategory{};
+    std::vector<support::state::ProviderOverride> overrides{};
+  };
+  explicit VodScreenSession(Options options);
+  ~VodScreenSession();
+
+  bool ready() const { return m_ready; }
+  support::state::ProviderContainer& container() { return *m_container; }
+  support::router::Router& router() { return *m_router; }
+  // A scene's `services` over the session's container.
+  QVariantMap services() { return frame::test::servicesOf(*m_scope); }
+  frame::test::FrameFixture& fixture() { return *m_fixture; }
+
+ private:
+  std::unique_ptr<frame::test::FrameFixture> m_fixture;
+  std::unique_ptr<support::state::ProviderContainer> m_container;
+  std::shared_ptr<support::router::Router> m_router;
+  std::unique_ptr<frame::ServiceScope> m_scope;
+  bool m_ready = false;
+};
+
+}  // namespace tarvio::vod::test
