@@ -1,0 +1,27 @@
+import QtQuick
+import Tarvio.Ui
+
+// Draws the sheets of a host, newest on top. Each sheet file takes `sheet` (its state) and
+// `sheetId`, and closes through `host.finish(sheetId, result)` or `host.dismiss(sheetId)`; Back
+// in its TvModalKeyShell closes the top one.
+Item {
+    id: layer
+    property TvSheetHost host
+    visible: host ? host.hasSheet : false
+
+    Repeater {
+        model: layer.host ? layer.host.sheets : null
+        Loader {
+            id: loader
+            required property int index
+            required property int sheetId
+            required property url sheetSource
+            required property QtObject sheetContent
+            anchors.fill: parent
+            z: index
+            focus: layer.host ? index === layer.host.sheets.count - 1 : false
+            onLoaded: if (focus) forceActiveFocus()
+            Component.onCompleted: setSource(loader.sheetSource, { sheet: loader.sheetContent, sheetId: loader.sheetId, host: layer.host })
+        }
+    }
+}
