@@ -38,9 +38,9 @@ FocusScope {
         Rectangle {
             anchors.fill: parent
             radius: 10
-            color: row.current ? AppTheme.palette.hoverColor : "transparent"
+            color: row.current ? AppTheme.palette.surfaceCard : "transparent"
             border.width: row.current ? 2 : 1
-            border.color: row.current ? AppTheme.palette.focusColor : AppTheme.palette.divider
+            border.color: row.current ? AppTheme.palette.accentGold : AppTheme.palette.divider
         }
         Column {
             id: rowColumn
@@ -66,7 +66,7 @@ FocusScope {
                     font.pixelSize: 14
                     font.bold: row.current
                     font.family: "monospace"
-                    color: row.current ? AppTheme.palette.accent : AppTheme.palette.textSecondary
+                    color: row.current ? AppTheme.palette.accentGold : AppTheme.palette.textSecondary
                 }
             }
             // A bar filled to the value; in the touch layout it is dragged like a slider.
@@ -80,7 +80,7 @@ FocusScope {
                     width: track.width * row.value / 100
                     height: track.height
                     radius: track.radius
-                    color: row.current ? AppTheme.palette.accent : AppTheme.palette.textSecondary
+                    color: row.current ? AppTheme.palette.accentGold : AppTheme.palette.textSecondary
                 }
                 Rectangle {
                     visible: root.compact
@@ -89,7 +89,7 @@ FocusScope {
                     width: 20
                     height: 20
                     radius: 10
-                    color: AppTheme.palette.accent
+                    color: AppTheme.palette.accentGold
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -126,7 +126,7 @@ FocusScope {
             // A short window scrolls the content, so "Aplică" stays reachable.
             height: Math.min(content.implicitHeight + 40, root.height * 0.9)
             radius: 18
-            color: AppTheme.palette.dialogBackground
+            color: AppTheme.palette.backgroundElevated
             opacity: 0.97
             clip: true
             Rectangle {
@@ -221,9 +221,9 @@ FocusScope {
                         radius: 10
                         focus: current
                         opacity: root.sheet && root.sheet.saving ? 0.6 : 1
-                        color: current ? AppTheme.palette.accent : AppTheme.palette.surfaceContainerHigh
+                        color: current ? AppTheme.palette.accentGold : AppTheme.palette.surfaceCard
                         border.width: current ? 2 : 0
-                        border.color: AppTheme.palette.focusColor
+                        border.color: AppTheme.palette.accentGold
                         Keys.onPressed: (event) => event.accepted = root.sheet.key(event.key)
                         onActiveFocusChanged: if (activeFocus) scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height)
                         Text {
@@ -233,7 +233,7 @@ FocusScope {
                             textFormat: Text.PlainText
                             font.pixelSize: 15
                             font.bold: true
-                            color: applyButton.current ? AppTheme.palette.background : AppTheme.palette.textPrimary
+                            color: applyButton.current ? AppTheme.palette.backgroundDark : AppTheme.palette.textPrimary
                         }
                         Row {
                             anchors.centerIn: parent

@@ -146,7 +146,7 @@ FocusScope {
                             Text {
                                 objectName: "liveOverlayTitle"
                                 anchors.left: parent.left
-                                anchors.right: parent.right
+                                anchors.right: aspectButton.left
                                 anchors.verticalCenter: parent.verticalCenter
                                 anchors.leftMargin: 24
                                 anchors.rightMargin: 24
@@ -157,6 +157,15 @@ FocusScope {
                                 color: FixedColors.onPicture
                                 font.pixelSize: 18
                                 font.weight: Font.DemiBold
+                            }
+                            PlayerAspectRatioButton {
+                                id: aspectButton
+                                objectName: "liveAspectRatioButton"
+                                anchors.right: parent.right
+                                anchors.rightMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                host: playerState.sheetHost
+                                onFormatChanged: playerState.redraw()
                             }
                         }
                     }

@@ -196,6 +196,10 @@ void LivePlayerScreenViewModel::attach() {
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
       partTimers());
   m_epgBar = std::make_unique<PlayerEpgBar>(m_container, *m_wallClock, partTimers());
+  // The keys come back to the player once the last sheet has closed.
+  connect(m_sheets.get(), &ui::TvSheetHost::changed, this, [this] {
+    if (m_sheets && !m_sheets->hasSheet()) refocusPlayerKeys();
+  });
   m_videoSize = std::make_unique<AppVideoSizeBinder>(
       [this](std::optional<QSizeF> size) { m_epgBar->setVideoSize(size); });
   if (m_container) m_router = m_container->read(frame::appRouterProvider);

@@ -159,6 +159,8 @@ class LivePlayerScreenViewModel : public QObject {
   bool compact() const;
   // Buttons of the title strip.
   Q_INVOKABLE void backButton();
+  // After a new picture format was stored.
+  Q_INVOKABLE void redraw() { rebuild(); }
   Q_INVOKABLE void nextButton();
   Q_INVOKABLE void previousButton();
 

@@ -4,13 +4,13 @@ import Tarvio.Ui
 // Draws the sheets of a host, newest on top. Each sheet file takes `sheet` (its state) and
 // `sheetId`, and closes through `host.finish(sheetId, result)` or `host.dismiss(sheetId)`; Back
 // in its TvModalKeyShell closes the top one.
-Item {
-    id: layer
+FocusScope {
+    id: sheetLayer
     property TvSheetHost host
     visible: host ? host.hasSheet : false
 
     Repeater {
-        model: layer.host ? layer.host.sheets : null
+        model: sheetLayer.host ? sheetLayer.host.sheets : null
         Loader {
             id: loader
             required property int index
@@ -19,9 +19,14 @@ Item {
             required property QtObject sheetContent
             anchors.fill: parent
             z: index
-            focus: layer.host ? index === layer.host.sheets.count - 1 : false
-            onLoaded: if (focus) forceActiveFocus()
-            Component.onCompleted: setSource(loader.sheetSource, { sheet: loader.sheetContent, sheetId: loader.sheetId, host: layer.host })
+            focus: sheetLayer.host ? index === sheetLayer.host.sheets.count - 1 : false
+            // The newest sheet takes the keys.
+            onLoaded: {
+                item.host = sheetLayer.host
+                item.focus = true
+                if (sheetLayer.host && index === sheetLayer.host.sheets.count - 1) item.forceActiveFocus()
+            }
+            Component.onCompleted: setSource(loader.sheetSource, { sheet: loader.sheetContent, sheetId: loader.sheetId })
         }
     }
 }

@@ -81,8 +81,9 @@ class TvSheetHost : public QObject {
   RecordListModelBase* sheets() { return &m_model; }
   bool hasSheet() const { return !m_open.empty(); }
   std::size_t count() const { return m_open.size(); }
-  // The content of the top sheet, or none.
+  // The content and id of the top sheet, or none and 0.
   QObject* topContent() const;
+  int topId() const { return m_open.empty() ? 0 : m_open.back().id; }
 
  signals:
   void changed();
