@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -15,6 +16,7 @@
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
+#include "live/player_aspect_ratio_button.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
 #include "support/secure_store/in_memory_secure_store.h"
@@ -39,7 +41,10 @@ void spinFor(int ms) {
 }  // namespace
 
 LivePlayerShot::LivePlayerShot(bool hls)
-    : m_hls(hls), m_panel(std::make_unique<test_panel::TestPanel>()) {}
+    : m_hls(hls),
+      // The guide is placed around the wall clock, so now and next are on air.
+      m_panel(std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{},
+                                                      QDateTime::currentSecsSinceEpoch())) {}
 
 LivePlayerShot::~LivePlayerShot() {
   // The guide's requests still on their way end first.
@@ -120,6 +125,35 @@ void LivePlayerShot::settle(QQuickWindow& window) {
   // typed number while the overlay still shows.
   waitForStart(window, 20000);
   spinFor(1500);
+  const auto press = [&window](int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &up);
+    spinFor(150);
+  };
+  if (m_view == QLatin1String("details")) {
+    press(Qt::Key_Return);  // level 1 is up after the start: OK gives level 2
+    spinFor(300);
+    return;
+  }
+  if (m_view == QLatin1String("picker")) {
+    press(Qt::Key_Return);  // the title strip stays with the details
+    auto* button = window.contentItem()->findChild<live::PlayerAspectRatioButton*>();
+    if (button) QMetaObject::invokeMethod(button, "press");
+    spinFor(300);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    spinFor(300);
+    return;
+  }
+  if (m_view == QLatin1String("transparency")) {
+    press(Qt::Key_Menu);
+    press(Qt::Key_Down);
+    press(Qt::Key_Left);
+    spinFor(300);
+    return;
+  }
   for (const int key : {Qt::Key_1, Qt::Key_2}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key)));
     QCoreApplication::sendEvent(&window, &press);

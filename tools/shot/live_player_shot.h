@@ -35,8 +35,11 @@ class LivePlayerShot {
 
   // Signs in and stores the session; false with the reason when that fails.
   bool start(QString* error);
-  // Once the scene shows: waits for the first picture, then types "12".
+  // Once the scene shows: waits for the first picture, then types "12" ("" view), shows the
+  // programme details over the guide bar ("details") or opens the guide transparency sheet
+  // ("transparency") or the picture-format picker ("picker").
   void settle(QQuickWindow& window);
+  void setView(QString view) { m_view = std::move(view); }
   // Waits until the player's keys have the focus (the start has ended).
   static bool waitForStart(QQuickWindow& window, int timeoutMs);
   // The session's channels, and the address of a channel's stream on the media server.
@@ -47,6 +50,7 @@ class LivePlayerShot {
 
  private:
   bool m_hls;
+  QString m_view;
   QTemporaryDir m_dir;
   std::unique_ptr<test_panel::TestPanel> m_panel;
   std::unique_ptr<test_panel::MediaLibrary> m_media;

@@ -9,6 +9,7 @@
 //        [--settle MS] --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
+//   shot --scene live-player [--live-view details|transparency|picker] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -229,6 +230,7 @@ int main(int argc, char** argv) {
   parser.addOption({"classic-home", "signed-in: the classic home on /home, not the cinematic one"});
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
   parser.addOption({"pin", "parental-settings scene: the PIN the account gets first", "pin"});
+  parser.addOption({"live-view", "live-player scene: details, transparency or picker", "view"});
   parser.addHelpOption();
   parser.process(app);
 
@@ -321,6 +323,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<tarvio::shot::LivePlayerShot> live;
   if (scene == QLatin1String("live-player")) {
     live = std::make_unique<tarvio::shot::LivePlayerShot>();
+    live->setView(parser.value("live-view"));
     QString error;
     if (!live->start(&error)) return fail(2, error);
     initial.insert("services", QVariant::fromValue(live->services()));

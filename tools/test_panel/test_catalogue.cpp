@@ -149,6 +149,19 @@ std::vector<CatalogueProgramme> TestCatalogue::programmes(int streamId) const {
                        ? std::string(onAir)
                        : "Programme " + std::to_string(i + 1) + " of " + std::to_string(streamId),
                    "About programme " + std::to_string(i + 1)});
+    // The programme on air and the next one carry the facts of a full guide.
+    if (i == 1 || i == 2) {
+      CatalogueProgramme& p = out.back();
+      p.genre = i == 1 ? "Documentar, Natur\u0103" : "Film";
+      p.year = i == 1 ? "2023" : "1998";
+      p.rating = i == 1 ? "8.1" : "6.4";
+      p.director = i == 1 ? "Ana Popescu" : "Mihai Ionescu";
+      p.actors = i == 1 ? "Ioana Radu, Dan Pavel" : "Elena Vasile";
+      p.description +=
+          ": a long guide text that runs over several lines, as real guides do, with enough words "
+          "to need a cut in the guide bar's meta line and an ellipsis in the details panel above "
+          "it when the lines run out.";
+    }
   }
   return out;
 }
@@ -337,6 +350,17 @@ std::string TestCatalogue::seriesInfo(int id) const {
   return "[]";
 }
 
+void addProgrammeFacts(QJsonObject& entry, const CatalogueProgramme& p) {
+  const std::pair<const char*, const std::string*> facts[] = {{"genre", &p.genre},
+                                                              {"year", &p.year},
+                                                              {"rating", &p.rating},
+                                                              {"director", &p.director},
+                                                              {"actors", &p.actors}};
+  for (const auto& [key, value] : facts) {
+    if (!value->empty()) entry.insert(QLatin1String(key), q(*value));
+  }
+}
+
 std::string TestCatalogue::epg(int streamId, int limit, bool table) const {
   QJsonArray listings;
   int id = 1;
@@ -352,6 +376,7 @@ std::string TestCatalogue::epg(int streamId, int limit, bool table) const {
                       {"channel_id", "ch" + num(streamId) + ".test"},
                       {"start_timestamp", num(p.startSec)},
                       {"stop_timestamp", num(p.endSec)}};
+    addProgrammeFacts(entry, p);
     if (table) {
       entry.insert("now_playing", p.startSec <= m_nowSec && m_nowSec < p.endSec ? 1 : 0);
       entry.insert("has_archive", p.endSec <= m_nowSec ? 1 : 0);

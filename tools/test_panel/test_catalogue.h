@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QJsonObject>
+
 namespace tarvio::test_panel {
 
 // How large a catalogue to generate. Every id is derived from the position, so two catalogues of
@@ -91,7 +93,16 @@ struct CatalogueProgramme {
   std::int64_t endSec;
   std::string title;
   std::string description;
+  // The facts a guide may carry; empty ones are left out of the answer.
+  std::string genre{};
+  std::string year{};
+  std::string rating{};
+  std::string director{};
+  std::string actors{};
 };
+
+// Puts the programme's facts that are not empty on a guide entry of the player API.
+void addProgrammeFacts(QJsonObject& entry, const CatalogueProgramme& programme);
 
 // A generated panel catalogue and the player API answers it gives. Built once on the test's
 // thread; read-only afterwards (but for its kept whole-catalogue lists, which a mutex guards),

@@ -6,8 +6,8 @@ import Tarvio.Live
 import Tarvio.Ui
 
 // The full-screen live player: the desktop keys around the player area, the picture (or the
-// spinner until the first start, or the error), the title strip while the overlay shows and the
-// typed channel number.
+// spinner until the first start, or the error), the title strip, the programme on air and the
+// guide bar while the overlay shows, the media diagnostics and the typed channel number.
 FocusScope {
     id: root
     // The program's services, for the view models made here.
@@ -150,7 +150,7 @@ FocusScope {
                             Text {
                                 objectName: "liveOverlayTitle"
                                 anchors.left: parent.left
-                                anchors.right: parent.right
+                                anchors.right: aspectButton.left
                                 anchors.verticalCenter: parent.verticalCenter
                                 anchors.leftMargin: 24
                                 anchors.rightMargin: 24
@@ -162,13 +162,59 @@ FocusScope {
                                 font.pixelSize: 18
                                 font.weight: Font.DemiBold
                             }
+                            PlayerAspectRatioButton {
+                                id: aspectButton
+                                objectName: "liveAspectRatioButton"
+                                services: root.services
+                                anchors.right: parent.right
+                                anchors.rightMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                host: playerState.sheetHost
+                                onFormatChanged: playerState.redraw()
+                            }
                         }
+                    }
+
+                    // At the foot, in live mode: the programme on air at level 2, then the
+                    // guide bar.
+                    Column {
+                        id: guideStack
+                        objectName: "liveGuideStack"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        visible: playerState.epgBarVisible
+
+                        PlayerNowProgramDetails {
+                            objectName: "liveNowDetails"
+                            width: guideStack.width
+                            bar: playerState.epgBar
+                            visible: playerState.nowDetailsVisible
+                        }
+                        PlayerEpgBar {
+                            objectName: "liveEpgBar"
+                            width: guideStack.width
+                            height: implicitHeight
+                            bar: playerState.epgBar
+                        }
+                    }
+
+                    PlayerInfoOverlay {
+                        objectName: "livePlayerInfo"
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.topMargin: 90
+                        anchors.rightMargin: 10
+                        height: implicitHeight
+                        visible: playerState.statsVisible
+                        lines: playerState.statsLines
+                        estimatedMark: playerState.statsEstimatedMark
                     }
 
                     Text {
                         objectName: "liveNumericEntry"
                         anchors.left: parent.left
-                        anchors.bottom: parent.bottom
+                        anchors.bottom: guideStack.visible ? guideStack.top : parent.bottom
                         anchors.margins: 24
                         visible: playerState.numericText.length > 0
                         text: playerState.numericText
@@ -180,5 +226,13 @@ FocusScope {
                 }
             }
         }
+    }
+
+    // Sheets over the player, each closed by its own handle; Back closes the top one.
+    TvSheetLayer {
+        objectName: "livePlayerSheets"
+        anchors.fill: parent
+        z: 10
+        host: playerState.sheetHost
     }
 }

@@ -29,6 +29,8 @@
 #include "frame/settings/settings_providers.h"
 #include "frame/sports/sport_hub_return_providers.h"
 #include "frame/startup/boot_sound_service.h"
+#include "live/live_epg_transparency_sheet.h"
+#include "live/player_info_overlay.h"
 #include "playback/app_video_controller.h"
 #include "playback/controllers/controller_steps.h"
 #include "playback/controllers/live_player_controller.h"
@@ -36,6 +38,7 @@
 #include "playback/live_playback_telemetry.h"
 #include "playback/native_playback_bridges.h"
 #include "playback/surfaces/app_video_surface_source.h"
+#include "playback/surfaces/audio_codec_name.h"
 #include "playback/surfaces/player_stats_monitor.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
@@ -148,6 +151,7 @@ LivePlayerScreenViewModel::LivePlayerScreenViewModel(QObject* parent) : ScopedVi
     m_runtime = std::move(options.runtime);
     m_afterFrame = std::move(options.afterFrame);
     m_timers = std::move(options.timers);
+    if (options.wallClock) m_wallClock = options.wallClock;
   } else {
     m_runtime.clock = &support::Clock::steady();
     m_timers = eventLoopTimer;
@@ -162,12 +166,14 @@ LivePlayerScreenViewModel::LivePlayerScreenViewModel(support::state::ProviderCon
       m_runtime(std::move(options.runtime)),
       m_afterFrame(std::move(options.afterFrame)),
       m_timers(std::move(options.timers)) {
+  if (options.wallClock) m_wallClock = options.wallClock;
   attach();
   guardPops();
 }
 
 void LivePlayerScreenViewModel::servicesArrived(support::state::ProviderContainer& container) {
   m_container = &container;
+  m_epgBar->setContainer(container);
   guardPops();
 }
 
@@ -199,6 +205,13 @@ void LivePlayerScreenViewModel::attach() {
   m_keys = std::make_unique<LivePlayerKeyPresses>(
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
       partTimers());
+  m_epgBar = std::make_unique<PlayerEpgBar>(m_container, *m_wallClock, partTimers());
+  // The keys come back to the player once the last sheet has closed.
+  connect(m_sheets.get(), &ui::TvSheetHost::changed, this, [this] {
+    if (m_sheets && !m_sheets->hasSheet()) refocusPlayerKeys();
+  });
+  m_videoSize = std::make_unique<AppVideoSizeBinder>(
+      [this](std::optional<QSizeF> size) { m_epgBar->setVideoSize(size); });
   // Whenever every other player is stopped, this one stops at once; a stop already running
   // (this screen's end) is waited for instead.
   std::shared_ptr<LiveStopState> stop = liveStop();
@@ -215,10 +228,13 @@ void LivePlayerScreenViewModel::attach() {
 
 LivePlayerScreenViewModel::~LivePlayerScreenViewModel() {
   m_alive.end();
+  // A sheet still open closes with the page: its preview ends too.
+  m_sheets.reset();
   m_popGuard.reset();
   ui::MobilePlayerImmersive::leave();
   m_epgPrefetchTimer.reset();
   m_keys.reset();
+  m_videoSize.reset();
   if (m_statsMonitor) m_statsMonitor->dispose();
   m_statsMonitor.reset();
   m_videoSource.reset();
@@ -231,7 +247,29 @@ LivePlayerScreenViewModel::~LivePlayerScreenViewModel() {
 }
 
 void LivePlayerScreenViewModel::rebuild() {
-  if (!gone()) emit changed();
+  if (gone()) return;
+  syncEpgBar();
+  emit changed();
+}
+
+void LivePlayerScreenViewModel::syncEpgBar() {
+  if (!m_epgBar) return;
+  const std::optional<data::LiveStream> list =
+      m_controller ? m_controller->currentListStream() : std::nullopt;
+  const std::optional<data::LiveStream> playing =
+      m_controller ? m_controller->currentStream() : std::nullopt;
+  const std::pair<std::int64_t, std::int64_t> ids{list ? list->streamId : -1,
+                                                  playing ? playing->streamId : -1};
+  if (ids != m_epgBarStreams) {
+    m_epgBarStreams = ids;
+    m_epgBar->setChannel(list, playing);
+  }
+  if (m_videoSize) m_videoSize->setController(m_controller ? m_controller->controller() : nullptr);
+  m_epgBar->setAudioCodecText(m_statsMonitor
+                                  ? std::optional<QString>(playback::formatPlayerAudioCodecLabel(
+                                        m_statsMonitor->snapshot().audioCodec))
+                                  : std::nullopt);
+  m_epgBar->setShown(epgBarVisible());
 }
 
 std::shared_ptr<void> LivePlayerScreenViewModel::startTimer(Duration after,
@@ -489,6 +527,7 @@ void LivePlayerScreenViewModel::windowChanged(double width, double height) {
   if (width <= 0 || height <= 0) return;  // not laid out yet
   const bool wasCompact = compact();
   m_window = std::make_pair(width, height);
+  if (m_epgBar) m_epgBar->setWindow(width, height);
   if (compact() != wasCompact) rebuild();
   if (!m_controller || m_exiting) return;
   afterFrame([this] { applyWindowChange(); });
@@ -1078,6 +1117,8 @@ void LivePlayerScreenViewModel::onQuickListCategoryPickerClose() {
 void LivePlayerScreenViewModel::showPlayerOptions() {
   m_options.show();
   rebuild();
+  // Until the options menu has its entries, its key opens the guide transparency sheet.
+  if (m_controller && !m_sheets->hasSheet()) openEpgTransparencyEditor();
 }
 
 void LivePlayerScreenViewModel::openArchiveEpgPanel() {
@@ -1123,7 +1164,20 @@ void LivePlayerScreenViewModel::onCatchupPlaybackStarted() {
 
 void LivePlayerScreenViewModel::revealCatchupBar() { m_catchup.revealBar(); }
 
-void LivePlayerScreenViewModel::openEpgTransparencyEditor() { m_overlay.showDetails(); }
+void LivePlayerScreenViewModel::openEpgTransparencyEditor() {
+  // 1: the bar and the details stay visible behind the sheet.
+  m_overlay.showDetails();
+  if (!m_container || !m_sheets) return;
+  // 2
+  const auto [width, height] = m_window.value_or(std::make_pair(1280.0, 720.0));
+  std::shared_ptr<bool> alive = m_alive;
+  showLiveEpgTransparencySheet(*m_container, *m_sheets, width, height, [this, alive](bool) {
+    // 3
+    if (!*alive) return;
+    revealOverlayLevel1();
+    refocusPlayerKeys();
+  });
+}
 
 // Read by QML --------------------------------------------------------------------------------
 
@@ -1181,6 +1235,44 @@ QString LivePlayerScreenViewModel::aspectRatioMode() const {
   if (!m_container) return QStringLiteral("auto");
   return fromStd(std::string(
       data::toStored(m_container->read(frame::tvSettingsProvider).settings.aspectRatioMode)));
+}
+
+bool LivePlayerScreenViewModel::epgBarVisible() const {
+  return overlayVisible() && !catchupMode() && m_controller && m_controller->currentStream();
+}
+
+bool LivePlayerScreenViewModel::nowDetailsVisible() const {
+  return epgBarVisible() && overlayLevel() >= 2 && m_epgBar && m_epgBar->details().shown;
+}
+
+void LivePlayerScreenViewModel::setShowStats(bool on) {
+  m_showStats = on;
+  rebuild();
+}
+
+bool LivePlayerScreenViewModel::statsVisible() const {
+  if (!m_showStats || !m_controller) return false;
+  const auto& player = m_controller->controller();
+  return player && player->value().isInitialized;
+}
+
+playback::PlayerStatsSnapshot LivePlayerScreenViewModel::statsSnapshot() const {
+  if (m_statsMonitor) return m_statsMonitor->snapshot();
+  // Before any measurement: dashes, estimated, and the settings' stream preference.
+  playback::PlayerStatsSnapshot placeholder;
+  if (m_container) {
+    placeholder.typeLabel = streamPreferenceLabel(
+        static_cast<int>(m_container->read(frame::tvSettingsProvider).settings.streamPreference));
+  }
+  return placeholder;
+}
+
+QStringList LivePlayerScreenViewModel::statsLines() const {
+  return PlayerInfoOverlay::lines(statsSnapshot());
+}
+
+QString LivePlayerScreenViewModel::statsEstimatedMark() const {
+  return PlayerInfoOverlay::estimatedMark(statsSnapshot());
 }
 
 int LivePlayerScreenViewModel::channelCount() const {

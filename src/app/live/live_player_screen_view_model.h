@@ -14,12 +14,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/records/epg_entry.h"
 #include "data/records/live_stream.h"
 #include "data/records/parental_config.h"
 #include "frame/common/scoped_view_model.h"
+#include "live/app_video_size_binder.h"
 #include "live/live_catchup_flow.h"
 #include "live/live_channel_zapper.h"
 #include "live/live_guide_cache.h"
@@ -27,9 +29,12 @@
 #include "live/live_player_options_menu.h"
 #include "live/live_player_overlay.h"
 #include "live/live_quick_list.h"
+#include "live/player_epg_bar.h"
 #include "playback/controllers/controller_runtime.h"
+#include "playback/surfaces/player_stats_snapshot.h"
 #include "playback/surfaces/video_surface_source.h"
 #include "support/coro/life_token.h"
+#include "ui/controls/tv_sheet_host.h"
 #include "ui/keys/key_phase_tracker.h"
 
 namespace tarvio::support::state {
@@ -84,6 +89,16 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(QString keysFocusLabel READ keysFocusLabel CONSTANT)
   // Narrower than kCompactWidth and not a Fire TV: the phone-style controls.
   Q_PROPERTY(bool compact READ compact NOTIFY changed)
+  // The guide bar and the programme on air, in live mode while a stream plays.
+  Q_PROPERTY(tarvio::live::PlayerEpgBar* epgBar READ epgBar CONSTANT)
+  Q_PROPERTY(bool epgBarVisible READ epgBarVisible NOTIFY changed)
+  Q_PROPERTY(bool nowDetailsVisible READ nowDetailsVisible NOTIFY changed)
+  // The media diagnostics: shown while switched on and the player is initialised.
+  Q_PROPERTY(bool statsVisible READ statsVisible NOTIFY changed)
+  Q_PROPERTY(QStringList statsLines READ statsLines NOTIFY changed)
+  Q_PROPERTY(QString statsEstimatedMark READ statsEstimatedMark NOTIFY changed)
+  // The sheets over the player.
+  Q_PROPERTY(tarvio::ui::TvSheetHost* sheetHost READ sheetHost CONSTANT)
 
  public:
   // The picture (bound while its channel still loads), the spinner until the first start, the
@@ -105,6 +120,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
     std::function<void(std::function<void()>)> afterFrame;
     // Starts a one-shot timer; dropping the handle cancels it. Empty: waits of the runtime.
     OneShotTimers timers;
+    // The guide bar's clock and the programmes' progress; none: the system's wall clock.
+    const support::Clock* wallClock = nullptr;
   };
 
   // QML: the frame's container and the standard runtime (or what a test set below).
@@ -144,6 +161,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   bool compact() const;
   // Buttons of the title strip.
   Q_INVOKABLE void backButton();
+  // After a new picture format was stored.
+  Q_INVOKABLE void redraw() { rebuild(); }
   Q_INVOKABLE void nextButton();
   Q_INVOKABLE void previousButton();
 
@@ -213,6 +232,17 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
     return m_guides.find(streamId);
   }
   int routeBadgeRequests() const { return m_routeBadgeRequests; }
+  PlayerEpgBar* epgBar() const { return m_epgBar.get(); }
+  ui::TvSheetHost* sheetHost() const { return m_sheets.get(); }
+  bool epgBarVisible() const;
+  bool nowDetailsVisible() const;
+  // The options menu's "Media Diagnostics".
+  void setShowStats(bool on);
+  bool showStats() const { return m_showStats; }
+  bool statsVisible() const;
+  playback::PlayerStatsSnapshot statsSnapshot() const;
+  QStringList statsLines() const;
+  QString statsEstimatedMark() const;
 
   // For the quick list's state while it is open (the tests set it directly).
   void setQuickListPickerOpen(bool open) { m_quickList.setPickerOpen(open); }
@@ -237,6 +267,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void guardPops();
   void attach();
   void rebuild();
+  // The guide bar follows the channel, the player's size and codec and what shows.
+  void syncEpgBar();
   bool gone() const { return m_alive.watch().expired(); }
   // A timer of the screen's clock whose action runs only while the screen exists.
   std::shared_ptr<void> startTimer(Duration after, std::function<void()> action);
@@ -287,6 +319,12 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::size_t m_controllerListener = 0;
   std::unique_ptr<playback::AppVideoSurfaceSource> m_videoSource;
   std::unique_ptr<playback::PlayerStatsMonitor> m_statsMonitor;
+  const support::Clock* m_wallClock = &support::Clock::system();
+  std::unique_ptr<PlayerEpgBar> m_epgBar;
+  std::unique_ptr<ui::TvSheetHost> m_sheets = std::make_unique<ui::TvSheetHost>();
+  std::unique_ptr<AppVideoSizeBinder> m_videoSize;
+  std::pair<std::int64_t, std::int64_t> m_epgBarStreams{-1, -1};
+  bool m_showStats = false;
   // The parts run on the screen's timers and redraw it.
   OneShotTimers partTimers() {
     return [this](Duration after, std::function<void()> action) {

@@ -33,6 +33,12 @@ class FrameFixture {
     panel.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});
     panel.start();
   }
+  // The panel's guide puts its second programme on air at `guideNowSec` (epoch seconds).
+  FrameFixture(test_panel::CatalogueSize size, std::int64_t guideNowSec)
+      : panel(size, guideNowSec) {
+    panel.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});
+    panel.start();
+  }
   ~FrameFixture() {
     store->release();
     QCoreApplication::processEvents();

@@ -17,10 +17,12 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
+#include "frame/guide/live_epg_transparency_preview_notifier.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
+#include "frame/settings/app_preferences_provider.h"
 #include "live/live_player_screen_view_model.h"
 #include "playback/global_playback_gate.h"
 #include "playback/mpv_options.h"
@@ -67,6 +69,8 @@ class LivePlayerScreenPixels : public ::testing::Test {
     container = std::make_unique<support::state::ProviderContainer>(fixture.overrides({
         frame::appRouterProvider.overrideWithValue(router),
         frame::iptvServerBaseUrlProvider.overrideWithValue(base),
+        // The overlay stays until OK hides it: the guide bar's pixels are read at leisure.
+        frame::overlayTimeoutProvider.overrideWithValue(data::OverlayTimeout::never),
     }));
     fixture.panel.addAccount({.username = kUser, .password = kPassword});
     auto login = fixture.credentials();
@@ -156,6 +160,34 @@ TEST_F(LivePlayerScreenPixels, AnEmptyViewIsNotTakenForAChannel) {
   test::waitForFrames(*window, 3);
   EXPECT_FALSE(test::nearColour(test::centreColour(*window), kRed))
       << "the screen is gone: black again";
+}
+
+TEST_F(LivePlayerScreenPixels, TheGuideBarsBackdropBlendsBlackOverTheChannel) {
+  openPlayer({channel(1)});
+  ASSERT_TRUE(waitForCentre(kRed));
+  ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; },
+                              kWaitMs));
+  auto* bar = root->findChild<QQuickItem*>(QStringLiteral("liveEpgBar"));
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(test::waitUntil([&] { return bar->isVisible() && bar->height() > 0; }, kWaitMs));
+  // Inside the backdrop, in the bar's right margin above its content: no text there.
+  const QPoint at = bar->mapToScene(QPointF(bar->width() - 4, 4)).toPoint();
+  const auto pixel = [&] { return window->grabWindow().pixelColor(at); };
+  const auto showsNear = [&](QColor colour) {
+    return test::waitUntil([&] { return test::nearColour(pixel(), colour, 16); }, kWaitMs);
+  };
+  // Black at 0.25 over the channel's red: red at 75 %; plain red (no blend) or black (no
+  // picture) both fail.
+  EXPECT_TRUE(showsNear(QColor(191, 0, 0))) << pixel().name().toStdString();
+  auto& preview = container->notifier(frame::liveEpgTransparencyPreviewProvider);
+  preview.begin(0, 70);
+  EXPECT_TRUE(showsNear(QColor(0, 0, 0)))
+      << "a preview of 0 is opaque: " << pixel().name().toStdString();
+  preview.end();
+  EXPECT_TRUE(showsNear(QColor(191, 0, 0))) << pixel().name().toStdString();
+  root.reset();
+  test::waitForFrames(*window, 3);
+  EXPECT_FALSE(test::nearColour(pixel(), QColor(191, 0, 0), 16)) << "an empty view fails the check";
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
+#include "frame/settings/settings_providers.h"
 #include "live/live_player_screen_view_model.h"
+#include "live/player_aspect_ratio_button.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
@@ -136,8 +138,8 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     return item ? item->property("text").toString() : QStringLiteral("<none>");
   }
   bool shown(const char* name) const {
-    auto* item = root->findChild<QQuickItem*>(QString::fromLatin1(name));
-    return item && item->isVisible();
+    const auto items = test::visualItemsNamed(root.get(), QString::fromLatin1(name));
+    return !items.isEmpty() && items.front()->isVisible();
   }
   void key(int k) {
     test::pressKey(*window, k);
@@ -207,6 +209,79 @@ TEST_F(LivePlayerScreenTest, BackspaceLeavesThroughTheShell) {
   advance(3s);
   EXPECT_EQ(router->location(), "/");
   EXPECT_EQ(test::activeFocusName(*window), "pageBelow");
+}
+
+TEST_F(LivePlayerScreenTest, GuideBarDetailsAndTheTransparencySheetWithKeys) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screenState);
+  // The overlay hid itself after the start: OK shows the bar, OK again the details above it.
+  key(Qt::Key_Return);
+  EXPECT_TRUE(shown("liveEpgBar"));
+  EXPECT_FALSE(shown("liveNowDetails"));
+  const auto backdrop = [this] {
+    auto* item = root->findChild<QQuickItem*>(QStringLiteral("epgBarBackdrop"));
+    return item ? item->opacity() : -1.0;
+  };
+  EXPECT_DOUBLE_EQ(backdrop(), 0.25);
+
+  // The menu key opens the sheet on the details row; the bar stays behind it.
+  key(Qt::Key_Menu);
+  EXPECT_EQ(test::activeFocusName(*window), "transparencyDetailsRow");
+  EXPECT_TRUE(shown("liveEpgBar"));
+  EXPECT_EQ(screenState->overlayLevel(), 2);
+  key(Qt::Key_Up);
+  EXPECT_EQ(test::activeFocusName(*window), "transparencyDetailsRow") << "nothing above it";
+  key(Qt::Key_Down);
+  EXPECT_EQ(test::activeFocusName(*window), "transparencyBarRow");
+  key(Qt::Key_Down);
+  EXPECT_EQ(test::activeFocusName(*window), "transparencyApply");
+  key(Qt::Key_Up);
+  EXPECT_EQ(test::activeFocusName(*window), "transparencyBarRow");
+  for (int i = 0; i < 5; ++i) key(Qt::Key_Left);
+  EXPECT_DOUBLE_EQ(backdrop(), 0.30) << "the bar's backdrop follows the keys";
+  key(Qt::Key_Right);
+  EXPECT_NEAR(backdrop(), 0.29, 1e-9);
+
+  // Escape closes the sheet without storing: the backdrop is back and the keys are the player's.
+  key(Qt::Key_Escape);
+  advance(200ms);
+  EXPECT_FALSE(shown("transparencySheet"));
+  EXPECT_DOUBLE_EQ(backdrop(), 0.25);
+  EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
+  EXPECT_EQ(router->location(), "/player") << "the sheet's Back is not the page's";
+  EXPECT_EQ(screenState->overlayLevel(), 1);
+}
+
+TEST_F(LivePlayerScreenTest, ThePicturePickerTakesTheFocusWithDownAndOkStores) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  key(Qt::Key_Return);  // the title strip with the format button
+  auto* button = root->findChild<PlayerAspectRatioButton*>();
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->tooltip(), QStringLiteral("Format imagine (Auto)"));
+  ASSERT_NE(button->host(), nullptr);
+  button->press();
+  advance(100ms);
+  EXPECT_TRUE(shown("aspectRatioPicker"));
+  EXPECT_EQ(test::activeFocusName(*window), "aspectRatioPicker") << "no row takes the focus itself";
+  key(Qt::Key_Down);
+  EXPECT_EQ(test::activeFocusName(*window), "aspectRatioRow0");
+  for (int i = 0; i < 7; ++i) key(Qt::Key_Down);
+  EXPECT_EQ(test::activeFocusName(*window), "aspectRatioRow7");
+  key(Qt::Key_Return);
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([this] {
+    return container->read(frame::tvSettingsProvider).settings.aspectRatioMode ==
+           data::AspectRatioMode::ratio4x3;
+  }));
+  advance(200ms);
+  EXPECT_FALSE(shown("aspectRatioPicker"));
+  EXPECT_EQ(button->tooltip(), QStringLiteral("Format imagine (4:3)"));
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  EXPECT_EQ(screenState->aspectRatioMode(), QStringLiteral("ratio4x3")) << "the picture follows";
+  EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
+  EXPECT_EQ(router->location(), "/player");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::string listingsJson(int streamId, const std::vector<CatalogueProgramme>& pr
     if (limit >= 0 && listings.size() >= limit) break;
     const QByteArray title = QByteArray::fromStdString(p.title).toBase64();
     const QByteArray description = QByteArray::fromStdString(p.description).toBase64();
-    listings.append(QJsonObject{
+    QJsonObject entry{
         {"id", QString::number(streamId) + "-" + QString::number(p.startSec)},
         {"epg_id", QString::number(streamId)},
         {"title", QString::fromLatin1(title)},
@@ -50,7 +50,9 @@ std::string listingsJson(int streamId, const std::vector<CatalogueProgramme>& pr
         {"channel_id", "ch" + QString::number(streamId) + ".test"},
         {"start_timestamp", QString::number(p.startSec)},
         {"stop_timestamp", QString::number(p.endSec)},
-    });
+    };
+    addProgrammeFacts(entry, p);
+    listings.append(entry);
   }
   return QJsonDocument(QJsonObject{{"epg_listings", listings}})
       .toJson(QJsonDocument::Compact)
