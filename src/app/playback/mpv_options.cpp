@@ -41,6 +41,8 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
       {"pause", "yes"},
       {"keep-open", "yes"},
       {"audio-display", "no"},
+      // A machine without a sound output still shows the picture: audio goes to no output.
+      {"audio-fallback-to-null", "yes"},
       {"network-timeout", "5"},
       {"scale", "bilinear"},
       {"dscale", "bilinear"},

@@ -151,6 +151,17 @@ TEST_F(LivePlayerScreenPixels, UpThenDownTurnsTheCentreToTheNextChannelAndBack) 
   EXPECT_GE(server->connections().labelled("live 2").size(), 1u);
 }
 
+// No sound output opens (ALSA without a card, and no sound server): the channel plays without
+// sound instead of failing for want of audio.
+TEST_F(LivePlayerScreenPixels, AChannelPlaysWithoutSoundWhenNoAudioDeviceOpens) {
+  ::setenv("ALSA_CARD", "tarvio-no-card", 1);
+  ::setenv("ALSA_PCM_CARD", "tarvio-no-card", 1);
+  playback::setMpvOptionOverrides({{"ao", "alsa"}});
+  openPlayer({channel(1)});
+  EXPECT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
+  playback::setMpvOptionOverrides({{"ao", "null"}});
+}
+
 TEST_F(LivePlayerScreenPixels, AnEmptyViewIsNotTakenForAChannel) {
   // The colour check tells a channel from an empty view: once the screen is gone the same
   // window shows no channel colour.
