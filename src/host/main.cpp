@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include "host/exit_signals.h"
 #include "host/host_program.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,18 @@ int main(int argc, char** argv) {
   for (const QString& argument : QGuiApplication::arguments().mid(1)) {
     arguments.push_back(argument.toStdString());
   }
+  // The end signals close the window, as its close button does; before the entry's start no
+  // library has made a thread or a handler yet.
+  tarvio::host::ExitSignals exitSignals;
   tarvio::host::HostProgram host(QGuiApplication::applicationDirPath(), std::move(arguments));
+  QObject::connect(&host, &tarvio::host::HostProgram::windowCreated, &exitSignals,
+                   [&exitSignals](QQuickWindow* window) {
+                     QObject::connect(&exitSignals, &tarvio::host::ExitSignals::requested, window,
+                                      [window] { window->close(); });
+                   });
+  // What the start loaded (libmpv cores, the keyring's libraries) may have put in a handler of
+  // its own.
+  QObject::connect(&host, &tarvio::host::HostProgram::firstFrameSwapped, &exitSignals,
+                   [&exitSignals] { exitSignals.ensureInstalled(); });
   return host.run();
 }
