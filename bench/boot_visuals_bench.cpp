@@ -1,7 +1,8 @@
 // The splash's painted sky and the cinema grain, drawn into pictures as the scene graph's painted
 // items draw them: one frame of the boot scene (veil, glow, stars, trails, dust, planets) at
 // 1280 x 720 and 1920 x 1080 (target: median <= 4 ms a frame), and the grain at 3840 x 2160
-// (painted once per size). Prints the median and worst of each with the load average.
+// (painted once per size). Prints the median and worst of each with the load average. It draws
+// into pictures only, so it runs offscreen unless QT_QPA_PLATFORM names another platform.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,6 +78,7 @@ Figures bootScene(QSize size, Phase phase) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   std::printf("boot visuals; load average before: %s\n", loadAverage().c_str());
   for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {

@@ -117,6 +117,7 @@ int fastHalf() {
   int turns = 0;
   std::map<std::string, int> asked;
   int skipped = 0;
+  int gateless = 0;
   for (int run = 0; run < kRuns; ++run) {
     // The run before ends first, and its background half with it.
     install.kept.clear();
@@ -137,12 +138,18 @@ int fastHalf() {
     gates.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     longest = std::max(longest, stretch.longestMs());
     turns += stretch.turns();
-    if (!c.read(frame::contentCacheReadyProvider)) std::printf("  (a run without the gate)\n");
+    if (!c.read(frame::contentCacheReadyProvider)) {
+      std::printf("  FAILED: a run without the gate\n");
+      ++gateless;
+    }
     for (const auto& [action, n] : actions(panel)) asked[action] += n;
     spin(300);
   }
   if (skipped > 0) std::printf("  (%d runs without a restored session left out)\n", skipped);
-  if (gates.empty()) return 1;
+  if (gates.empty()) {
+    std::printf("content_warmup_bench: FAILED: no run restored its session\n");
+    return 1;
+  }
   std::sort(gates.begin(), gates.end());
   std::printf(
       "fast half to the content gate (20,000 channels, 50,000 movies, 10,000 series): median "
@@ -151,6 +158,11 @@ int fastHalf() {
   std::printf("  longest UI-loop stretch: %.1f ms (target <= %.0f ms), %d turns of the loop\n",
               longest, kStretchTargetMs, turns);
   printActions("fast half, all runs", asked);
+  if (gateless > 0) {
+    std::printf("content_warmup_bench: FAILED: %d run(s) never opened the content gate\n",
+                gateless);
+    return 1;
+  }
   return 0;
 }
 
@@ -203,6 +215,10 @@ int restoreScan() {
       found ? "" : " (the wrong category)");
   std::printf("  longest UI-loop stretch: %.1f ms (target <= %.0f ms)\n", longest,
               kStretchTargetMs);
+  if (!found) {
+    std::printf("content_warmup_bench: FAILED: the restore scan chose the wrong category\n");
+    return 1;
+  }
   return 0;
 }
 

@@ -416,10 +416,23 @@ int main(int argc, char** argv) {
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {"--run", scene, renderer, QString::fromStdString(panel.baseUrl()), cache.path()});
-    child.waitForFinished(300'000);
+    const bool finished = child.waitForFinished(300'000);
     std::printf("  (%s) picture requests to the panel: %d; load average: %s\n", label,
                 panel.pictureRequests() - before, bench::loadAverage().c_str());
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    if (!finished) {
+      child.kill();
+      child.waitForFinished();
+      std::printf("home_frame_bench: FAILED: %s %s (%s) did not end within 300 s\n", scene,
+                  renderer, label);
+      return false;
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+      std::printf("home_frame_bench: FAILED: %s %s (%s) %s %d\n", scene, renderer, label,
+                  child.exitStatus() == QProcess::NormalExit ? "exited with" : "died, code",
+                  child.exitCode());
+      return false;
+    }
+    return true;
   };
   bool ok = true;
   const std::string only = argc > 1 ? argv[1] : "";  // one scene's name, or both

@@ -73,6 +73,9 @@ Figures figures(std::vector<double> values) {
 }
 
 // From the run's start to the gate open with `ready` holding.
+// Runs that never reached catalogue ready: the benchmark fails when there is one.
+int g_failedRuns = 0;
+
 double timedRun(ProviderContainer& c, const std::function<bool(ProviderContainer&)>& ready) {
   QElapsedTimer timer;
   timer.start();
@@ -81,9 +84,14 @@ double timedRun(ProviderContainer& c, const std::function<bool(ProviderContainer
     if (open && at < 0) at = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   });
   auto running = frame::StartupBootstrap::run(c);
-  waitFor([&] { return at >= 0; }, 70000);
-  // The catalogue may be published after the gate opened: the later of the two counts.
-  if (!waitFor([&] { return ready(c); }, 10000)) std::printf("  (a run without its catalogue)\n");
+  if (!waitFor([&] { return at >= 0; }, 70000)) {
+    std::printf("  FAILED: a run whose content gate never opened (70 s)\n");
+    ++g_failedRuns;
+  } else if (!waitFor([&] { return ready(c); }, 10000)) {
+    // The catalogue may be published after the gate opened: the later of the two counts.
+    std::printf("  FAILED: a run without its catalogue 10 s after the gate opened\n");
+    ++g_failedRuns;
+  }
   const double readyAt = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   blockingWait(std::move(running));
   return std::max(at, readyAt);
@@ -204,5 +212,9 @@ int main(int argc, char** argv) {
   cold.kept.clear();
   warm.kept.clear();
   colds.clear();
+  if (g_failedRuns > 0) {
+    std::printf("startup_bench: FAILED: %d run(s) never reached catalogue ready\n", g_failedRuns);
+    return 1;
+  }
   return 0;
 }
