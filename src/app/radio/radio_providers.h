@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "radio/directory/radio_browser_api_client.h"
+#include "radio/playback/radio_playback_notifier.h"
 #include "radio/radio_browser_repository.h"
 #include "radio/radio_browser_ui_notifier.h"
 #include "radio/radio_repository.h"
@@ -22,5 +23,10 @@ extern const support::state::Provider<std::shared_ptr<RadioBrowserRepository>>
 extern const support::state::Provider<std::shared_ptr<RadioRepository>> radioRepositoryProvider;
 // The radio browse state, for the life of the container.
 extern const support::state::StateNotifierProvider<RadioBrowserUiNotifier> radioBrowserUiProvider;
+// The one radio player, for the life of the container; its disposal stops the station first.
+extern const support::state::Provider<std::shared_ptr<RadioPlaybackNotifier>> radioPlaybackProvider;
+// Fills the shell's radio stop slot with the radio player's stop (the program's container gets
+// it from the application library).
+support::state::ProviderOverride radioStopActionOverride();
 
 }  // namespace tarvio::radio
