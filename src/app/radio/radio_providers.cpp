@@ -60,6 +60,19 @@ const support::state::Provider<std::shared_ptr<RadioPlaybackNotifier>> radioPlay
       return notifier;
     });
 
+const support::state::Provider<QString> radioVisualizerFolderProvider(
+    "radioVisualizerFolderProvider",
+    [](Ref&) { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); });
+
+const support::state::Provider<std::shared_ptr<RadioVisualizerController>>
+    radioVisualizerControllerProvider("radioVisualizerControllerProvider", [](Ref& ref) {
+      ref.keepAlive();
+      auto controller = std::make_shared<RadioVisualizerController>(
+          RadioVisualizerPrefs(ref.watch(radioVisualizerFolderProvider)));
+      playback::runDetached(support::holding(controller, controller->load()));
+      return controller;
+    });
+
 support::state::ProviderOverride radioStopActionOverride() {
   return frame::radioStopActionProvider.overrideWith([](Ref& ref) {
     auto* container = &ref.container();
