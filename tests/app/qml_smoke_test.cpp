@@ -90,7 +90,7 @@ TEST(QmlSmoke, EveryQmlFileLoadsWithoutWarnings) {
 TEST(QmlSmoke, EveryModuleImports) {
   const char* modules[] = {
       "Tarvio.Ui",   "Tarvio.Playback.Surfaces", "Tarvio.Frame", "Tarvio.Shell",
-      "Tarvio.Home", "Tarvio.Playback.Previews", "Tarvio.Live"};
+      "Tarvio.Home", "Tarvio.Playback.Previews", "Tarvio.Live",  "Tarvio.Radio"};
   for (const char* module : modules) {
     SCOPED_TRACE(module);
     tarvio::test::WarningCollector warnings;
