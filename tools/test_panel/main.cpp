@@ -21,8 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "operator_panel.h"
 #include "icy_stream_server.h"
+#include "operator_panel.h"
 #include "radio_directory_panel.h"
 #include "test_panel.h"
 #include "test_panel/media/media_library.h"

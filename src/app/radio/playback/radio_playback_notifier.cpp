@@ -367,6 +367,12 @@ void RadioPlaybackNotifier::bindWatchdogIfNeeded() {
   playback::StreamRecoveryCallbacks callbacks;
   callbacks.playerRestart = [this, life, station, urls, userAgent]() -> QCoro::Task<void> {
     if (life.expired()) co_return;
+    // Each restart binds a new watchdog, so the spacing between restarts is kept here.
+    const std::int64_t now = m_options.runtime.nowMs();
+    if (m_lastRestartMs && now - *m_lastRestartMs < m_options.timings.recovery.spacing.count()) {
+      co_return;
+    }
+    m_lastRestartMs = now;
     co_await play(station, urls, userAgent);
   };
   m_watchdog.bind(std::move(callbacks), m_video, true, playback::StreamRecoverySettings{});

@@ -175,6 +175,7 @@ class RadioPlaybackNotifier : public QObject {
   playback::StreamWatchdogBinding m_watchdog;
   std::uint64_t m_generation = 0;
   std::uint64_t m_meterGeneration = 0;
+  std::optional<std::int64_t> m_lastRestartMs;
   QTimer m_meterTimer;
   double m_meterPhase = 0;
   std::vector<double> m_levels;
