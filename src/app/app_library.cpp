@@ -17,6 +17,7 @@
 #include "frame/desktop_window.h"
 #include "frame/device/platform_services.h"
 #include "frame/startup/boot_sound_service.h"
+#include "radio/radio_providers.h"
 #include "settings/app_update_hooks.h"
 #include "settings/user_sync_table_listener.h"
 
@@ -67,7 +68,8 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
   frame::BootSoundService::useSoundCores();
   if (services) g_services = *services;
   g_entry = std::make_unique<frame::AppEntry>(
-      *engine, *window, arguments ? *arguments : QStringList{}, installedHooks());
+      *engine, *window, arguments ? *arguments : QStringList{}, installedHooks(),
+      std::vector<support::state::ProviderOverride>{radio::radioStopActionOverride()});
   run(g_entry.get(), done);
 }
 

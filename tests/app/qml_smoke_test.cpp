@@ -115,7 +115,7 @@ TEST(QmlSmoke, EveryModuleImports) {
   const char* modules[] = {
       "Tarvio.Ui",   "Tarvio.Playback.Surfaces", "Tarvio.Frame", "Tarvio.Shell",
       "Tarvio.Home", "Tarvio.Playback.Previews", "Tarvio.Live",  "Tarvio.Settings",
-      "Tarvio.Vod"};
+      "Tarvio.Vod",  "Tarvio.Radio"};
   for (const char* module : modules) {
     SCOPED_TRACE(module);
     tarvio::test::WarningCollector warnings;

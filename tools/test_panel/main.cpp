@@ -6,7 +6,8 @@
 // is printed.
 // With --answers the player API serves DIR/get_<action>.json where one is saved. With --media the
 // media server runs too (its media made in DIR) and its base address is printed on a second line:
-// its /movie/USER/PASS/<id>.<ext> and /series/... addresses play the VOD file.
+// its /movie/USER/PASS/<id>.<ext> and /series/... addresses play the VOD file. The radio stream
+// server (ICY metadata and faults) always runs; with --media it plays a tone.
 // With --operator it also serves the operator's panel and its https update server (a newer
 // installer, a rollback package) and writes DIR/operator_settings.json for
 // TARVIO_OPERATOR_SETTINGS and DIR/update_ca.crt, the update server's certificate, which a trial
@@ -25,6 +26,7 @@
 #include <QJsonObject>
 
 #include "guide_panel.h"
+#include "icy_stream_server.h"
 #include "operator_panel.h"
 #include "radio_directory_panel.h"
 #include "test_panel.h"
@@ -100,7 +102,9 @@ int main(int argc, char** argv) {
   if (argc > first + 1 && std::string_view(argv[first]) == "--media") {
     std::filesystem::create_directories(argv[first + 1]);
     media = std::make_unique<tarvio::test_panel::MediaLibrary>(argv[first + 1]);
-    media->ensure({tarvio::test_panel::MediaAsset::vod});
+    media->ensure({tarvio::test_panel::MediaAsset::vod, tarvio::test_panel::MediaAsset::radioMp3,
+                   tarvio::test_panel::MediaAsset::radioAac,
+                   tarvio::test_panel::MediaAsset::radioHls});
     first += 2;
   }
   if (argc - first < 2) panel.addAccount({.username = "demo", .password = "demo"});
@@ -128,6 +132,12 @@ int main(int argc, char** argv) {
       "radio directory on port %d: {\"radio_directory_bases\": [\"%s\"]}\n"
       "  inspect radio-stations --port %d %s top\n",
       radio.port(), radio.base(0).c_str(), radio.port(), bases.c_str());
+
+  // Internet-radio streams with ICY metadata and their faults (the tone when --media is given).
+  tarvio::test_panel::IcyStreamServer icy(media.get());
+  icy.start();
+  std::printf("radio streams: %s (titles=A|B, fault=stall, ...)\n",
+              icy.url("/icy/station.mp3").c_str());
 
   std::unique_ptr<tarvio::test_panel::TlsIdentity> tls;
   std::unique_ptr<OperatorPanel> operatorPanel;
@@ -166,6 +176,7 @@ int main(int argc, char** argv) {
   sigwait(&stopSignals, &received);
   if (updates) updates->stop();
   if (operatorPanel) operatorPanel->stop();
+  icy.stop();
   radio.stop();
   mediaServer.reset();
   panel.stop();

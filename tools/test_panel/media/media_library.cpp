@@ -44,6 +44,31 @@ QStringList encodeArgs(int gopFrames) {
                    .arg(gopFrames));
 }
 
+// A tone without a picture, for the radio's loopback server.
+QStringList radioArgs(MediaAsset asset, const std::filesystem::path& folder) {
+  const auto path = [&](const char* name) {
+    return QString::fromStdString((folder / name).string());
+  };
+  QStringList args =
+      words(QStringLiteral("-hide_banner -loglevel error -y "
+                           "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 20"));
+  if (asset == MediaAsset::radioMp3) {
+    return args +
+           words(QStringLiteral("-c:a libmp3lame -b:a 128k -write_xing 0 -id3v2_version 0 "
+                                "-f mp3")) +
+           QStringList{path("radio.mp3")};
+  }
+  if (asset == MediaAsset::radioAac) {
+    return args + words(QStringLiteral("-c:a aac -b:a 128k -f adts")) +
+           QStringList{path("radio.aac")};
+  }
+  std::filesystem::create_directories(folder / "radio_hls");
+  return args +
+         words(QStringLiteral("-c:a aac -b:a 64k -f hls -hls_time 2 -hls_list_size 0 "
+                              "-hls_segment_filename")) +
+         QStringList{path("radio_hls/seg_%d.ts"), path("radio_hls/index.m3u8")};
+}
+
 QStringList argsFor(MediaAsset asset, const std::filesystem::path& folder) {
   const auto path = [&](const char* name) {
     return QString::fromStdString((folder / name).string());
@@ -81,6 +106,10 @@ QStringList argsFor(MediaAsset asset, const std::filesystem::path& folder) {
                                                                 : "trailer_audio.m4a";
       return args + QStringList{"-movflags", "+faststart", path(file)};
     }
+    case MediaAsset::radioMp3:
+    case MediaAsset::radioAac:
+    case MediaAsset::radioHls:
+      return radioArgs(asset, folder);
   }
   throw std::logic_error("unknown media asset");
 }
@@ -189,6 +218,12 @@ std::filesystem::path MediaLibrary::file(MediaAsset asset) const {
       return m_folder / "trailer_video.mp4";
     case MediaAsset::trailerAudioOnly:
       return m_folder / "trailer_audio.m4a";
+    case MediaAsset::radioMp3:
+      return m_folder / "radio.mp3";
+    case MediaAsset::radioAac:
+      return m_folder / "radio.aac";
+    case MediaAsset::radioHls:
+      return m_folder / "radio_hls" / "index.m3u8";
   }
   throw std::logic_error("unknown media asset");
 }

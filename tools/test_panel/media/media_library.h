@@ -18,6 +18,9 @@ enum class MediaAsset {
   trailerMuxed,      // an MP4 trailer of kTrailerSeconds with picture and sound
   trailerVideoOnly,  // the same picture without sound
   trailerAudioOnly,  // the sound alone, in an M4A file
+  radioMp3,          // 20 s of a sine tone as 128 kbps MP3 (no tag, no Xing frame), for radio
+  radioAac,          // the same tone as ADTS AAC
+  radioHls,          // the tone as audio-only HLS (file() is its playlist)
 };
 
 // A channel whose every frame is one colour, so a test can tell from a pixel which channel a
@@ -78,7 +81,7 @@ class MediaLibrary {
 
  private:
   std::filesystem::path m_folder;
-  std::array<std::atomic<bool>, 7> m_ready{};
+  std::array<std::atomic<bool>, 10> m_ready{};
   std::atomic<bool> m_solidReady{false};
 };
 

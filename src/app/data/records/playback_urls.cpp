@@ -96,12 +96,26 @@ std::string PlaybackUrls::catchupFromStream(const LiveStream& stream, std::strin
                  std::clamp(durationMinutes, kMinCatchupMinutes, kMaxCatchupMinutes));
 }
 
+namespace {
+
+// A station of the radio directory, by its stream type or its directory marks.
+bool isDirectoryStation(const LiveStream& stream, const std::string& direct) {
+  return stream.streamType == "radio_browser" ||
+         (direct.starts_with("http") && stream.customSid && !stream.customSid->empty() &&
+          stream.categoryId == "radio_browser");
+}
+
+}  // namespace
+
+std::vector<RadioPlaybackCandidate> PlaybackUrls::directoryCandidates(const LiveStream& stream) {
+  const std::string direct(support::json::trimWhitespace(stream.directSource));
+  if (!isDirectoryStation(stream, direct) || direct.empty()) return {};
+  return {{contains(direct, ".m3u8"), direct}};
+}
+
 std::vector<RadioPlaybackCandidate> PlaybackUrls::radioPlaybackCandidates(
     const LiveStream& stream) const {
   const std::string direct(support::json::trimWhitespace(stream.directSource));
-  const bool radioBrowser = stream.streamType == "radio_browser" ||
-                            (direct.starts_with("http") && stream.customSid &&
-                             !stream.customSid->empty() && stream.categoryId == "radio_browser");
 
   std::vector<RadioPlaybackCandidate> candidates;
   const auto add = [&](bool hls, std::string url) {
@@ -111,10 +125,7 @@ std::vector<RadioPlaybackCandidate> PlaybackUrls::radioPlaybackCandidates(
     if (!seen) candidates.push_back({hls, std::move(url)});
   };
 
-  if (radioBrowser) {
-    add(contains(direct, ".m3u8"), direct);
-    return candidates;
-  }
+  if (isDirectoryStation(stream, direct)) return directoryCandidates(stream);
   const std::string id = std::to_string(stream.streamId);
   add(true, liveHls(stream.streamId));
   add(true, credentialPath("") + id + ".m3u8");

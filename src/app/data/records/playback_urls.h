@@ -47,6 +47,8 @@ class PlaybackUrls {
                                 std::int64_t durationMinutes) const;
   // The addresses a radio station is tried at, without repeats.
   std::vector<RadioPlaybackCandidate> radioPlaybackCandidates(const LiveStream& stream) const;
+  // A radio directory station's own address (it needs no account); nothing for other streams.
+  static std::vector<RadioPlaybackCandidate> directoryCandidates(const LiveStream& stream);
 
   // A user name or password as it goes into an address.
   static std::string encodeCredential(std::string_view credential);

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "radio/radio_player_bar_view_model.h"
+#include "radio_bar_fixture.h"
+
+namespace tarvio::radio {
+namespace {
+
+using tarvio::test::activeFocusName;
+using tarvio::test::pressKey;
+using tarvio::test::waitUntil;
+
+QString textOf(const test::RadioBarFixture& f, const char* name) {
+  auto* item = f.item(name);
+  return item ? item->property("text").toString() : QStringLiteral("<none>");
+}
+
+TEST(RadioPlayerBarViewModel, TheLinesFollowThePlayer) {
+  test::RadioBarFixture f;
+  RadioPlayerBarViewModel vm;
+  EXPECT_FALSE(vm.hasStation());
+  EXPECT_EQ(vm.idleText(), "Player — selectați un post");
+  f.playLoopback();
+  EXPECT_TRUE(vm.hasStation());
+  EXPECT_EQ(vm.statusLine(), "Bitrate: 128 kbps · Audio");
+  EXPECT_TRUE(vm.visualizerShown());
+  EXPECT_TRUE(vm.visualizerPlaying());
+  EXPECT_EQ(vm.modeIcon(), "equalizer");
+  ASSERT_TRUE(waitUntil([&] { return !vm.titleLine().isEmpty(); }, 10000));
+  EXPECT_EQ(vm.titleLine(), "Acum: Bar Song");
+  EXPECT_TRUE(vm.errorLine().isEmpty());
+  support::blockingWait(f.player->stop());
+  EXPECT_FALSE(vm.hasStation());
+  EXPECT_TRUE(vm.titleLine().isEmpty());
+}
+
+TEST(RadioPlayerBar, TheButtonsAreReachedByKeysAndAct) {
+  test::RadioBarFixture f;
+  f.show();
+  ASSERT_TRUE(f.scene->root()) << f.scene->error().toStdString();
+  EXPECT_EQ(textOf(f, "radioBarIdleText"), "Player — selectați un post");
+  EXPECT_FALSE(f.item("radioBarPlayPause")->isVisible());
+
+  f.playLoopback();
+  ASSERT_TRUE(waitUntil([&] { return textOf(f, "radioBarTitle") == "Acum: Bar Song"; }, 10000));
+  EXPECT_EQ(textOf(f, "radioBarName"), "Loopback FM");
+  EXPECT_EQ(textOf(f, "radioBarStatus"), "Bitrate: 128 kbps · Audio");
+
+  auto& window = f.scene->window();
+  f.item("radioBarMode")->forceActiveFocus();
+  const char* order[] = {"radioBarMode", "radioBarStyle", "radioBarFullscreen", "radioBarPlayPause",
+                         "radioBarStop"};
+  EXPECT_EQ(activeFocusName(window), order[0]);
+  for (int i = 1; i < 5; ++i) {
+    pressKey(window, Qt::Key_Right);
+    EXPECT_EQ(activeFocusName(window), order[i]);
+  }
+  for (int i = 3; i >= 0; --i) {
+    pressKey(window, Qt::Key_Left);
+    EXPECT_EQ(activeFocusName(window), order[i]);
+  }
+  pressKey(window, Qt::Key_Return);
+  EXPECT_EQ(f.visualizer->mode(), RadioVisualizerMode::wave);
+  EXPECT_EQ(f.item("radioBarMode")->findChild<QQuickItem*>("radioBarIcon")->property("kind"),
+            "waves");
+  pressKey(window, Qt::Key_Right);
+  pressKey(window, Qt::Key_Enter);
+  EXPECT_EQ(f.visualizer->variant(), 1);
+
+  pressKey(window, Qt::Key_Right);
+  pressKey(window, Qt::Key_Right);
+  ASSERT_EQ(activeFocusName(window), "radioBarPlayPause");
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return !f.player->isPlaying(); }, 5000));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return f.item("radioBarPlayPause")
+                   ->findChild<QQuickItem*>("radioBarIcon")
+                   ->property("kind") == "play";
+      },
+      2000));
+  // Stop empties the bar, so its buttons go and focus passes it by.
+  pressKey(window, Qt::Key_Right);
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return !f.player->hasStation(); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return f.item("radioBarIdle")->isVisible(); }, 2000));
+  EXPECT_TRUE(f.scene->warnings().isEmpty())
+      << f.scene->warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace tarvio::radio
