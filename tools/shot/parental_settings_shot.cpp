@@ -33,10 +33,9 @@ std::unique_ptr<QObject> showParentalSettings(QQmlEngine& engine, QQuickWindow& 
   // The scope lives as long as the page (its child).
   auto* scope = new frame::ServiceScope(container);
   std::unique_ptr<QObject> page(
-      component.isReady()
-          ? component.createWithInitialProperties({{QStringLiteral("services"),
-                                                    QVariant::fromValue(scope)}})
-          : nullptr);
+      component.isReady() ? component.createWithInitialProperties(
+                                {{QStringLiteral("services"), QVariant::fromValue(scope)}})
+                          : nullptr);
   if (page) {
     scope->setParent(page.get());
   } else {

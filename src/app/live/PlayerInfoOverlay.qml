@@ -4,7 +4,7 @@ import Tarvio.Ui
 // The media diagnostics: one fact per line of the latest statistics snapshot.
 Rectangle {
     id: root
-    property list<string> lines
+    property var lines: []
     property string estimatedMark
     width: 220
     implicitHeight: column.implicitHeight + 16

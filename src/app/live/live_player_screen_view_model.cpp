@@ -1170,10 +1170,10 @@ void LivePlayerScreenViewModel::openEpgTransparencyEditor() {
   if (!m_container || !m_sheets) return;
   // 2
   const auto [width, height] = m_window.value_or(std::make_pair(1280.0, 720.0));
-  std::shared_ptr<bool> alive = m_alive;
+  const support::LifeToken::Watch alive = m_alive.watch();
   showLiveEpgTransparencySheet(*m_container, *m_sheets, width, height, [this, alive](bool) {
     // 3
-    if (!*alive) return;
+    if (!alive.alive()) return;
     revealOverlayLevel1();
     refocusPlayerKeys();
   });

@@ -10,8 +10,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "frame/common/scoped_view_model.h"
 #include "data/options/playback_options.h"
+#include "frame/common/scoped_view_model.h"
 #include "live/aspect_ratio_row.h"
 #include "support/state/subscription.h"
 #include "ui/controls/tv_sheet_host.h"

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "data/records/epg_entry.h"
 
@@ -13,6 +14,7 @@ namespace tarvio::live {
 // over a black backdrop at the details' transparency. Nothing without a titled programme.
 struct PlayerNowProgramDetails {
   Q_GADGET
+  QML_ANONYMOUS
   Q_PROPERTY(bool shown MEMBER shown)
   Q_PROPERTY(QString title MEMBER title)
   Q_PROPERTY(QString timeRange MEMBER timeRange)

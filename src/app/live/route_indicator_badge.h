@@ -7,8 +7,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "frame/common/scoped_view_model.h"
 #include "frame/backend/route_indicator_snapshot.h"
+#include "frame/common/scoped_view_model.h"
 #include "support/state/subscription.h"
 
 namespace tarvio::support::state {

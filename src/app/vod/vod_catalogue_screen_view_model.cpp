@@ -540,8 +540,9 @@ QCoro::Task<void> VodCatalogueScreenViewModel::switchLayout(Self self, Layout ne
   if (next == self->layout()) co_return;
   auto& notifier = self->m_container->notifier(frame::tvSettingsProvider);
   data::TvExperienceSettings settings = notifier.state().settings;
-  settings.vodCategoryBrowseLayout = next == Layout::TitleList ? data::VodCategoryBrowseLayout::list
-                                                          : data::VodCategoryBrowseLayout::grid;
+  settings.vodCategoryBrowseLayout = next == Layout::TitleList
+                                         ? data::VodCategoryBrowseLayout::list
+                                         : data::VodCategoryBrowseLayout::grid;
   co_await notifier.update(settings);
   if (!alive(self)) co_return;
   self->setFocusedIndex(0);

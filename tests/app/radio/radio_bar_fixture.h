@@ -62,7 +62,8 @@ class RadioBarFixture {
                    "  RadioPlayerBar { objectName: \"bar\"; services: root.services; x: 20; y: 20;"
                    " width: ") +
             QByteArray::number(width) + " } }",
-        width + 40, 104, QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
+        width + 40, 104,
+        QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
   }
 
   void playLoopback() {

@@ -56,7 +56,8 @@ TEST(VodCatalogueScreenPixels, TheRingSitsOnTheFocusedPosterAndMovesWithTheKeys)
   ui::TvShellHooks::shellIsWideLayout = [] { return true; };
   {
     tarvio::test::QmlScene scene(
-        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: true\n"
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: "
+        "true\n"
         "  property ServiceScope services\n"
         "  MoviesScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
         "                 services: root.services } }",

@@ -42,7 +42,8 @@ class VodCatalogueScreenKeysTest : public ::testing::Test {
   }
   void show(int width = 1280, int height = 720) {
     scene = std::make_unique<QmlScene>(
-        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: true\n"
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: "
+        "true\n"
         "  property ServiceScope services\n"
         "  MoviesScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
         "                 services: root.services } }",

@@ -229,9 +229,9 @@ TEST_F(VodCatalogueScreenViewModelTest, OkOpensTheMovieAndRemembersIt) {
 
 TEST_F(VodCatalogueScreenViewModelTest, AContinueRowResumesInOrderAndNothingWithoutProgress) {
   std::vector<std::string> calls;
-  frame::AdultAccessGate recordingGate = [&calls](support::state::ProviderContainer&,
-                                                  std::string label, bool,
-                                                  std::optional<std::string>) -> QCoro::Task<bool> {
+  frame::AdultAccessGate recordingGate =
+      [&calls](support::state::ProviderContainer&, std::string label, bool,
+               std::optional<std::string>, frame::GateCaller) -> QCoro::Task<bool> {
     calls.push_back("gate " + label);
     co_return true;
   };

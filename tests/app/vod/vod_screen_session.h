@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/common/service_scope.h"
 #include "app/frame/frame_test_fixture.h"
+#include "frame/common/service_scope.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 
