@@ -6,6 +6,12 @@ namespace tarvio::radio {
 
 RadioPlayerBarViewModel::RadioPlayerBarViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
+RadioPlayerBarViewModel::RadioPlayerBarViewModel(support::state::ProviderContainer& container,
+                                                 QObject* parent)
+    : ScopedViewModel(container, parent) {
+  servicesArrived(container);
+}
+
 void RadioPlayerBarViewModel::servicesArrived(support::state::ProviderContainer& container) {
   m_heldPlayer = container.read(radioPlaybackProvider);
   m_heldVisualizer = container.read(radioVisualizerControllerProvider);

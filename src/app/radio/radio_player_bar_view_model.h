@@ -46,6 +46,8 @@ class RadioPlayerBarViewModel : public tarvio::frame::ScopedViewModel {
   static constexpr const char* kConnecting = "Se conectează…";
 
   explicit RadioPlayerBarViewModel(QObject* parent = nullptr);
+  explicit RadioPlayerBarViewModel(support::state::ProviderContainer& container,
+                                   QObject* parent = nullptr);
 
   RadioPlaybackNotifier* player() const { return m_player; }
   void setPlayer(RadioPlaybackNotifier* player);

@@ -47,6 +47,7 @@ ParentalSettingsViewModel::ParentalSettingsViewModel(support::state::ProviderCon
 void ParentalSettingsViewModel::servicesArrived(support::state::ProviderContainer& container) {
   m_container = &container;
   attach();
+  emit changed();
 }
 
 ParentalSettingsViewModel::~ParentalSettingsViewModel() = default;

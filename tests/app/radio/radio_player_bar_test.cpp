@@ -20,7 +20,7 @@ QString textOf(const test::RadioBarFixture& f, const char* name) {
 
 TEST(RadioPlayerBarViewModel, TheLinesFollowThePlayer) {
   test::RadioBarFixture f;
-  RadioPlayerBarViewModel vm;
+  RadioPlayerBarViewModel vm(*f.container);
   EXPECT_FALSE(vm.hasStation());
   EXPECT_EQ(vm.idleText(), "Player — selectați un post");
   f.playLoopback();

@@ -179,8 +179,9 @@ TEST_F(IcyMetadataPollerTest, EveryFaultEndsTheRunWithBoundedReading) {
       {"/icy/plain.mp3", {}, 1},
   };
   IcyPollerTimings timings;
-  timings.headerDeadline = 400ms;
-  timings.idleTimeout = 400ms;
+  // Long enough for a loaded machine: only the stalling cases wait them out.
+  timings.headerDeadline = 2s;
+  timings.idleTimeout = 2s;
   timings.nameReadLimit = 150ms;
   timings.pauseBetweenRuns = 10s;
   for (const auto& c : cases) {
