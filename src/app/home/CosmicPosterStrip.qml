@@ -94,13 +94,25 @@ Item {
         if (strip.liveBroadcastTiles && strip.dwellEnabled) { dwell.index = index; dwell.restart() }
     }
 
+    // The first tile takes focus once, whether the lane's covers were there when it was made or
+    // came later; a late lane leaves focus where the viewer has already moved it.
+    property bool autofocusDone: false
+    function autofocusIfDue() {
+        if (autofocusDone || !autofocusFirst || nodeCount === 0) return
+        autofocusDone = true
+        const c = coordinator()
+        if (c && c.lastLane >= 0 && c.lastLane !== strip.lane) return
+        Qt.callLater.call(null, function() { strip.focusTile(0) })
+    }
+    onAutofocusFirstChanged: autofocusIfDue()
     onNodeCountChanged: {
         if (nodeCount > 0) Qt.callLater.call(null, registerEntry)
         else { const c = coordinator(); if (c) c.unregisterLane(strip.lane, entry) }
+        autofocusIfDue()
     }
     Component.onCompleted: {
         if (nodeCount > 0) Qt.callLater.call(null, registerEntry)
-        if (autofocusFirst && nodeCount > 0) Qt.callLater.call(null, function() { strip.focusTile(0) })
+        autofocusIfDue()
     }
     Component.onDestruction: {
         dwell.stop()

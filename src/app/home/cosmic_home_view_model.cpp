@@ -158,8 +158,11 @@ void CosmicHomeViewModel::recompute() {
   if (c.recentlyAddedSeriesCount > 0) order.push_back(Lane::recentlyAddedSeries);
   order.push_back(Lane::topMovies);
   order.push_back(Lane::topSeries);
+  const bool moved = order != m_order;
   m_order = std::move(order);
   emit changed();
+  // Lanes that come or go above the focused one move it: it stays under the hero.
+  if (moved && m_focusedLane && inOrder(*m_focusedLane)) syncScrollTo(*m_focusedLane);
 }
 
 bool CosmicHomeViewModel::inOrder(Lane lane) const {

@@ -12,6 +12,7 @@
 #include "playback/performance_tracker.h"
 #include "playback/playback_audio.h"
 #include "playback/playback_connection_registry.h"
+#include "playback/player_errors.h"
 #include "playback/vod_playback_prefetch_service.h"
 #include "support/log/redact.h"
 
@@ -131,8 +132,8 @@ QCoro::Task<void> ChannelPreviewController::startPreview(data::LiveStream stream
   if (!toPlay) {
     toPlay = m_options.runtime.services.groups->instantPlaybackStream(stream);
   }
-  const bool ok = co_await tryPreviewFormat(generation, stream, *toPlay, false);
-  if (!ok && !m_options.tsOnlyPreview && generation == m_generation) {
+  const Attempt first = co_await tryPreviewFormat(generation, stream, *toPlay, false);
+  if (first == Attempt::failed && !m_options.tsOnlyPreview && generation == m_generation) {
     co_await runtime.wait(kHlsRetryDelay);
     if (generation != m_generation) co_return;
     co_await tryPreviewFormat(generation, stream, *toPlay, true);
@@ -144,9 +145,8 @@ QCoro::Task<void> ChannelPreviewController::startPreview(data::LiveStream stream
   }
 }
 
-QCoro::Task<bool> ChannelPreviewController::tryPreviewFormat(std::uint64_t generation,
-                                                             data::LiveStream row,
-                                                             data::LiveStream toPlay, bool isHls) {
+QCoro::Task<ChannelPreviewController::Attempt> ChannelPreviewController::tryPreviewFormat(
+    std::uint64_t generation, data::LiveStream row, data::LiveStream toPlay, bool isHls) {
   auto self = shared_from_this();
   const ControllerRuntime& runtime = m_options.runtime;
   const QString word = isHls ? QStringLiteral("HLS") : QStringLiteral("TS");
@@ -154,14 +154,15 @@ QCoro::Task<bool> ChannelPreviewController::tryPreviewFormat(std::uint64_t gener
   const auto moved = [&] { return generation != m_generation || m_disposed; };
   // Checked again before the claim and before the open: a preview never starts over real
   // playback, nor releases its players.
-  if (moved() || playbackHoldsGate()) co_return false;
+  if (moved() || playbackHoldsGate()) co_return Attempt::stopped;
   const std::optional<QString> ua = q(m_userAgent);
   co_await gate().claim(ActivePlayerKind::livePreview, word + QStringLiteral(" preview"), address,
                         ua);
-  if (moved() || playbackHoldsGate()) co_return false;
+  if (moved() || playbackHoldsGate()) co_return Attempt::stopped;
 
   std::shared_ptr<AppVideoController> player;
   std::exception_ptr failure;
+  bool released = false;
   try {
     HttpHeaders headers{{QStringLiteral("User-Agent"), ua.value()}};
     NetworkUrlOptions options;
@@ -191,6 +192,11 @@ QCoro::Task<bool> ChannelPreviewController::tryPreviewFormat(std::uint64_t gener
       co_await player->play();
       co_await runtime.wait(200ms);
     }
+  } catch (const PlayerDisposedError&) {
+    // Released under the start (real playback took the gate, the page left): not a failure.
+    released = true;
+    qCInfo(lcChannelPreview).noquote()
+        << QStringLiteral("Preview released while starting (%1)").arg(word);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -209,15 +215,15 @@ QCoro::Task<bool> ChannelPreviewController::tryPreviewFormat(std::uint64_t gener
     co_await retire(player);
     if (player && m_pendingController == player) m_pendingController.reset();
     co_await gate().release(ActivePlayerKind::livePreview);
-    co_return false;
+    co_return Attempt::failed;
   }
-  // Overtaken (another start, a cancel, a hand-over) or real playback came meanwhile: only this
-  // player goes.
-  if (moved() || playbackHoldsGate()) {
+  // Overtaken (another start, a cancel, a hand-over), released, or real playback came meanwhile:
+  // only this player goes.
+  if (released || moved() || playbackHoldsGate()) {
     co_await retire(player);
     if (m_pendingController == player) m_pendingController.reset();
     co_await gate().release(ActivePlayerKind::livePreview);
-    co_return false;
+    co_return Attempt::stopped;
   }
   if (m_pendingController == player) m_pendingController.reset();
   attachController(player, row);
@@ -236,7 +242,7 @@ QCoro::Task<bool> ChannelPreviewController::tryPreviewFormat(std::uint64_t gener
                                             .arg(row.streamId)
                                             .arg(toPlay.streamId)
                                             .arg(word);
-  co_return true;
+  co_return Attempt::started;
 }
 
 QCoro::Task<void> ChannelPreviewController::abortInFlight(bool releaseOthers) {

@@ -92,8 +92,10 @@ class ChannelPreviewController : public support::state::ChangeNotifier,
   bool playbackHoldsGate() const;
   void cancelSchedule() { m_scheduleToken = 0; }
   QCoro::Task<void> startPreview(data::LiveStream stream);
-  QCoro::Task<bool> tryPreviewFormat(std::uint64_t generation, data::LiveStream row,
-                                     data::LiveStream toPlay, bool isHls);
+  // How one format's attempt ended: only a failure is followed by the other format.
+  enum class Attempt { started, failed, stopped };
+  QCoro::Task<Attempt> tryPreviewFormat(std::uint64_t generation, data::LiveStream row,
+                                        data::LiveStream toPlay, bool isHls);
   QCoro::Task<void> abortInFlight(bool releaseOthers);
   void attachController(std::shared_ptr<AppVideoController> player, data::LiveStream row);
   void detachListener();

@@ -151,6 +151,29 @@ TEST_F(ChannelPreviewTest, ALateAttemptAfterAFullScreenClaimRetiresOnlyItsOwnPla
   EXPECT_EQ(gate.activeKind(), ActivePlayerKind::live);
 }
 
+// Every player released while the preview still starts (the viewer opened something else): the
+// start ends quietly, without a failure on the gate and without trying HLS.
+TEST_F(ChannelPreviewTest, PlayersReleasedWhileStartingEndTheStartWithoutAFailure) {
+  players.script = [](const QString&) {
+    FakePlayerScript s;
+    s.opensAfterMs = 1000;
+    return s;
+  };
+  make();
+  test::LogCapture log("ChannelPreview");
+  launch(preview->startPreviewNow(rows[2]));
+  timeline.advance(300ms);
+  ASSERT_EQ(players.opened.size(), 1u);
+  launch(PlaybackConnectionRegistry::releaseAll());
+  timeline.advance(3s);
+  EXPECT_EQ(players.opened.size(), 1u);
+  EXPECT_TRUE(players.opened[0]->isDisposed());
+  EXPECT_FALSE(preview->controller());
+  EXPECT_FALSE(preview->isStarting());
+  EXPECT_FALSE(gate.record().error);
+  for (const auto& line : log.lines()) EXPECT_FALSE(line.starts_with("Preview failed")) << line;
+}
+
 TEST_F(ChannelPreviewTest, HandsOverOnlyTheInitialisedPlayerOfThatRow) {
   ChannelPreviewOptions options;
   options.fastZapPreview = true;
