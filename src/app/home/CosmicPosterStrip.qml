@@ -102,16 +102,19 @@ Item {
         autofocusDone = true
         const c = coordinator()
         if (c && c.lastLane >= 0 && c.lastLane !== strip.lane) return
-        Qt.callLater.call(null, function() { strip.focusTile(0) })
+        focusLater.restart()
     }
+    // Later turns, but never after the strip is gone (a queued Qt.callLater outlives it).
+    Timer { id: focusLater; interval: 0; onTriggered: strip.focusTile(0) }
+    Timer { id: registerLater; interval: 0; onTriggered: strip.registerEntry() }
     onAutofocusFirstChanged: autofocusIfDue()
     onNodeCountChanged: {
-        if (nodeCount > 0) Qt.callLater.call(null, registerEntry)
+        if (nodeCount > 0) registerLater.restart()
         else { const c = coordinator(); if (c) c.unregisterLane(strip.lane, entry) }
         autofocusIfDue()
     }
     Component.onCompleted: {
-        if (nodeCount > 0) Qt.callLater.call(null, registerEntry)
+        if (nodeCount > 0) registerLater.restart()
         autofocusIfDue()
     }
     Component.onDestruction: {

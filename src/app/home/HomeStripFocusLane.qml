@@ -40,12 +40,14 @@ Item {
         if (c && root.itemCount > 0) c.registerLane(root.lane, entry)
     }
 
+    // A later turn, but never after the lane is gone (a queued Qt.callLater outlives it).
+    Timer { id: registerLater; interval: 0; onTriggered: root.registerEntry() }
     onItemCountChanged: {
-        if (itemCount > 0) Qt.callLater.call(null, registerEntry)
+        if (itemCount > 0) registerLater.restart()
         else { const c = coordinator(); if (c) c.unregisterLane(root.lane, entry) }
         if (list.currentIndex >= itemCount) list.currentIndex = Math.max(0, itemCount - 1)
     }
-    Component.onCompleted: if (itemCount > 0) Qt.callLater.call(null, registerEntry)
+    Component.onCompleted: if (itemCount > 0) registerLater.restart()
     Component.onDestruction: { const c = coordinator(); if (c) c.unregisterLane(root.lane, entry) }
 
     // The lane's entry node: focus given to it moves on to the first item.

@@ -4,7 +4,18 @@
 
 namespace tarvio::vod {
 
-TvVodFocusGridState::TvVodFocusGridState(QObject* parent) : TvVodFocusViewState(parent) {}
+TvVodFocusGridState::TvVodFocusGridState(QObject* parent) : TvVodFocusViewState(parent) {
+  // The cells follow the width, columns and ratio only: told apart from the other inputs, the
+  // grid's content height (which follows the cells) never loops back into them.
+  connect(this, &TvVodFocusViewState::inputsChanged, this, [this] {
+    const double width = cellWidth();
+    const double height = cellHeight();
+    if (width == m_shownCellWidth && height == m_shownCellHeight) return;
+    m_shownCellWidth = width;
+    m_shownCellHeight = height;
+    emit cellsChanged();
+  });
+}
 
 void TvVodFocusGridState::setColumns(int columns) {
   if (columns == m_columns) return;

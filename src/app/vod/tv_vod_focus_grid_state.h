@@ -17,8 +17,8 @@ class TvVodFocusGridState : public tarvio::vod::TvVodFocusViewState {
   Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY inputsChanged)
   Q_PROPERTY(
       double childAspectRatio READ childAspectRatio WRITE setChildAspectRatio NOTIFY inputsChanged)
-  Q_PROPERTY(double cellWidth READ cellWidth NOTIFY inputsChanged)
-  Q_PROPERTY(double cellHeight READ cellHeight NOTIFY inputsChanged)
+  Q_PROPERTY(double cellWidth READ cellWidth NOTIFY cellsChanged)
+  Q_PROPERTY(double cellHeight READ cellHeight NOTIFY cellsChanged)
 
  public:
   struct CellMetrics {
@@ -42,11 +42,16 @@ class TvVodFocusGridState : public tarvio::vod::TvVodFocusViewState {
   std::optional<CellMetrics> cellMetrics(double width) const;
   std::optional<double> scrollTarget() const override;
 
+ signals:
+  void cellsChanged();
+
  protected:
   std::optional<QRectF> ringFor() const override;
 
  private:
   int m_columns = 1;
+  double m_shownCellWidth = 0;
+  double m_shownCellHeight = 0;
   double m_childAspectRatio = 0.58;
 };
 

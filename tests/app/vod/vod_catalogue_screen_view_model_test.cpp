@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
 #include "frame/common/service_providers.h"
+#include "frame/common/service_scope.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
@@ -84,6 +87,28 @@ class VodCatalogueScreenViewModelTest : public ::testing::Test {
   std::unique_ptr<MoviesScreenViewModel> movies;
   std::unique_ptr<SeriesScreenViewModel> series;
 };
+
+// Made by QML, the view model is read before its services arrive: their arrival tells the view
+// that what it showed (no category, no titles) changed, as the list may already be on a category.
+TEST_F(VodCatalogueScreenViewModelTest, TheArrivalOfItsServicesRefreshesWhatTheViewRead) {
+  boot();
+  data::VodCategory category;
+  category.categoryId = "101";
+  category.categoryName = "Movies 1";
+  blockingWait(c->notifier(frame::vodMoviesProvider).selectCategory(category));
+  ASSERT_FALSE(moviesState().filtered.empty());
+  MoviesScreenViewModel made(nullptr);
+  EXPECT_EQ(made.contentPanelView(), VodCatalogueScreenViewModel::ContentPanel::NoCategory);
+  QSignalSpy list(&made, &VodCatalogueScreenViewModel::listChanged);
+  QSignalSpy categories(&made, &VodCatalogueScreenViewModel::categoriesChanged);
+  frame::ServiceScope scope(*c);
+  made.setServices(&scope);
+  made.componentComplete();
+  EXPECT_GE(list.count(), 1);
+  EXPECT_GE(categories.count(), 1);
+  EXPECT_EQ(made.contentPanelView(), VodCatalogueScreenViewModel::ContentPanel::Titles);
+  made.dispose();
+}
 
 TEST_F(VodCatalogueScreenViewModelTest, RestoresTheRememberedCategoryThenItsOffsetAFrameLater) {
   boot({.rememberedMovieCategory = "102", .rememberedMovie = 20310});

@@ -1,5 +1,8 @@
 #include "frame/common/scoped_view_model.h"
 
+#include <set>
+
+#include <QMetaMethod>
 #include <QMetaProperty>
 
 namespace tarvio::frame {
@@ -28,7 +31,23 @@ void ScopedViewModel::arrive() {
   if (m_container || m_replaced || !m_services) return;
   m_container = &m_services->container();
   servicesArrived(*m_container);
-  emit servicesChanged();  // what reads through them changed too
+  emit servicesChanged();
+  notifyEveryProperty();
+}
+
+// QML read the view model's properties before the services came (its bindings run before it is
+// complete): each of them may read otherwise now, so each one's change signal goes once.
+void ScopedViewModel::notifyEveryProperty() {
+  const QMetaObject* meta = metaObject();
+  std::set<int> sent;
+  for (int i = 0; i < meta->propertyCount(); ++i) {
+    const QMetaProperty property = meta->property(i);
+    if (!property.hasNotifySignal()) continue;
+    const QMetaMethod signal = property.notifySignal();
+    if (signal.parameterCount() != 0 || !sent.insert(signal.methodIndex()).second) continue;
+    if (signal == QMetaMethod::fromSignal(&ScopedViewModel::servicesChanged)) continue;
+    signal.invoke(this, Qt::DirectConnection);
+  }
 }
 
 // QML makes a view's default view model even when the view is given another one

@@ -52,6 +52,7 @@ class ScopedViewModel : public QObject, public QQmlParserStatus {
 
  private:
   void arrive();
+  void notifyEveryProperty();
   bool replacedInItsView() const;
 
   QPointer<ServiceScope> m_services;
