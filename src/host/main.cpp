@@ -7,11 +7,13 @@
 #include <QSGRendererInterface>
 
 #include "host/exit_signals.h"
+#include "host/font_rules.h"
 #include "host/host_program.h"
 
 int main(int argc, char** argv) {
   // libmpv's render interface needs OpenGL, chosen before any window exists.
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  tarvio::host::FontRules::apply();
   QGuiApplication application(argc, argv);
   // libmpv needs the C numeric locale; Qt sets the user's at start.
   std::setlocale(LC_NUMERIC, "C");

@@ -46,6 +46,7 @@
 #include "home/home_hero_continue_card_view_model.h"
 #include "home/home_premium_nav_view_model.h"
 #include "home_lanes_seed.h"
+#include "host/font_rules.h"
 #include "live_player_shot.h"
 #include "parental_settings_shot.h"
 #include "playback/app_video_controller.h"
@@ -200,6 +201,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
 int main(int argc, char** argv) {
   // Before any window, as in the program (QT_QUICK_BACKEND=software still wins offscreen).
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QGuiApplication::setApplicationName("shot");

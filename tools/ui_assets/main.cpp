@@ -28,6 +28,7 @@
 #include <QtEndian>
 
 #include "brand_picture.h"
+#include "host/font_rules.h"
 #include "nebula_picture.h"
 #include "rail_pictures.h"
 
@@ -301,6 +302,7 @@ std::vector<double> bootFinish() {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: ui_assets OUT_DIR\n");

@@ -9,6 +9,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include "host/font_rules.h"
+
 // The test main of binaries that show Qt Quick: a QGuiApplication whose windows render through
 // OpenGL, as the program's do.
 int main(int argc, char** argv) {
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   // Mesa unloads its driver at exit, before the leak check: its allocations would show up
   // under "<unknown module>", which no suppression can name. Keep it loaded.
   dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   QGuiApplication::setOrganizationName("TarvioTests");
   QGuiApplication::setApplicationName("tarvio-tests");
