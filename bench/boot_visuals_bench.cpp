@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include "bench_basics.h"
+#include "host/font_rules.h"
 #include "shell/cinema_grain_painter.h"
 #include "shell/premium_boot_background.h"
 #include "shell/premium_boot_orbital_field.h"
@@ -79,6 +80,7 @@ Figures bootScene(QSize size, Phase phase) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   std::printf("boot visuals; load average before: %s\n", loadAverage().c_str());
   for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {

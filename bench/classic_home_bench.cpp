@@ -20,6 +20,7 @@
 
 #include "bench_basics.h"
 #include "home/home_genre_browse_section_view_model.h"
+#include "host/font_rules.h"
 #include "under_xvfb.h"
 
 namespace {
@@ -55,6 +56,7 @@ tarvio::data::HomeGenreBrowseData genreRows() {
 int main(int argc, char** argv) {
   if (tarvio::bench::needsXvfb()) return tarvio::bench::runUnderXvfb(argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   std::printf("classic home; load average before: %s\n", tarvio::bench::loadAverage().c_str());

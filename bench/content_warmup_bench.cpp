@@ -32,6 +32,7 @@
 #include "frame/startup/startup_content_warmup.h"
 #include "frame/startup/startup_providers.h"
 #include "frame_bench_support.h"
+#include "host/font_rules.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
@@ -226,6 +227,7 @@ int restoreScan() {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   QLoggingCategory::setFilterRules(
       "*.debug=false\n*.info=false\n*.warning=false\nStartupWarmup.info=true");

@@ -38,6 +38,7 @@
 #include "home/cosmic_home_sources.h"
 #include "home/home_focus_coordinator.h"
 #include "home/home_genre_browse_section_view_model.h"
+#include "host/font_rules.h"
 #include "test_panel.h"
 #include "test_pictures.h"
 #include "ui/images/picture_loader.h"
@@ -291,6 +292,7 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
   const bool software = renderer == "software";
   QQuickWindow::setGraphicsApi(software ? QSGRendererInterface::Software
                                         : QSGRendererInterface::OpenGL);
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
 

@@ -24,6 +24,7 @@
 #include "frame/catalogue/live_providers.h"
 #include "frame/common/service_providers.h"
 #include "frame/session/auth_providers.h"
+#include "host/font_rules.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
@@ -120,6 +121,7 @@ void print(const char* name, const Figures& f, double target) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   QLoggingCategory::setFilterRules("*.debug=false\n*.info=false\n*.warning=false");
   test_panel::TestPanel panel({.liveCategories = 200,

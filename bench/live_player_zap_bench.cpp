@@ -23,6 +23,7 @@
 #include <QSGRendererInterface>
 
 #include "bare_mpv.h"
+#include "host/font_rules.h"
 #include "live_player_shot.h"
 #include "playback/global_playback_gate.h"
 #include "playback/mpv_options.h"
@@ -130,6 +131,7 @@ bench::Figures screenZaps(shot::LivePlayerShot& session, std::vector<std::string
 int main(int argc, char** argv) {
   if (bench::needsXvfb()) return bench::runUnderXvfb(argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QLoggingCategory::setFilterRules("*.info=false\n*.debug=false\n*.warning=false");

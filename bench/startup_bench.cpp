@@ -33,6 +33,7 @@
 #include "frame/startup/startup_bootstrap.h"
 #include "frame/startup/startup_providers.h"
 #include "frame_bench_support.h"
+#include "host/font_rules.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
@@ -113,6 +114,7 @@ Figures startups(Install& install, const std::function<bool(ProviderContainer&)>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   QLoggingCategory::setFilterRules("*.debug=false\n*.info=false\n*.warning=false");
 

@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "host/font_rules.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
 #include "playback/mpv_player.h"
@@ -108,6 +109,7 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
   if (tarvio::bench::needsXvfb()) return tarvio::bench::runUnderXvfb(argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QLoggingCategory::setFilterRules("*.info=false");

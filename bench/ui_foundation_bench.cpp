@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "host/font_rules.h"
 #include "ui/controls/tv_focusable.h"
 #include "ui/focus/directional_focus_picker.h"
 #include "ui/qml_app_strings.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+  tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));

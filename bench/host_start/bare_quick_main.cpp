@@ -16,6 +16,8 @@
 #include <mpv/client.h>
 #endif
 
+#include "host/font_rules.h"
+
 int main(int argc, char** argv) {
   QElapsedTimer sinceStart;
   sinceStart.start();
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   }
 #endif
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  tarvio::host::FontRules::apply();
   QGuiApplication application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QQmlEngine engine;
