@@ -11,6 +11,7 @@
 #include "support/http/http_body_stream.h"
 #include "support/http/redirect_policy.h"
 #include "support/http/request_run.h"
+#include "support/http/request_scope.h"
 
 namespace tarvio::support::http {
 
@@ -19,6 +20,7 @@ struct HttpClient::Shared {
   std::vector<RequestInterceptor> requestInterceptors;
   std::shared_ptr<detail::ErrorPipeline> errors = std::make_shared<detail::ErrorPipeline>();
   QNetworkAccessManager manager;
+  std::shared_ptr<RequestScope::State> scope = RequestScope::current();
 };
 
 namespace {
@@ -46,13 +48,22 @@ QNetworkRequest toQt(const HttpHeaders& headers, const QUrl& url) {
 
 std::atomic<int> inFlight{0};
 
-// Counts one request from its start to its end, however it ends.
+// Counts one request from its start to its end, however it ends, in the process and its scope.
 class InFlight {
  public:
-  InFlight() { ++inFlight; }
-  ~InFlight() { --inFlight; }
+  explicit InFlight(std::shared_ptr<RequestScope::State> scope) : m_scope(std::move(scope)) {
+    ++inFlight;
+    if (m_scope) ++m_scope->inFlight;
+  }
+  ~InFlight() {
+    --inFlight;
+    if (m_scope) --m_scope->inFlight;
+  }
   InFlight(const InFlight&) = delete;
   InFlight& operator=(const InFlight&) = delete;
+
+ private:
+  std::shared_ptr<RequestScope::State> m_scope;
 };
 
 // One hop of a request: its address, headers and body as they go out.
@@ -88,8 +99,9 @@ QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, RequestOptions option
 int HttpClient::requestsInFlight() { return inFlight.load(); }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
-  const InFlight counted;
   const auto shared = m_shared;  // the client may go away while this request runs
+  const InFlight counted(shared->scope);
+  const std::shared_ptr<CancelToken> scopeToken = shared->scope ? shared->scope->token : nullptr;
   const auto& client = shared->options;
   const std::shared_ptr<const detail::ErrorPipeline> errors = shared->errors;
 
@@ -98,9 +110,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   }
   for (const auto& interceptor : shared->requestInterceptors) interceptor(request);
 
-  if (request.options.cancelToken && request.options.cancelToken->isCancelled()) {
-    throw errors->apply(HttpError(HttpErrorKind::cancelled, request, std::nullopt, {},
-                                  *request.options.cancelToken->reason()));
+  for (const auto* token : {request.options.cancelToken.get(), scopeToken.get()}) {
+    if (token && token->isCancelled()) {
+      throw errors->apply(
+          HttpError(HttpErrorKind::cancelled, request, std::nullopt, {}, *token->reason()));
+    }
   }
 
   const bool follow = request.options.followRedirects.value_or(client.followRedirects);
@@ -123,7 +137,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     QNetworkReply* reply = start(shared->manager, hop);
     reply->setReadBufferSize(1024 * 1024);  // the socket waits while we have not read
     run = std::make_shared<detail::RequestRun>(reply, hop, client.connectTimeout, receiveTimeout,
-                                               detail::RequestRun::Body{!streamed, cap, decode});
+                                               detail::RequestRun::Body{!streamed, cap, decode},
+                                               scopeToken);
     while (!(run->finished() || (streamed && run->headersReady()))) {
       co_await run->wakeup();
       run->wakeup().reset();

@@ -67,11 +67,13 @@ HttpError undecodableBody(const HttpRequest& request, const std::optional<HttpRe
 
 RequestRun::RequestRun(QNetworkReply* reply, HttpRequest request,
                        std::chrono::milliseconds connectTimeout,
-                       std::chrono::milliseconds receiveTimeout, Body body)
+                       std::chrono::milliseconds receiveTimeout, Body body,
+                       std::shared_ptr<CancelToken> scopeToken)
     : m_reply(reply),
       m_request(std::move(request)),
       m_receiveTimeout(receiveTimeout),
-      m_bodyMode(body) {
+      m_bodyMode(body),
+      m_scopeToken(std::move(scopeToken)) {
   m_connectTimer.setSingleShot(true);
   m_receiveTimer.setSingleShot(true);
   connect(&m_connectTimer, &QTimer::timeout, this, [this] { stop(StopReason::connectTimeout); });
@@ -107,12 +109,17 @@ RequestRun::RequestRun(QNetworkReply* reply, HttpRequest request,
     m_cancelCallback =
         token->onCancel([this](const QString& reason) { stop(StopReason::cancelled, reason); });
   }
+  if (m_scopeToken) {
+    m_scopeCallback = m_scopeToken->onCancel(
+        [this](const QString& reason) { stop(StopReason::cancelled, reason); });
+  }
 }
 
 RequestRun::~RequestRun() {
   if (const auto& token = m_request.options.cancelToken; token && m_cancelCallback) {
     token->removeCallback(m_cancelCallback);
   }
+  if (m_scopeToken && m_scopeCallback) m_scopeToken->removeCallback(m_scopeCallback);
   if (m_reply) {
     m_reply->disconnect(this);
     if (!m_reply->isFinished()) m_reply->abort();

@@ -24,10 +24,10 @@ namespace tarvio::support::http::detail {
 enum class StopReason { none, connectTimeout, receiveTimeout, cancelled, tooLarge, undecodable };
 
 // One request in flight: owns the reply, runs the connect and receive timers, follows the cancel
-// token and wakes the coroutine that waits on it. A buffered run takes the body out of the reply
-// as it arrives, inflates it itself when it asked for a coded body, and stops once it passes the
-// cap (0: none), so an oversized or bomb answer never sits in memory whole. Internal to the HTTP
-// client; UI thread only.
+// token (and the client's scope) and wakes the coroutine that waits on it. A buffered run takes the
+// body out of the reply as it arrives, inflates it itself when it asked for a coded body, and stops
+// once it passes the cap (0: none), so an oversized or bomb answer never sits in memory whole.
+// Internal to the HTTP client; UI thread only.
 class RequestRun : public QObject {
  public:
   struct Body {
@@ -37,7 +37,8 @@ class RequestRun : public QObject {
   };
 
   RequestRun(QNetworkReply* reply, HttpRequest request, std::chrono::milliseconds connectTimeout,
-             std::chrono::milliseconds receiveTimeout, Body body);
+             std::chrono::milliseconds receiveTimeout, Body body,
+             std::shared_ptr<CancelToken> scopeToken = nullptr);
   ~RequestRun() override;
 
   Wakeup& wakeup() { return m_wakeup; }
@@ -79,6 +80,8 @@ class RequestRun : public QObject {
   StopReason m_stop = StopReason::none;
   QString m_cancelReason;
   int m_cancelCallback = 0;
+  std::shared_ptr<CancelToken> m_scopeToken;  // the client's scope (RequestScope)
+  int m_scopeCallback = 0;
 };
 
 }  // namespace tarvio::support::http::detail

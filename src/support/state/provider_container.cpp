@@ -9,6 +9,7 @@ ProviderContainer::ProviderContainer(std::vector<ProviderOverride> overrides) {
 }
 
 ProviderContainer::~ProviderContainer() {
+  m_requests.end();
   m_destroying = true;
   while (!m_order.empty()) destroy(m_order.back());
 }

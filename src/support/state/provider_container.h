@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include "support/coro/wakeup.h"
+#include "support/http/request_scope.h"
 #include "support/state/provider_base.h"
 #include "support/state/provider_node.h"
 #include "support/state/provider_override.h"
@@ -29,7 +30,8 @@ class ProviderContainer {
   explicit ProviderContainer(std::vector<ProviderOverride> overrides = {});
   ProviderContainer(const ProviderContainer&) = delete;
   ProviderContainer& operator=(const ProviderContainer&) = delete;
-  // Disposes every node, the newest first.
+  // Stops the requests of the clients its providers made (their waiters run to their end while
+  // every node still exists), then disposes every node, the newest first.
   ~ProviderContainer();
 
   template <typename P>
@@ -76,6 +78,9 @@ class ProviderContainer {
       if (!subscription.isOpen()) throw std::runtime_error("The container ended before the value");
     }
   }
+
+  // The requests of the clients made while a provider of this container builds.
+  const http::RequestScope& requests() const { return m_requests; }
 
   bool contains(const ProviderBase& provider) const { return m_nodes.count(&provider) > 0; }
   std::size_t size() const { return m_nodes.size(); }
@@ -127,6 +132,7 @@ class ProviderContainer {
   void collect();
   void destroy(ProviderNode* node);
 
+  http::RequestScope m_requests;
   std::map<const ProviderBase*, std::unique_ptr<ProviderNode>> m_nodes;
   std::vector<ProviderNode*> m_order;
   std::map<const ProviderBase*, std::shared_ptr<const void>> m_overrides;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "support/http/request_scope.h"
 #include "support/state/provider_base.h"
 #include "support/state/provider_container.h"
 
@@ -48,6 +49,7 @@ void ProviderNode::rebuild() {
   m_depth = 0;
   m_keepAlive = false;
   m_building = true;
+  const http::RequestScope::Current requests(m_container.requests());
   try {
     build();
   } catch (...) {
