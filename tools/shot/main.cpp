@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <dlfcn.h>
+
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -201,6 +203,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
 int main(int argc, char** argv) {
   // Before any window, as in the program (QT_QUICK_BACKEND=software still wins offscreen).
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  // Mesa unloads its driver at exit, before the leak check, whose allocations would then show up
+  // under "<unknown module>", which no suppression can name: keep it loaded, as the tests do.
+  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
   tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");

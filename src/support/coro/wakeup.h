@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 
 namespace tarvio::support {
@@ -25,6 +26,17 @@ class Wakeup {
     }
   }
   void reset() { m_set = false; }
+
+  // Runs the resumptions notify() queued, and those they queue in turn, for `turns` turns and
+  // nothing else of the event loop: an owner's end lets the waits it woke finish while it is
+  // still being taken down (after it, no turn of the loop may come).
+  static void deliverQueued(int turns) {
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    for (int turn = 0; turn < turns; ++turn) {
+      QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
+    }
+  }
   bool isSet() const { return m_set; }
 
   auto operator co_await() {

@@ -3,7 +3,8 @@
 #include <utility>
 
 #include <QCoreApplication>
-#include <QEvent>
+
+#include "support/coro/wakeup.h"
 
 namespace tarvio::support::http {
 
@@ -30,13 +31,12 @@ void RequestScope::end(const QString& reason, int rounds) {
   m_state->token->cancel(reason);
   // A stopped request wakes its waiter on the next turn of the loop (a queued call on the
   // application object); deliver those turns here, while what the waiters run on still exists.
-  auto* app = QCoreApplication::instance();
-  if (!app) return;
+  if (!QCoreApplication::instance()) return;
   // A few turns more once the last request has ended: a waiter one hop away (a time-out's
   // race) resumes a turn after the request's own waiter.
   int after = 4;
   for (int round = 0; round < rounds && (m_state->inFlight > 0 || after-- > 0); ++round) {
-    QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
+    Wakeup::deliverQueued(1);
   }
 }
 

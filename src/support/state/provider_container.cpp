@@ -12,6 +12,10 @@ ProviderContainer::~ProviderContainer() {
   m_requests.end();
   m_destroying = true;
   while (!m_order.empty()) destroy(m_order.back());
+  // Waits the nodes' ends woke (a life token's, a listener's) end here, seeing their owner gone;
+  // a step that read a provider once more meanwhile made a node that goes with the rest.
+  Wakeup::deliverQueued(kEndTurns);
+  while (!m_order.empty()) destroy(m_order.back());
 }
 
 void ProviderContainer::endBatch() {

@@ -31,7 +31,8 @@ class ProviderContainer {
   ProviderContainer(const ProviderContainer&) = delete;
   ProviderContainer& operator=(const ProviderContainer&) = delete;
   // Stops the requests of the clients its providers made (their waiters run to their end while
-  // every node still exists), then disposes every node, the newest first.
+  // every node still exists), then disposes every node, the newest first, and lets the waits
+  // that woke run to their end.
   ~ProviderContainer();
 
   template <typename P>
@@ -131,6 +132,8 @@ class ProviderContainer {
   void flush();
   void collect();
   void destroy(ProviderNode* node);
+
+  static constexpr int kEndTurns = 8;
 
   http::RequestScope m_requests;
   std::map<const ProviderBase*, std::unique_ptr<ProviderNode>> m_nodes;

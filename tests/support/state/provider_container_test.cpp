@@ -128,6 +128,24 @@ TEST(ProviderContainer, AFutureAwaitedWhenItsContainerGoesEndsWithAnError) {
   EXPECT_TRUE(waiting.isReady());
 }
 
+// A wait that a node's end wakes (a life token's) is over once the container has gone: no
+// frame is left waiting for a turn of the loop that may never come.
+TEST(ProviderContainer, AWaitItsEndWokeIsOverOnceItHasGone) {
+  struct Life {
+    std::shared_ptr<Wakeup> ended = std::make_shared<Wakeup>();
+    ~Life() { ended->notify(); }
+  };
+  Provider<std::shared_ptr<Life>> life("life", [](Ref&) { return std::make_shared<Life>(); });
+  auto container = std::make_unique<ProviderContainer>();
+  auto waiting = [](std::shared_ptr<Wakeup> ended) -> QCoro::Task<void> {
+    co_await *ended;
+  }(container->read(life)->ended);
+  settle();
+  ASSERT_FALSE(waiting.isReady());
+  container.reset();
+  EXPECT_TRUE(waiting.isReady());
+}
+
 TEST(ProviderContainer, InvalidateRecoversAFailedFuture) {
   int calls = 0;
   FutureProvider<int> flaky("flaky", [&](Ref&) -> QCoro::Task<int> {

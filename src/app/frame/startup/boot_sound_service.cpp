@@ -7,11 +7,9 @@
 
 #include <QCoro/QCoroTimer>
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include "frame/startup/mpv_boot_sound_player.h"
 #include "playback/mpv_options.h"
+#include "support/coro/wakeup.h"
 
 namespace tarvio::frame {
 namespace {
@@ -90,9 +88,7 @@ void BootSoundService::shutDown() {
   };
   g_instance->m_environment.makePlayer = {};
   for (auto& slot : g_instance->m_players) slot.reset();
-  for (int round = 0; round < 50 && g_instance->busy(); ++round) {
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-  }
+  for (int round = 0; round < 50 && g_instance->busy(); ++round) support::Wakeup::deliverQueued(1);
 }
 
 double BootSoundService::ambienceLevel(double progress) {
