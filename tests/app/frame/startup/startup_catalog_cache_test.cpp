@@ -116,16 +116,16 @@ TEST_F(StartupCatalogCacheTest, ASlowPanelEndsTheStoreWithALogLineAndNoError) {
   EXPECT_TRUE(onDevice());
 }
 
-// A fetch the time-out left behind still has its repository when its answer lands, even once the
-// session's container went: the answer is stored, nothing freed is touched.
-TEST_F(StartupCatalogCacheTest, AFetchLeftBehindByItsTimeoutOutlivesItsContainer) {
+// A fetch the time-out left behind ends with the session's container: the container's end
+// stops its request, nothing freed is touched, and no answer lands in the tables afterwards.
+TEST_F(StartupCatalogCacheTest, AFetchLeftBehindByItsTimeoutEndsWithItsContainer) {
   signIn();
   const auto account = accountIdOf(c->read(authProvider));
   ASSERT_TRUE(account);
-  panel.setFault("/player_api.php", PanelFault::delayed(600ms), "get_vod_streams");
+  panel.setFault("/player_api.php", PanelFault::delayed(5s), "get_vod_streams");
   blockingWait(StartupCatalogCache::ensureOnDevice(*c, 100ms));
-  ASSERT_TRUE(endAndSettle(c));  // the slow answer lands after the container went
-  EXPECT_GT(blockingWait(data::VodCacheDao(*database).getIndexedStreamCount(*account)), 0);
+  ASSERT_TRUE(endAndSettle(c, 4000));  // well before the slow answer
+  EXPECT_EQ(blockingWait(data::VodCacheDao(*database).getIndexedStreamCount(*account)), 0);
 }
 
 }  // namespace
