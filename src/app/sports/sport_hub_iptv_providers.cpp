@@ -46,9 +46,9 @@ bool containsAny(const std::string& text, const std::array<std::string_view, N>&
 }
 
 // Appends the category's channels that `keep` accepts and whose ids are new; a failed read of
-// the category adds nothing.
+// the category adds nothing and answers false.
 template <typename Keep>
-QCoro::Task<void> gatherCategory(catalogue::LiveRepository& repository,
+QCoro::Task<bool> gatherCategory(catalogue::LiveRepository& repository,
                                  const data::LiveCategory& category, Keep keep,
                                  std::set<std::int64_t>& taken, std::vector<LiveStream>& out) {
   std::vector<LiveStream> streams;
@@ -58,11 +58,12 @@ QCoro::Task<void> gatherCategory(catalogue::LiveRepository& repository,
   } catch (const std::exception& e) {
     qCInfo(lcSportHub) << "sport channels: category" << category.categoryId.c_str()
                        << "skipped:" << e.what();
-    co_return;
+    co_return false;
   }
   for (auto& stream : streams) {
     if (keep(stream) && taken.insert(stream.streamId).second) out.push_back(std::move(stream));
   }
+  co_return true;
 }
 
 QCoro::Task<std::vector<LiveStream>> buildChannels(Ref& ref) {
@@ -141,7 +142,11 @@ QCoro::Task<std::vector<LiveStream>> _sportChannelsFromCategoryCache(
   }
   const auto broadcaster = [](const LiveStream& s) { return _isBroadcastSportChannel(s); };
   for (const auto& category : categories) {
-    co_await gatherCategory(*liveRepository, category, broadcaster, taken, out);
+    const bool all = category.categoryId == catalogue::LiveRepository::kAllChannelsId;
+    const bool read = co_await gatherCategory(*liveRepository, category, broadcaster, taken, out);
+    // The all-channels list holds every category's channels: the categories after it would add
+    // none, and reading each of them costs more than the whole list did.
+    if (all && read) break;
   }
   co_return out;
 }
