@@ -289,12 +289,12 @@ int main(int argc, char** argv) {
   overrides.push_back(tarvio::frame::clockProvider.overrideWithValue(&clock));
   tarvio::support::state::ProviderContainer container(std::move(overrides));
   bool shown = false;
+  // Each run starts the provider afresh: it is auto-disposed once the run stops listening.
   const double card = tarvio::bench::bestOf(kRuns, [&] {
     auto listening = container.listen(tarvio::frame::sportHomeLivePreviewProvider,
                                       [](const auto&, const auto&) {});
     const auto value = blockingWait(container.future(tarvio::frame::sportHomeLivePreviewProvider));
     shown = value.has_value();
-    container.invalidate(tarvio::frame::sportHomeLivePreviewProvider);
   });
   const bool cardMet = card <= kHomeCardTargetMs;
   allMet = allMet && cardMet;

@@ -22,8 +22,9 @@ extern const support::state::FutureProvider<SportHubIptvMatcher::Matches>
     sportHubLiveIptvMatchesProvider;
 
 // The channels of the sport categories in category order, then the broadcasters of every
-// category (the all-channels list among them), each stream id once. A category whose read fails
-// is skipped; a failed category list gives none.
+// category up to the all-channels list (which holds the rest), each stream id once. A category
+// whose read fails is skipped; a failed category list gives none. Reads the lists as the live
+// repository does: from its cache, from the panel for a list it does not hold.
 QCoro::Task<std::vector<data::LiveStream>> _sportChannelsFromCategoryCache(
     std::shared_ptr<catalogue::LiveRepository> liveRepository);
 // A general broadcaster that shows matches (Antena 1, Pro TV, the BBC, …), by name.
