@@ -9,9 +9,12 @@
 
 #include <QObject>
 
+#include "data/local/parental_settings_dao.h"
+#include "frame/parental/parental_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
+#include "frame/session/auth_providers.h"
 #include "playback/global_playback_gate.h"
 #include "sports_hub_container.h"
 #include "support/router/router.h"
@@ -52,8 +55,11 @@ class SportHubPlaybackLauncherTest : public ::testing::Test, protected SportsHub
       if (goneAtGate) screen.reset();
       return answer(allowed);
     };
-    make({tarvio::frame::appRouterProvider.overrideWithValue(router),
-          tarvio::frame::adultAccessGateProvider.overrideWithValue(gate)});
+    std::vector<tarvio::support::state::ProviderOverride> overrides{
+        tarvio::frame::appRouterProvider.overrideWithValue(router)};
+    if (!realGate)
+      overrides.push_back(tarvio::frame::adultAccessGateProvider.overrideWithValue(gate));
+    make(std::move(overrides));
     subscriptions.push_back(c->listen(
         tarvio::frame::sportHubPendingReturnProvider,
         [this](const auto&, const auto& next) { steps.push_back(next ? "context" : "cleared"); }));
@@ -90,6 +96,7 @@ class SportHubPlaybackLauncherTest : public ::testing::Test, protected SportsHub
   std::shared_ptr<tarvio::support::router::Router> router;
   std::unique_ptr<LifeToken> screen = std::make_unique<LifeToken>();
   QObject caller;
+  bool realGate = false;  // the program's gate, over the account's parental settings
   bool allowed = true;
   bool goneAtGate = false;
   bool goneAtStop = false;
@@ -155,4 +162,29 @@ TEST_F(SportHubPlaybackLauncherTest, StoppedLaunchesLeaveTheHubAsItWas) {
     EXPECT_FALSE(c->read(tarvio::frame::playbackSessionProvider).has_value());
     EXPECT_EQ(router->location(), "/sport");
   }
+}
+
+// The program's gate under parental control in PIN mode: the adult channel is refused (no PIN
+// can be asked for here), an ordinary one of the same match plays.
+class SportHubLaunchParentalTest : public SportHubPlaybackLauncherTest {
+ protected:
+  SportHubLaunchParentalTest() { realGate = true; }
+};
+
+TEST_F(SportHubLaunchParentalTest, AnAdultChannelIsRefusedAndAnOrdinaryOnePlays) {
+  ASSERT_TRUE(
+      fixture.signInAndSettle(*c, fixture.credentials(), tarvio::frame::liveCategoriesProvider));
+  const auto accountId = c->read(tarvio::frame::authProvider).session->account.id;
+  tarvio::data::ParentalSettingsDao parental(*c->read(tarvio::frame::databaseHelperProvider));
+  blockingWait(parental.saveConfig(
+      accountId, tarvio::data::ParentalConfig{.enabled = true,
+                                              .adultMode = tarvio::data::AdultContentMode::pin}));
+  blockingWait(c->notifier(tarvio::frame::parentalConfigProvider).load());
+  launch(1);
+  EXPECT_TRUE(steps.empty()) << "refused before anything changed";
+  EXPECT_FALSE(c->read(tarvio::frame::sportHubPendingReturnProvider).has_value());
+  EXPECT_EQ(router->location(), "/sport");
+  launch(2);
+  EXPECT_EQ(steps, (std::vector<std::string>{"context", "stop", "session"}));
+  EXPECT_EQ(router->location(), "/player");
 }
