@@ -3,8 +3,12 @@
 // channel in the account's guide cache, 30 live events. Prints the display names and tiers of
 // the 20,000 names, the match of the 30 events over the 20,000 channels beside one bare read of
 // the all-channels list from the same cache, and the UI loop's longest stall during the match.
-// The guide repository's indexes are warmed first, as the program warms them at start-up.
-// Targets: names and tiers <= 50 ms; the match <= 100 ms; the stall <= 16.7 ms.
+// The guide repository's indexes are warmed first, as the program warms them at start-up. Then
+// the hub's gathering of the candidate channels through the real live repository plus the match
+// of the 30 events beside one bare all-channels read of that repository, and the home sport
+// card's provider over a seeded sports cache.
+// Targets: names and tiers <= 50 ms; the match <= 100 ms; the stall <= 16.7 ms; the gathering
+// and match <= 3x the all-channels read; the home card <= 100 ms.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,14 +21,24 @@
 
 #include "bench_basics.h"
 #include "catalogue/catalogue_epg_channel_lookup.h"
+#include "catalogue/live_repository.h"
 #include "data/local/database_helper.h"
 #include "data/local/epg_cache_dao.h"
 #include "data/local/live_cache_dao.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/common/service_providers.h"
+#include "frame/guide/epg_providers.h"
+#include "frame/sports/sport_home_providers.h"
+#include "frame/startup/startup_providers.h"
 #include "panel/guide/epg_repository.h"
 #include "sports/preferred_romanian_sports_channels.h"
+#include "sports/sport_home_card_providers.h"
 #include "sports/sport_hub_iptv_matcher.h"
+#include "sports/sport_hub_iptv_providers.h"
 #include "sports/sports_channel_names.h"
+#include "sports_hub_seeder.h"
 #include "support/coro/blocking_wait.h"
+#include "support/state/provider_container.h"
 #include "support/time/clock.h"
 
 namespace {
@@ -43,6 +57,8 @@ constexpr int kEvents = 30;
 constexpr double kNamesTargetMs = 50;
 constexpr double kMatchTargetMs = 100;
 constexpr double kStallTargetMs = 16.7;
+constexpr double kGatherFactor = 3.0;
+constexpr double kHomeCardTargetMs = 100;
 
 const char* const kSportNames[] = {
     "RO | DIGI SPORT %d FHD", "Digi Sport %d HD",      "RO: PRIMA SPORT %d (HEVC)",
@@ -233,5 +249,57 @@ int main(int argc, char** argv) {
   allMet = allMet && stallMet;
   std::printf("longest UI-loop stall during the match: %.2f ms; target <= %.1f ms %s\n", stall,
               kStallTargetMs, stallMet ? "met" : "MISSED");
+
+  // The hub's path: the candidates gathered through the account's live repository from its
+  // cache, then matched, beside one bare all-channels read of the same repository.
+  auto live = std::make_shared<tarvio::catalogue::LiveRepository>(
+      account, tarvio::panel::XtreamCredentials{"http://127.0.0.1:9", "bench", ""},
+      tarvio::data::PlaybackUrls("http://127.0.0.1:9", "bench", ""), false, database, nullptr,
+      tarvio::panel::HttpClientProfiles{}, clock);
+  std::size_t allChannels = 0;
+  const double allRead = tarvio::bench::bestOf(kRuns, [&] {
+    allChannels =
+        blockingWait(live->getStreamsForCategory(tarvio::catalogue::LiveRepository::kAllChannelsId))
+            .size();
+  });
+  std::size_t gathered = 0;
+  const double gather = tarvio::bench::bestOf(kRuns, [&] {
+    auto pool = blockingWait(tarvio::sports::_sportChannelsFromCategoryCache(live));
+    gathered = pool.size();
+    matches = blockingWait(tarvio::sports::SportHubIptvMatcher::matchLiveEvents(
+        std::move(pool), guide, events, nullptr, &clock));
+  });
+  const bool gatherMet = gather <= kGatherFactor * allRead;
+  allMet = allMet && gatherMet;
+  std::printf(
+      "gathering through the live repository (%zu candidates) and the match of %d events: "
+      "%.2f ms; one all-channels read of the repository (%zu channels): %.2f ms; target <= "
+      "%.0fx %s\n",
+      gathered, kEvents, gather, allChannels, allRead, kGatherFactor, gatherMet ? "met" : "MISSED");
+
+  // The home sport card's provider: the cached live scores, the featured match, its channels.
+  tarvio::test_panel::SportsHubSeeder(dir.path()).seedHub(nowSecs * 1000);
+  std::shared_ptr<tarvio::data::DatabaseHelper> borrowed(&database,
+                                                         [](tarvio::data::DatabaseHelper*) {});
+  std::vector<tarvio::support::state::ProviderOverride> overrides =
+      tarvio::sports::sportHomeCardOverrides();
+  overrides.push_back(tarvio::frame::databaseHelperProvider.overrideWithValue(borrowed));
+  overrides.push_back(tarvio::frame::liveRepositoryProvider.overrideWithValue(live));
+  overrides.push_back(tarvio::frame::epgRepositoryProvider.overrideWithValue(guide));
+  overrides.push_back(tarvio::frame::clockProvider.overrideWithValue(&clock));
+  tarvio::support::state::ProviderContainer container(std::move(overrides));
+  bool shown = false;
+  // Each run starts the provider afresh: it is auto-disposed once the run stops listening.
+  const double card = tarvio::bench::bestOf(kRuns, [&] {
+    auto listening = container.listen(tarvio::frame::sportHomeLivePreviewProvider,
+                                      [](const auto&, const auto&) {});
+    const auto value = blockingWait(container.future(tarvio::frame::sportHomeLivePreviewProvider));
+    shown = value.has_value();
+  });
+  const bool cardMet = card <= kHomeCardTargetMs;
+  allMet = allMet && cardMet;
+  std::printf("home sport card provider (%s): %.2f ms; target <= %.0f ms %s\n",
+              shown ? "a match shown" : "nothing shown", card, kHomeCardTargetMs,
+              cardMet ? "met" : "MISSED");
   return allMet ? 0 : 1;
 }

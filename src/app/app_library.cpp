@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <QCoro/QCoroTask>
 
@@ -20,6 +22,7 @@
 #include "radio/radio_providers.h"
 #include "settings/app_update_hooks.h"
 #include "settings/user_sync_table_listener.h"
+#include "sports/sport_home_card_providers.h"
 
 namespace tarvio {
 
@@ -67,9 +70,12 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
   settings::UserSyncTableListener::installProcessWide();
   frame::BootSoundService::useSoundCores();
   if (services) g_services = *services;
-  g_entry = std::make_unique<frame::AppEntry>(
-      *engine, *window, arguments ? *arguments : QStringList{}, installedHooks(),
-      std::vector<support::state::ProviderOverride>{radio::radioStopActionOverride()});
+  std::vector<support::state::ProviderOverride> overrides{radio::radioStopActionOverride()};
+  for (auto& sportCard : sports::sportHomeCardOverrides())
+    overrides.push_back(std::move(sportCard));
+  g_entry =
+      std::make_unique<frame::AppEntry>(*engine, *window, arguments ? *arguments : QStringList{},
+                                        installedHooks(), std::move(overrides));
   run(g_entry.get(), done);
 }
 

@@ -6,7 +6,7 @@
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--language CODE] [--type TEXT] [--click NAME] [--press KEYS]
-//        [--press-after MS] [--settle MS] --out PNG
+//        [--press-after MS] [--sports] [--settle MS] --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //   shot --scene live-player [--live-view details|transparency|picker] --out PNG
@@ -16,6 +16,8 @@
 // text into the focused field, clicks the item of that object name or presses the keys
 // ("F1,Down,Down"), and grabs after --settle ms. The parental-settings scene is the signed-in
 // program with the parental settings page pushed over it (with --pin: that PIN set, the lock on).
+// With --sports the panel carries its sport line-up with the sports cache's matches on air now
+// and the sports cache is seeded, so the home's sport card shows a match.
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -140,6 +142,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
   {
     tarvio::shot::SignedInSession session(engine, *window);
     if (parser.isSet("classic-home")) session.addOverride(tarvio::shot::classicHomeOverride());
+    if (parser.isSet("sports")) session.useSports();
     QString error;
     const bool started = session.start(&error);
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
@@ -240,6 +243,8 @@ int main(int argc, char** argv) {
       {"press-after", "signed-in: ms to wait before the first key, as a viewer would", "ms"});
   parser.addOption({"seed-home", "signed-in: favourites and zaps for the classic home's lanes"});
   parser.addOption({"classic-home", "signed-in: the classic home on /home, not the cinematic one"});
+  parser.addOption(
+      {"sports", "signed-in: the panel's sport line-up on air now and a seeded sports cache"});
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
   parser.addOption({"pin", "parental-settings scene: the PIN the account gets first", "pin"});
   parser.addOption({"live-view", "live-player scene: details, transparency or picker", "view"});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -16,6 +17,8 @@
 #include "frame/startup/startup_providers.h"
 #include "frame/window/quick_desktop_window.h"
 #include "spin_until.h"
+#include "sports/sport_home_card_providers.h"
+#include "sports_hub_seeder.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
 #include "support/secure_store/in_memory_secure_store.h"
@@ -40,6 +43,12 @@ SignedInSession::~SignedInSession() {
 }
 
 bool SignedInSession::start(QString* error) {
+  if (m_sports) {
+    const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
+    m_panel = std::make_unique<test_panel::TestPanel>(
+        test_panel::CatalogueSize{.sportLineUp = true}, nowMs / 1000);
+    test_panel::SportsHubSeeder(m_dir.path()).seedHub(nowMs);
+  }
   m_panel->addAccount({.username = kUser, .password = kPassword});
   m_panel->start();
   // Posters and channel logos as the panel's pattern pictures, so rows show real pictures.
@@ -50,6 +59,9 @@ bool SignedInSession::start(QString* error) {
       frame::databaseHelperProvider.overrideWithValue(database),
       frame::secureStoreProvider.overrideWithValue(keyring),
   };
+  // The program's own sport card, as the application library installs it.
+  for (auto& sportCard : sports::sportHomeCardOverrides())
+    overrides.push_back(std::move(sportCard));
   for (auto& extra : m_extra) overrides.push_back(std::move(extra));
   m_extra.clear();
   m_entry = std::make_unique<frame::AppEntry>(m_engine, *m_desktop, QStringList{"shot"},

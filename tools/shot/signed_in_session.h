@@ -38,6 +38,9 @@ class SignedInSession {
   void addOverride(support::state::ProviderOverride override) {
     m_extra.push_back(std::move(override));
   }
+  // The panel's sport line-up with its matches on air now, and a seeded sports cache; before
+  // start().
+  void useSports() { m_sports = true; }
   // Starts the root and signs in; false with the reason when either fails.
   bool start(QString* error);
   // "/" stays on the splash; any other path waits for the splash to leave first.
@@ -52,6 +55,7 @@ class SignedInSession {
   std::unique_ptr<frame::AppEntry> m_entry;
   QQmlEngine& m_engine;
   std::vector<support::state::ProviderOverride> m_extra;
+  bool m_sports = false;
 };
 
 }  // namespace tarvio::shot

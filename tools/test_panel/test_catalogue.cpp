@@ -99,7 +99,7 @@ TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec)
     }
   }
   if (size.sportLineUp) {
-    m_liveCategories.push_back({"70", "RO | SPORT"});
+    m_liveCategories.push_back({"70", size.sportCategoryName});
     m_liveCategories.push_back({"71", "RO | ȘTIRI"});
     for (const auto& channel : sportLineUp()) {
       m_channels.push_back({channel.streamId, num++, channel.name, channel.categoryId,

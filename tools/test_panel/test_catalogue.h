@@ -27,6 +27,8 @@ struct CatalogueSize {
   // The sports hub: a sport category (id "70") and a news category (id "71") of the channel
   // names panels use, whose programmes on air are the sports seeder's live matches.
   bool sportLineUp = false;
+  // The sport category's name (one without a sport word leaves only the broadcasters to find).
+  const char* sportCategoryName = "RO | SPORT";
 
   // One of everything: for stand-ins of other services, which serve no catalogue.
   static constexpr CatalogueSize tiny() {

@@ -442,7 +442,9 @@ TEST_F(LivePlayerScreenViewModelTest, ExitStoresThePositionStopsAndAsksForTheRet
     container->notifier(frame::liveReturnFocusChannelsProvider).set(false);
     container->notifier(frame::sportHubReturnFocusProvider).set(false);
     container->notifier(frame::sportHubPendingReturnProvider)
-        .set(c.fromSportHub ? std::optional<std::string>("football") : std::nullopt);
+        .set(c.fromSportHub ? std::optional<frame::SportHubReturnContext>(
+                                  frame::SportHubReturnContext{.eventId = "football"})
+                            : std::nullopt);
     open(channels(3), 2);
     const auto before = container->read(frame::appPreferencesProvider).preferences;
     // Backspace through the shell is the same exit; a second one while it runs does nothing.

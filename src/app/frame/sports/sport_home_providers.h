@@ -7,8 +7,8 @@
 
 namespace tarvio::frame {
 
-// What the home's sport card says. Until the sports hub publishes its fixtures these know no
-// live match: no preview and a World Cup count of 0.
+// What the home's sport card says (auto-disposed). These least forms know no live match (no
+// preview, a World Cup count of 0); the sports hub's own replace them at the app entry.
 extern const support::state::FutureProvider<std::optional<SportHomeLivePreview>>
     sportHomeLivePreviewProvider;
 extern const support::state::FutureProvider<int> sportHomeWorldCupLiveProvider;

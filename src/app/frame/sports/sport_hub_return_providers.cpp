@@ -1,9 +1,35 @@
 #include "frame/sports/sport_hub_return_providers.h"
 
+#include <utility>
+
 namespace tarvio::frame {
 
-const support::state::StateProvider<std::optional<std::string>> sportHubPendingReturnProvider(
-    "sportHubPendingReturnProvider", std::optional<std::string>{});
+std::string_view sportsHubTabName(SportsHubTab tab) {
+  switch (tab) {
+    case SportsHubTab::liveNow:
+      return "liveNow";
+    case SportsHubTab::programToday:
+      return "programToday";
+    case SportsHubTab::competitions:
+      return "competitions";
+    case SportsHubTab::standings:
+      return "standings";
+  }
+  return "liveNow";
+}
+
+const support::state::StateProvider<std::optional<SportHubReturnContext>>
+    sportHubPendingReturnProvider("sportHubPendingReturnProvider",
+                                  std::optional<SportHubReturnContext>{});
+
+void markSportHubPendingReturn(support::state::ProviderContainer& c,
+                               SportHubReturnContext context) {
+  c.notifier(sportHubPendingReturnProvider).set(std::move(context));
+}
+
+void clearSportHubPendingReturn(support::state::ProviderContainer& c) {
+  c.notifier(sportHubPendingReturnProvider).set(std::nullopt);
+}
 
 const support::state::StateProvider<bool> sportHubReturnFocusProvider("sportHubReturnFocusProvider",
                                                                       false);
