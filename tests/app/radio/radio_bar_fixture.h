@@ -24,7 +24,8 @@ namespace tarvio::radio::test {
 // visualizer choice in a temporary folder.
 class RadioBarFixture {
  public:
-  RadioBarFixture() {
+  // `library`: the stream server serves its radio assets (real players can open them).
+  explicit RadioBarFixture(const test_panel::MediaLibrary* library = nullptr) : server(library) {
     server.start();
     RadioPlaybackOptions options;
     options.audioPlayers = audio.factory();
@@ -64,6 +65,15 @@ class RadioBarFixture {
             QByteArray::number(width) + " } }",
         width + 40, 104,
         QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
+  }
+
+  // The shell's hidden surface of the radio's video engine.
+  void showSurface() {
+    scene = std::make_unique<tarvio::test::QmlScene>(
+        QByteArray("import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Radio\n"
+                   "Item { id: root; property ServiceScope services\n"
+                   "  RadioAudioSurface { objectName: \"surface\"; services: root.services } }"),
+        100, 100, QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
   }
 
   void playLoopback() {
