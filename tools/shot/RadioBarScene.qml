@@ -3,7 +3,8 @@ import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Radio
 
-// The radio screen's player bar on the screen's background, the play button focused.
+// The top of the radio screen: the mode chips ("Genuri" chosen) over the player bar, the play
+// button focused.
 TvTraversalRoot {
     id: root
     property ServiceScope services
@@ -12,9 +13,14 @@ TvTraversalRoot {
         anchors.fill: parent
         color: TvTheme.palette.backgroundDark
     }
+    RadioModeChipsBar {
+        objectName: "radioChips"
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 18 }
+        model: RadioModeChipsBarViewModel { selectedMode: 2 }
+    }
     RadioPlayerBar {
         objectName: "radioBar"
         services: root.services
-        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 24 }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 24 }
     }
 }

@@ -1,6 +1,7 @@
 // The radio player bar as the program draws it under X, playing a station of the loopback
-// stream server through tools/shot: each part is checked where it must be, so an empty bar (no
-// station), a bar without levels or without the focus ring fails. The PNG stays in the build
+// stream server through tools/shot, under the mode chips: each part is checked where it must be,
+// so an empty bar (no station), a bar without levels or without the focus ring, or a strip
+// without its chosen chip fails. The PNG stays in the build
 // folder for review.
 #include <gtest/gtest.h>
 
@@ -22,18 +23,21 @@ TEST(RadioBarPixels, TheStationItsLevelsAndTheRingAreDrawn) {
   std::string error;
   const QImage image =
       tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
-                            {"--scene", "radio-bar", "--size", "1200x140"}, out, &error);
+                            {"--scene", "radio-bar", "--size", "1200x200"}, out, &error);
   ASSERT_FALSE(image.isNull()) << error;
-  // The bar spans x 24 to 1176 and y 38 to 102 in this window.
+  // The chips run from x 24 on y 26 to 54; the bar spans x 24 to 1176 and y 112 to 176.
   const PixelRegion regions[] = {
-      {"the station's red start", QRect(28, 90, 40, 8),
+      {"the chosen chip (Genuri)", QRect(98, 30, 44, 20),
+       [](QColor c) { return c.red() > 70 && c.red() > 2 * c.blue() && c.red() > 2 * c.green(); },
+       250},
+      {"the station's red start", QRect(28, 164, 40, 8),
        [](QColor c) { return c.red() > 150 && c.green() < 70 && c.blue() < 80; }, 200},
-      {"the station's name", QRect(76, 44, 120, 20), [](QColor c) { return c.lightness() > 200; },
+      {"the station's name", QRect(76, 118, 120, 20), [](QColor c) { return c.lightness() > 200; },
        40},
       // Right of the visualizer's middle the bar's own gradient is dark: lit bars are the levels.
-      {"the visualizer's levels", QRect(780, 62, 150, 30),
+      {"the visualizer's levels", QRect(780, 136, 150, 30),
        [](QColor c) { return c.red() > 140 && c.red() > 3 * c.blue(); }, 150},
-      {"the focus ring on play/pause", QRect(1028, 46, 48, 48),
+      {"the focus ring on play/pause", QRect(1028, 120, 48, 48),
        [](QColor c) {
          return c.red() > 220 && c.green() > 205 && c.blue() > 140 && c.blue() < 225;
        },
