@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include "radio/radio_browser_repository.h"
 #include "radio/radio_browser_ui_state.h"
 #include "radio/radio_genre_labels.h"
 
@@ -36,17 +37,6 @@ bool isNowPlaying(const std::optional<data::LiveStream>& playing,
   return !id.isEmpty() && id == qs(station.stationuuid);
 }
 
-QString radioStationDetail(const RadioBrowserStation& station) {
-  QStringList parts;
-  if (!station.countrycode.empty()) {
-    parts << qs(station.flagEmoji()) + QLatin1Char(' ') + qs(station.countrycode);
-  }
-  if (station.bitrate > 0) parts << QString::number(station.bitrate) + QStringLiteral(" kbps");
-  if (!station.codec.empty()) parts << qs(station.codec);
-  parts << QStringLiteral("★ ") + QString::number(station.votes);
-  return parts.join(QStringLiteral(" · "));
-}
-
 std::vector<RadioStationRow> radioStationRows(const std::vector<RadioBrowserStation>& stations,
                                               const std::set<std::string>& favoriteIds,
                                               const std::optional<data::LiveStream>& playing,
@@ -59,7 +49,7 @@ std::vector<RadioStationRow> radioStationRows(const std::vector<RadioBrowserStat
     RadioStationRow row;
     row.stationId = qs(s.stationuuid);
     row.title = QString::number(i + 1) + QStringLiteral(". ") + qs(s.name);
-    row.detail = radioStationDetail(s);
+    row.detail = qs(RadioBrowserRepository::descriptionLine(s));
     row.nowPlaying = isNowPlaying(playing, s);
     if (row.nowPlaying && !title.isEmpty()) row.nowTitle = QStringLiteral("Acum: ") + title;
     if (!row.nowPlaying) {

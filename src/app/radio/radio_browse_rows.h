@@ -86,8 +86,6 @@ struct RadioGenreRow {
 // streams of other kinds never mark a row.
 bool isNowPlaying(const std::optional<data::LiveStream>& playing,
                   const RadioBrowserStation& station);
-// The detail line of a station row.
-QString radioStationDetail(const RadioBrowserStation& station);
 // The rows of the visible stations; `icyTitle` shows on the now-playing row.
 std::vector<RadioStationRow> radioStationRows(const std::vector<RadioBrowserStation>& stations,
                                               const std::set<std::string>& favoriteIds,
