@@ -24,14 +24,20 @@ namespace tarvio::radio::test {
 // visualizer choice in a temporary folder.
 class RadioBarFixture {
  public:
-  // `library`: the stream server serves its radio assets (real players can open them).
-  explicit RadioBarFixture(const test_panel::MediaLibrary* library = nullptr) : server(library) {
-    server.start();
+  // A radio player on the scripted audio-only players, claiming the given gate.
+  static std::shared_ptr<RadioPlaybackNotifier> scriptedPlayer(testing::ScriptedAudioPlayers& audio,
+                                                               playback::GlobalPlaybackGate& gate) {
     RadioPlaybackOptions options;
     options.audioPlayers = audio.factory();
     options.runtime.gate = &gate;
     options.random = [] { return 0.5; };
-    player = std::make_shared<RadioPlaybackNotifier>(std::move(options));
+    return std::make_shared<RadioPlaybackNotifier>(std::move(options));
+  }
+
+  // `library`: the stream server serves its radio assets (real players can open them).
+  explicit RadioBarFixture(const test_panel::MediaLibrary* library = nullptr) : server(library) {
+    server.start();
+    player = scriptedPlayer(audio, gate);
     container = std::make_unique<support::state::ProviderContainer>(
         std::vector<support::state::ProviderOverride>{
             radioPlaybackProvider.overrideWithValue(player),
