@@ -49,4 +49,27 @@ TEST(RadioBarPixels, TheStationItsLevelsAndTheRingAreDrawn) {
   }
 }
 
+// The radio screen on the loopback directory with its first station playing: the title, the
+// now-playing row's red highlight and the cards of the other rows.
+TEST(RadioScreenPixels, TheRowsAndTheNowPlayingHighlightAreDrawn) {
+  const QString out = QDir::current().absoluteFilePath(QStringLiteral("radio_screen.png"));
+  std::string error;
+  const QImage image = tarvio::test::runShot(
+      QStringLiteral(TARVIO_SHOT_PATH), {"--scene", "radio", "--size", "1280x720"}, out, &error);
+  ASSERT_FALSE(image.isNull()) << error;
+  // The title stands top left, the first row spans y 158 to 234, the second 242 to 318.
+  const PixelRegion regions[] = {
+      {"the title", QRect(12, 2, 150, 22), [](QColor c) { return c.lightness() > 200; }, 80},
+      {"the now-playing row", QRect(300, 165, 800, 60),
+       [](QColor c) { return c.red() > 50 && c.red() > 2 * c.blue() && c.red() > 2 * c.green(); },
+       20000},
+      {"the next row's card", QRect(300, 250, 800, 60),
+       [](QColor c) { return c.blue() > 48 && c.blue() > c.red(); }, 20000},
+  };
+  for (const PixelRegion& region : regions) {
+    EXPECT_GE(countMatching(image, region), region.atLeast)
+        << region.what << " in " << out.toStdString();
+  }
+}
+
 }  // namespace
