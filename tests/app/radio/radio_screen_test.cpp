@@ -5,10 +5,12 @@
 #include <QSignalSpy>
 
 #include "frame/common/service_scope.h"
+#include "icy_stream_server.h"
 #include "playback/global_playback_gate.h"
 #include "radio/radio_providers.h"
 #include "radio/radio_screen_view_model.h"
 #include "radio_bar_fixture.h"
+#include "radio_directory_panel.h"
 #include "radio_test_fixture.h"
 #include "scripted_audio_player.h"
 #include "support/coro/blocking_wait.h"
@@ -130,6 +132,47 @@ TEST_F(RadioScreenTest, OkPlaysAStationAndOkOnItAgainAsksForTheFullScreenView) {
   ASSERT_TRUE(waitUntil([&] { return !vm->browser()->stationRows().rows()[0].favorite; }, 5000));
   EXPECT_EQ(vm->snack()->text(), "Eliminat din Favorite");
   EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+}
+
+// A live title marks the station the player holds, and only it: the title the previous station
+// left in the player never marks the next one.
+TEST_F(RadioScreenTest, ALiveTitleMarksOnlyTheStationPlaying) {
+  test_panel::IcyStreamServer stream;
+  stream.start();
+  const auto entry = [&](const char* uuid, const std::string& url, std::int64_t votes) {
+    test_panel::DirectoryStation station;
+    station.uuid = uuid;
+    station.name = uuid;
+    station.url = url;
+    station.urlResolved = url;
+    station.votes = votes;
+    return station;
+  };
+  f.directory.setStations(
+      {entry("titled", stream.url("/icy/t.mp3?titles=One|Two|Three&period=0.2"), 10),
+       entry("plain", stream.url("/icy/plain.mp3"), 5)});
+  RadioScreenViewModel vm(*container);
+  ASSERT_TRUE(f.waitFor([&] { return vm.browser()->stationRows().count() == 2; }, 10000));
+  const auto observed = [&] {
+    std::vector<std::string> ids;
+    for (const auto& s :
+         support::blockingWait(repository->library().getIcyObserved(repository->accountId()))) {
+      ids.push_back(s.stationuuid);
+    }
+    return ids;
+  };
+
+  support::blockingWait(vm.activateNow(0));
+  ASSERT_TRUE(player->isPlaying()) << player->error().toStdString();
+  ASSERT_TRUE(f.waitFor([&] { return !player->icyTitle().isEmpty(); }, 10000));
+  EXPECT_TRUE(f.waitFor([&] { return observed() == std::vector<std::string>{"titled"}; }));
+
+  support::blockingWait(vm.activateNow(1));
+  ASSERT_TRUE(player->isPlaying()) << player->error().toStdString();
+  f.waitFor([] { return false; }, 800);
+  EXPECT_EQ(observed(), std::vector<std::string>{"titled"});
+  support::blockingWait(player->stop());
+  stream.stop();
 }
 
 TEST_F(RadioScreenTest, EachModeSaysWhenItHasNoStation) {
