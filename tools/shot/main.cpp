@@ -10,6 +10,8 @@
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //   shot --scene live-player [--live-view details|transparency|picker] --out PNG
+//   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
+//   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -57,6 +59,8 @@
 #include "playback/mpv_options.h"
 #include "playback/surfaces/app_video_surface_source.h"
 #include "previews_scene.h"
+#include "radio_bar_shot.h"
+#include "radio_screen_shot.h"
 #include "shot_window.h"
 #include "signed_in_session.h"
 #include "spin_until.h"
@@ -218,8 +222,8 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
-                    "classic-home, cosmic, cosmic-hero, previews, live-player or "
-                    "parental-settings",
+                    "classic-home, cosmic, cosmic-hero, previews, live-player, "
+                    "parental-settings, radio-bar or radio",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -274,7 +278,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("home") && scene != QLatin1String("previews") &&
       scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
       scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
-      scene != QLatin1String("parental-settings")) {
+      scene != QLatin1String("parental-settings") && scene != QLatin1String("radio-bar") &&
+      scene != QLatin1String("radio")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -310,6 +315,16 @@ int main(int argc, char** argv) {
   }
   if (scene == QLatin1String("cosmic-hero")) {
     return tarvio::shot::cosmicHeroShot(width, height, [&](QQuickWindow& window, int& swapped) {
+      return grabInto(window, swapped, frames, parser.value("out"));
+    });
+  }
+  if (scene == QLatin1String("radio")) {
+    return tarvio::shot::radioScreenShot(width, height, [&](QQuickWindow& window, int& swapped) {
+      return grabInto(window, swapped, frames, parser.value("out"));
+    });
+  }
+  if (scene == QLatin1String("radio-bar")) {
+    return tarvio::shot::radioBarShot(width, height, [&](QQuickWindow& window, int& swapped) {
       return grabInto(window, swapped, frames, parser.value("out"));
     });
   }

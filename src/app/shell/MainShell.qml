@@ -333,6 +333,13 @@ FocusScope {
         }
     }
 
+    // The radio's hidden video surface; its module stands above the shell, so it loads by address.
+    Loader {
+        objectName: "radioAudioSurfaceLoader"
+        enabled: false
+        Component.onCompleted: setSource("qrc:/Tarvio/Radio/RadioAudioSurface.qml", { services: shell.services })
+    }
+
     DesktopTvHelpBar {
         id: helpBar
         objectName: "helpBar"

@@ -24,13 +24,20 @@ namespace tarvio::radio::test {
 // visualizer choice in a temporary folder.
 class RadioBarFixture {
  public:
-  RadioBarFixture() {
-    server.start();
+  // A radio player on the scripted audio-only players, claiming the given gate.
+  static std::shared_ptr<RadioPlaybackNotifier> scriptedPlayer(testing::ScriptedAudioPlayers& audio,
+                                                               playback::GlobalPlaybackGate& gate) {
     RadioPlaybackOptions options;
     options.audioPlayers = audio.factory();
     options.runtime.gate = &gate;
     options.random = [] { return 0.5; };
-    player = std::make_shared<RadioPlaybackNotifier>(std::move(options));
+    return std::make_shared<RadioPlaybackNotifier>(std::move(options));
+  }
+
+  // `library`: the stream server serves its radio assets (real players can open them).
+  explicit RadioBarFixture(const test_panel::MediaLibrary* library = nullptr) : server(library) {
+    server.start();
+    player = scriptedPlayer(audio, gate);
     container = std::make_unique<support::state::ProviderContainer>(
         std::vector<support::state::ProviderOverride>{
             radioPlaybackProvider.overrideWithValue(player),
@@ -64,6 +71,15 @@ class RadioBarFixture {
             QByteArray::number(width) + " } }",
         width + 40, 104,
         QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
+  }
+
+  // The shell's hidden surface of the radio's video engine.
+  void showSurface() {
+    scene = std::make_unique<tarvio::test::QmlScene>(
+        QByteArray("import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Radio\n"
+                   "Item { id: root; property ServiceScope services\n"
+                   "  RadioAudioSurface { objectName: \"surface\"; services: root.services } }"),
+        100, 100, QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
   }
 
   void playLoopback() {

@@ -2,9 +2,12 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
+#include "playback/mpv_options.h"
 #include "radio/radio_player_bar_view_model.h"
 #include "radio_bar_fixture.h"
+#include "test_panel/media/media_library.h"
 
 namespace tarvio::radio {
 namespace {
@@ -89,6 +92,41 @@ TEST(RadioPlayerBar, TheButtonsAreReachedByKeysAndAct) {
   EXPECT_TRUE(waitUntil([&] { return f.item("radioBarIdle")->isVisible(); }, 2000));
   EXPECT_TRUE(f.scene->warnings().isEmpty())
       << f.scene->warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// The shell keeps the surface mounted: 48 by 48 over the video engine's player while the radio
+// plays through it, empty while the audio-only player plays and once stopped.
+TEST(RadioAudioSurface, HoldsTheVideoEngineOnlyWhileItPlaysTheStation) {
+  playback::setMpvOptionOverrides({{"ao", "null"}});
+  QTemporaryDir media;
+  test_panel::MediaLibrary library(media.path().toStdString());
+  library.ensure({test_panel::MediaAsset::radioMp3});
+  struct Case {
+    bool audioOnlyPlays;
+    int size;
+  };
+  for (const Case c : {Case{false, 48}, Case{true, 0}}) {
+    SCOPED_TRACE(c.audioOnlyPlays ? "audio-only" : "video engine");
+    test::RadioBarFixture f(&library);
+    f.audio.plays = c.audioOnlyPlays;
+    f.showSurface();
+    ASSERT_TRUE(f.scene->root()) << f.scene->error().toStdString();
+    auto* surface = f.item("surface");
+    auto* view = f.item("radioAudioSurfaceView");
+    ASSERT_TRUE(surface && view);
+    EXPECT_EQ(surface->width(), 0);
+    f.playLoopback();
+    ASSERT_TRUE(f.player->isPlaying()) << f.player->error().toStdString();
+    EXPECT_EQ(f.player->usesAudioPlayer(), c.audioOnlyPlays);
+    EXPECT_EQ(surface->width(), c.size);
+    EXPECT_EQ(surface->height(), c.size);
+    EXPECT_EQ(view->property("source").value<QObject*>() != nullptr, !c.audioOnlyPlays);
+    support::blockingWait(f.player->stop());
+    EXPECT_EQ(surface->width(), 0);
+    EXPECT_EQ(view->property("source").value<QObject*>(), nullptr);
+    EXPECT_TRUE(f.scene->warnings().isEmpty())
+        << f.scene->warnings().join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 }  // namespace

@@ -85,9 +85,20 @@ RadioPlaybackNotifier::RadioPlaybackNotifier(RadioPlaybackOptions options, QObje
     }
     _tickSynthetic(m_isPlaying);
   });
+  connect(this, &RadioPlaybackNotifier::changed, this, &RadioPlaybackNotifier::refreshVideoSource);
+}
+
+void RadioPlaybackNotifier::refreshVideoSource() {
+  const std::shared_ptr<AppVideoController> shown = m_usesAudioPlayer ? nullptr : m_video;
+  if (m_videoSource ? m_videoSource->controller() == shown : !shown) return;
+  // The surface lets go of the old source before it is freed.
+  auto old = std::exchange(m_videoSource, nullptr);
+  if (shown) m_videoSource = std::make_unique<playback::AppVideoSurfaceSource>(shown);
+  emit videoSourceChanged();
 }
 
 RadioPlaybackNotifier::~RadioPlaybackNotifier() {
+  m_videoSource.reset();
   m_watchdog.unbind();
   m_meterTimer.stop();
   stopIcyPoller();
@@ -308,7 +319,10 @@ QCoro::Task<bool> RadioPlaybackNotifier::tryPlayUrl(QString url, std::uint64_t g
     m_error = userMessage(failure);
     m_isPlaying = false;
     if (mine) {
-      if (m_video == mine) m_video.reset();
+      if (m_video == mine) {
+        m_video.reset();
+        refreshVideoSource();
+      }
       co_await quietly(support::holding(mine, mine->dispose()));
       if (life.expired()) co_return false;
     }

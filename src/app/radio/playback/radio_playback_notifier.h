@@ -20,6 +20,7 @@
 #include "data/records/playback_urls.h"
 #include "playback/controllers/controller_runtime.h"
 #include "playback/stream_watchdog_binding.h"
+#include "playback/surfaces/app_video_surface_source.h"
 #include "radio/playback/icy_metadata_poller.h"
 #include "radio/playback/radio_audio_player.h"
 #include "radio/playback/radio_levels_notifier.h"
@@ -84,6 +85,10 @@ class RadioPlaybackNotifier : public QObject {
   Q_PROPERTY(QString bitrateLabel READ bitrateLabel NOTIFY changed)
   Q_PROPERTY(QString icyTitle READ icyTitle NOTIFY changed)
   Q_PROPERTY(tarvio::radio::RadioLevelsNotifier* levelsNotifier READ levelsNotifier CONSTANT)
+  // The video engine's player for the shell's hidden surface; none while the audio-only player
+  // plays or no video engine is open.
+  Q_PROPERTY(
+      tarvio::playback::VideoSurfaceSource* videoSource READ videoSource NOTIFY videoSourceChanged)
 
  public:
   static constexpr int kBands = 24;
@@ -122,6 +127,7 @@ class RadioPlaybackNotifier : public QObject {
   std::uint64_t playGeneration() const { return m_generation; }
   const std::vector<double>& levels() const { return m_levels; }
   RadioLevelsNotifier* levelsNotifier() const { return m_levelsNotifier.get(); }
+  playback::VideoSurfaceSource* videoSource() const { return m_videoSource.get(); }
   bool metersRunning() const { return m_meterTimer.isActive(); }
 
   // One step of the synthetic meters.
@@ -131,6 +137,7 @@ class RadioPlaybackNotifier : public QObject {
 
  signals:
   void changed();
+  void videoSourceChanged();
 
  private:
   struct Superseded {};
@@ -152,6 +159,7 @@ class RadioPlaybackNotifier : public QObject {
   void startMeters(std::uint64_t generation);
   void stopMeters();
   void publishLevels();
+  void refreshVideoSource();
   QString mpvAudioCodec() const;
   playback::GlobalPlaybackGate& gate() const { return m_options.runtime.playbackGate(); }
 
@@ -170,6 +178,7 @@ class RadioPlaybackNotifier : public QObject {
   std::optional<QString> m_icyTitle;
   std::optional<int> m_catalogBitrateKbps;
   std::shared_ptr<playback::AppVideoController> m_video;
+  std::unique_ptr<playback::AppVideoSurfaceSource> m_videoSource;
   std::shared_ptr<RadioAudioPlayer> m_audio;
   std::unique_ptr<IcyMetadataPoller> m_icyPoller;
   playback::StreamWatchdogBinding m_watchdog;

@@ -1,0 +1,144 @@
+#include "radio/radio_screen_view_model.h"
+
+#include <chrono>
+#include <utility>
+
+#include <QCoro/QCoroTask>
+
+#include <QTimer>
+
+#include "playback/controllers/controller_steps.h"
+#include "radio/radio_browse_rows.h"
+#include "radio/radio_providers.h"
+#include "support/coro/holding.h"
+#include "support/state/provider_container.h"
+
+namespace tarvio::radio {
+
+namespace {
+
+constexpr std::chrono::milliseconds kSnackTime{1000};
+
+QCoro::Task<void> quietly(QCoro::Task<void> task) {
+  try {
+    co_await std::move(task);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+RadioScreenViewModel::RadioScreenViewModel(QObject* parent) : ScopedViewModel(parent) {}
+
+RadioScreenViewModel::RadioScreenViewModel(support::state::ProviderContainer& container,
+                                           QObject* parent)
+    : ScopedViewModel(container, parent) {
+  servicesArrived(container);
+}
+
+RadioScreenViewModel::~RadioScreenViewModel() {
+  m_life.end();
+  disconnect(m_playerChanged);
+}
+
+void RadioScreenViewModel::servicesArrived(support::state::ProviderContainer& container) {
+  m_container = &container;
+  m_browser = std::make_unique<RadioBrowserViewModel>(container);
+  m_player = container.read(radioPlaybackProvider);
+  if (m_player) {
+    m_playerChanged = connect(m_player.get(), &RadioPlaybackNotifier::changed, this,
+                              &RadioScreenViewModel::playerChanged);
+  }
+  connect(&m_chips, &RadioModeChipsBarViewModel::modeChosen, m_browser.get(),
+          &RadioBrowserViewModel::chooseMode);
+  connect(&m_chips, &RadioModeChipsBarViewModel::refreshRequested, m_browser.get(),
+          &RadioBrowserViewModel::refresh);
+  connect(m_browser.get(), &RadioBrowserViewModel::changed, this, [this] {
+    m_chips.setSelectedMode(m_browser->mode());
+    emit changed();
+  });
+  connect(m_browser.get(), &RadioBrowserViewModel::favoriteToggled, this, [this](bool added) {
+    m_snack.showFor(QString::fromUtf8(added ? kAdded : kRemoved), kSnackTime);
+  });
+  m_chips.setSelectedMode(m_browser->mode());
+  // The browse state loads once the screen is up.
+  QTimer::singleShot(0, this, [this] {
+    if (m_container) {
+      playback::runDetached(quietly(m_container->notifier(radioBrowserUiProvider).bootstrap()));
+    }
+  });
+  emit attached();
+  emit changed();
+}
+
+QString RadioScreenViewModel::emptyText() const {
+  if (!m_browser) return {};
+  switch (static_cast<RadioBrowserViewModel::Mode>(m_browser->mode())) {
+    case RadioBrowserViewModel::Mode::Favorites:
+      return QStringLiteral("Niciun favorit încă");
+    case RadioBrowserViewModel::Mode::Recent:
+      return QStringLiteral("Nicio ascultare recentă");
+    case RadioBrowserViewModel::Mode::Rds:
+      return QStringLiteral("Niciun post cu metadata ICY/RDS");
+    default:
+      return QStringLiteral("Niciun post găsit");
+  }
+}
+
+// A title seen on the station the player holds marks that station once; a title left over
+// from the station before never marks the new one.
+void RadioScreenViewModel::playerChanged() {
+  if (!m_player || !m_currentStation || !m_container) return;
+  const QString title = m_player->icyTitle().trimmed();
+  if (title == m_lastTitle) return;
+  m_lastTitle = title;
+  if (title.isEmpty() || !isNowPlaying(m_player->station(), *m_currentStation)) return;
+  if (!m_icyMarkedIds.insert(m_currentStation->stationuuid).second) return;
+  playback::runDetached(
+      quietly(m_container->notifier(radioBrowserUiProvider).markIcyObserved(*m_currentStation)));
+}
+
+QCoro::Task<void> RadioScreenViewModel::activateNow(int row) {
+  if (!m_browser || !m_player || !m_container) co_return;
+  const auto station = m_browser->stationAt(row);
+  if (!station) co_return;
+  if (isNowPlaying(m_player->station(), *station)) {
+    emit fullscreenRequested();
+    co_return;
+  }
+  const auto life = m_life.watch();
+  const auto player = m_player;
+  m_currentStation = station;
+  m_lastTitle = player->icyTitle().trimmed();
+  if (auto repository = m_container->read(radioBrowserRepositoryProvider)) {
+    playback::runDetached(
+        quietly(support::holding(repository, repository->registerClick(station->stationuuid))));
+    playback::runDetached(
+        quietly(support::holding(repository, repository->recordListen(*station))));
+  }
+  RadioCatalogValues catalog;
+  if (station->bitrate > 0) catalog.bitrateKbps = static_cast<int>(station->bitrate);
+  if (!station->codec.empty()) catalog.codec = QString::fromStdString(station->codec);
+  auto playing =
+      player->play(RadioBrowserRepository::toLiveStream(*station), std::nullopt, nullptr, catalog);
+  co_await std::move(playing);
+  if (!life.alive()) co_return;
+  if (!player->error().isEmpty() && player->station() &&
+      isNowPlaying(player->station(), *station)) {
+    m_snack.showFor(QStringLiteral("Radio: ") + player->error(), std::chrono::milliseconds(4000));
+  }
+}
+
+void RadioScreenViewModel::activate(int row) { playback::runDetached(quietly(activateNow(row))); }
+
+void RadioScreenViewModel::toggleFavorite(int row) {
+  if (!m_browser) return;
+  const auto station = m_browser->stationAt(row);
+  if (!station) return;
+  auto toggling = m_browser->toggleFavoriteNow(*station);
+  playback::runDetached(quietly([](QCoro::Task<bool> t) -> QCoro::Task<void> {
+    co_await std::move(t);
+  }(std::move(toggling))));
+}
+
+}  // namespace tarvio::radio

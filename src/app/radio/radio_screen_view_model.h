@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <QCoro/QCoroFwd>
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "frame/common/scoped_view_model.h"
+#include "radio/radio_browser_view_model.h"
+#include "radio/radio_mode_chips_bar_view_model.h"
+#include "radio/records/radio_browser_station.h"
+#include "support/coro/life_token.h"
+#include "ui/controls/snack_bar.h"
+
+namespace tarvio::radio {
+
+class RadioPlaybackNotifier;
+
+// The radio screen ("Word Radio"): the browse lists and the mode chips, OK on a station (plays
+// it, or opens the full-screen view on the one playing), the favourite toggle with its snack,
+// and a live-title sighting for the station the player holds. Fixed Romanian texts.
+class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(tarvio::radio::RadioBrowserViewModel* browser READ browser NOTIFY attached)
+  Q_PROPERTY(tarvio::radio::RadioModeChipsBarViewModel* chips READ chips CONSTANT)
+  Q_PROPERTY(tarvio::ui::SnackBar* snack READ snack CONSTANT)
+  Q_PROPERTY(QString title READ title CONSTANT)
+  Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+
+ public:
+  static constexpr const char* kTitle = "Word Radio";
+  static constexpr const char* kAdded = "Adăugat la Favorite";
+  static constexpr const char* kRemoved = "Eliminat din Favorite";
+
+  explicit RadioScreenViewModel(QObject* parent = nullptr);
+  explicit RadioScreenViewModel(support::state::ProviderContainer& container,
+                                QObject* parent = nullptr);
+  ~RadioScreenViewModel() override;
+
+  RadioBrowserViewModel* browser() const { return m_browser.get(); }
+  RadioModeChipsBarViewModel* chips() { return &m_chips; }
+  ui::SnackBar* snack() { return &m_snack; }
+  static QString title() { return QString::fromUtf8(kTitle); }
+  // What the station list shows when it has no row, by mode.
+  QString emptyText() const;
+  const std::optional<RadioBrowserStation>& currentStation() const { return m_currentStation; }
+
+  // OK on a station row: the station playing opens the full-screen view, another one plays.
+  QCoro::Task<void> activateNow(int row);
+  Q_INVOKABLE void activate(int row);
+  Q_INVOKABLE void toggleFavorite(int row);
+
+ signals:
+  void attached();
+  void changed();
+  void fullscreenRequested();
+
+ private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  void playerChanged();
+
+  support::state::ProviderContainer* m_container = nullptr;
+  std::unique_ptr<RadioBrowserViewModel> m_browser;
+  RadioModeChipsBarViewModel m_chips;
+  ui::SnackBar m_snack;
+  std::shared_ptr<RadioPlaybackNotifier> m_player;
+  QMetaObject::Connection m_playerChanged;
+  std::optional<RadioBrowserStation> m_currentStation;
+  std::set<std::string> m_icyMarkedIds;
+  QString m_lastTitle;
+  support::LifeToken m_life;
+};
+
+}  // namespace tarvio::radio

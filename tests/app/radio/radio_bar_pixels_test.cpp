@@ -1,0 +1,75 @@
+// The radio player bar as the program draws it under X, playing a station of the loopback
+// stream server through tools/shot, under the mode chips: each part is checked where it must be,
+// so an empty bar (no station), a bar without levels or without the focus ring, or a strip
+// without its chosen chip fails. The PNG stays in the build
+// folder for review.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+
+#include "support/quick/pixel_regions.h"
+#include "support/quick/shot_run.h"
+
+namespace {
+
+using tarvio::test::countMatching;
+using tarvio::test::PixelRegion;
+
+TEST(RadioBarPixels, TheStationItsLevelsAndTheRingAreDrawn) {
+  const QString out = QDir::current().absoluteFilePath(QStringLiteral("radio_bar.png"));
+  std::string error;
+  const QImage image =
+      tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
+                            {"--scene", "radio-bar", "--size", "1200x200"}, out, &error);
+  ASSERT_FALSE(image.isNull()) << error;
+  // The chips run from x 24 on y 26 to 54; the bar spans x 24 to 1176 and y 112 to 176.
+  const PixelRegion regions[] = {
+      {"the chosen chip (Genuri)", QRect(98, 30, 44, 20),
+       [](QColor c) { return c.red() > 70 && c.red() > 2 * c.blue() && c.red() > 2 * c.green(); },
+       250},
+      {"the station's red start", QRect(28, 164, 40, 8),
+       [](QColor c) { return c.red() > 150 && c.green() < 70 && c.blue() < 80; }, 200},
+      {"the station's name", QRect(76, 118, 120, 20), [](QColor c) { return c.lightness() > 200; },
+       40},
+      // Right of the visualizer's middle the bar's own gradient is dark: lit bars are the levels.
+      {"the visualizer's levels", QRect(780, 136, 150, 30),
+       [](QColor c) { return c.red() > 140 && c.red() > 3 * c.blue(); }, 150},
+      {"the focus ring on play/pause", QRect(1028, 120, 48, 48),
+       [](QColor c) {
+         return c.red() > 220 && c.green() > 205 && c.blue() > 140 && c.blue() < 225;
+       },
+       30},
+  };
+  for (const PixelRegion& region : regions) {
+    EXPECT_GE(countMatching(image, region), region.atLeast)
+        << region.what << " in " << out.toStdString();
+  }
+}
+
+// The radio screen on the loopback directory with its first station playing: the title, the
+// now-playing row's red highlight and the cards of the other rows.
+TEST(RadioScreenPixels, TheRowsAndTheNowPlayingHighlightAreDrawn) {
+  const QString out = QDir::current().absoluteFilePath(QStringLiteral("radio_screen.png"));
+  std::string error;
+  const QImage image = tarvio::test::runShot(
+      QStringLiteral(TARVIO_SHOT_PATH), {"--scene", "radio", "--size", "1280x720"}, out, &error);
+  ASSERT_FALSE(image.isNull()) << error;
+  // The title stands top left, the first row spans y 158 to 234, the second 242 to 318.
+  const PixelRegion regions[] = {
+      {"the title", QRect(12, 2, 150, 22), [](QColor c) { return c.lightness() > 200; }, 80},
+      {"the now-playing row", QRect(300, 165, 800, 60),
+       [](QColor c) { return c.red() > 50 && c.red() > 2 * c.blue() && c.red() > 2 * c.green(); },
+       20000},
+      {"the next row's card", QRect(300, 250, 800, 60),
+       [](QColor c) { return c.blue() > 48 && c.blue() > c.red(); }, 20000},
+  };
+  for (const PixelRegion& region : regions) {
+    EXPECT_GE(countMatching(image, region), region.atLeast)
+        << region.what << " in " << out.toStdString();
+  }
+}
+
+}  // namespace

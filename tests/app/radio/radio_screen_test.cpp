@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+#include "frame/common/service_scope.h"
+#include "icy_stream_server.h"
+#include "playback/global_playback_gate.h"
+#include "radio/radio_providers.h"
+#include "radio/radio_screen_view_model.h"
+#include "radio_bar_fixture.h"
+#include "radio_directory_panel.h"
+#include "radio_test_fixture.h"
+#include "scripted_audio_player.h"
+#include "support/coro/blocking_wait.h"
+#include "support/http/http_client.h"
+#include "support/quick/qml_test_util.h"
+#include "support/state/provider_container.h"
+#include "ui/focus/tv_shell_hooks.h"
+
+namespace tarvio::radio {
+namespace {
+
+using tarvio::test::activeFocusName;
+using tarvio::test::pressKey;
+using tarvio::test::waitUntil;
+
+// The radio screen over the real browse state (a temporary database and the loopback
+// directory) and a radio player on scripted audio-only players.
+class RadioScreenTest : public ::testing::Test {
+ protected:
+  RadioScreenTest() {
+    repository =
+        std::make_shared<RadioBrowserRepository>(1, f.database, f.options({0, 1}, -1), f.clock);
+    repository->client().addRequestInterceptor(f.toPanel());
+    player = test::RadioBarFixture::scriptedPlayer(audio, gate);
+    container = std::make_unique<support::state::ProviderContainer>(
+        std::vector<support::state::ProviderOverride>{
+            radioBrowserRepositoryProvider.overrideWithValue(repository),
+            radioPlaybackProvider.overrideWithValue(player),
+            radioVisualizerFolderProvider.overrideWithValue(f.dir.filePath("prefs"))});
+    scope = std::make_unique<frame::ServiceScope>(*container);
+  }
+  ~RadioScreenTest() override {
+    if (scene && scene->root()) {
+      // The screen goes first and the window lets its pictures go (the software renderer keeps
+      // their textures past the items otherwise).
+      auto& window = scene->window();
+      delete scene->root()->findChild<QQuickItem*>(QStringLiteral("screen"));
+      if (window.isExposed()) window.grabWindow();
+      window.releaseResources();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    }
+    scene.reset();
+    support::blockingWait(player->stop());
+    ui::TvShellHooks::clear();
+    scope.reset();
+    container.reset();
+    player.reset();
+    waitUntil([] { return support::http::HttpClient::requestsInFlight() == 0; }, 5000);
+    // The stopped title poller's loop ends on one of the next turns of the event loop.
+    test::RadioFixture::waitFor([] { return false; }, 50);
+  }
+
+  void show() {
+    scene = std::make_unique<tarvio::test::QmlScene>(
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Ui\nimport Tarvio.Radio\n"
+        "TvTraversalRoot { id: root; focus: true; property ServiceScope services\n"
+        "  RadioScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;"
+        " services: root.services } }",
+        1280, 800, QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
+  }
+  RadioScreenViewModel* model() const {
+    auto* screen = scene->root()->findChild<QQuickItem*>(QStringLiteral("screen"));
+    return screen ? screen->property("model").value<RadioScreenViewModel*>() : nullptr;
+  }
+
+  test::RadioFixture f;
+  std::shared_ptr<RadioBrowserRepository> repository;
+  testing::ScriptedAudioPlayers audio;
+  playback::GlobalPlaybackGate gate;
+  std::shared_ptr<RadioPlaybackNotifier> player;
+  std::unique_ptr<support::state::ProviderContainer> container;
+  std::unique_ptr<frame::ServiceScope> scope;
+  std::unique_ptr<tarvio::test::QmlScene> scene;
+};
+
+TEST_F(RadioScreenTest, OkPlaysAStationAndOkOnItAgainAsksForTheFullScreenView) {
+  show();
+  ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+  auto* vm = model();
+  ASSERT_TRUE(vm && vm->browser());
+  ASSERT_TRUE(waitUntil([&] { return vm->browser()->stationRows().count() > 0; }, 10000));
+  auto& window = scene->window();
+  EXPECT_EQ(activeFocusName(window), "radioMode_0");
+  int railAsked = 0;
+  ui::TvShellHooks::shellFocusMainNavigation = [&] { ++railAsked; };
+  pressKey(window, Qt::Key_Left);
+  EXPECT_EQ(railAsked, 1);
+
+  // Without a station the bar holds no button: Down passes it by to the first row.
+  pressKey(window, Qt::Key_Down);
+  ASSERT_EQ(activeFocusName(window), "radioStation_0");
+  const auto first = *vm->browser()->stationAt(0);
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return player->isPlaying(); }, 5000))
+      << player->error().toStdString();
+  EXPECT_EQ(player->stationName().toStdString(), first.name);
+  EXPECT_TRUE(vm->browser()->stationRows().rows()[0].nowPlaying);
+  // The listen is recorded for the recent list (not awaited by the play).
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto recent = support::blockingWait(repository->getRecent());
+        return !recent.empty() && recent.front().stationuuid == first.stationuuid;
+      },
+      5000));
+
+  QSignalSpy fullscreen(vm, &RadioScreenViewModel::fullscreenRequested);
+  ASSERT_EQ(activeFocusName(window), "radioStation_0");
+  pressKey(window, Qt::Key_Return);
+  EXPECT_TRUE(waitUntil([&] { return fullscreen.count() == 1; }, 2000));
+
+  // The heart beside the row: the favourite and its snack.
+  pressKey(window, Qt::Key_Right);
+  ASSERT_EQ(activeFocusName(window), "radioHeart_0");
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return vm->browser()->stationRows().rows()[0].favorite; }, 5000));
+  EXPECT_EQ(vm->snack()->text(), "Adăugat la Favorite");
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return !vm->browser()->stationRows().rows()[0].favorite; }, 5000));
+  EXPECT_EQ(vm->snack()->text(), "Eliminat din Favorite");
+  EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+}
+
+// A live title marks the station the player holds, and only it: the title the previous station
+// left in the player never marks the next one.
+TEST_F(RadioScreenTest, ALiveTitleMarksOnlyTheStationPlaying) {
+  test_panel::IcyStreamServer stream;
+  stream.start();
+  const auto entry = [&](const char* uuid, const std::string& url, std::int64_t votes) {
+    test_panel::DirectoryStation station;
+    station.uuid = uuid;
+    station.name = uuid;
+    station.url = url;
+    station.urlResolved = url;
+    station.votes = votes;
+    return station;
+  };
+  f.directory.setStations(
+      {entry("titled", stream.url("/icy/t.mp3?titles=One|Two|Three&period=0.2"), 10),
+       entry("plain", stream.url("/icy/plain.mp3"), 5)});
+  RadioScreenViewModel vm(*container);
+  ASSERT_TRUE(f.waitFor([&] { return vm.browser()->stationRows().count() == 2; }, 10000));
+  const auto observed = [&] {
+    std::vector<std::string> ids;
+    for (const auto& s :
+         support::blockingWait(repository->library().getIcyObserved(repository->accountId()))) {
+      ids.push_back(s.stationuuid);
+    }
+    return ids;
+  };
+
+  support::blockingWait(vm.activateNow(0));
+  ASSERT_TRUE(player->isPlaying()) << player->error().toStdString();
+  ASSERT_TRUE(f.waitFor([&] { return !player->icyTitle().isEmpty(); }, 10000));
+  EXPECT_TRUE(f.waitFor([&] { return observed() == std::vector<std::string>{"titled"}; }));
+
+  support::blockingWait(vm.activateNow(1));
+  ASSERT_TRUE(player->isPlaying()) << player->error().toStdString();
+  f.waitFor([] { return false; }, 800);
+  EXPECT_EQ(observed(), std::vector<std::string>{"titled"});
+  support::blockingWait(player->stop());
+  stream.stop();
+}
+
+TEST_F(RadioScreenTest, EachModeSaysWhenItHasNoStation) {
+  RadioScreenViewModel vm(*container);
+  // The screen's own start (the top list) first.
+  ASSERT_TRUE(f.waitFor([&] { return vm.browser()->stationRows().count() > 0; }, 10000));
+  using Mode = RadioBrowserViewModel::Mode;
+  const std::pair<Mode, const char*> cases[] = {
+      {Mode::Favorites, "Niciun favorit încă"},
+      {Mode::Recent, "Nicio ascultare recentă"},
+      {Mode::Rds, "Niciun post cu metadata ICY/RDS"},
+      {Mode::Top, "Niciun post găsit"},
+  };
+  for (const auto& [mode, text] : cases) {
+    support::blockingWait(vm.browser()->chooseModeNow(mode));
+    EXPECT_EQ(vm.emptyText(), QString::fromUtf8(text));
+    EXPECT_EQ(vm.chips()->selectedMode(), static_cast<int>(mode));
+  }
+  EXPECT_EQ(vm.title(), "Word Radio");
+}
+
+}  // namespace
+}  // namespace tarvio::radio
