@@ -10,12 +10,14 @@
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //   shot --scene live-player [--live-view details|transparency|picker] --out PNG
+//   shot --scene language-grid [--language CODE] [--press KEYS] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
 // text into the focused field, clicks the item of that object name or presses the keys
 // ("F1,Down,Down"), and grabs after --settle ms. The parental-settings scene is the signed-in
 // program with the parental settings page pushed over it (with --pin: that PIN set, the lock on).
+// A settings section scene shows that block of the settings page alone over the signed-in program.
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -52,6 +54,7 @@
 #include "playback/mpv_options.h"
 #include "playback/surfaces/app_video_surface_source.h"
 #include "previews_scene.h"
+#include "settings_section_shot.h"
 #include "shot_window.h"
 #include "signed_in_session.h"
 #include "spin_until.h"
@@ -165,6 +168,12 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
             tarvio::shot::showParentalSettings(engine, *window, session.container(), pin, &error);
         if (!parental) code = fail(1, error);
       }
+      std::unique_ptr<QObject> section;
+      if (code == 0 && !tarvio::shot::settingsSectionFile(parser.value("scene")).isEmpty()) {
+        section = tarvio::shot::showSettingsSection(engine, *window, session.container(),
+                                                    parser.value("scene"), &error);
+        if (!section) code = fail(1, error);
+      }
       if (parser.isSet("click")) {
         QQuickItem* target = findNamed(window->contentItem(), parser.value("click"));
         if (!target) {
@@ -186,6 +195,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
       spinUntil([] { return false; }, parser.value("settle").toInt());
       if (code == 0) code = grabInto(*window, swapped, frames, parser.value("out"));
       parental.reset();
+      section.reset();
     }
   }
   delete window;
@@ -205,8 +215,8 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
-                    "classic-home, cosmic, cosmic-hero, previews, live-player or "
-                    "parental-settings",
+                    "classic-home, cosmic, cosmic-hero, previews, live-player, "
+                    "parental-settings or a settings section (language-grid)",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -257,7 +267,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("home") && scene != QLatin1String("previews") &&
       scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
       scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
-      scene != QLatin1String("parental-settings")) {
+      scene != QLatin1String("parental-settings") &&
+      tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -288,7 +299,8 @@ int main(int argc, char** argv) {
 
   // A review tool plays silently.
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
-  if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings")) {
+  if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings") ||
+      !tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return signedInShot(parser, width, height, frames);
   }
   if (scene == QLatin1String("cosmic-hero")) {
