@@ -10,7 +10,7 @@
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //   shot --scene live-player [--live-view details|transparency|picker] --out PNG
-//   shot --scene language-grid [--language CODE] [--press KEYS] --out PNG
+//   shot --scene language-grid|video-section [--language CODE] [--press KEYS] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
                     "classic-home, cosmic, cosmic-hero, previews, live-player, "
-                    "parental-settings or a settings section (language-grid)",
+                    "parental-settings or a settings section (language-grid, video-section)",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});

@@ -44,6 +44,9 @@ QString settingsSectionFile(const QString& scene) {
   if (scene == QLatin1String("language-grid")) {
     return QStringLiteral("qrc:/Tarvio/Settings/UiLanguagePickerSection.qml");
   }
+  if (scene == QLatin1String("video-section")) {
+    return QStringLiteral("qrc:/Tarvio/Settings/SettingsVideoSection.qml");
+  }
   return {};
 }
 
