@@ -12,6 +12,7 @@
 //   shot --scene live-player [--live-view details|transparency|picker] --out PNG
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
+//   shot --scene language-grid|video-section [--language CODE] [--press KEYS] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -20,6 +21,7 @@
 // program with the parental settings page pushed over it (with --pin: that PIN set, the lock on).
 // With --sports the panel carries its sport line-up with the sports cache's matches on air now
 // and the sports cache is seeded, so the home's sport card shows a match.
+// A settings section scene shows that block of the settings page alone over the signed-in program.
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -61,6 +63,7 @@
 #include "previews_scene.h"
 #include "radio_bar_shot.h"
 #include "radio_screen_shot.h"
+#include "settings_section_shot.h"
 #include "shot_window.h"
 #include "signed_in_session.h"
 #include "spin_until.h"
@@ -175,6 +178,12 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
             tarvio::shot::showParentalSettings(engine, *window, session.container(), pin, &error);
         if (!parental) code = fail(1, error);
       }
+      std::unique_ptr<QObject> section;
+      if (code == 0 && !tarvio::shot::settingsSectionFile(parser.value("scene")).isEmpty()) {
+        section = tarvio::shot::showSettingsSection(engine, *window, session.container(),
+                                                    parser.value("scene"), &error);
+        if (!section) code = fail(1, error);
+      }
       if (parser.isSet("click")) {
         QQuickItem* target = findNamed(window->contentItem(), parser.value("click"));
         if (!target) {
@@ -199,6 +208,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
       spinUntil([] { return false; }, parser.value("settle").toInt());
       if (code == 0) code = grabInto(*window, swapped, frames, parser.value("out"));
       parental.reset();
+      section.reset();
     }
   }
   delete window;
@@ -223,7 +233,8 @@ int main(int argc, char** argv) {
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
                     "classic-home, cosmic, cosmic-hero, previews, live-player, "
-                    "parental-settings, radio-bar or radio",
+                    "parental-settings, radio-bar, radio or a settings section (language-grid, "
+                    "video-section)",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -279,7 +290,7 @@ int main(int argc, char** argv) {
       scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
       scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
       scene != QLatin1String("parental-settings") && scene != QLatin1String("radio-bar") &&
-      scene != QLatin1String("radio")) {
+      scene != QLatin1String("radio") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -310,7 +321,8 @@ int main(int argc, char** argv) {
 
   // A review tool plays silently.
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
-  if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings")) {
+  if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings") ||
+      !tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return signedInShot(parser, width, height, frames);
   }
   if (scene == QLatin1String("cosmic-hero")) {

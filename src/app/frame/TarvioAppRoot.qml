@@ -68,7 +68,8 @@ Rectangle {
                           : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml"
                           : root.app.routeName === "movies" ? "qrc:/Tarvio/Vod/MoviesScreen.qml"
                           : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml"
-                          : root.app.routeName === "radio" ? "qrc:/Tarvio/Radio/RadioScreen.qml" : ""
+                          : root.app.routeName === "radio" ? "qrc:/Tarvio/Radio/RadioScreen.qml"
+                          : root.app.routeName === "route" ? "qrc:/Tarvio/Settings/RouteSelectorScreen.qml" : ""
                     function open() { setSource(page, page.length > 0 ? { services: root.app.services } : {}) }
                     onPageChanged: open()
                     Component.onCompleted: open()

@@ -70,10 +70,18 @@ FocusScope {
                 Text { text: layer.model.title; textFormat: Text.PlainText; color: "white"; font.pixelSize: 17; font.bold: true }
                 Text { text: layer.model.subtitle; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.6); font.pixelSize: 12 }
                 Text { text: layer.model.routeHeading; textFormat: Text.PlainText; color: "white"; font.pixelSize: 15; topPadding: 6 }
-                RouteSelectorControls {
+                // The route controls' compact form; their module stands below the shell.
+                Loader {
+                    id: routes
+                    objectName: "quickSettingsRoutes"
                     width: parent.width
-                    labels: layer.model.routeLabels
-                    onChosen: { layer.closeMenu(); layer.model.go("/route") }
+                    active: layer.services !== null
+                    function open() {
+                        if (active && !item)
+                            setSource("qrc:/Tarvio/Settings/RouteSelectorControls.qml", { services: layer.services, compact: true })
+                    }
+                    onActiveChanged: open()
+                    Component.onCompleted: open()
                 }
                 Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.12) }
                 ListView {

@@ -104,18 +104,6 @@ QString SettingsQuickAccessViewModel::routeHeading() const {
   return ui::AppStrings(language()).routeSelector();
 }
 
-QStringList SettingsQuickAccessViewModel::routeLabels() const {
-  QStringList labels;
-  if (!m_container) return labels;
-  const auto& session = m_container->read(frame::authProvider).session;
-  if (!session) return labels;
-  const ui::AppStrings strings(language());
-  for (std::size_t i = 0; i < session->endpoints.size(); ++i) {
-    labels.append(strings.routeNumber(static_cast<int>(i) + 1));
-  }
-  return labels;
-}
-
 void SettingsQuickAccessViewModel::go(const QString& location) {
   if (m_router) m_router->go(location.toStdString());
 }

@@ -35,8 +35,6 @@ class SettingsQuickAccessViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
   Q_PROPERTY(QString routeHeading READ routeHeading NOTIFY changed)
   Q_PROPERTY(QString buttonKey READ buttonKey NOTIFY changed)
-  // The sheet form of the route controls: one label per route of the session ("Route - <n>").
-  Q_PROPERTY(QStringList routeLabels READ routeLabels NOTIFY changed)
 
  public:
   static constexpr double kNarrowBelow = 720;
@@ -61,7 +59,6 @@ class SettingsQuickAccessViewModel : public tarvio::frame::ScopedViewModel {
   QString title() const;
   QString subtitle() const;
   QString routeHeading() const;
-  QStringList routeLabels() const;
   // Each path gets a fresh button.
   QString buttonKey() const { return QStringLiteral("settings_fab_") + m_path; }
 

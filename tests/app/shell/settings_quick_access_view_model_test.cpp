@@ -90,25 +90,9 @@ TEST_F(SettingsQuickAccessTest, TheSheetDrivenByKeys) {
   EXPECT_FALSE(layer->property("sheetOpen").toBool());
   EXPECT_EQ(router->location(), "/diagnostics");
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
-}
-
-}  // namespace
-
-namespace {
-
-// The sheet's route controls list the session's routes, numbered from 1; none before sign-in.
-TEST_F(SettingsQuickAccessTest, TheRouteControlsListTheSessionsRoutes) {
-  auto c = makeContainer();
-  shell::SettingsQuickAccessViewModel model(*c);
-  EXPECT_TRUE(model.routeLabels().isEmpty());
-  ASSERT_TRUE(enterShell(*c));
-  const auto& session = c->read(frame::authProvider).session;
-  ASSERT_TRUE(session.has_value());
-  const QStringList labels = model.routeLabels();
-  ASSERT_EQ(labels.size(), static_cast<qsizetype>(session->endpoints.size()));
-  for (qsizetype i = 0; i < labels.size(); ++i) {
-    EXPECT_EQ(labels[i], QStringLiteral("Route - %1").arg(i + 1));
-  }
+  // The sheet's route controls started the backend selector: its probe ends with the container.
+  closePage();
+  EXPECT_TRUE(endAndSettle(c));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "frame/window/app_exit_question.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
+#include "ui/qml_app_strings.h"
 
 namespace tarvio::frame {
 
@@ -135,6 +136,8 @@ void TarvioApp::applyLocale(data::AppUiLanguage language) {
   if (m_translator->load("qtbase_" + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(m_translator.get());
   }
+  // The interface texts of every QML view follow the stored language too.
+  ui::QmlAppStrings::instance()->setLanguage(language);
   if (m_engine) m_engine->retranslate();
   emit localeChanged();
 }

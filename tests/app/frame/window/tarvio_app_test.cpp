@@ -13,6 +13,7 @@
 #include "frame/settings/theme_rules.h"
 #include "support/coro/wakeup.h"
 #include "support/router/router.h"
+#include "ui/qml_app_strings.h"
 
 using namespace tarvio;
 using namespace tarvio::frame;
@@ -133,6 +134,7 @@ TEST_F(TarvioAppTest, ALanguageChangeKeepsTheRouterAndItsLocation) {
   prefer(AppThemeId::darkPremium, AppThemeMode::dark, data::AppUiLanguage::norwegian);
   EXPECT_EQ(app.localeName(), "no");
   EXPECT_EQ(QLocale().name().left(2), "nb");  // Qt names Norwegian Bokmål so
+  EXPECT_EQ(ui::QmlAppStrings::instance()->languageCode(), QStringLiteral("no"));
   EXPECT_EQ(locales, 1);
   EXPECT_EQ(app.location(), "/login");
   EXPECT_EQ(container->read(appRouterProvider), router);
