@@ -67,7 +67,10 @@ Rectangle {
                           : root.app.routeName === "home" ? "qrc:/Tarvio/Home/HomeScreen.qml"
                           : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml"
                           : root.app.routeName === "movies" ? "qrc:/Tarvio/Vod/MoviesScreen.qml"
-                          : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml" : ""
+                          : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml"
+                          : root.app.routeName === "legal" ? "qrc:/Tarvio/Settings/LegalScreen.qml"
+                          : root.app.routeName === "legal-document" ? "qrc:/Tarvio/Settings/LegalDocumentScreen.qml"
+                          : ""
                     function open() { setSource(page, page.length > 0 ? { services: root.app.services } : {}) }
                     onPageChanged: open()
                     Component.onCompleted: open()
