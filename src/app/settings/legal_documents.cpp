@@ -1,6 +1,7 @@
 #include "settings/legal_documents.h"
 
 #include "settings/open_source_licenses.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::settings {
 
@@ -125,10 +126,6 @@ const std::vector<LegalDocuments::Entry> kDocuments = {
     {"disclaimer", "Disclaimer", "Limitări și responsabilitate"},
 };
 
-QString utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 const char* bodyOf(std::string_view id) {
   if (id == "eula") return kEula;
   if (id == "privacy") return kPrivacy;
@@ -145,7 +142,7 @@ QString LegalDocuments::titleOf(const QString& id) {
   const auto key = id.toStdString();
   if (key == kLicensesId) return OpenSourceLicenses::title();
   for (const auto& entry : kDocuments) {
-    if (entry.id == key) return utf8(entry.title);
+    if (entry.id == key) return support::text::toQString(entry.title);
   }
   return QStringLiteral("Legal");
 }

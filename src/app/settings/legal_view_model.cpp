@@ -9,14 +9,11 @@
 #include "settings/open_source_licenses.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::settings {
 
 namespace {
-
-QString utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::vector<LegalRow> listRows() {
   // The icon glyphs in the documents' order.
@@ -24,10 +21,12 @@ std::vector<LegalRow> listRows() {
   std::vector<LegalRow> rows;
   std::size_t index = 0;
   for (const auto& entry : LegalDocuments::documents()) {
-    rows.push_back({utf8(entry.id), utf8(entry.title), utf8(entry.subtitle),
+    rows.push_back({support::text::toQString(entry.id), support::text::toQString(entry.title),
+                    support::text::toQString(entry.subtitle),
                     QString::fromUtf8(kIcons[index++ % 4])});
   }
-  rows.push_back({utf8(LegalDocuments::kLicensesId), OpenSourceLicenses::title(),
+  rows.push_back({support::text::toQString(LegalDocuments::kLicensesId),
+                  OpenSourceLicenses::title(),
                   QStringLiteral("Licențele bibliotecilor Qt și ale dependențelor incluse"),
                   QStringLiteral("</>")});
   return rows;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "support/text/text_functions.h"
+
 namespace tarvio::settings {
 
 namespace {
@@ -19,10 +21,6 @@ const std::vector<OpenSourceLicenses::Library> kLibraries = {
     {"libxml2", "MIT License", "libxml2.txt"},
 };
 
-QString utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 const std::vector<OpenSourceLicenses::Library>& OpenSourceLicenses::libraries() {
@@ -32,7 +30,8 @@ const std::vector<OpenSourceLicenses::Library>& OpenSourceLicenses::libraries() 
 QString OpenSourceLicenses::title() { return QStringLiteral("Open Source Licenses"); }
 
 QString OpenSourceLicenses::licenceText(const Library& library) {
-  QFile file(QStringLiteral(":/Tarvio/Settings/licenses/") + utf8(library.file));
+  QFile file(QStringLiteral(":/Tarvio/Settings/licenses/") +
+             support::text::toQString(library.file));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll()).trimmed();
 }
@@ -44,7 +43,8 @@ QString OpenSourceLicenses::text() {
       "its own licence.\n");
   for (const auto& library : kLibraries) {
     page +=
-        QStringLiteral("\n\n%1\nLicence: %2\n\n").arg(utf8(library.name), utf8(library.licence));
+        QStringLiteral("\n\n%1\nLicence: %2\n\n")
+            .arg(support::text::toQString(library.name), support::text::toQString(library.licence));
     const QString body = licenceText(library);
     page += body.isEmpty() ? QStringLiteral("The licence text was not installed with this build.")
                            : body;

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/settings/settings_page_scene.h"
 #include "frame/common/service_scope.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
@@ -72,31 +73,8 @@ TEST(LegalDocuments, TheLicencePageNamesEveryLibraryWithItsInstalledText) {
   EXPECT_FALSE(page.contains(QStringLiteral("not installed with this build")));
 }
 
-constexpr char kListScene[] = R"(
-import QtQuick 2.15
-import Tarvio.Frame 1.0
-import Tarvio.Ui 1.0
-import Tarvio.Settings 1.0
-Item {
-  id: root
-  property ServiceScope services
-  AppPaletteScope.themeId: "dark_premium"
-  LegalScreen { objectName: "page"; anchors.fill: parent; services: root.services }
-}
-)";
-
-constexpr char kDocumentScene[] = R"(
-import QtQuick 2.15
-import Tarvio.Frame 1.0
-import Tarvio.Ui 1.0
-import Tarvio.Settings 1.0
-Item {
-  id: root
-  property ServiceScope services
-  AppPaletteScope.themeId: "dark_premium"
-  LegalDocumentScreen { objectName: "page"; anchors.fill: parent; services: root.services }
-}
-)";
+const std::string kListScene = settings::test::settingsPageScene("LegalScreen");
+const std::string kDocumentScene = settings::test::settingsPageScene("LegalDocumentScreen");
 
 class LegalScreenTest : public ::testing::Test, public FrameFixture {
  protected:
@@ -118,11 +96,11 @@ class LegalScreenTest : public ::testing::Test, public FrameFixture {
     router.reset();
     container.reset();
   }
-  void show(const char* qml) {
+  void show(const std::string& qml) {
     scene.reset();
     scope = std::make_unique<frame::ServiceScope>(*container);
-    scene =
-        std::make_unique<tarvio::test::QmlScene>(qml, 1280, 800, frame::test::servicesOf(*scope));
+    scene = std::make_unique<tarvio::test::QmlScene>(qml.c_str(), 1280, 800,
+                                                     frame::test::servicesOf(*scope));
     ASSERT_TRUE(scene->root()) << scene->error().toStdString();
     EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
     page = scene->root()->findChild<QQuickItem*>("page");
