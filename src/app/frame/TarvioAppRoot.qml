@@ -71,6 +71,7 @@ Rectangle {
                           : root.app.routeName === "legal" ? "qrc:/Tarvio/Settings/LegalScreen.qml"
                           : root.app.routeName === "legal-document" ? "qrc:/Tarvio/Settings/LegalDocumentScreen.qml"
                           : root.app.routeName === "profile" ? "qrc:/Tarvio/Settings/ProfileScreen.qml"
+                          : root.app.routeName === "diagnostics" ? "qrc:/Tarvio/Settings/DiagnosticsScreen.qml"
                           : ""
                     function open() { setSource(page, page.length > 0 ? { services: root.app.services } : {}) }
                     onPageChanged: open()
