@@ -22,8 +22,10 @@ Column {
       required property string value
       objectName: "updateRow_" + label
       width: panel.width
+      spacing: 8
       Text {
         width: 140
+        elide: Text.ElideRight
         text: row.label
         textFormat: Text.PlainText
         color: TvTheme.palette.textSecondary
@@ -31,7 +33,7 @@ Column {
       }
       TextEdit {
         objectName: "updateValue"
-        width: row.width - 140
+        width: row.width - 148
         readOnly: true
         selectByMouse: true
         activeFocusOnPress: false

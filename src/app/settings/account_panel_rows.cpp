@@ -11,7 +11,7 @@ std::vector<AccountPanelRow> AccountPanelRows::of(const frame::AccountSnapshot& 
        QString::fromStdString(snapshot.packageLabel), primary},
       {QStringLiteral("▦"), QStringLiteral("Expirare abonament"),
        QString::fromStdString(snapshot.expiryLabel), expiryTone(snapshot.daysUntilExpiry)},
-      {QStringLiteral("ⓘ"), QStringLiteral("Version"), QString::fromStdString(snapshot.appVersion),
+      {QStringLiteral("ℹ"), QStringLiteral("Version"), QString::fromStdString(snapshot.appVersion),
        primary},
       {QStringLiteral("⇩"), QStringLiteral("OTA Channel"),
        QString::fromStdString(snapshot.updateChannel), primary},

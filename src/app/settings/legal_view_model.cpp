@@ -17,7 +17,7 @@ namespace {
 
 std::vector<LegalRow> listRows() {
   // The icon glyphs in the documents' order.
-  static const char* const kIcons[] = {"≣", "◈", "©", "ⓘ"};
+  static const char* const kIcons[] = {"≣", "◈", "©", "ℹ"};
   std::vector<LegalRow> rows;
   std::size_t index = 0;
   for (const auto& entry : LegalDocuments::documents()) {
