@@ -91,20 +91,14 @@ class DiagnosticsScreenTest : public ::testing::Test,
         overrides({settings::appUpdateRepositoryProvider.overrideWithValue(repository())}));
   }
   void TearDown() override {
-    scene.reset();
-    scope.reset();
+    screen.reset();
     endAndSettle(container);
   }
   void show() {
-    scope = std::make_unique<frame::ServiceScope>(*container);
-    scene = std::make_unique<tarvio::test::QmlScene>(
-        settings::test::settingsPageScene("DiagnosticsScreen").c_str(), 1280, 800,
-        frame::test::servicesOf(*scope));
-    ASSERT_TRUE(scene->root()) << scene->error().toStdString();
-    EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
-    page = scene->root()->findChild<QQuickItem*>("page");
-    ASSERT_TRUE(page);
-    model = page->property("model").value<settings::DiagnosticsViewModel*>();
+    screen = std::make_unique<settings::test::ShownSettingsPage>(*container, "DiagnosticsScreen");
+    ASSERT_TRUE(screen->problems().empty()) << screen->problems();
+    page = screen->page();
+    model = screen->model<settings::DiagnosticsViewModel>();
     ASSERT_TRUE(model);
   }
   bool shown(const char* name) const {
@@ -114,8 +108,7 @@ class DiagnosticsScreenTest : public ::testing::Test,
   QString panelValue(int row) const { return model->updateRowList().at(row).value; }
 
   std::unique_ptr<support::state::ProviderContainer> container;
-  std::unique_ptr<frame::ServiceScope> scope;
-  std::unique_ptr<tarvio::test::QmlScene> scene;
+  std::unique_ptr<settings::test::ShownSettingsPage> screen;
   QQuickItem* page = nullptr;
   settings::DiagnosticsViewModel* model = nullptr;
 };

@@ -73,8 +73,8 @@ TEST(LegalDocuments, TheLicencePageNamesEveryLibraryWithItsInstalledText) {
   EXPECT_FALSE(page.contains(QStringLiteral("not installed with this build")));
 }
 
-const std::string kListScene = settings::test::settingsPageScene("LegalScreen");
-const std::string kDocumentScene = settings::test::settingsPageScene("LegalDocumentScreen");
+constexpr char kListScene[] = "LegalScreen";
+constexpr char kDocumentScene[] = "LegalDocumentScreen";
 
 class LegalScreenTest : public ::testing::Test, public FrameFixture {
  protected:
@@ -91,31 +91,26 @@ class LegalScreenTest : public ::testing::Test, public FrameFixture {
     ASSERT_EQ(router->top().name, "legal");
   }
   void TearDown() override {
-    scene.reset();
-    scope.reset();
+    shown.reset();
     router.reset();
     container.reset();
   }
-  void show(const std::string& qml) {
-    scene.reset();
-    scope = std::make_unique<frame::ServiceScope>(*container);
-    scene = std::make_unique<tarvio::test::QmlScene>(qml.c_str(), 1280, 800,
-                                                     frame::test::servicesOf(*scope));
-    ASSERT_TRUE(scene->root()) << scene->error().toStdString();
-    EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
-    page = scene->root()->findChild<QQuickItem*>("page");
-    ASSERT_TRUE(page);
-    model = page->property("model").value<settings::LegalViewModel*>();
+  void show(const char* type) {
+    shown.reset();
+    shown = std::make_unique<settings::test::ShownSettingsPage>(*container, type);
+    ASSERT_TRUE(shown->problems().empty()) << shown->problems();
+    page = shown->page();
+    model = shown->model<settings::LegalViewModel>();
     ASSERT_TRUE(model);
   }
   QString focusedRow() const {
-    QQuickItem* item = scene->window().activeFocusItem();
+    QQuickItem* item = shown->window().activeFocusItem();
     for (; item != nullptr; item = item->parentItem()) {
       if (item->objectName().startsWith(QStringLiteral("legalRow_"))) return item->objectName();
     }
     return {};
   }
-  void press(int key) { tarvio::test::pressKey(scene->window(), key); }
+  void press(int key) { tarvio::test::pressKey(shown->window(), key); }
   QString named(const char* name, const char* property) const {
     const auto found = tarvio::test::visualItemsNamed(page, QString::fromLatin1(name));
     return found.isEmpty() ? QString() : found.first()->property(property).toString();
@@ -123,8 +118,7 @@ class LegalScreenTest : public ::testing::Test, public FrameFixture {
 
   std::unique_ptr<support::state::ProviderContainer> container;
   std::shared_ptr<support::router::Router> router;
-  std::unique_ptr<frame::ServiceScope> scope;
-  std::unique_ptr<tarvio::test::QmlScene> scene;
+  std::unique_ptr<settings::test::ShownSettingsPage> shown;
   QQuickItem* page = nullptr;
   settings::LegalViewModel* model = nullptr;
 };

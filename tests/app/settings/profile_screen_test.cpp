@@ -58,8 +58,7 @@ TEST(AccountPanelRows, StatusAndExpiryColours) {
 class ProfileScreenTest : public ::testing::Test, public FrameFixture {
  protected:
   void TearDown() override {
-    scene.reset();
-    scope.reset();
+    shown.reset();
     if (container) endAndSettle(container);
   }
   // Signs in to a panel account of its own.
@@ -76,17 +75,12 @@ class ProfileScreenTest : public ::testing::Test, public FrameFixture {
     router->go("/profile");
   }
   void show() {
-    scope = std::make_unique<frame::ServiceScope>(*container);
-    scene = std::make_unique<tarvio::test::QmlScene>(
-        settings::test::settingsPageScene("ProfileScreen").c_str(), 1280, 800,
-        frame::test::servicesOf(*scope));
-    ASSERT_TRUE(scene->root()) << scene->error().toStdString();
-    EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
-    page = scene->root()->findChild<QQuickItem*>("page");
-    ASSERT_TRUE(page);
-    ui::TvShellScope::install(scene->root(),
+    shown = std::make_unique<settings::test::ShownSettingsPage>(*container, "ProfileScreen");
+    ASSERT_TRUE(shown->problems().empty()) << shown->problems();
+    page = shown->page();
+    ui::TvShellScope::install(shown->root(),
                               ui::TvShellController([this] { ++railRequests; }, [] {}));
-    model = page->property("model").value<settings::ProfileViewModel*>();
+    model = shown->model<settings::ProfileViewModel>();
     ASSERT_TRUE(model);
   }
   QString value(int row) const { return model->rowList().at(row).value; }
@@ -94,12 +88,11 @@ class ProfileScreenTest : public ::testing::Test, public FrameFixture {
   static std::int64_t inDays(int days) {
     return static_cast<std::int64_t>(std::time(nullptr)) + days * 86400LL + 3600;
   }
-  QString focused() const { return tarvio::test::activeFocusName(scene->window()); }
+  QString focused() const { return tarvio::test::activeFocusName(shown->window()); }
 
   std::unique_ptr<support::state::ProviderContainer> container;
   std::shared_ptr<support::router::Router> router;
-  std::unique_ptr<frame::ServiceScope> scope;
-  std::unique_ptr<tarvio::test::QmlScene> scene;
+  std::unique_ptr<settings::test::ShownSettingsPage> shown;
   QQuickItem* page = nullptr;
   settings::ProfileViewModel* model = nullptr;
   int railRequests = 0;
@@ -153,8 +146,7 @@ TEST_F(ProfileScreenTest, TheCardOfEachKindOfAccount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.account.username);
-    scene.reset();
-    scope.reset();
+    shown.reset();
     if (container) endAndSettle(container);
     signIn(c.account);
     show();
@@ -177,10 +169,10 @@ TEST_F(ProfileScreenTest, SignOutIsFocusedLeftGoesToTheRailOkLeadsToSignIn) {
   show();
   ASSERT_TRUE(waitFor([&] { return focused() == QStringLiteral("signOut"); }))
       << "focused: " << focused().toStdString();
-  tarvio::test::pressKey(scene->window(), Qt::Key_Left);
+  tarvio::test::pressKey(shown->window(), Qt::Key_Left);
   EXPECT_EQ(railRequests, 1);
   EXPECT_EQ(focused(), QStringLiteral("signOut"));
-  tarvio::test::pressKey(scene->window(), Qt::Key_Return);
+  tarvio::test::pressKey(shown->window(), Qt::Key_Return);
   ASSERT_TRUE(waitFor([&] { return router->top().name == "login"; }));
   EXPECT_FALSE(model->hasSession()) << "without a session only the progress circle shows";
 }
@@ -199,7 +191,7 @@ TEST_F(ProfileScreenTest, AFailedSummaryShowsAccountAndItsTextAndSignOutStillWor
   ASSERT_FALSE(errors.isEmpty());
   EXPECT_TRUE(errors.first()->isVisible());
   ASSERT_TRUE(waitFor([&] { return focused() == QStringLiteral("signOut"); }));
-  tarvio::test::pressKey(scene->window(), Qt::Key_Return);
+  tarvio::test::pressKey(shown->window(), Qt::Key_Return);
   ASSERT_TRUE(waitFor([&] { return router->top().name == "login"; }));
 }
 
@@ -207,8 +199,8 @@ TEST_F(ProfileScreenTest, ASignOutOutlivesTheScreenThatStartedIt) {
   signIn({.username = "user1", .password = "p"});
   show();
   ASSERT_TRUE(waitFor([&] { return focused() == QStringLiteral("signOut"); }));
-  tarvio::test::pressKey(scene->window(), Qt::Key_Return);
-  scene.reset();  // the screen goes while the sign-out runs
+  tarvio::test::pressKey(shown->window(), Qt::Key_Return);
+  shown.reset();  // the screen goes while the sign-out runs
   ASSERT_TRUE(waitFor([&] {
     return container->read(frame::authProvider).status == frame::AuthStatus::unauthenticated;
   }));
