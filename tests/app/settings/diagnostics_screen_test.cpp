@@ -7,8 +7,8 @@
 #include <QQuickWindow>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/settings/panel_and_updates_fixture.h"
 #include "app/settings/settings_page_scene.h"
-#include "app/settings/update_test_fixture.h"
 #include "data/app_version.h"
 #include "frame/common/service_scope.h"
 #include "settings/app_update_notifier.h"
@@ -83,17 +83,9 @@ TEST(OtaManifestDiagnostics, RowsBeforeAndAfterChecks) {
 }
 
 class DiagnosticsScreenTest : public ::testing::Test,
-                              public frame::test::FrameFixture,
-                              public settings::test::UpdateFixture {
+                              public settings::test::PanelAndUpdatesFixture {
  protected:
-  void SetUp() override {
-    container = std::make_unique<support::state::ProviderContainer>(
-        overrides({settings::appUpdateRepositoryProvider.overrideWithValue(repository())}));
-  }
-  void TearDown() override {
-    screen.reset();
-    endAndSettle(container);
-  }
+  void TearDown() override { screen.reset(); }
   void show() {
     screen = std::make_unique<settings::test::ShownSettingsPage>(*container, "DiagnosticsScreen");
     ASSERT_TRUE(screen->problems().empty()) << screen->problems();
@@ -107,7 +99,6 @@ class DiagnosticsScreenTest : public ::testing::Test,
   }
   QString panelValue(int row) const { return model->updateRowList().at(row).value; }
 
-  std::unique_ptr<support::state::ProviderContainer> container;
   std::unique_ptr<settings::test::ShownSettingsPage> screen;
   QQuickItem* page = nullptr;
   settings::DiagnosticsViewModel* model = nullptr;
