@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 
+#include "app/settings/pixel_count.h"
 #include "support/quick/shot_run.h"
 
 namespace {
@@ -18,14 +19,7 @@ bool red(QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 // The account card's "Active".
 bool green(QColor c) { return c.green() > 180 && c.red() < 150 && c.blue() > 100; }
 
-int count(const QImage& image, QRect rect, bool (*match)(QColor)) {
-  int n = 0;
-  const QRect r = rect.intersected(image.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    for (int x = r.left(); x <= r.right(); ++x) n += match(image.pixelColor(x, y)) ? 1 : 0;
-  }
-  return n;
-}
+using tarvio::settings::test::count;
 
 TEST(SettingsScreensPixels, EachPageShowsItsTitleAndFocus) {
   struct Part {
