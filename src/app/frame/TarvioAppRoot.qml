@@ -69,7 +69,12 @@ Rectangle {
                           : root.app.routeName === "movies" ? "qrc:/Tarvio/Vod/MoviesScreen.qml"
                           : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml"
                           : root.app.routeName === "radio" ? "qrc:/Tarvio/Radio/RadioScreen.qml"
-                          : root.app.routeName === "route" ? "qrc:/Tarvio/Settings/RouteSelectorScreen.qml" : ""
+                          : root.app.routeName === "route" ? "qrc:/Tarvio/Settings/RouteSelectorScreen.qml"
+                          : root.app.routeName === "legal" ? "qrc:/Tarvio/Settings/LegalScreen.qml"
+                          : root.app.routeName === "legal-document" ? "qrc:/Tarvio/Settings/LegalDocumentScreen.qml"
+                          : root.app.routeName === "profile" ? "qrc:/Tarvio/Settings/ProfileScreen.qml"
+                          : root.app.routeName === "diagnostics" ? "qrc:/Tarvio/Settings/DiagnosticsScreen.qml"
+                          : ""
                     function open() { setSource(page, page.length > 0 ? { services: root.app.services } : {}) }
                     onPageChanged: open()
                     Component.onCompleted: open()

@@ -1,5 +1,7 @@
 #include "settings/app_update_providers.h"
 
+#include <utility>
+
 #include <QCoro/QCoroTask>
 
 #include "frame/common/service_providers.h"
@@ -13,9 +15,12 @@ using support::state::Ref;
 
 namespace {
 
+// The tasks are named before their awaits (GCC 12 leaks a temporary's frame there).
 QCoro::Task<bool> isTvDevice() {
-  if (co_await frame::FireTvDetector::isFireTv()) co_return true;
-  co_return co_await frame::AndroidTvDetector::isAndroidTv();
+  auto fireTv = frame::FireTvDetector::isFireTv();
+  if (co_await std::move(fireTv)) co_return true;
+  auto androidTv = frame::AndroidTvDetector::isAndroidTv();
+  co_return co_await std::move(androidTv);
 }
 
 }  // namespace

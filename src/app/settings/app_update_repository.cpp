@@ -403,7 +403,10 @@ QCoro::Task<void> AppUpdateRepository::installApk(QString path, std::string chan
 
 QCoro::Task<OtaRollbackState> AppUpdateRepository::loadRollbackState(bool fetchCatalog) {
   bool tv = false;
-  if (m_options.isTvDevice) tv = co_await m_options.isTvDevice();
+  if (m_options.isTvDevice) {
+    auto asking = m_options.isTvDevice();  // named: a temporary's frame leaks under GCC 12
+    tv = co_await std::move(asking);
+  }
   co_return co_await m_rollback.loadState(fetchCatalog, tv);
 }
 

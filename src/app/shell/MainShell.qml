@@ -350,7 +350,14 @@ FocusScope {
         onMenuClicked: shell.model.toggleDesktopSidebar()
     }
 
-    OtaUpdateHosts { anchors.fill: parent }
+    // The update hosts live in the settings module above the shell: loaded by address, with the
+    // program's services from their first binding.
+    Loader {
+        objectName: "otaUpdateHostsLoader"
+        anchors.fill: parent
+        enabled: false
+        Component.onCompleted: setSource("qrc:/Tarvio/Settings/OtaUpdateHosts.qml", { services: shell.services })
+    }
 
     // The settings button and sheet of narrow windows.
     SettingsQuickAccessLayer {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 
+#include "app/settings/pixel_count.h"
 #include "support/quick/shot_run.h"
 
 namespace {
@@ -15,14 +16,7 @@ bool bright(QColor c) { return c.lightness() > 170; }
 // The theme's primary red: the ring, the switch's track and the checked radio marks.
 bool red(QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 
-int count(const QImage& image, QRect rect, bool (*match)(QColor)) {
-  int n = 0;
-  const QRect r = rect.intersected(image.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    for (int x = r.left(); x <= r.right(); ++x) n += match(image.pixelColor(x, y)) ? 1 : 0;
-  }
-  return n;
-}
+using tarvio::settings::test::count;
 
 TEST(ParentalSettingsPixels, TitleFocusedSwitchAndChoicesShow) {
   const QString out = QDir::current().absoluteFilePath(QStringLiteral("parental_settings.png"));

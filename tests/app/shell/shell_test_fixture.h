@@ -13,6 +13,7 @@
 #include "frame/routes/router_providers.h"
 #include "frame/startup/startup_providers.h"
 #include "playback/mpv_options.h"
+#include "settings/ota_recovery_host_view_model.h"
 #include "support/quick/qml_test_util.h"
 
 namespace tarvio::shell::test {
@@ -25,7 +26,11 @@ class ShellFixture : public frame::test::FrameFixture {
   ShellFixture() { playback::setMpvOptionOverrides({{"ao", "null"}}); }
   // The page goes first; then the window lets its scene graph go (the textures of pictures)
   // while the window is still there to release them.
-  ~ShellFixture() { closePage(); }
+  // The update hosts' decisions the shell started end before the process does.
+  ~ShellFixture() {
+    closePage();
+    waitFor([] { return settings::OtaRecoveryHostViewModel::decisionsInFlight() == 0; });
+  }
 
   // The page goes and the window lets its pictures go, so another page can be shown.
   void closePage() {

@@ -24,6 +24,9 @@ class QmlFixedColors : public QObject {
   Q_PROPERTY(QColor errorText READ errorText CONSTANT)
   Q_PROPERTY(QColor info READ info CONSTANT)
   Q_PROPERTY(QColor infoText READ infoText CONSTANT)
+  Q_PROPERTY(QColor greenAccent READ greenAccent CONSTANT)
+  Q_PROPERTY(QColor orangeAccent READ orangeAccent CONSTANT)
+  Q_PROPERTY(QColor redAccent READ redAccent CONSTANT)
 
  public:
   // Behind a picture: black.
@@ -39,6 +42,10 @@ class QmlFixedColors : public QObject {
   static QColor errorText() { return QColor::fromRgba(0xFFFF8A80); }
   static QColor info() { return QColor::fromRgba(0xFF4A90E2); }
   static QColor infoText() { return QColor::fromRgba(0xFF9CC3F0); }
+  // The account card's status and expiry marks.
+  static QColor greenAccent() { return QColor::fromRgba(0xFF69F0AE); }
+  static QColor orangeAccent() { return QColor::fromRgba(0xFFFFAB40); }
+  static QColor redAccent() { return QColor::fromRgba(0xFFFF5252); }
 
   // White, black and amber at an opacity from 0 to 1.
   Q_INVOKABLE static QColor light(qreal opacity) { return withOpacity(onPicture(), opacity); }
