@@ -9,6 +9,7 @@
 //        [--settle MS] --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
+//   shot --scene offline-downloads [--press KEYS] --out PNG
 //   shot --scene live-player [--live-view details|transparency|picker] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
@@ -16,6 +17,8 @@
 // text into the focused field, clicks the item of that object name or presses the keys
 // ("F1,Down,Down"), and grabs after --settle ms. The parental-settings scene is the signed-in
 // program with the parental settings page pushed over it (with --pin: that PIN set, the lock on).
+// The offline-downloads scene is the signed-in program on "/offline-downloads" with a saved, a
+// running and a failed item.
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -47,6 +50,7 @@
 #include "home/home_premium_nav_view_model.h"
 #include "home_lanes_seed.h"
 #include "live_player_shot.h"
+#include "offline_downloads_shot.h"
 #include "parental_settings_shot.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
@@ -140,6 +144,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     QString error;
     const bool started = session.start(&error);
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
+    const bool downloads = parser.value("scene") == QLatin1String("offline-downloads");
+    const bool seeded =
+        !started || !downloads || tarvio::shot::seedOfflineDownloads(session.container(), &error);
     if (started && parser.isSet("language")) {
       const auto language = tarvio::data::parseStored<tarvio::data::AppUiLanguage>(
           parser.value("language").toStdString());
@@ -148,7 +155,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
               .notifier(tarvio::frame::appPreferencesProvider)
               .setUiLanguage(language.value_or(tarvio::data::AppUiLanguage::romanian)));
     }
-    if (!started || !session.go(parser.value("route").toStdString(), &error)) {
+    const std::string route =
+        downloads ? std::string("/offline-downloads") : parser.value("route").toStdString();
+    if (!started || !seeded || !session.go(route, &error)) {
       code = fail(1, error);
     } else {
       // Narrow layouts too: the program's own minimum size is for users.
@@ -205,8 +214,8 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
-                    "classic-home, cosmic, cosmic-hero, previews, live-player or "
-                    "parental-settings",
+                    "classic-home, cosmic, cosmic-hero, previews, live-player, "
+                    "parental-settings or offline-downloads",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -257,7 +266,7 @@ int main(int argc, char** argv) {
       scene != QLatin1String("home") && scene != QLatin1String("previews") &&
       scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
       scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
-      scene != QLatin1String("parental-settings")) {
+      scene != QLatin1String("parental-settings") && scene != QLatin1String("offline-downloads")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -288,7 +297,8 @@ int main(int argc, char** argv) {
 
   // A review tool plays silently.
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
-  if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings")) {
+  if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings") ||
+      scene == QLatin1String("offline-downloads")) {
     return signedInShot(parser, width, height, frames);
   }
   if (scene == QLatin1String("cosmic-hero")) {

@@ -15,6 +15,7 @@
 #include "frame/session/auth_providers.h"
 #include "frame/startup/startup_providers.h"
 #include "frame/window/quick_desktop_window.h"
+#include "offline/offline_download_providers.h"
 #include "spin_until.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
@@ -49,6 +50,8 @@ bool SignedInSession::start(QString* error) {
   std::vector<support::state::ProviderOverride> overrides{
       frame::databaseHelperProvider.overrideWithValue(database),
       frame::secureStoreProvider.overrideWithValue(keyring),
+      // Saved downloads stay in the session's folder, never the user's documents.
+      offline::offlineDocumentsFolderProvider.overrideWithValue(m_dir.filePath("documents")),
   };
   for (auto& extra : m_extra) overrides.push_back(std::move(extra));
   m_extra.clear();

@@ -67,7 +67,8 @@ Rectangle {
                           : root.app.routeName === "home" ? "qrc:/Tarvio/Home/HomeScreen.qml"
                           : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml"
                           : root.app.routeName === "movies" ? "qrc:/Tarvio/Vod/MoviesScreen.qml"
-                          : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml" : ""
+                          : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml"
+                          : root.app.routeName === "offline-downloads" ? "qrc:/Tarvio/Offline/OfflineDownloadsScreen.qml" : ""
                     function open() { setSource(page, page.length > 0 ? { services: root.app.services } : {}) }
                     onPageChanged: open()
                     Component.onCompleted: open()
