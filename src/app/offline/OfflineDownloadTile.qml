@@ -21,7 +21,8 @@ Item {
   property var actionCallback: null
 
   implicitHeight: 80
-  // A button the status takes away hands its focus to the next one shown, else to the tile.
+  // A button the status takes away hands its focus to the first one shown, else to the tile;
+  // once the row's new flags have all arrived.
   function _refocus() {
     for (let i = 0; i < buttons.children.length; ++i) {
       const b = buttons.children[i]
@@ -129,7 +130,7 @@ Item {
     subtleRing: true
     subtleRadius: 22
     onPressed: tile._run(button.name)
-    onVisibleChanged: if (!visible && activeFocus) tile._refocus()
+    onVisibleChanged: if (!visible && activeFocus) Qt.callLater.call(null, tile._refocus)
     TvLineIcon { anchors.centerIn: parent; kind: button.icon; size: 22; color: TvTheme.palette.textPrimary }
     ToolTip.visible: button.focused || hover.hovered
     ToolTip.text: button.tip
