@@ -87,7 +87,8 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
   g_entry = std::make_unique<frame::AppEntry>(
       *engine, *window, arguments ? *arguments : QStringList{}, installedHooks(),
       std::vector<support::state::ProviderOverride>{radio::radioStopActionOverride(),
-                                                    offlineConnectionOverride()});
+                                                    offlineConnectionOverride(),
+                                                    offline::offlinePlayPathSlotOverride()});
   run(g_entry.get(), done);
 }
 

@@ -8,6 +8,7 @@
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/common/service_providers.h"
 #include "frame/common/state_error.h"
+#include "frame/playback/offline_play_path_slot.h"
 #include "frame/session/auth_providers.h"
 #include "offline/offline_log.h"
 #include "panel/http_client_factory.h"
@@ -237,6 +238,15 @@ QCoro::Task<std::optional<QString>> resolveOfflinePlayPath(ProviderContainer& c,
   if (!account) co_return std::nullopt;
   auto dao = c.read(offlineDownloadDaoProvider);
   co_return co_await dao->resolveLocalPlayPath(*account, std::move(stream));
+}
+
+support::state::ProviderOverride offlinePlayPathSlotOverride() {
+  return frame::offlinePlayPathSlotProvider.overrideWith([](Ref& ref) {
+    auto* container = &ref.container();
+    return frame::OfflinePlayPathSlot([container](data::VodStream stream) {
+      return resolveOfflinePlayPath(*container, std::move(stream));
+    });
+  });
 }
 
 QCoro::Task<void> resumeOfflineDownloadsForSession(ProviderContainer& c) {

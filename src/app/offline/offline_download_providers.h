@@ -24,6 +24,7 @@
 #include "support/state/family.h"
 #include "support/state/future_provider.h"
 #include "support/state/provider.h"
+#include "support/state/provider_override.h"
 #include "support/state/state_notifier_provider.h"
 
 namespace tarvio::support::state {
@@ -91,6 +92,9 @@ void startOfflineAction(QCoro::Task<void> action);
 // The finished file of a movie or an episode ("series_episode") of the signed-in account.
 QCoro::Task<std::optional<QString>> resolveOfflinePlayPath(support::state::ProviderContainer& c,
                                                            data::VodStream stream);
+// Fills the VOD player's question for a saved file with resolveOfflinePlayPath (the program's
+// container gets it from the application library).
+support::state::ProviderOverride offlinePlayPathSlotOverride();
 // At start-up: the signed-in account's interrupted jobs go back to the queue; errors pass.
 QCoro::Task<void> resumeOfflineDownloadsForSession(support::state::ProviderContainer& c);
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "frame/common/state_error.h"
+#include "frame/playback/offline_play_path_slot.h"
 #include "offline_frame_fixture.h"
 
 // The offline providers and operations in the program's container, signed in to the loopback
@@ -125,6 +126,24 @@ TEST_F(OfflineDownloadProvidersTest, SavingOneSettingKeepsTheOthers) {
                                              .notifyOnComplete = false,
                                              .maxQueueItems = 20}));
   EXPECT_EQ(*c.read(offlineDownloadSettingsProvider).value(), stored) << "published at once";
+}
+
+TEST_F(OfflineDownloadProvidersTest, ThePlayersSlotFindsTheSavedFileOfItsKindOnly) {
+  EXPECT_EQ(blockingWait(container->read(frame::offlinePlayPathSlotProvider)(movie(7))),
+            std::nullopt)
+      << "unfilled, nothing is saved";
+  remake({offlinePlayPathSlotOverride()});
+  signIn();
+  auto& c = *container;
+  blockingWait(enqueueOfflineMovie(c, movie(7)));
+  idle();
+  const auto slot = c.read(frame::offlinePlayPathSlotProvider);
+  const auto path = blockingWait(slot(movie(7)));
+  ASSERT_TRUE(path);
+  EXPECT_TRUE(QFileInfo(*path).isFile());
+  auto asEpisode = movie(7);
+  asEpisode.streamType = "series_episode";
+  EXPECT_EQ(blockingWait(slot(asEpisode)), std::nullopt);
 }
 
 TEST_F(OfflineDownloadProvidersTest, TheStartUpResumesAJobAProcessLeftRunning) {
