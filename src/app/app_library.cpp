@@ -19,6 +19,9 @@
 #include "frame/desktop_window.h"
 #include "frame/device/platform_services.h"
 #include "frame/startup/boot_sound_service.h"
+#include "offline/offline_download_notifications.h"
+#include "offline/offline_download_providers.h"
+#include "plugins/connectivity/offline_connection_probe.h"
 #include "radio/radio_providers.h"
 #include "settings/app_update_hooks.h"
 #include "settings/user_sync_table_listener.h"
@@ -35,9 +38,23 @@ frame::PlatformServices g_services;
 frame::FrameHooks installedHooks() {
   frame::FrameHooks hooks;
   hooks.pushOnPause = []() -> QCoro::Task<void> { co_return; };
-  hooks.initializeDownloadNotifications = [] {};  // shows nothing on this platform
+  hooks.initializeDownloadNotifications = [] {
+    offline::OfflineDownloadNotifications::instance().initialize();
+  };
+  hooks.resumeOfflineDownloadsForSession = offline::resumeOfflineDownloadsForSession;
   settings::AppUpdateHooks::installInto(hooks);
   return hooks;
+}
+
+// The downloads ask the host's connectivity plug-in for the network's medium before each
+// transfer.
+support::state::ProviderOverride offlineConnectionOverride() {
+  const auto* connectivity =
+      g_services.plugins
+          ? g_services.plugins->get<plugins::Connectivity>(plugins::kConnectivityRegistrarName)
+          : nullptr;
+  return offline::offlineConnectionProbeProvider.overrideWithValue(
+      plugins::offlineConnectionProbe(connectivity));
 }
 
 QCoro::Task<void> run(frame::AppEntry* entry, void (*done)(bool, const char*)) {
@@ -70,7 +87,9 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
   settings::UserSyncTableListener::installProcessWide();
   frame::BootSoundService::useSoundCores();
   if (services) g_services = *services;
-  std::vector<support::state::ProviderOverride> overrides{radio::radioStopActionOverride()};
+  std::vector<support::state::ProviderOverride> overrides{radio::radioStopActionOverride(),
+                                                         offlineConnectionOverride(),
+                                                         offline::offlinePlayPathSlotOverride()};
   for (auto& sportCard : sports::sportHomeCardOverrides())
     overrides.push_back(std::move(sportCard));
   g_entry =

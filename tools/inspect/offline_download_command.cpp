@@ -18,6 +18,7 @@
 #include "panel/http_client_factory.h"
 #include "panel/user_agent_service.h"
 #include "plugins/connectivity/connectivity.h"
+#include "plugins/connectivity/offline_connection_probe.h"
 #include "support/coro/blocking_wait.h"
 #include "support/log/redact.h"
 
@@ -76,19 +77,8 @@ std::optional<Job> episodeJob(const QString& spec) {
 
 offline::OfflineConnection connectionNow() {
   static plugins::Connectivity connectivity;
-  switch (connectivity.current()) {
-    case plugins::ConnectionKind::none:
-      return offline::OfflineConnection::none;
-    case plugins::ConnectionKind::wifi:
-      return offline::OfflineConnection::wifi;
-    case plugins::ConnectionKind::ethernet:
-      return offline::OfflineConnection::ethernet;
-    case plugins::ConnectionKind::mobile:
-      return offline::OfflineConnection::mobile;
-    case plugins::ConnectionKind::other:
-      break;
-  }
-  return offline::OfflineConnection::other;
+  static const auto probe = plugins::offlineConnectionProbe(&connectivity);
+  return probe();
 }
 
 QJsonObject rowJson(const OfflineDownloadItem& item) {

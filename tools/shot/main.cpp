@@ -9,6 +9,7 @@
 //        [--press-after MS] [--sports] [--settle MS] --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
+//   shot --scene offline-downloads [--press KEYS] --out PNG
 //   shot --scene live-player [--live-view details|transparency|picker] --out PNG
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
@@ -22,6 +23,8 @@
 // With --sports the panel carries its sport line-up with the sports cache's matches on air now
 // and the sports cache is seeded, so the home's sport card shows a match.
 // A settings section scene shows that block of the settings page alone over the signed-in program.
+// The offline-downloads scene is the signed-in program on "/offline-downloads" with a saved, a
+// running and a failed item.
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -56,6 +59,7 @@
 #include "home_lanes_seed.h"
 #include "host/font_rules.h"
 #include "live_player_shot.h"
+#include "offline_downloads_shot.h"
 #include "parental_settings_shot.h"
 #include "playback/app_video_controller.h"
 #include "playback/mpv_options.h"
@@ -153,6 +157,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     QString error;
     const bool started = session.start(&error);
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
+    const bool downloads = parser.value("scene") == QLatin1String("offline-downloads");
+    const bool seeded =
+        !started || !downloads || tarvio::shot::seedOfflineDownloads(session.container(), &error);
     if (started && parser.isSet("language")) {
       const auto language = tarvio::data::parseStored<tarvio::data::AppUiLanguage>(
           parser.value("language").toStdString());
@@ -161,7 +168,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
               .notifier(tarvio::frame::appPreferencesProvider)
               .setUiLanguage(language.value_or(tarvio::data::AppUiLanguage::romanian)));
     }
-    if (!started || !session.go(parser.value("route").toStdString(), &error)) {
+    const std::string route =
+        downloads ? std::string("/offline-downloads") : parser.value("route").toStdString();
+    if (!started || !seeded || !session.go(route, &error)) {
       code = fail(1, error);
     } else {
       // Narrow layouts too: the program's own minimum size is for users.
@@ -233,8 +242,8 @@ int main(int argc, char** argv) {
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
                     "classic-home, cosmic, cosmic-hero, previews, live-player, "
-                    "parental-settings, radio-bar, radio or a settings section (language-grid, "
-                    "video-section)",
+                    "parental-settings, radio-bar, radio, offline-downloads or a settings section "
+                    "(language-grid, video-section)",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -290,7 +299,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
       scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
       scene != QLatin1String("parental-settings") && scene != QLatin1String("radio-bar") &&
-      scene != QLatin1String("radio") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
+      scene != QLatin1String("radio") && scene != QLatin1String("offline-downloads") &&
+      tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -322,7 +332,8 @@ int main(int argc, char** argv) {
   // A review tool plays silently.
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
   if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings") ||
-      !tarvio::shot::settingsSectionFile(scene).isEmpty()) {
+      !tarvio::shot::settingsSectionFile(scene).isEmpty() ||
+      scene == QLatin1String("offline-downloads")) {
     return signedInShot(parser, width, height, frames);
   }
   if (scene == QLatin1String("cosmic-hero")) {

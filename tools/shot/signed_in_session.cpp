@@ -16,6 +16,7 @@
 #include "frame/session/auth_providers.h"
 #include "frame/startup/startup_providers.h"
 #include "frame/window/quick_desktop_window.h"
+#include "offline/offline_download_providers.h"
 #include "spin_until.h"
 #include "sports/sport_home_card_providers.h"
 #include "sports_hub_seeder.h"
@@ -58,6 +59,8 @@ bool SignedInSession::start(QString* error) {
   std::vector<support::state::ProviderOverride> overrides{
       frame::databaseHelperProvider.overrideWithValue(database),
       frame::secureStoreProvider.overrideWithValue(keyring),
+      // Saved downloads stay in the session's folder, never the user's documents.
+      offline::offlineDocumentsFolderProvider.overrideWithValue(m_dir.filePath("documents")),
   };
   // The program's own sport card, as the application library installs it.
   for (auto& sportCard : sports::sportHomeCardOverrides())

@@ -227,8 +227,10 @@ QCoro::Task<void> OfflineDownloadService::resumeDownload(std::int64_t accountId,
                                                          std::int64_t itemId) {
   const auto job = co_await m_dao.findById(itemId);
   if (!job || job->accountId != accountId) co_return;
+  // An expired copy is fetched again the same way.
   if (job->status != OfflineDownloadStatus::paused &&
-      job->status != OfflineDownloadStatus::failed) {
+      job->status != OfflineDownloadStatus::failed &&
+      job->status != OfflineDownloadStatus::expired) {
     co_return;
   }
   co_await m_dao.requeueItem(itemId);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -36,5 +38,23 @@ inline QImage runShot(const QString& shotPath, const QStringList& arguments, con
   if (image.isNull()) *error = "no picture at " + out.toStdString();
   return image;
 }
+
+// How many pixels of the rectangle (cut to the picture) match.
+inline int countPixels(const QImage& image, QRect rect, const std::function<bool(QColor)>& match) {
+  int n = 0;
+  const QRect r = rect.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) n += match(image.pixelColor(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+// A part of a screen a pixel test looks for: at least `atLeast` pixels of `rect` match.
+struct PixelPart {
+  const char* what;
+  QRect rect;
+  std::function<bool(QColor)> match;
+  int atLeast;
+};
 
 }  // namespace tarvio::test

@@ -31,8 +31,10 @@ struct FrameHooks {
   // Whether user data syncs on its own (unset: off, the TV default), and one sync.
   std::function<bool()> isAutoSyncEnabled;
   std::function<QCoro::Task<void>()> syncNow;
-  // Resumes the signed-in account's interrupted downloads (unset: none to resume).
-  std::function<QCoro::Task<void>()> resumeOfflineDownloadsForSession;
+  // Resumes the signed-in account's interrupted downloads in the start-up's container (unset:
+  // none to resume).
+  std::function<QCoro::Task<void>(support::state::ProviderContainer&)>
+      resumeOfflineDownloadsForSession;
 };
 
 }  // namespace tarvio::frame

@@ -360,7 +360,7 @@ QCoro::Task<void> StartupBootstrap::maybeSyncIntroCatalog(ProviderContainer& c, 
 QCoro::Task<void> StartupBootstrap::resumeOfflineDownloads(ProviderContainer& c, Log log) {
   try {
     const auto hooks = c.read(frameHooksProvider);
-    if (hooks.resumeOfflineDownloadsForSession) co_await hooks.resumeOfflineDownloadsForSession();
+    if (hooks.resumeOfflineDownloadsForSession) co_await hooks.resumeOfflineDownloadsForSession(c);
     log("offline_downloads_resume", "ok");
   } catch (const std::exception& e) {
     log("offline_downloads_resume_skip", support::log::redact(e.what()));

@@ -3,7 +3,8 @@ import QtQuick 2.15
 // The line icons of the controls and the side rail, drawn here as paths on a 24-unit grid:
 // "search", "refresh", "backspace", "close", "home", "live_tv", "movie", "tv", "sports_soccer",
 // "radio", "replay", "download_for_offline", "alt_route", "settings", "memory", "system_update",
-// "person", "logout", "grid_view" and "view_list". `filled` (the selected form) also fills the
+// "person", "logout", "grid_view", "view_list", "play", "pause", "play_circle", "delete" and
+// "folder". `filled` (the selected form) also fills the
 // icon's body softly.
 Item {
   id: icon
@@ -36,7 +37,12 @@ Item {
     "person": (c) => { c.ellipse(8, 4, 8, 8); c.moveTo(4.5, 20.5); c.bezierCurveTo(4.5, 14.5, 19.5, 14.5, 19.5, 20.5)
                        c.closePath() },
     "backspace": (c) => { c.moveTo(2, 12); c.lineTo(7.7, 5.3); c.lineTo(22, 5.3); c.lineTo(22, 18.7)
-                          c.lineTo(7.7, 18.7); c.closePath() }
+                          c.lineTo(7.7, 18.7); c.closePath() },
+    "play": (c) => { c.moveTo(8, 5); c.lineTo(19, 12); c.lineTo(8, 19); c.closePath() },
+    "play_circle": (c) => { c.ellipse(3, 3, 18, 18) },
+    "delete": (c) => { c.moveTo(6.5, 7); c.lineTo(7.5, 20.5); c.lineTo(16.5, 20.5); c.lineTo(17.5, 7); c.closePath() },
+    "folder": (c) => { c.moveTo(3, 6); c.lineTo(9, 6); c.lineTo(11, 8); c.lineTo(21, 8); c.lineTo(21, 19)
+                       c.lineTo(3, 19); c.closePath() }
   })
   // ...and the strokes drawn over it (or alone).
   readonly property var _lines: ({
@@ -77,6 +83,11 @@ Item {
                        } },
     "system_update": (c) => { c.moveTo(12, 7); c.lineTo(12, 15); c.moveTo(9, 12); c.lineTo(12, 15); c.lineTo(15, 12)
                               c.moveTo(10.5, 18.5); c.lineTo(13.5, 18.5) },
+    "pause": (c) => { c.moveTo(9, 5.5); c.lineTo(9, 18.5); c.moveTo(15, 5.5); c.lineTo(15, 18.5) },
+    "play_circle": (c) => { c.moveTo(10, 8.5); c.lineTo(15.5, 12); c.lineTo(10, 15.5); c.closePath() },
+    "delete": (c) => { c.moveTo(4, 7); c.lineTo(20, 7); c.moveTo(9.5, 7); c.lineTo(9.5, 4); c.lineTo(14.5, 4)
+                       c.lineTo(14.5, 7); c.moveTo(10.5, 10.5); c.lineTo(10.5, 17); c.moveTo(13.5, 10.5)
+                       c.lineTo(13.5, 17) },
     "logout": (c) => { c.moveTo(10, 3.5); c.lineTo(4.5, 3.5); c.lineTo(4.5, 20.5); c.lineTo(10, 20.5)
                        c.moveTo(9.5, 12); c.lineTo(20.5, 12); c.moveTo(16.5, 8); c.lineTo(20.5, 12); c.lineTo(16.5, 16) }
   })

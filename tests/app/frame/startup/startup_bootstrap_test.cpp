@@ -203,7 +203,8 @@ TEST_F(StartupBootstrapTest, TheFollowUpsUseTheHooksTheyAreGiven) {
     hooks.checkForUpdate = [check = recorded("update check")](support::state::ProviderContainer&) {
       return check();
     };
-    hooks.resumeOfflineDownloadsForSession = recorded("downloads");
+    hooks.resumeOfflineDownloadsForSession =
+        [resume = recorded("downloads")](support::state::ProviderContainer&) { return resume(); };
     hooks.isAutoSyncEnabled = [on = row.autoSync] { return on; };
     hooks.syncNow = recorded("sync");
     hooks.onAppReady = recorded("ready");
