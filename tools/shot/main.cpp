@@ -56,6 +56,7 @@
 #include "signed_in_session.h"
 #include "spin_until.h"
 #include "support/coro/blocking_wait.h"
+#include "support/quick/keep_gl_driver.h"
 #include "test_panel.h"
 #include "test_pictures.h"
 #include "ui/images/picture_loader.h"
@@ -197,6 +198,8 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
 int main(int argc, char** argv) {
   // Before any window, as in the program (QT_QUICK_BACKEND=software still wins offscreen).
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  // Under an X server the leak check must still see the GL driver's allocations by name.
+  tarvio::test::keepGlDriverLoaded();
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QGuiApplication::setApplicationName("shot");
