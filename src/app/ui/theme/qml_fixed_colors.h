@@ -24,6 +24,7 @@ class QmlFixedColors : public QObject {
   Q_PROPERTY(QColor errorText READ errorText CONSTANT)
   Q_PROPERTY(QColor info READ info CONSTANT)
   Q_PROPERTY(QColor infoText READ infoText CONSTANT)
+  Q_PROPERTY(QColor onAir READ onAir CONSTANT)
 
  public:
   // Behind a picture: black.
@@ -39,6 +40,8 @@ class QmlFixedColors : public QObject {
   static QColor errorText() { return QColor::fromRgba(0xFFFF8A80); }
   static QColor info() { return QColor::fromRgba(0xFF4A90E2); }
   static QColor infoText() { return QColor::fromRgba(0xFF9CC3F0); }
+  // The programme on air in the guide sheets ("ACUM"): green.
+  static QColor onAir() { return QColor::fromRgba(0xFF34C759); }
 
   // White, black and amber at an opacity from 0 to 1.
   Q_INVOKABLE static QColor light(qreal opacity) { return withOpacity(onPicture(), opacity); }
