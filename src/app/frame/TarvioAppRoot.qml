@@ -66,6 +66,7 @@ Rectangle {
                           : root.app.routeName === "search" ? "qrc:/Tarvio/Shell/GlobalSearchScreen.qml"
                           : root.app.routeName === "home" ? "qrc:/Tarvio/Home/HomeScreen.qml"
                           : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml"
+                          : root.app.routeName === "replay" ? "qrc:/Tarvio/Live/ReplayTvScreen.qml"
                           : root.app.routeName === "movies" ? "qrc:/Tarvio/Vod/MoviesScreen.qml"
                           : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml" : ""
                     function open() { setSource(page, page.length > 0 ? { services: root.app.services } : {}) }
