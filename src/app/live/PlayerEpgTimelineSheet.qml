@@ -16,8 +16,8 @@ FocusScope {
     function focusCurrent(animate) {
         if (!root.sheet || list.count === 0) return
         list.currentIndex = root.sheet.focusedIndex
-        const target = PlayerEpgTimelineSheetState.scrollTarget(root.sheet.focusedIndex, list.height,
-                                                               Math.max(0, list.contentHeight - list.height))
+        const target = root.sheet.scrollTarget(root.sheet.focusedIndex, list.height,
+                                               Math.max(0, list.contentHeight - list.height))
         scroll.stop()
         if (animate) {
             scroll.to = target
@@ -32,7 +32,12 @@ FocusScope {
         target: root.sheet
         function onFocusRequested() { root.focusCurrent(true) }
     }
-    Component.onCompleted: Qt.callLater(function() { root.focusCurrent(false) })
+    // After the first frame: the rows are laid out.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.focusCurrent(false)
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -150,6 +150,8 @@ FocusScope {
                 keyNavigationWraps: false
                 boundsBehavior: Flickable.StopAtBounds
                 model: screen.rows
+                // Row 0 takes the focus first.
+                onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
                 Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) screen.openRow(currentIndex) }
                 Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) screen.openRow(currentIndex) }
                 Keys.onUpPressed: (event) => {

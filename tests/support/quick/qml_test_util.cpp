@@ -142,7 +142,15 @@ QmlScene::QmlScene(const char* qml, int width, int height, const QVariantMap& in
   if (!waitForFrames(*m_window, 2)) m_error = QStringLiteral("no frame drawn");
 }
 
-QmlScene::~QmlScene() = default;
+QmlScene::~QmlScene() {
+  // The scene goes first; then a frame of the emptied scene and the window letting its scene
+  // graph go, so the textures of pictures it showed are released while it can release them.
+  m_root.reset();
+  if (m_window && m_window->isExposed()) m_window->grabWindow();
+  if (m_window) m_window->releaseResources();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
 
 void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers);
