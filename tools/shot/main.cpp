@@ -6,6 +6,7 @@
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--language CODE] [--type TEXT] [--click NAME] [--press KEYS]
+//        [--press-after MS]
 //        [--settle MS] --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
@@ -176,6 +177,10 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
         }
       }
       for (const QChar ch : parser.value("type")) QTest::keyClick(window, ch.toLatin1());
+      // Keys a viewer presses once the page has loaded its lists.
+      if (parser.isSet("press-after")) {
+        spinUntil([] { return false; }, parser.value("press-after").toInt());
+      }
       for (const QString& name : parser.value("press").split(',', Qt::SkipEmptyParts)) {
         const QKeySequence key = QKeySequence::fromString(name.trimmed());
         if (key.isEmpty()) {
@@ -229,6 +234,7 @@ int main(int argc, char** argv) {
   parser.addOption(
       {"language", "signed-in: the interface language's code (ro, en, fr...)", "code"});
   parser.addOption({"press", "signed-in: keys to press, comma-separated (F1,Down)", "keys"});
+  parser.addOption({"press-after", "signed-in: ms to wait before the first key", "ms"});
   parser.addOption({"seed-home", "signed-in: favourites and zaps for the classic home's lanes"});
   parser.addOption({"classic-home", "signed-in: the classic home on /home, not the cinematic one"});
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});

@@ -162,11 +162,11 @@ FocusScope {
                 delegate: ChannelListTile {
                     id: row
                     required property int index
-                    required property int number
-                    required property string listName
-                    required property string qualityLabel
-                    required property string logoUrl
-                    required property string archivePill
+                    required number
+                    required listName
+                    required qualityLabel
+                    required logoUrl
+                    required archivePill
                     objectName: "replayRow" + index
                     width: ListView.view.width
                     compact: false
@@ -174,6 +174,20 @@ FocusScope {
                     onTapped: {
                         list.currentIndex = row.index
                         screen.openRow(row.index)
+                    }
+                    // The card shows no focus of its own without a preview: the ring is ours.
+                    Rectangle {
+                        objectName: "replayFocusRing"
+                        anchors.fill: parent
+                        anchors.leftMargin: 6
+                        anchors.rightMargin: 6
+                        anchors.topMargin: 2
+                        anchors.bottomMargin: 2
+                        radius: 14
+                        visible: row.focused
+                        color: "transparent"
+                        border.width: 2
+                        border.color: AppTheme.palette.accentGold
                     }
                 }
             }
