@@ -143,11 +143,14 @@ QmlScene::QmlScene(const char* qml, int width, int height, const QVariantMap& in
 }
 
 QmlScene::~QmlScene() {
-  // The scene goes first; then a frame of the emptied scene and the window letting its scene
-  // graph go, so the textures of pictures it showed are released while it can release them.
+  // A frame without the scene, then the window lets its scene graph go, so the textures of
+  // pictures it showed are released while it can release them; the scene goes after.
+  if (m_root && m_window) {
+    m_root->setParentItem(nullptr);
+    if (m_window->isExposed()) m_window->grabWindow();
+    m_window->releaseResources();
+  }
   m_root.reset();
-  if (m_window && m_window->isExposed()) m_window->grabWindow();
-  if (m_window) m_window->releaseResources();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
 }
