@@ -139,8 +139,13 @@ void LivePlayerShot::settle(QQuickWindow& window) {
   }
   if (m_view == QLatin1String("picker")) {
     press(Qt::Key_Return);  // the title strip stays with the details
-    auto* button = window.contentItem()->findChild<live::PlayerAspectRatioButton*>();
-    if (button) QMetaObject::invokeMethod(button, "press");
+    // The scene's root is a visual child of the window, not a QObject one: search from it.
+    for (QQuickItem* root : window.contentItem()->childItems()) {
+      auto* button = root->findChild<live::PlayerAspectRatioButton*>();
+      if (!button) continue;
+      QMetaObject::invokeMethod(button, "press");
+      break;
+    }
     spinFor(300);
     press(Qt::Key_Down);
     press(Qt::Key_Down);

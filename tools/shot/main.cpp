@@ -33,7 +33,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <dlfcn.h>
 
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
@@ -72,6 +71,7 @@
 #include "signed_in_session.h"
 #include "spin_until.h"
 #include "support/coro/blocking_wait.h"
+#include "support/quick/keep_gl_driver.h"
 #include "test_panel.h"
 #include "test_pictures.h"
 #include "ui/images/picture_loader.h"
@@ -203,6 +203,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
         }
       }
       for (const QChar ch : parser.value("type")) QTest::keyClick(window, ch.toLatin1());
+      // Keys a viewer presses once the page has loaded its lists.
       if (parser.isSet("press-after")) {
         spinUntil([] { return false; }, parser.value("press-after").toInt());
       }
@@ -229,9 +230,8 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
 int main(int argc, char** argv) {
   // Before any window, as in the program (QT_QUICK_BACKEND=software still wins offscreen).
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-  // Mesa unloads its driver at exit, before the leak check, whose allocations would then show up
-  // under "<unknown module>", which no suppression can name: keep it loaded, as the tests do.
-  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  // Under an X server the leak check must still see the GL driver's allocations by name.
+  tarvio::test::keepGlDriverLoaded();
   tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");

@@ -66,6 +66,7 @@ Rectangle {
                           : root.app.routeName === "search" ? "qrc:/Tarvio/Shell/GlobalSearchScreen.qml"
                           : root.app.routeName === "home" ? "qrc:/Tarvio/Home/HomeScreen.qml"
                           : root.app.routeName === "live" ? "qrc:/Tarvio/Live/LiveTvScreen.qml"
+                          : root.app.routeName === "replay" ? "qrc:/Tarvio/Live/ReplayTvScreen.qml"
                           : root.app.routeName === "movies" ? "qrc:/Tarvio/Vod/MoviesScreen.qml"
                           : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml"
                           : root.app.routeName === "radio" ? "qrc:/Tarvio/Radio/RadioScreen.qml"

@@ -18,7 +18,9 @@ using frame::test::FrameFixture;
 using support::blockingWait;
 
 LiveScreenSession::LiveScreenSession(Options options)
-    : m_fixture(std::make_unique<FrameFixture>(options.size)) {
+    : m_fixture(options.guideNowSec
+                    ? std::make_unique<FrameFixture>(options.size, *options.guideNowSec)
+                    : std::make_unique<FrameFixture>(options.size)) {
   if (options.preparePanel) options.preparePanel(m_fixture->panel);
   auto yes = [](support::state::Ref&) -> QCoro::Task<bool> { co_return true; };
   m_container = std::make_unique<support::state::ProviderContainer>(m_fixture->overrides({

@@ -24,6 +24,9 @@ class LiveScreenSession {
     std::optional<std::int64_t> rememberedChannel{1000 + 12 + 6};
     // Parental control on in PIN mode, with no unlock: restricted channels are locked.
     bool parentalControl = false;
+    // The panel's guide puts each channel's second programme on air at this time (epoch
+    // seconds); none: the panel's fixed time.
+    std::optional<std::int64_t> guideNowSec{};
     // Called on the panel before it is used (extra routes).
     std::function<void(test_panel::TestPanel&)> preparePanel{};
   };

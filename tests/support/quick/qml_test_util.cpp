@@ -142,7 +142,18 @@ QmlScene::QmlScene(const char* qml, int width, int height, const QVariantMap& in
   if (!waitForFrames(*m_window, 2)) m_error = QStringLiteral("no frame drawn");
 }
 
-QmlScene::~QmlScene() = default;
+QmlScene::~QmlScene() {
+  // A frame without the scene, then the window lets its scene graph go, so the textures of
+  // pictures it showed are released while it can release them; the scene goes after.
+  if (m_root && m_window) {
+    m_root->setParentItem(nullptr);
+    if (m_window->isExposed()) m_window->grabWindow();
+    m_window->releaseResources();
+  }
+  m_root.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
 
 void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers);

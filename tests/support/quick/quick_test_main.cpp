@@ -1,8 +1,6 @@
 #include <clocale>
 #include <string_view>
 
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -10,6 +8,7 @@
 #include <QSGRendererInterface>
 
 #include "host/font_rules.h"
+#include "support/quick/keep_gl_driver.h"
 
 // The test main of binaries that show Qt Quick: a QGuiApplication whose windows render through
 // OpenGL, as the program's do.
@@ -24,9 +23,7 @@ int main(int argc, char** argv) {
   // Before any window: libmpv's render interface needs OpenGL. The offscreen runs still get
   // the software scene graph they ask for (QT_QUICK_BACKEND=software wins over this).
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-  // Mesa unloads its driver at exit, before the leak check: its allocations would show up
-  // under "<unknown module>", which no suppression can name. Keep it loaded.
-  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  tarvio::test::keepGlDriverLoaded();
   tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   QGuiApplication::setOrganizationName("TarvioTests");

@@ -27,6 +27,7 @@ class QmlFixedColors : public QObject {
   Q_PROPERTY(QColor greenAccent READ greenAccent CONSTANT)
   Q_PROPERTY(QColor orangeAccent READ orangeAccent CONSTANT)
   Q_PROPERTY(QColor redAccent READ redAccent CONSTANT)
+  Q_PROPERTY(QColor onAir READ onAir CONSTANT)
 
  public:
   // Behind a picture: black.
@@ -46,6 +47,8 @@ class QmlFixedColors : public QObject {
   static QColor greenAccent() { return QColor::fromRgba(0xFF69F0AE); }
   static QColor orangeAccent() { return QColor::fromRgba(0xFFFFAB40); }
   static QColor redAccent() { return QColor::fromRgba(0xFFFF5252); }
+  // The programme on air in the guide sheets ("ACUM"): green.
+  static QColor onAir() { return QColor::fromRgba(0xFF34C759); }
 
   // White, black and amber at an opacity from 0 to 1.
   Q_INVOKABLE static QColor light(qreal opacity) { return withOpacity(onPicture(), opacity); }

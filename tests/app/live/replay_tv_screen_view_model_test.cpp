@@ -1,0 +1,181 @@
+#include "live/replay_tv_screen_view_model.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "app/catalogue/live_rules_fixture.h"
+#include "app/frame/frame_test_fixture.h"
+#include "frame/catalogue/catalogue_access.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/guide/epg_providers.h"
+#include "frame/playback/playback_handoff_providers.h"
+#include "frame/routes/router_providers.h"
+#include "frame/session/auth_providers.h"
+#include "frame/startup/startup_providers.h"
+#include "live/player_epg_timeline_sheet.h"
+#include "support/coro/blocking_wait.h"
+#include "support/router/router.h"
+#include "support/state/provider_container.h"
+#include "test_panel.h"
+
+namespace tarvio::live {
+namespace {
+
+using frame::test::FrameFixture;
+using support::blockingWait;
+using support::state::ProviderContainer;
+
+// The guide's "now": the panel's second programme of each channel is on air.
+const std::int64_t kNow = QDateTime::currentSecsSinceEpoch() / 1800 * 1800 + 600;
+
+// The screen on the loopback panel: the default catalogue lists every other channel with an
+// archive of 3 days, and a guide with past programmes.
+class ReplayTvScreenViewModelTest : public catalogue::test::LiveRulesTest {
+ protected:
+  void TearDown() override {
+    screen.reset();
+    if (container) {
+      EXPECT_TRUE(FrameFixture::endAndSettle(container));
+    }
+    fixture.reset();
+    LiveRulesTest::TearDown();
+  }
+
+  void boot(bool signIn = true) {
+    fixture = std::make_unique<FrameFixture>(test_panel::CatalogueSize{}, kNow);
+    container = fixture->catalogueContainer(
+        {frame::channelEpgSlowPauseProvider.overrideWithValue(std::chrono::milliseconds(0))});
+    auto& c = *container;
+    if (signIn) {
+      ASSERT_TRUE(
+          fixture->signInAndSettle(c, fixture->credentials(), frame::liveCategoriesProvider));
+    }
+    c.notifier(frame::contentCacheReadyProvider).set(true);
+    // The first location of a session is home; the screen's pushes come after it.
+    auto router = c.read(frame::appRouterProvider);
+    router->go("/replay");
+    router->go("/replay");
+    screen = std::make_unique<ReplayTvScreenViewModel>(c, [] { return kNow; });
+  }
+
+  void load(bool force = false) { blockingWait(screen->load(force)); }
+
+  std::unique_ptr<FrameFixture> fixture;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<ReplayTvScreenViewModel> screen;
+};
+
+TEST_F(ReplayTvScreenViewModelTest, ListsTheArchiveChannelsAndFiltersThemOnEveryChange) {
+  boot();
+  load();
+  ASSERT_EQ(screen->shown().size(), 6u);
+  for (const auto& s : screen->shown()) EXPECT_TRUE(s.tvArchive) << s.name;
+  EXPECT_FALSE(screen->loading());
+  EXPECT_EQ(screen->countText(), QStringLiteral("6 canale"));
+  EXPECT_TRUE(screen->bodyText().isEmpty());
+
+  const struct {
+    const char* query;
+    std::size_t rows;
+    const char* body;
+  } cases[] = {
+      {"   ", 6, ""},
+      {"Channel 3", 1, ""},
+      {"nimic de găsit", 0, "Niciun rezultat"},
+      {"", 6, ""},
+  };
+  for (const auto& c : cases) {
+    screen->searchController()->setText(QString::fromUtf8(c.query));
+    EXPECT_EQ(screen->shown().size(), c.rows) << c.query;
+    EXPECT_EQ(screen->bodyText(), QString::fromUtf8(c.body)) << c.query;
+    EXPECT_EQ(screen->countText().isEmpty(), c.rows == 0) << c.query;
+  }
+}
+
+TEST_F(ReplayTvScreenViewModelTest, AnEmptyFirstAnswerAsksOnceMoreForcedThenShowsNoArchive) {
+  boot();
+  fixture->panel.clearRequests();
+  fixture->panel.setFault("/player_api.php",
+                          test_panel::PanelFault::answer("application/json", "[]"),
+                          "get_live_streams");
+  load();
+  EXPECT_EQ(fixture->asked("get_live_streams"), 2) << "the first load and one forced load";
+  EXPECT_TRUE(screen->shown().empty());
+  EXPECT_EQ(screen->bodyText(), QStringLiteral("Niciun canal cu arhivă"));
+  EXPECT_TRUE(screen->countText().isEmpty());
+}
+
+TEST_F(ReplayTvScreenViewModelTest, AFailingForcedLoadShowsTheCachedChannelsWithoutAnError) {
+  boot();
+  load();
+  ASSERT_EQ(screen->shown().size(), 6u);
+  fixture->panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500),
+                          "get_live_streams");
+  load(true);
+  EXPECT_EQ(screen->shown().size(), 6u);
+  EXPECT_TRUE(screen->bodyText().isEmpty());
+}
+
+TEST_F(ReplayTvScreenViewModelTest, APanelFailingEveryListShowsTheErrorNotAnEmptyArchive) {
+  boot();
+  fixture->panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500),
+                          "get_live_streams");
+  load();
+  EXPECT_FALSE(screen->loading());
+  EXPECT_TRUE(screen->shown().empty());
+  EXPECT_FALSE(screen->bodyText().isEmpty());
+  EXPECT_NE(screen->bodyText(), QStringLiteral("Niciun canal cu arhivă"));
+}
+
+TEST_F(ReplayTvScreenViewModelTest, WithoutAnAccountLoadingEndsOnTheEmptyState) {
+  boot(false);
+  load();
+  EXPECT_FALSE(screen->loading());
+  EXPECT_EQ(screen->bodyText(), QStringLiteral("Niciun canal cu arhivă"));
+}
+
+TEST_F(ReplayTvScreenViewModelTest, APastProgrammeStartsThePlayerOnTheArchiveWithTheShownList) {
+  boot();
+  load();
+  const data::LiveStream row = screen->shown()[1];
+  // Filtered away meanwhile: the player starts at the shown list's first row.
+  for (const bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered);
+    if (filtered) screen->searchController()->setText(QStringLiteral("Channel 1"));
+    blockingWait(screen->openReplayArchive(row));
+    auto* sheet = qobject_cast<PlayerEpgTimelineSheet*>(screen->sheetHost()->topContent());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(FrameFixture::waitFor([&] { return !sheet->refreshing() && !sheet->loading(); }));
+    int past = -1;
+    for (int i = 0; i < static_cast<int>(sheet->timeline().size()) && past < 0; ++i) {
+      if (sheet->canReplay(i)) past = i;
+    }
+    ASSERT_GE(past, 0) << "the panel's guide has ended programmes";
+    const std::string chosen = sheet->timeline()[static_cast<std::size_t>(past)].title;
+    sheet->press(past);
+    FrameFixture::spin(50);
+    EXPECT_FALSE(screen->sheetHost()->hasSheet()) << "the timeline closed by its handle";
+    const auto session = container->read(frame::playbackSessionProvider);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->listTitle, std::optional<std::string>("Replay TV"));
+    EXPECT_EQ(session->index, filtered ? 0 : 1);
+    EXPECT_EQ(session->streams.size(), screen->shown().size());
+    ASSERT_TRUE(session->catchup);
+    EXPECT_EQ(session->catchup->channel.streamId, row.streamId);
+    EXPECT_TRUE(session->catchup->channel.tvArchive);
+    EXPECT_EQ(session->catchup->programme.title, chosen);
+    auto router = container->read(frame::appRouterProvider);
+    EXPECT_EQ(router->location(), "/player");
+    router->go("/replay");
+  }
+}
+
+}  // namespace
+}  // namespace tarvio::live
