@@ -12,6 +12,9 @@
 #include "radio/radio_providers.h"
 #include "support/coro/holding.h"
 #include "support/state/provider_container.h"
+#include "ui/focus/tv_focus_traversal.h"
+#include "ui/focus/tv_shell_hooks.h"
+#include "ui/focus/tv_traversal_root.h"
 
 namespace tarvio::radio {
 
@@ -139,6 +142,37 @@ void RadioScreenViewModel::toggleFavorite(int row) {
   playback::runDetached(quietly([](QCoro::Task<bool> t) -> QCoro::Task<void> {
     co_await std::move(t);
   }(std::move(toggling))));
+}
+
+bool RadioScreenViewModel::back() {
+  using Mode = RadioBrowserViewModel::Mode;
+  const auto mode = m_browser ? static_cast<Mode>(m_browser->mode()) : Mode::Top;
+  const bool chosen = (mode == Mode::Countries && m_browser->hasCountry()) ||
+                      (mode == Mode::Genres && m_browser->hasGenre());
+  if (chosen) {
+    m_browser->clearSelection();
+    emit listFocusRequested();
+  } else if (ui::TvShellHooks::isWideLayout()) {
+    ui::TvShellHooks::focusMainNavigation();
+  } else {
+    ui::TvShellHooks::goHome();
+  }
+  return true;
+}
+
+void RadioScreenViewModel::leftToRail() { ui::TvShellHooks::focusMainNavigation(); }
+
+void RadioScreenViewModel::leftFromStation(QQuickItem* from) {
+  ui::TvTraversalRoot* root = nullptr;
+  for (QQuickItem* item = from; item != nullptr && root == nullptr; item = item->parentItem()) {
+    root = qobject_cast<ui::TvTraversalRoot*>(item);
+  }
+  if (root != nullptr &&
+      ui::TvFocusTraversal::moveFocus(root, from, ui::TvKey::arrowLeft, root->rightToLeft()) ==
+          ui::TvFocusTraversal::Outcome::moved) {
+    return;
+  }
+  leftToRail();
 }
 
 }  // namespace tarvio::radio

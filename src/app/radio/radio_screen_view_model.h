@@ -9,6 +9,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -58,10 +59,20 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void activate(int row);
   Q_INVOKABLE void toggleFavorite(int row);
 
+  // Back on this page, always handled: a chosen country or genre is cleared (its list shows
+  // again), else focus goes to the shell's rail when the shell is wide, else home.
+  Q_INVOKABLE bool back();
+  // Left from a country or genre row or the back tile: the shell's rail.
+  Q_INVOKABLE void leftToRail();
+  // Left from a station row: a directional step (to the list beside it), else the rail.
+  Q_INVOKABLE void leftFromStation(QQuickItem* from);
+
  signals:
   void attached();
   void changed();
   void fullscreenRequested();
+  // Back cleared a choice: the country or genre list takes the focus.
+  void listFocusRequested();
 
  private:
   void servicesArrived(support::state::ProviderContainer& container) override;
