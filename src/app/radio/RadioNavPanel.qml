@@ -71,13 +71,15 @@ FocusScope {
                 Rectangle {
                     id: mark
                     anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
-                    width: 32
+                    // A flag is two letter tiles where the font has no flags.
+                    width: panel.genres ? 32 : Math.max(32, flagText.implicitWidth)
                     height: 32
                     radius: 16
                     color: panel.genres
                            ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, 0.18)
                            : "transparent"
                     Text {
+                        id: flagText
                         anchors.centerIn: parent
                         text: panel.genres ? "♪" : entry.flag
                         textFormat: Text.PlainText

@@ -72,4 +72,35 @@ TEST(RadioScreenPixels, TheRowsAndTheNowPlayingHighlightAreDrawn) {
   }
 }
 
+// The country list with its first country chosen and that country's stations beside it, the
+// first one playing: the chosen row's red look, the next row's card, the playing station's row.
+TEST(RadioScreenPixels, TheCountryListAndTheChosenCountrysStationsAreDrawn) {
+  const QString out = QDir::current().absoluteFilePath(QStringLiteral("radio_countries.png"));
+  std::string error;
+  const QImage image =
+      tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
+                            {"--scene", "radio-countries", "--size", "1280x720"}, out, &error);
+  ASSERT_FALSE(image.isNull()) << error;
+  // The list spans x 12 to 292 (rows of 56 from y 158, 4 apart), the stations x 301 on.
+  const auto reddish = [](QColor c) {
+    return c.red() > 50 && c.red() > 2 * c.blue() && c.red() > 2 * c.green();
+  };
+  const PixelRegion regions[] = {
+      {"the chosen country's row", QRect(150, 162, 130, 48), reddish, 4000},
+      {"the next country's card", QRect(150, 222, 130, 48),
+       [](QColor c) { return c.blue() > 40 && c.blue() > c.red(); }, 4000},
+      {"the playing station's row", QRect(320, 165, 800, 60), reddish, 20000},
+      {"a country's name", QRect(60, 170, 100, 20), [](QColor c) { return c.lightness() > 200; },
+       40},
+      // Between the list and the stations the page shows through, where a full-width list would
+      // have its cards.
+      {"the gap beside the list", QRect(294, 240, 5, 400),
+       [](QColor c) { return !(c.blue() > 48 && c.blue() > c.red()); }, 1900},
+  };
+  for (const PixelRegion& region : regions) {
+    EXPECT_GE(countMatching(image, region), region.atLeast)
+        << region.what << " in " << out.toStdString();
+  }
+}
+
 }  // namespace
