@@ -41,10 +41,27 @@ FocusScope {
             focus: true
             model: screen.model.chips
         }
-        RadioPlayerBar {
-            objectName: "radioPlayerBar"
+        Item {
+            id: searchRow
             width: parent.width
-            services: screen.services
+            height: Math.max(searchField.height, bar.height)
+            TvDeferredTextField {
+                id: searchField
+                objectName: "radioSearch"
+                width: 200
+                height: 56
+                anchors.verticalCenter: parent.verticalCenter
+                controller: screen.model.search
+                hintText: screen.model.searchPlaceholder
+                onChanged: (text) => screen.model.searchEdited(text)
+                onSubmitted: (text) => screen.model.searchEdited(text)
+            }
+            RadioPlayerBar {
+                id: bar
+                objectName: "radioPlayerBar"
+                anchors { left: searchField.right; leftMargin: 8; right: parent.right }
+                services: screen.services
+            }
         }
         Text {
             objectName: "radioError"

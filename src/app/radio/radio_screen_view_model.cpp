@@ -52,8 +52,11 @@ void RadioScreenViewModel::servicesArrived(support::state::ProviderContainer& co
     m_playerChanged = connect(m_player.get(), &RadioPlaybackNotifier::changed, this,
                               &RadioScreenViewModel::playerChanged);
   }
-  connect(&m_chips, &RadioModeChipsBarViewModel::modeChosen, m_browser.get(),
-          &RadioBrowserViewModel::chooseMode);
+  // A new mode starts with an empty search.
+  connect(&m_chips, &RadioModeChipsBarViewModel::modeChosen, m_browser.get(), [this](int mode) {
+    m_search.clear();
+    m_browser->chooseMode(mode);
+  });
   connect(&m_chips, &RadioModeChipsBarViewModel::refreshRequested, m_browser.get(),
           &RadioBrowserViewModel::refresh);
   connect(m_browser.get(), &RadioBrowserViewModel::changed, this, [this] {
@@ -86,6 +89,35 @@ QString RadioScreenViewModel::emptyText() const {
     default:
       return QStringLiteral("Niciun post găsit");
   }
+}
+
+QString RadioScreenViewModel::searchHint() const {
+  using Mode = RadioBrowserViewModel::Mode;
+  const auto mode = m_browser ? static_cast<Mode>(m_browser->mode()) : Mode::Top;
+  switch (mode) {
+    case Mode::Top:
+      return QStringLiteral("Caută post radio…");
+    case Mode::Countries:
+      return m_browser->hasCountry() ? QStringLiteral("Filtrează posturi…")
+                                     : QStringLiteral("Caută țară…");
+    case Mode::Genres:
+      return m_browser->hasGenre() ? QStringLiteral("Filtrează posturi…")
+                                   : QStringLiteral("Caută gen…");
+    case Mode::Rds:
+      return QStringLiteral("Filtrează posturi cu metadata…");
+    case Mode::Recent:
+    case Mode::Favorites:
+      break;
+  }
+  return QStringLiteral("Filtrează posturi…");
+}
+
+QString RadioScreenViewModel::searchPlaceholder() const {
+  return searchHint() + QStringLiteral(" — OK pentru căutare");
+}
+
+void RadioScreenViewModel::searchEdited(const QString& text) {
+  if (m_browser) m_browser->search(text);
 }
 
 // A title seen on the station the player holds marks that station once; a title left over
@@ -150,6 +182,7 @@ bool RadioScreenViewModel::back() {
   const bool chosen = (mode == Mode::Countries && m_browser->hasCountry()) ||
                       (mode == Mode::Genres && m_browser->hasGenre());
   if (chosen) {
+    m_search.clear();
     m_browser->clearSelection();
     emit listFocusRequested();
   } else if (ui::TvShellHooks::isWideLayout()) {

@@ -19,6 +19,7 @@
 #include "radio/records/radio_browser_station.h"
 #include "support/coro/life_token.h"
 #include "ui/controls/snack_bar.h"
+#include "ui/controls/tv_text_controller.h"
 
 namespace tarvio::radio {
 
@@ -35,6 +36,9 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::ui::SnackBar* snack READ snack CONSTANT)
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+  Q_PROPERTY(tarvio::ui::TvTextController* search READ search CONSTANT)
+  Q_PROPERTY(QString searchHint READ searchHint NOTIFY changed)
+  Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
 
  public:
   static constexpr const char* kTitle = "Word Radio";
@@ -53,6 +57,14 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   // What the station list shows when it has no row, by mode.
   QString emptyText() const;
   const std::optional<RadioBrowserStation>& currentStation() const { return m_currentStation; }
+  // The search text (the field beside the player bar).
+  ui::TvTextController* search() { return &m_search; }
+  // The search field's hint, by mode and whether a country or genre is chosen.
+  QString searchHint() const;
+  // What the empty field shows at rest: the hint and how to start typing.
+  QString searchPlaceholder() const;
+  // An edit or a submit of the search field.
+  Q_INVOKABLE void searchEdited(const QString& text);
 
   // OK on a station row: the station playing opens the full-screen view, another one plays.
   QCoro::Task<void> activateNow(int row);
@@ -82,6 +94,7 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::unique_ptr<RadioBrowserViewModel> m_browser;
   RadioModeChipsBarViewModel m_chips;
   ui::SnackBar m_snack;
+  ui::TvTextController m_search;
   std::shared_ptr<RadioPlaybackNotifier> m_player;
   QMetaObject::Connection m_playerChanged;
   std::optional<RadioBrowserStation> m_currentStation;

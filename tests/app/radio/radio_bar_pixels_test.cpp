@@ -60,6 +60,9 @@ TEST(RadioScreenPixels, TheRowsAndTheNowPlayingHighlightAreDrawn) {
   // The title stands top left, the first row spans y 158 to 234, the second 242 to 318.
   const PixelRegion regions[] = {
       {"the title", QRect(12, 2, 150, 22), [](QColor c) { return c.lightness() > 200; }, 80},
+      // Left of the player bar the search field rests with its hint (x 12 to 212, y 86 to 142).
+      {"the search field's hint", QRect(24, 104, 160, 20),
+       [](QColor c) { return c.lightness() > 120; }, 60},
       {"the now-playing row", QRect(300, 165, 800, 60),
        [](QColor c) { return c.red() > 50 && c.red() > 2 * c.blue() && c.red() > 2 * c.green(); },
        20000},

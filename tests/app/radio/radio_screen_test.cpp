@@ -101,7 +101,9 @@ TEST_F(RadioScreenTest, OkPlaysAStationAndOkOnItAgainAsksForTheFullScreenView) {
   pressKey(window, Qt::Key_Left);
   EXPECT_EQ(railAsked, 1);
 
-  // Without a station the bar holds no button: Down passes it by to the first row.
+  // The search field, then (without a station the bar holds no button) the first row.
+  pressKey(window, Qt::Key_Down);
+  ASSERT_EQ(activeFocusName(window), "tvTextShell");
   pressKey(window, Qt::Key_Down);
   ASSERT_EQ(activeFocusName(window), "radioStation_0");
   const auto first = *vm->browser()->stationAt(0);
@@ -195,6 +197,53 @@ TEST_F(RadioScreenTest, EachModeSaysWhenItHasNoStation) {
   EXPECT_EQ(vm.title(), "Word Radio");
 }
 
+// The search field's hint follows the mode and the choice of a country or genre.
+TEST_F(RadioScreenTest, TheSearchHintFollowsTheModeAndTheChoice) {
+  RadioScreenViewModel vm(*container);
+  auto* browser = vm.browser();
+  ASSERT_TRUE(f.waitFor([&] { return browser->stationRows().count() > 0; }, 10000));
+  using Mode = RadioBrowserViewModel::Mode;
+  struct Case {
+    Mode mode;
+    bool choose;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {Mode::Top, false, "Caută post radio…"},
+      {Mode::Countries, false, "Caută țară…"},
+      {Mode::Countries, true, "Filtrează posturi…"},
+      {Mode::Genres, false, "Caută gen…"},
+      {Mode::Genres, true, "Filtrează posturi…"},
+      {Mode::Rds, false, "Filtrează posturi cu metadata…"},
+      {Mode::Favorites, false, "Filtrează posturi…"},
+      {Mode::Recent, false, "Filtrează posturi…"},
+  };
+  for (const auto& [mode, choose, hint] : cases) {
+    SCOPED_TRACE(hint);
+    support::blockingWait(browser->chooseModeNow(mode));
+    if (choose) {
+      const bool countries = mode == Mode::Countries;
+      ASSERT_TRUE(f.waitFor([&] {
+        return (countries ? browser->countryRows().count() : browser->genreRows().count()) > 0;
+      }));
+      if (countries) {
+        browser->selectCountry(0);
+      } else {
+        browser->selectGenre(0);
+      }
+      ASSERT_TRUE(
+          f.waitFor([&] { return countries ? browser->hasCountry() : browser->hasGenre(); }));
+    }
+    EXPECT_EQ(vm.searchHint(), QString::fromUtf8(hint));
+    EXPECT_EQ(vm.searchPlaceholder(),
+              QString::fromUtf8(hint) + QStringLiteral(" — OK pentru căutare"));
+  }
+  // A chip's choice starts with an empty search.
+  vm.search()->setText(QStringLiteral("jazz"));
+  vm.chips()->press(0);
+  EXPECT_TRUE(vm.search()->text().isEmpty());
+}
+
 // Back on the page: a chosen country or genre is cleared with the search, then the rail on a
 // wide shell, home on a narrow one; without a shell it is handled and does nothing.
 TEST_F(RadioScreenTest, BackClearsAChoiceThenLeavesForTheRailOrHome) {
@@ -230,7 +279,8 @@ TEST_F(RadioScreenTest, BackClearsAChoiceThenLeavesForTheRailOrHome) {
     }
     ASSERT_TRUE(f.waitFor(chosen));
     EXPECT_FALSE(browser->selectionTitle().isEmpty());
-    browser->search(QStringLiteral("radio"));
+    vm.search()->setText(QStringLiteral("radio"));
+    vm.searchEdited(vm.search()->text());
     ASSERT_TRUE(f.waitFor([&] { return !browser->query().isEmpty(); }));
     QSignalSpy listFocus(&vm, &RadioScreenViewModel::listFocusRequested);
     const int railBefore = rail;
@@ -238,6 +288,7 @@ TEST_F(RadioScreenTest, BackClearsAChoiceThenLeavesForTheRailOrHome) {
 
     EXPECT_TRUE(vm.back());
     EXPECT_FALSE(chosen());
+    EXPECT_TRUE(vm.search()->text().isEmpty());
     EXPECT_TRUE(browser->query().isEmpty());
     EXPECT_TRUE(browser->selectionTitle().isEmpty());
     EXPECT_EQ(listFocus.count(), 1);
@@ -286,6 +337,8 @@ TEST_F(RadioScreenTest, KeysWalkCountriesToStationsAndBack) {
     ASSERT_EQ(hint.size(), 1);
     EXPECT_EQ(hint[0]->property("text").toString(), "Selectați o țară");
     EXPECT_EQ(hint[0]->isVisible(), wide);
+    pressKey(window, Qt::Key_Down);
+    ASSERT_EQ(activeFocusName(window), "tvTextShell");
     pressKey(window, Qt::Key_Down);
     ASSERT_EQ(activeFocusName(window), "radioCountry_0");
     pressKey(window, Qt::Key_Left);
