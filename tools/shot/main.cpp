@@ -13,6 +13,7 @@
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
 //   shot --scene radio-countries --out PNG  (the same on the country list, one country chosen)
+//   shot --scene radio-sort --out PNG  (the radio screen with its sort picker open)
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
                     "classic-home, cosmic, cosmic-hero, previews, live-player, "
-                    "parental-settings, radio-bar, radio or radio-countries",
+                    "parental-settings, radio-bar, radio, radio-countries or radio-sort",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -280,7 +281,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
       scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
       scene != QLatin1String("parental-settings") && scene != QLatin1String("radio-bar") &&
-      scene != QLatin1String("radio") && scene != QLatin1String("radio-countries")) {
+      scene != QLatin1String("radio") && scene != QLatin1String("radio-countries") &&
+      scene != QLatin1String("radio-sort")) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -319,10 +321,15 @@ int main(int argc, char** argv) {
       return grabInto(window, swapped, frames, parser.value("out"));
     });
   }
-  if (scene == QLatin1String("radio") || scene == QLatin1String("radio-countries")) {
-    const bool countries = scene == QLatin1String("radio-countries");
+  if (scene == QLatin1String("radio") || scene == QLatin1String("radio-countries") ||
+      scene == QLatin1String("radio-sort")) {
+    using tarvio::shot::RadioScreenView;
+    const RadioScreenView view =
+        scene == QLatin1String("radio-countries") ? RadioScreenView::countries
+        : scene == QLatin1String("radio-sort")    ? RadioScreenView::sortPicker
+                                                  : RadioScreenView::list;
     return tarvio::shot::radioScreenShot(
-        width, height, countries, [&](QQuickWindow& window, int& swapped) {
+        width, height, view, [&](QQuickWindow& window, int& swapped) {
           return grabInto(window, swapped, frames, parser.value("out"));
         });
   }

@@ -16,7 +16,7 @@
 
 namespace tarvio::shot {
 
-int radioScreenShot(int width, int height, bool countries,
+int radioScreenShot(int width, int height, RadioScreenView view,
                     const std::function<int(QQuickWindow&, int&)>& grab) {
   test_panel::RadioDirectoryPanel directory;
   test_panel::RadioDirectoryPanel::trustInThisProcess();
@@ -47,7 +47,7 @@ int radioScreenShot(int width, int height, bool countries,
     auto* model = item->property("model").value<radio::RadioScreenViewModel*>();
     const auto rows = [&] { return model->browser()->stationRows().count(); };
     if (!spinUntil([&] { return rows() > 2; }, 10000)) code = radioShotFailure("no stations");
-    if (code == 0 && countries) {
+    if (code == 0 && view == RadioScreenView::countries) {
       auto* browser = model->browser();
       support::blockingWait(browser->chooseModeNow(radio::RadioBrowserViewModel::Mode::Countries));
       if (!spinUntil([&] { return browser->countryRows().count() > 0; }, 10000)) {
@@ -72,6 +72,10 @@ int radioScreenShot(int width, int height, bool countries,
       spinUntil([&] { return !model->browser()->stationRows().rows()[0].nowTitle.isEmpty(); },
                 10000);
       spinUntil([] { return false; }, 600);
+    }
+    if (code == 0 && view == RadioScreenView::sortPicker) {
+      model->openSortPicker();
+      spinUntil([] { return false; }, 300);
     }
     const int grabbed = grab(shown.window(), shown.swapped());
     if (code == 0) code = grabbed;

@@ -36,6 +36,7 @@ FocusScope {
             font.weight: Font.DemiBold
         }
         RadioModeChipsBar {
+            id: chips
             objectName: "radioChips"
             width: parent.width
             focus: true
@@ -107,6 +108,12 @@ FocusScope {
         textFormat: Text.PlainText
         color: TvTheme.palette.textSecondary
         font.pixelSize: 15
+    }
+
+    RadioSortPicker {
+        anchors.fill: parent
+        page: screen.model
+        onClosed: chips.focusChip(screen.model.chips.sortIndex)
     }
 
     TvSnackBar {

@@ -71,6 +71,7 @@ class RadioBrowserViewModel : public tarvio::frame::ScopedViewModel {
   QString selectionFlag() const;
   QString error() const { return QString::fromStdString(m_state.error.value_or(std::string())); }
   QString query() const { return QString::fromStdString(m_state.query); }
+  RadioBrowserSort sort() const { return m_state.sort; }
   // The station of a visible row; none outside the list.
   std::optional<RadioBrowserStation> stationAt(int row) const;
   const std::set<std::string>& favoriteIds() const { return m_favoriteIds; }

@@ -1,6 +1,7 @@
 #include "radio/radio_screen_view_model.h"
 
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 #include <QCoro/QCoroTask>
@@ -57,6 +58,8 @@ void RadioScreenViewModel::servicesArrived(support::state::ProviderContainer& co
     m_search.clear();
     m_browser->chooseMode(mode);
   });
+  connect(&m_chips, &RadioModeChipsBarViewModel::sortRequested, this,
+          &RadioScreenViewModel::openSortPicker);
   connect(&m_chips, &RadioModeChipsBarViewModel::refreshRequested, m_browser.get(),
           &RadioBrowserViewModel::refresh);
   connect(m_browser.get(), &RadioBrowserViewModel::changed, this, [this] {
@@ -89,6 +92,47 @@ QString RadioScreenViewModel::emptyText() const {
     default:
       return QStringLiteral("Niciun post găsit");
   }
+}
+
+namespace {
+
+// The picker's rows, in order.
+constexpr RadioBrowserSort kSortRows[] = {RadioBrowserSort::defaultOrder, RadioBrowserSort::nameAsc,
+                                          RadioBrowserSort::nameDesc, RadioBrowserSort::countAsc,
+                                          RadioBrowserSort::countDesc};
+
+}  // namespace
+
+int RadioScreenViewModel::sortRow() const {
+  const auto sort = m_browser ? m_browser->sort() : RadioBrowserSort::defaultOrder;
+  for (int row = 0; row < static_cast<int>(std::size(kSortRows)); ++row) {
+    if (kSortRows[row] == sort) return row;
+  }
+  return 0;
+}
+
+QStringList RadioScreenViewModel::sortLabels() {
+  return {QStringLiteral("Implicit (voturi / nr.)"), QStringLiteral("A–Z"), QStringLiteral("Z–A"),
+          QStringLiteral("Crescător (voturi / nr.)"),
+          QStringLiteral("Descrescător (voturi / nr.)")};
+}
+
+void RadioScreenViewModel::openSortPicker() {
+  if (m_sortPickerOpen) return;
+  m_sortPickerOpen = true;
+  emit sortPickerChanged();
+}
+
+void RadioScreenViewModel::closeSortPicker() {
+  if (!m_sortPickerOpen) return;
+  m_sortPickerOpen = false;
+  emit sortPickerChanged();
+}
+
+void RadioScreenViewModel::chooseSort(int row) {
+  if (!m_sortPickerOpen || row < 0 || row >= static_cast<int>(std::size(kSortRows))) return;
+  closeSortPicker();
+  if (m_container) m_container->notifier(radioBrowserUiProvider).setSort(kSortRows[row]);
 }
 
 QString RadioScreenViewModel::searchHint() const {
@@ -181,7 +225,9 @@ bool RadioScreenViewModel::back() {
   const auto mode = m_browser ? static_cast<Mode>(m_browser->mode()) : Mode::Top;
   const bool chosen = (mode == Mode::Countries && m_browser->hasCountry()) ||
                       (mode == Mode::Genres && m_browser->hasGenre());
-  if (chosen) {
+  if (m_sortPickerOpen) {
+    closeSortPicker();
+  } else if (chosen) {
     m_search.clear();
     m_browser->clearSelection();
     emit listFocusRequested();

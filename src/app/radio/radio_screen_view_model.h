@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QQuickItem>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include "frame/common/scoped_view_model.h"
@@ -39,6 +40,9 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::ui::TvTextController* search READ search CONSTANT)
   Q_PROPERTY(QString searchHint READ searchHint NOTIFY changed)
   Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
+  Q_PROPERTY(bool sortPickerOpen READ sortPickerOpen NOTIFY sortPickerChanged)
+  Q_PROPERTY(int sortRow READ sortRow NOTIFY changed)
+  Q_PROPERTY(QStringList sortLabels READ sortLabels CONSTANT)
 
  public:
   static constexpr const char* kTitle = "Word Radio";
@@ -63,6 +67,14 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   QString searchHint() const;
   // What the empty field shows at rest: the hint and how to start typing.
   QString searchPlaceholder() const;
+  // The sort picker ("Sortare"), opened by the "Sort" chip: its rows in order, the row of the
+  // order in force. Choosing a row sets that order and closes it; closing chooses nothing.
+  bool sortPickerOpen() const { return m_sortPickerOpen; }
+  int sortRow() const;
+  static QStringList sortLabels();
+  Q_INVOKABLE void openSortPicker();
+  Q_INVOKABLE void chooseSort(int row);
+  Q_INVOKABLE void closeSortPicker();
   // An edit or a submit of the search field.
   Q_INVOKABLE void searchEdited(const QString& text);
 
@@ -71,8 +83,9 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void activate(int row);
   Q_INVOKABLE void toggleFavorite(int row);
 
-  // Back on this page, always handled: a chosen country or genre is cleared (its list shows
-  // again), else focus goes to the shell's rail when the shell is wide, else home.
+  // Back on this page, always handled: an open sort picker closes, a chosen country or genre is
+  // cleared (its list shows again), else focus goes to the shell's rail when the shell is wide,
+  // else home.
   Q_INVOKABLE bool back();
   // Left from a country or genre row or the back tile: the shell's rail.
   Q_INVOKABLE void leftToRail();
@@ -85,6 +98,7 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   void fullscreenRequested();
   // Back cleared a choice: the country or genre list takes the focus.
   void listFocusRequested();
+  void sortPickerChanged();
 
  private:
   void servicesArrived(support::state::ProviderContainer& container) override;
@@ -95,6 +109,7 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   RadioModeChipsBarViewModel m_chips;
   ui::SnackBar m_snack;
   ui::TvTextController m_search;
+  bool m_sortPickerOpen = false;
   std::shared_ptr<RadioPlaybackNotifier> m_player;
   QMetaObject::Connection m_playerChanged;
   std::optional<RadioBrowserStation> m_currentStation;

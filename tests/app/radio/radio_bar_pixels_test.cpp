@@ -106,4 +106,27 @@ TEST(RadioScreenPixels, TheCountryListAndTheChosenCountrysStationsAreDrawn) {
   }
 }
 
+// The sort picker over the list: its title, the row of the order in force in red, the other
+// rows as cards, all in the box at the middle (x 430 to 850, y 184 to 536 at 1280 × 720).
+TEST(RadioScreenPixels, TheSortPickerShowsItsRowsAndTheOrderInForce) {
+  const QString out = QDir::current().absoluteFilePath(QStringLiteral("radio_sort.png"));
+  std::string error;
+  const QImage image =
+      tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
+                            {"--scene", "radio-sort", "--size", "1280x720"}, out, &error);
+  ASSERT_FALSE(image.isNull()) << error;
+  const PixelRegion regions[] = {
+      {"the title", QRect(450, 205, 120, 24), [](QColor c) { return c.lightness() > 200; }, 80},
+      {"the order in force", QRect(470, 252, 300, 30),
+       [](QColor c) { return c.red() > 60 && c.red() > 2 * c.blue() && c.red() > 2 * c.green(); },
+       6000},
+      {"the next row's card", QRect(500, 306, 300, 34),
+       [](QColor c) { return c.blue() > 40 && c.blue() > c.red(); }, 6000},
+  };
+  for (const PixelRegion& region : regions) {
+    EXPECT_GE(countMatching(image, region), region.atLeast)
+        << region.what << " in " << out.toStdString();
+  }
+}
+
 }  // namespace

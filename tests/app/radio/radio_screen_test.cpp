@@ -197,6 +197,65 @@ TEST_F(RadioScreenTest, EachModeSaysWhenItHasNoStation) {
   EXPECT_EQ(vm.title(), "Word Radio");
 }
 
+// "Sort" opens the picker on the order in force; OK on a row sorts by it, Escape (or Back) closes
+// without a choice; each time focus returns to "Sort".
+TEST_F(RadioScreenTest, TheSortPickerSortsByTheChosenRow) {
+  show();
+  ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+  auto* vm = model();
+  ASSERT_TRUE(vm && vm->browser());
+  auto* browser = vm->browser();
+  ASSERT_TRUE(waitUntil([&] { return browser->stationRows().count() > 2; }, 10000));
+  auto& window = scene->window();
+  // Right ×6 from "Top" walks the modes to "Sort"; back to Top before OK there.
+  for (int i = 0; i < 6; ++i) pressKey(window, Qt::Key_Right);
+  ASSERT_EQ(activeFocusName(window), "radioAction_0");
+  support::blockingWait(browser->chooseModeNow(RadioBrowserViewModel::Mode::Top));
+  ASSERT_TRUE(waitUntil([&] { return browser->stationRows().count() > 2; }, 10000));
+  EXPECT_EQ(vm->sortLabels().size(), 5);
+
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(vm->sortPickerOpen());
+  EXPECT_EQ(activeFocusName(window), "radioSort_0");
+  // The picker keeps the arrows: Up on its first row stays there.
+  pressKey(window, Qt::Key_Up);
+  EXPECT_EQ(activeFocusName(window), "radioSort_0");
+  pressKey(window, Qt::Key_Down);
+  pressKey(window, Qt::Key_Down);
+  ASSERT_EQ(activeFocusName(window), "radioSort_2");
+  pressKey(window, Qt::Key_Return);
+  EXPECT_FALSE(vm->sortPickerOpen());
+  EXPECT_EQ(activeFocusName(window), "radioAction_0");
+  ASSERT_TRUE(waitUntil([&] { return browser->sort() == RadioBrowserSort::nameDesc; }, 2000));
+  EXPECT_EQ(vm->sortRow(), 2);
+  // Z–A: each row's name sorts at or after the next one's.
+  const auto first = browser->stationAt(0);
+  const auto second = browser->stationAt(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_GE(QString::fromStdString(first->name)
+                .compare(QString::fromStdString(second->name), Qt::CaseInsensitive),
+            0);
+
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(vm->sortPickerOpen());
+  EXPECT_EQ(activeFocusName(window), "radioSort_2");
+  pressKey(window, Qt::Key_Down);
+  pressKey(window, Qt::Key_Escape);
+  EXPECT_FALSE(vm->sortPickerOpen());
+  EXPECT_EQ(activeFocusName(window), "radioAction_0");
+  EXPECT_EQ(browser->sort(), RadioBrowserSort::nameDesc);
+  // Back as the shell hands it over closes an open picker and does nothing else.
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(vm->sortPickerOpen());
+  int rail = 0;
+  ui::TvShellHooks::shellFocusMainNavigation = [&] { ++rail; };
+  ui::TvShellHooks::shellIsWideLayout = [] { return true; };
+  EXPECT_TRUE(vm->back());
+  EXPECT_FALSE(vm->sortPickerOpen());
+  EXPECT_EQ(rail, 0);
+  EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+}
+
 // The search field's hint follows the mode and the choice of a country or genre.
 TEST_F(RadioScreenTest, TheSearchHintFollowsTheModeAndTheChoice) {
   RadioScreenViewModel vm(*container);
