@@ -73,6 +73,21 @@ class RadioScreenTest : public ::testing::Test {
         " services: root.services } }",
         width, 800, QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
   }
+  // Shows the screen and waits for its first stations; null (with a failure) when it cannot.
+  RadioScreenViewModel* showWithStations(int width = 1280) {
+    show(width);
+    if (!scene->root()) {
+      ADD_FAILURE() << scene->error().toStdString();
+      return nullptr;
+    }
+    auto* vm = model();
+    if (!vm || !vm->browser() ||
+        !waitUntil([&] { return vm->browser()->stationRows().count() > 2; }, 10000)) {
+      ADD_FAILURE() << "no stations";
+      return nullptr;
+    }
+    return vm;
+  }
   RadioScreenViewModel* model() const {
     auto* screen = scene->root()->findChild<QQuickItem*>(QStringLiteral("screen"));
     return screen ? screen->property("model").value<RadioScreenViewModel*>() : nullptr;
@@ -200,12 +215,9 @@ TEST_F(RadioScreenTest, EachModeSaysWhenItHasNoStation) {
 // "Sort" opens the picker on the order in force; OK on a row sorts by it, Escape (or Back) closes
 // without a choice; each time focus returns to "Sort".
 TEST_F(RadioScreenTest, TheSortPickerSortsByTheChosenRow) {
-  show();
-  ASSERT_TRUE(scene->root()) << scene->error().toStdString();
-  auto* vm = model();
-  ASSERT_TRUE(vm && vm->browser());
+  auto* vm = showWithStations();
+  ASSERT_TRUE(vm);
   auto* browser = vm->browser();
-  ASSERT_TRUE(waitUntil([&] { return browser->stationRows().count() > 2; }, 10000));
   auto& window = scene->window();
   // Right ×6 from "Top" walks the modes to "Sort"; back to Top before OK there.
   for (int i = 0; i < 6; ++i) pressKey(window, Qt::Key_Right);
@@ -371,12 +383,9 @@ TEST_F(RadioScreenTest, KeysWalkCountriesToStationsAndBack) {
   for (const auto& [width, wide] : {Case{1280, true}, Case{700, false}}) {
     SCOPED_TRACE(width);
     scene.reset();
-    show(width);
-    ASSERT_TRUE(scene->root()) << scene->error().toStdString();
-    auto* vm = model();
-    ASSERT_TRUE(vm && vm->browser());
+    auto* vm = showWithStations(width);
+    ASSERT_TRUE(vm);
     auto* browser = vm->browser();
-    ASSERT_TRUE(waitUntil([&] { return browser->stationRows().count() > 0; }, 10000));
     auto& window = scene->window();
     int rail = 0;
     ui::TvShellHooks::shellFocusMainNavigation = [&] { ++rail; };
