@@ -121,6 +121,10 @@ TEST_F(RadioScreenTest, OkPlaysAStationAndOkOnItAgainAsksForTheFullScreenView) {
   ASSERT_EQ(activeFocusName(window), "tvTextShell");
   pressKey(window, Qt::Key_Down);
   ASSERT_EQ(activeFocusName(window), "radioStation_0");
+  // Nothing stands left of a Top row here: Left asks the rail.
+  pressKey(window, Qt::Key_Left);
+  EXPECT_EQ(railAsked, 2);
+  ASSERT_EQ(activeFocusName(window), "radioStation_0");
   const auto first = *vm->browser()->stationAt(0);
   pressKey(window, Qt::Key_Return);
   ASSERT_TRUE(waitUntil([&] { return player->isPlaying(); }, 5000))
