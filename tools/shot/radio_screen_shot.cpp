@@ -16,7 +16,8 @@
 
 namespace tarvio::shot {
 
-int radioScreenShot(int width, int height, const std::function<int(QQuickWindow&, int&)>& grab) {
+int radioScreenShot(int width, int height, RadioScreenView view,
+                    const std::function<int(QQuickWindow&, int&)>& grab) {
   test_panel::RadioDirectoryPanel directory;
   test_panel::RadioDirectoryPanel::trustInThisProcess();
   directory.start();
@@ -46,6 +47,20 @@ int radioScreenShot(int width, int height, const std::function<int(QQuickWindow&
     auto* model = item->property("model").value<radio::RadioScreenViewModel*>();
     const auto rows = [&] { return model->browser()->stationRows().count(); };
     if (!spinUntil([&] { return rows() > 2; }, 10000)) code = radioShotFailure("no stations");
+    if (code == 0 && view == RadioScreenView::countries) {
+      auto* browser = model->browser();
+      support::blockingWait(browser->chooseModeNow(radio::RadioBrowserViewModel::Mode::Countries));
+      if (!spinUntil([&] { return browser->countryRows().count() > 0; }, 10000)) {
+        code = radioShotFailure("no countries");
+      } else {
+        browser->selectCountry(0);
+        if (!spinUntil(
+                [&] { return browser->hasCountry() && !browser->loadingStations() && rows() > 2; },
+                10000)) {
+          code = radioShotFailure("no stations in the first country");
+        }
+      }
+    }
     if (code == 0) {
       // The first station plays the loopback stream in place of its own address.
       auto station = radio::RadioBrowserRepository::toLiveStream(*model->browser()->stationAt(0));
@@ -57,6 +72,10 @@ int radioScreenShot(int width, int height, const std::function<int(QQuickWindow&
       spinUntil([&] { return !model->browser()->stationRows().rows()[0].nowTitle.isEmpty(); },
                 10000);
       spinUntil([] { return false; }, 600);
+    }
+    if (code == 0 && view == RadioScreenView::sortPicker) {
+      model->openSortPicker();
+      spinUntil([] { return false; }, 300);
     }
     const int grabbed = grab(shown.window(), shown.swapped());
     if (code == 0) code = grabbed;

@@ -18,6 +18,11 @@ FocusScope {
         color: TvTheme.palette.backgroundDark
     }
 
+    TvShellBackRegistration {
+        back: function() { return screen.model.back() }
+        leftEdge: function() { return false }
+    }
+
     Column {
         id: head
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 12; rightMargin: 12 }
@@ -31,15 +36,33 @@ FocusScope {
             font.weight: Font.DemiBold
         }
         RadioModeChipsBar {
+            id: chips
             objectName: "radioChips"
             width: parent.width
             focus: true
             model: screen.model.chips
         }
-        RadioPlayerBar {
-            objectName: "radioPlayerBar"
+        Item {
+            id: searchRow
             width: parent.width
-            services: screen.services
+            height: Math.max(searchField.height, bar.height)
+            TvDeferredTextField {
+                id: searchField
+                objectName: "radioSearch"
+                width: 200
+                height: 56
+                anchors.verticalCenter: parent.verticalCenter
+                controller: screen.model.search
+                hintText: screen.model.searchPlaceholder
+                onChanged: (text) => screen.model.searchEdited(text)
+                onSubmitted: (text) => screen.model.searchEdited(text)
+            }
+            RadioPlayerBar {
+                id: bar
+                objectName: "radioPlayerBar"
+                anchors { left: searchField.right; leftMargin: 8; right: parent.right }
+                services: screen.services
+            }
         }
         Text {
             objectName: "radioError"
@@ -55,104 +78,42 @@ FocusScope {
         }
     }
 
-    ListView {
-        id: list
-        objectName: "radioStations"
+    Item {
+        id: content
+        objectName: "radioContent"
         anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: parent.bottom; margins: 12 }
-        clip: true
-        spacing: 8
-        model: screen.browser ? screen.browser.stations : null
-        delegate: Item {
-            id: entry
-            required property int index
-            required property string title
-            required property string detail
-            required property string nowTitle
-            required property bool nowPlaying
-            required property bool favorite
-            width: list.width
-            height: 76
-
-            TvFocusable {
-                id: card
-                objectName: "radioStation_" + entry.index
-                anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: heart.left; rightMargin: 4 }
-                focusColor: screen.warm
-                onPressed: screen.model.activate(entry.index)
-                Rectangle {
-                    objectName: "radioStationCard"
-                    anchors.fill: parent
-                    radius: 16
-                    border.width: 2
-                    color: entry.nowPlaying
-                           ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, card.activeFocus ? 0.38 : 0.28)
-                           : Qt.rgba(TvTheme.palette.surfaceCard.r, TvTheme.palette.surfaceCard.g, TvTheme.palette.surfaceCard.b, card.activeFocus ? 0.95 : 0.85)
-                    border.color: card.activeFocus ? Qt.rgba(screen.warm.r, screen.warm.g, screen.warm.b, 0.9)
-                                  : entry.nowPlaying ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, 0.75)
-                                  : "transparent"
-                    Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutCubic } }
-                    Column {
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
-                        Text {
-                            width: parent.width
-                            text: entry.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: TvTheme.palette.textPrimary
-                            font.pixelSize: 16
-                            font.weight: Font.DemiBold
-                        }
-                        Text {
-                            width: parent.width
-                            text: entry.detail
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: TvTheme.palette.textSecondary
-                            font.pixelSize: 12
-                        }
-                        Text {
-                            objectName: "radioStationNow"
-                            width: parent.width
-                            visible: entry.nowTitle.length > 0
-                            text: entry.nowTitle
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: TvTheme.palette.textPrimary
-                            font.pixelSize: 12
-                            font.italic: true
-                        }
-                    }
-                }
-            }
-            TvFocusable {
-                id: heart
-                objectName: "radioHeart_" + entry.index
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                width: 40
-                height: 40
-                subtleRing: true
-                subtleRadius: 24
-                focusColor: screen.warm
-                onPressed: screen.model.toggleFavorite(entry.index)
-                Text {
-                    anchors.centerIn: parent
-                    text: entry.favorite ? "♥" : "♡"
-                    textFormat: Text.PlainText
-                    color: entry.favorite ? TvTheme.palette.primaryRed : TvTheme.palette.textSecondary
-                    font.pixelSize: 22
-                }
-            }
+        readonly property bool split: screen.browser !== null
+                                      && (screen.browser.mode === RadioBrowserViewModel.Countries
+                                          || screen.browser.mode === RadioBrowserViewModel.Genres)
+        RadioStationList {
+            id: list
+            anchors.fill: parent
+            visible: !content.split
+            active: !content.split
+            page: screen.model
+        }
+        RadioSplitView {
+            anchors.fill: parent
+            visible: content.split
+            page: screen.model
+            wide: screen.width >= 720
         }
     }
 
     Text {
         objectName: "radioEmpty"
-        anchors.centerIn: list
-        visible: list.count === 0 && screen.browser !== null && !screen.browser.loadingStations
+        anchors.centerIn: content
+        visible: !content.split && list.count === 0 && screen.browser !== null && !screen.browser.loadingStations
         text: screen.model.emptyText
         textFormat: Text.PlainText
         color: TvTheme.palette.textSecondary
         font.pixelSize: 15
+    }
+
+    RadioSortPicker {
+        anchors.fill: parent
+        page: screen.model
+        onClosed: chips.focusChip(screen.model.chips.sortIndex)
     }
 
     TvSnackBar {

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include "playback/controllers/controller_steps.h"
+#include "radio/radio_genre_labels.h"
 #include "radio/radio_providers.h"
 #include "support/state/provider_container.h"
 
@@ -152,6 +153,19 @@ QCoro::Task<bool> RadioBrowserViewModel::toggleFavoriteNow(RadioBrowserStation s
 void RadioBrowserViewModel::chooseMode(int mode) {
   if (mode < 0 || mode > static_cast<int>(Mode::Favorites)) return;
   playback::runDetached(quietly(chooseModeNow(static_cast<Mode>(mode))));
+}
+
+QString RadioBrowserViewModel::selectionTitle() const {
+  if (m_state.selectedCountry) return QString::fromStdString(m_state.selectedCountry->name);
+  if (m_state.selectedTag) {
+    return QString::fromStdString(radioGenreTitleCase(m_state.selectedTag->name));
+  }
+  return {};
+}
+
+QString RadioBrowserViewModel::selectionFlag() const {
+  return m_state.selectedCountry ? QString::fromStdString(m_state.selectedCountry->flagEmoji())
+                                 : QString();
 }
 
 void RadioBrowserViewModel::selectCountry(int row) {

@@ -39,6 +39,8 @@ class RadioBrowserViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(bool loadingNav READ loadingNav NOTIFY changed)
   Q_PROPERTY(bool hasCountry READ hasCountry NOTIFY changed)
   Q_PROPERTY(bool hasGenre READ hasGenre NOTIFY changed)
+  Q_PROPERTY(QString selectionTitle READ selectionTitle NOTIFY changed)
+  Q_PROPERTY(QString selectionFlag READ selectionFlag NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(QString query READ query NOTIFY changed)
 
@@ -63,8 +65,13 @@ class RadioBrowserViewModel : public tarvio::frame::ScopedViewModel {
   bool loadingNav() const { return m_state.isLoadingNav; }
   bool hasCountry() const { return m_state.selectedCountry.has_value(); }
   bool hasGenre() const { return m_state.selectedTag.has_value(); }
+  // The chosen country's name, else the chosen genre's name in title case; empty without one.
+  QString selectionTitle() const;
+  // The chosen country's flag; empty for a genre.
+  QString selectionFlag() const;
   QString error() const { return QString::fromStdString(m_state.error.value_or(std::string())); }
   QString query() const { return QString::fromStdString(m_state.query); }
+  RadioBrowserSort sort() const { return m_state.sort; }
   // The station of a visible row; none outside the list.
   std::optional<RadioBrowserStation> stationAt(int row) const;
   const std::set<std::string>& favoriteIds() const { return m_favoriteIds; }

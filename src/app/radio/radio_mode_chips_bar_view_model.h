@@ -39,10 +39,12 @@ class RadioModeChipsBarViewModel : public QObject {
   Q_PROPERTY(int autofocusIndex READ selectedMode NOTIFY selectedModeChanged)
   // The warm focus colour of every radio control.
   Q_PROPERTY(QColor ringColor READ ringColor CONSTANT)
+  Q_PROPERTY(int sortIndex READ sortIndex CONSTANT)
 
  public:
   static constexpr int kModeCount = 6;
   static constexpr int kSortIndex = kModeCount;
+  static int sortIndex() { return kSortIndex; }
   static constexpr int kRefreshIndex = kModeCount + 1;
   // What a key on a chip does: not handled, handled in place, or focus to that chip.
   static constexpr int kIgnored = -1;

@@ -1,6 +1,7 @@
 #include "radio/radio_screen_view_model.h"
 
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 #include <QCoro/QCoroTask>
@@ -12,6 +13,9 @@
 #include "radio/radio_providers.h"
 #include "support/coro/holding.h"
 #include "support/state/provider_container.h"
+#include "ui/focus/tv_focus_traversal.h"
+#include "ui/focus/tv_shell_hooks.h"
+#include "ui/focus/tv_traversal_root.h"
 
 namespace tarvio::radio {
 
@@ -49,8 +53,13 @@ void RadioScreenViewModel::servicesArrived(support::state::ProviderContainer& co
     m_playerChanged = connect(m_player.get(), &RadioPlaybackNotifier::changed, this,
                               &RadioScreenViewModel::playerChanged);
   }
-  connect(&m_chips, &RadioModeChipsBarViewModel::modeChosen, m_browser.get(),
-          &RadioBrowserViewModel::chooseMode);
+  // A new mode starts with an empty search.
+  connect(&m_chips, &RadioModeChipsBarViewModel::modeChosen, m_browser.get(), [this](int mode) {
+    m_search.clear();
+    m_browser->chooseMode(mode);
+  });
+  connect(&m_chips, &RadioModeChipsBarViewModel::sortRequested, this,
+          &RadioScreenViewModel::openSortPicker);
   connect(&m_chips, &RadioModeChipsBarViewModel::refreshRequested, m_browser.get(),
           &RadioBrowserViewModel::refresh);
   connect(m_browser.get(), &RadioBrowserViewModel::changed, this, [this] {
@@ -83,6 +92,76 @@ QString RadioScreenViewModel::emptyText() const {
     default:
       return QStringLiteral("Niciun post găsit");
   }
+}
+
+namespace {
+
+// The picker's rows, in order.
+constexpr RadioBrowserSort kSortRows[] = {RadioBrowserSort::defaultOrder, RadioBrowserSort::nameAsc,
+                                          RadioBrowserSort::nameDesc, RadioBrowserSort::countAsc,
+                                          RadioBrowserSort::countDesc};
+
+}  // namespace
+
+int RadioScreenViewModel::sortRow() const {
+  const auto sort = m_browser ? m_browser->sort() : RadioBrowserSort::defaultOrder;
+  for (int row = 0; row < static_cast<int>(std::size(kSortRows)); ++row) {
+    if (kSortRows[row] == sort) return row;
+  }
+  return 0;
+}
+
+QStringList RadioScreenViewModel::sortLabels() {
+  return {QStringLiteral("Implicit (voturi / nr.)"), QStringLiteral("A–Z"), QStringLiteral("Z–A"),
+          QStringLiteral("Crescător (voturi / nr.)"),
+          QStringLiteral("Descrescător (voturi / nr.)")};
+}
+
+void RadioScreenViewModel::openSortPicker() {
+  if (m_sortPickerOpen) return;
+  m_sortPickerOpen = true;
+  emit sortPickerChanged();
+}
+
+void RadioScreenViewModel::closeSortPicker() {
+  if (!m_sortPickerOpen) return;
+  m_sortPickerOpen = false;
+  emit sortPickerChanged();
+}
+
+void RadioScreenViewModel::chooseSort(int row) {
+  if (!m_sortPickerOpen || row < 0 || row >= static_cast<int>(std::size(kSortRows))) return;
+  closeSortPicker();
+  if (m_container) m_container->notifier(radioBrowserUiProvider).setSort(kSortRows[row]);
+}
+
+QString RadioScreenViewModel::searchHint() const {
+  using Mode = RadioBrowserViewModel::Mode;
+  const auto mode = m_browser ? static_cast<Mode>(m_browser->mode()) : Mode::Top;
+  switch (mode) {
+    case Mode::Top:
+      return QStringLiteral("Caută post radio…");
+    case Mode::Countries:
+      return m_browser->hasCountry() ? QStringLiteral("Filtrează posturi…")
+                                     : QStringLiteral("Caută țară…");
+    case Mode::Genres:
+      return m_browser->hasGenre() ? QStringLiteral("Filtrează posturi…")
+                                   : QStringLiteral("Caută gen…");
+    case Mode::Rds:
+      return QStringLiteral("Filtrează posturi cu metadata…");
+    case Mode::Recent:
+    case Mode::Favorites:
+      break;
+  }
+  return QStringLiteral("Filtrează posturi…");
+}
+
+QString RadioScreenViewModel::searchPlaceholder() const {
+  return searchHint() + QStringLiteral(" — OK pentru căutare");
+}
+
+void RadioScreenViewModel::searchEdited(const QString& text) {
+  if (m_browser) m_browser->search(text);
 }
 
 // A title seen on the station the player holds marks that station once; a title left over
@@ -139,6 +218,40 @@ void RadioScreenViewModel::toggleFavorite(int row) {
   playback::runDetached(quietly([](QCoro::Task<bool> t) -> QCoro::Task<void> {
     co_await std::move(t);
   }(std::move(toggling))));
+}
+
+bool RadioScreenViewModel::back() {
+  using Mode = RadioBrowserViewModel::Mode;
+  const auto mode = m_browser ? static_cast<Mode>(m_browser->mode()) : Mode::Top;
+  const bool chosen = (mode == Mode::Countries && m_browser->hasCountry()) ||
+                      (mode == Mode::Genres && m_browser->hasGenre());
+  if (m_sortPickerOpen) {
+    closeSortPicker();
+  } else if (chosen) {
+    m_search.clear();
+    m_browser->clearSelection();
+    emit listFocusRequested();
+  } else if (ui::TvShellHooks::isWideLayout()) {
+    ui::TvShellHooks::focusMainNavigation();
+  } else {
+    ui::TvShellHooks::goHome();
+  }
+  return true;
+}
+
+void RadioScreenViewModel::leftToRail() { ui::TvShellHooks::focusMainNavigation(); }
+
+void RadioScreenViewModel::leftFromStation(QQuickItem* from) {
+  ui::TvTraversalRoot* root = nullptr;
+  for (QQuickItem* item = from; item != nullptr && root == nullptr; item = item->parentItem()) {
+    root = qobject_cast<ui::TvTraversalRoot*>(item);
+  }
+  if (root != nullptr &&
+      ui::TvFocusTraversal::moveFocus(root, from, ui::TvKey::arrowLeft, root->rightToLeft()) ==
+          ui::TvFocusTraversal::Outcome::moved) {
+    return;
+  }
+  leftToRail();
 }
 
 }  // namespace tarvio::radio

@@ -9,7 +9,9 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QQuickItem>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include "frame/common/scoped_view_model.h"
@@ -18,6 +20,7 @@
 #include "radio/records/radio_browser_station.h"
 #include "support/coro/life_token.h"
 #include "ui/controls/snack_bar.h"
+#include "ui/controls/tv_text_controller.h"
 
 namespace tarvio::radio {
 
@@ -34,6 +37,12 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::ui::SnackBar* snack READ snack CONSTANT)
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+  Q_PROPERTY(tarvio::ui::TvTextController* search READ search CONSTANT)
+  Q_PROPERTY(QString searchHint READ searchHint NOTIFY changed)
+  Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
+  Q_PROPERTY(bool sortPickerOpen READ sortPickerOpen NOTIFY sortPickerChanged)
+  Q_PROPERTY(int sortRow READ sortRow NOTIFY changed)
+  Q_PROPERTY(QStringList sortLabels READ sortLabels CONSTANT)
 
  public:
   static constexpr const char* kTitle = "Word Radio";
@@ -52,16 +61,44 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   // What the station list shows when it has no row, by mode.
   QString emptyText() const;
   const std::optional<RadioBrowserStation>& currentStation() const { return m_currentStation; }
+  // The search text (the field beside the player bar).
+  ui::TvTextController* search() { return &m_search; }
+  // The search field's hint, by mode and whether a country or genre is chosen.
+  QString searchHint() const;
+  // What the empty field shows at rest: the hint and how to start typing.
+  QString searchPlaceholder() const;
+  // The sort picker ("Sortare"), opened by the "Sort" chip: its rows in order, the row of the
+  // order in force. Choosing a row sets that order and closes it; closing chooses nothing.
+  bool sortPickerOpen() const { return m_sortPickerOpen; }
+  int sortRow() const;
+  static QStringList sortLabels();
+  Q_INVOKABLE void openSortPicker();
+  Q_INVOKABLE void chooseSort(int row);
+  Q_INVOKABLE void closeSortPicker();
+  // An edit or a submit of the search field.
+  Q_INVOKABLE void searchEdited(const QString& text);
 
   // OK on a station row: the station playing opens the full-screen view, another one plays.
   QCoro::Task<void> activateNow(int row);
   Q_INVOKABLE void activate(int row);
   Q_INVOKABLE void toggleFavorite(int row);
 
+  // Back on this page, always handled: an open sort picker closes, a chosen country or genre is
+  // cleared (its list shows again), else focus goes to the shell's rail when the shell is wide,
+  // else home.
+  Q_INVOKABLE bool back();
+  // Left from a country or genre row or the back tile: the shell's rail.
+  Q_INVOKABLE void leftToRail();
+  // Left from a station row: a directional step (to the list beside it), else the rail.
+  Q_INVOKABLE void leftFromStation(QQuickItem* from);
+
  signals:
   void attached();
   void changed();
   void fullscreenRequested();
+  // Back cleared a choice: the country or genre list takes the focus.
+  void listFocusRequested();
+  void sortPickerChanged();
 
  private:
   void servicesArrived(support::state::ProviderContainer& container) override;
@@ -71,6 +108,8 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::unique_ptr<RadioBrowserViewModel> m_browser;
   RadioModeChipsBarViewModel m_chips;
   ui::SnackBar m_snack;
+  ui::TvTextController m_search;
+  bool m_sortPickerOpen = false;
   std::shared_ptr<RadioPlaybackNotifier> m_player;
   QMetaObject::Connection m_playerChanged;
   std::optional<RadioBrowserStation> m_currentStation;

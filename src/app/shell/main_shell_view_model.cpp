@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 
 #include "frame/common/background_load.h"
+#include "frame/device/device_info_providers.h"
 #include "frame/device/screen_wake_service.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -113,6 +114,11 @@ void MainShellViewModel::attach() {
           updateTabs();
         }
       });
+  // The downloads row shows once the device check says the feature is there.
+  m_offlineFeature = m_container->listen(frame::offlineDownloadFeatureEnabledProvider,
+                                         [this](const auto&, const auto& next) {
+                                           setOfflineDownloadsEnabled(frame::deviceFlag(next));
+                                         });
   m_lastPath = path();
   persist(m_lastPath);
   bindHooks();

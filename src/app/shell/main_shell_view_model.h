@@ -134,6 +134,7 @@ class MainShellViewModel : public tarvio::frame::ScopedViewModel {
   std::shared_ptr<support::router::Router> m_router;
   std::uint64_t m_routerListener = 0;
   support::state::Subscription m_preferences;
+  support::state::Subscription m_offlineFeature;
   support::LifeToken m_alive;
   support::LifeToken m_life;  // for saves nobody awaits
   std::function<void(std::function<void(bool)>)> m_reload;

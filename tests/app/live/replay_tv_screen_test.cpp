@@ -48,6 +48,7 @@ class ReplayTvScreenKeysTest : public catalogue::test::LiveRulesTest {
     ASSERT_TRUE(state);
   }
   void TearDown() override {
+    if (scene) scene->releasePictures();
     scene.reset();
     ui::TvShellHooks::clear();
     session.reset();

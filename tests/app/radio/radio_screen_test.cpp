@@ -17,6 +17,7 @@
 #include "support/http/http_client.h"
 #include "support/quick/qml_test_util.h"
 #include "support/state/provider_container.h"
+#include "ui/focus/tv_shell_back_registration.h"
 #include "ui/focus/tv_shell_hooks.h"
 
 namespace tarvio::radio {
@@ -64,13 +65,28 @@ class RadioScreenTest : public ::testing::Test {
     test::RadioFixture::waitFor([] { return false; }, 50);
   }
 
-  void show() {
+  void show(int width = 1280) {
     scene = std::make_unique<tarvio::test::QmlScene>(
         "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Ui\nimport Tarvio.Radio\n"
         "TvTraversalRoot { id: root; focus: true; property ServiceScope services\n"
         "  RadioScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;"
         " services: root.services } }",
-        1280, 800, QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
+        width, 800, QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
+  }
+  // Shows the screen and waits for its first stations; null (with a failure) when it cannot.
+  RadioScreenViewModel* showWithStations(int width = 1280) {
+    show(width);
+    if (!scene->root()) {
+      ADD_FAILURE() << scene->error().toStdString();
+      return nullptr;
+    }
+    auto* vm = model();
+    if (!vm || !vm->browser() ||
+        !waitUntil([&] { return vm->browser()->stationRows().count() > 2; }, 10000)) {
+      ADD_FAILURE() << "no stations";
+      return nullptr;
+    }
+    return vm;
   }
   RadioScreenViewModel* model() const {
     auto* screen = scene->root()->findChild<QQuickItem*>(QStringLiteral("screen"));
@@ -100,8 +116,14 @@ TEST_F(RadioScreenTest, OkPlaysAStationAndOkOnItAgainAsksForTheFullScreenView) {
   pressKey(window, Qt::Key_Left);
   EXPECT_EQ(railAsked, 1);
 
-  // Without a station the bar holds no button: Down passes it by to the first row.
+  // The search field, then (without a station the bar holds no button) the first row.
   pressKey(window, Qt::Key_Down);
+  ASSERT_EQ(activeFocusName(window), "tvTextShell");
+  pressKey(window, Qt::Key_Down);
+  ASSERT_EQ(activeFocusName(window), "radioStation_0");
+  // Nothing stands left of a Top row here: Left asks the rail.
+  pressKey(window, Qt::Key_Left);
+  EXPECT_EQ(railAsked, 2);
   ASSERT_EQ(activeFocusName(window), "radioStation_0");
   const auto first = *vm->browser()->stationAt(0);
   pressKey(window, Qt::Key_Return);
@@ -192,6 +214,245 @@ TEST_F(RadioScreenTest, EachModeSaysWhenItHasNoStation) {
     EXPECT_EQ(vm.chips()->selectedMode(), static_cast<int>(mode));
   }
   EXPECT_EQ(vm.title(), "Word Radio");
+}
+
+// "Sort" opens the picker on the order in force; OK on a row sorts by it, Escape (or Back) closes
+// without a choice; each time focus returns to "Sort".
+TEST_F(RadioScreenTest, TheSortPickerSortsByTheChosenRow) {
+  auto* vm = showWithStations();
+  ASSERT_TRUE(vm);
+  auto* browser = vm->browser();
+  auto& window = scene->window();
+  // Right ×6 from "Top" walks the modes to "Sort"; back to Top before OK there.
+  for (int i = 0; i < 6; ++i) pressKey(window, Qt::Key_Right);
+  ASSERT_EQ(activeFocusName(window), "radioAction_0");
+  support::blockingWait(browser->chooseModeNow(RadioBrowserViewModel::Mode::Top));
+  ASSERT_TRUE(waitUntil([&] { return browser->stationRows().count() > 2; }, 10000));
+  EXPECT_EQ(vm->sortLabels().size(), 5);
+
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(vm->sortPickerOpen());
+  EXPECT_EQ(activeFocusName(window), "radioSort_0");
+  // The picker keeps the arrows: Up on its first row stays there.
+  pressKey(window, Qt::Key_Up);
+  EXPECT_EQ(activeFocusName(window), "radioSort_0");
+  pressKey(window, Qt::Key_Down);
+  pressKey(window, Qt::Key_Down);
+  ASSERT_EQ(activeFocusName(window), "radioSort_2");
+  pressKey(window, Qt::Key_Return);
+  EXPECT_FALSE(vm->sortPickerOpen());
+  EXPECT_EQ(activeFocusName(window), "radioAction_0");
+  ASSERT_TRUE(waitUntil([&] { return browser->sort() == RadioBrowserSort::nameDesc; }, 2000));
+  EXPECT_EQ(vm->sortRow(), 2);
+  // Z–A: each row's name sorts at or after the next one's.
+  const auto first = browser->stationAt(0);
+  const auto second = browser->stationAt(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_GE(QString::fromStdString(first->name)
+                .compare(QString::fromStdString(second->name), Qt::CaseInsensitive),
+            0);
+
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(vm->sortPickerOpen());
+  EXPECT_EQ(activeFocusName(window), "radioSort_2");
+  pressKey(window, Qt::Key_Down);
+  pressKey(window, Qt::Key_Escape);
+  EXPECT_FALSE(vm->sortPickerOpen());
+  EXPECT_EQ(activeFocusName(window), "radioAction_0");
+  EXPECT_EQ(browser->sort(), RadioBrowserSort::nameDesc);
+  // Back as the shell hands it over closes an open picker and does nothing else.
+  pressKey(window, Qt::Key_Return);
+  ASSERT_TRUE(vm->sortPickerOpen());
+  int rail = 0;
+  ui::TvShellHooks::shellFocusMainNavigation = [&] { ++rail; };
+  ui::TvShellHooks::shellIsWideLayout = [] { return true; };
+  EXPECT_TRUE(vm->back());
+  EXPECT_FALSE(vm->sortPickerOpen());
+  EXPECT_EQ(rail, 0);
+  EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+}
+
+// The search field's hint follows the mode and the choice of a country or genre.
+TEST_F(RadioScreenTest, TheSearchHintFollowsTheModeAndTheChoice) {
+  RadioScreenViewModel vm(*container);
+  auto* browser = vm.browser();
+  ASSERT_TRUE(f.waitFor([&] { return browser->stationRows().count() > 0; }, 10000));
+  using Mode = RadioBrowserViewModel::Mode;
+  struct Case {
+    Mode mode;
+    bool choose;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {Mode::Top, false, "Caută post radio…"},
+      {Mode::Countries, false, "Caută țară…"},
+      {Mode::Countries, true, "Filtrează posturi…"},
+      {Mode::Genres, false, "Caută gen…"},
+      {Mode::Genres, true, "Filtrează posturi…"},
+      {Mode::Rds, false, "Filtrează posturi cu metadata…"},
+      {Mode::Favorites, false, "Filtrează posturi…"},
+      {Mode::Recent, false, "Filtrează posturi…"},
+  };
+  for (const auto& [mode, choose, hint] : cases) {
+    SCOPED_TRACE(hint);
+    support::blockingWait(browser->chooseModeNow(mode));
+    if (choose) {
+      const bool countries = mode == Mode::Countries;
+      ASSERT_TRUE(f.waitFor([&] {
+        return (countries ? browser->countryRows().count() : browser->genreRows().count()) > 0;
+      }));
+      if (countries) {
+        browser->selectCountry(0);
+      } else {
+        browser->selectGenre(0);
+      }
+      ASSERT_TRUE(
+          f.waitFor([&] { return countries ? browser->hasCountry() : browser->hasGenre(); }));
+    }
+    EXPECT_EQ(vm.searchHint(), QString::fromUtf8(hint));
+    EXPECT_EQ(vm.searchPlaceholder(),
+              QString::fromUtf8(hint) + QStringLiteral(" — OK pentru căutare"));
+  }
+  // A chip's choice starts with an empty search.
+  vm.search()->setText(QStringLiteral("jazz"));
+  vm.chips()->press(0);
+  EXPECT_TRUE(vm.search()->text().isEmpty());
+}
+
+// Back on the page: a chosen country or genre is cleared with the search, then the rail on a
+// wide shell, home on a narrow one; without a shell it is handled and does nothing.
+TEST_F(RadioScreenTest, BackClearsAChoiceThenLeavesForTheRailOrHome) {
+  RadioScreenViewModel vm(*container);
+  auto* browser = vm.browser();
+  ASSERT_TRUE(f.waitFor([&] { return browser->stationRows().count() > 0; }, 10000));
+  int rail = 0;
+  int home = 0;
+  EXPECT_TRUE(vm.back());
+
+  ui::TvShellHooks::shellFocusMainNavigation = [&] { ++rail; };
+  ui::TvShellHooks::shellGoHome = [&] { ++home; };
+  using Mode = RadioBrowserViewModel::Mode;
+  struct Case {
+    Mode mode;
+    bool wide;
+  };
+  for (const auto& [mode, wide] : {Case{Mode::Countries, true}, Case{Mode::Genres, false}}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    ui::TvShellHooks::shellIsWideLayout = [wide = wide] { return wide; };
+    support::blockingWait(browser->chooseModeNow(mode));
+    ASSERT_TRUE(f.waitFor([&] {
+      return (mode == Mode::Countries ? browser->countryRows().count()
+                                      : browser->genreRows().count()) > 0;
+    }));
+    const auto chosen = [&] {
+      return mode == Mode::Countries ? browser->hasCountry() : browser->hasGenre();
+    };
+    if (mode == Mode::Countries) {
+      browser->selectCountry(0);
+    } else {
+      browser->selectGenre(0);
+    }
+    ASSERT_TRUE(f.waitFor(chosen));
+    EXPECT_FALSE(browser->selectionTitle().isEmpty());
+    vm.search()->setText(QStringLiteral("radio"));
+    vm.searchEdited(vm.search()->text());
+    ASSERT_TRUE(f.waitFor([&] { return !browser->query().isEmpty(); }));
+    QSignalSpy listFocus(&vm, &RadioScreenViewModel::listFocusRequested);
+    const int railBefore = rail;
+    const int homeBefore = home;
+
+    EXPECT_TRUE(vm.back());
+    EXPECT_FALSE(chosen());
+    EXPECT_TRUE(vm.search()->text().isEmpty());
+    EXPECT_TRUE(browser->query().isEmpty());
+    EXPECT_TRUE(browser->selectionTitle().isEmpty());
+    EXPECT_EQ(listFocus.count(), 1);
+    EXPECT_EQ(rail, railBefore);
+    EXPECT_EQ(home, homeBefore);
+
+    EXPECT_TRUE(vm.back());
+    EXPECT_EQ(rail, railBefore + (wide ? 1 : 0));
+    EXPECT_EQ(home, homeBefore + (wide ? 0 : 1));
+  }
+}
+
+// Countries by keys: the list, a country's stations beside it (wide) or under the back tile
+// (narrow); Left from a station goes back to the list, from the list to the rail; Back clears
+// the country and focus lands on the list.
+TEST_F(RadioScreenTest, KeysWalkCountriesToStationsAndBack) {
+  struct Case {
+    int width;
+    bool wide;
+  };
+  for (const auto& [width, wide] : {Case{1280, true}, Case{700, false}}) {
+    SCOPED_TRACE(width);
+    scene.reset();
+    auto* vm = showWithStations(width);
+    ASSERT_TRUE(vm);
+    auto* browser = vm->browser();
+    auto& window = scene->window();
+    int rail = 0;
+    ui::TvShellHooks::shellFocusMainNavigation = [&] { ++rail; };
+    ui::TvShellHooks::shellIsWideLayout = [wide = wide] { return wide; };
+    // Rows are laid out on the frame after their list's change.
+    const auto shown = [&](const char* name) {
+      const auto rows = tarvio::test::visualItemsNamed(scene->root(), name);
+      return rows.size() == 1 && rows[0]->isVisible();
+    };
+
+    ASSERT_EQ(activeFocusName(window), "radioMode_0");
+    pressKey(window, Qt::Key_Right);
+    ASSERT_EQ(activeFocusName(window), "radioMode_1");
+    ASSERT_TRUE(waitUntil([&] { return browser->countryRows().count() > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return shown("radioCountry_0"); }, 2000));
+    const auto hint = tarvio::test::visualItemsNamed(scene->root(), "radioSplitHint");
+    ASSERT_EQ(hint.size(), 1);
+    EXPECT_EQ(hint[0]->property("text").toString(), "Selectați o țară");
+    EXPECT_EQ(hint[0]->isVisible(), wide);
+    pressKey(window, Qt::Key_Down);
+    ASSERT_EQ(activeFocusName(window), "tvTextShell");
+    pressKey(window, Qt::Key_Down);
+    ASSERT_EQ(activeFocusName(window), "radioCountry_0");
+    pressKey(window, Qt::Key_Left);
+    EXPECT_EQ(rail, 1);
+    ASSERT_EQ(activeFocusName(window), "radioCountry_0");
+
+    pressKey(window, Qt::Key_Return);
+    ASSERT_TRUE(
+        waitUntil([&] { return browser->hasCountry() && !browser->loadingStations(); }, 10000));
+    ASSERT_GT(browser->stationRows().count(), 0);
+    // The rows are laid out on the next frame.
+    ASSERT_TRUE(waitUntil([&] { return shown("radioStation_0"); }, 2000));
+    if (wide) {
+      ASSERT_EQ(activeFocusName(window), "radioCountry_0");
+      pressKey(window, Qt::Key_Right);
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "radioBackTile"; }, 2000))
+          << activeFocusName(window).toStdString();
+      pressKey(window, Qt::Key_Left);
+      EXPECT_EQ(rail, 2);
+      pressKey(window, Qt::Key_Down);
+    }
+    ASSERT_EQ(activeFocusName(window), "radioStation_0");
+    pressKey(window, Qt::Key_Left);
+    if (wide) {
+      EXPECT_EQ(activeFocusName(window), "radioCountry_0");
+      EXPECT_EQ(rail, 1);
+      pressKey(window, Qt::Key_Right);
+      ASSERT_EQ(activeFocusName(window), "radioStation_0");
+    } else {
+      EXPECT_EQ(rail, 3);
+    }
+
+    // Back as the shell hands it over: the country goes, focus is on its row again.
+    ASSERT_TRUE(
+        waitUntil([] { return ui::TvShellBackRegistration::activeHandler() != nullptr; }, 2000));
+    EXPECT_TRUE(ui::TvShellBackRegistration::dispatchBack());
+    EXPECT_FALSE(browser->hasCountry());
+    EXPECT_TRUE(waitUntil([&] { return activeFocusName(window) == "radioCountry_0"; }, 2000))
+        << activeFocusName(window).toStdString();
+    EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+  }
 }
 
 }  // namespace

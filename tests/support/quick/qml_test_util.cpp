@@ -143,15 +143,19 @@ QmlScene::QmlScene(const char* qml, int width, int height, const QVariantMap& in
 }
 
 QmlScene::~QmlScene() {
-  // A frame without the scene, then the window lets its scene graph go, so the textures of
-  // pictures it showed are released while it can release them; the scene goes after.
-  if (m_root && m_window) {
-    m_root->setParentItem(nullptr);
-    if (m_window->isExposed()) m_window->grabWindow();
-    m_window->releaseResources();
-  }
+  // The scene goes first; the window then lets its scene graph go, so the textures of pictures it
+  // showed are released with it. No frame is drawn here: an item a scene deleted can still be on
+  // the window's polish list, and a frame would polish it.
   m_root.reset();
+  if (m_window) m_window->releaseResources();
+}
+
+void QmlScene::releasePictures() {
+  if (!m_root) return;
+  for (QQuickItem* child : m_root->childItems()) child->deleteLater();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (m_window->isExposed()) m_window->grabWindow();
+  m_window->releaseResources();
   QCoreApplication::processEvents();
 }
 

@@ -58,6 +58,10 @@ class QmlScene {
  public:
   QmlScene(const char* qml, int width, int height, const QVariantMap& initial = {});
   ~QmlScene();
+  // Deletes the scene's items and draws a frame of the emptied root before the window lets its
+  // scene graph go: the software renderer keeps the textures of pictures past their items. For
+  // a test whose scene showed pictures, at its end.
+  void releasePictures();
   QmlScene(const QmlScene&) = delete;
   QmlScene& operator=(const QmlScene&) = delete;
 
