@@ -13,12 +13,9 @@
 //   shot --scene live-player [--live-view details|transparency|picker] --out PNG
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
-<<<<<<< HEAD
-//   shot --scene language-grid|video-section [--language CODE] [--press KEYS] --out PNG
-=======
 //   shot --scene radio-countries --out PNG  (the same on the country list, one country chosen)
 //   shot --scene radio-sort --out PNG  (the radio screen with its sort picker open)
->>>>>>> radio-screen-2
+//   shot --scene language-grid|video-section [--language CODE] [--press KEYS] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -247,12 +244,8 @@ int main(int argc, char** argv) {
   parser.addOption({"scene",
                     "built-in scene: test (default), video, controls, audio-tracks, home, "
                     "classic-home, cosmic, cosmic-hero, previews, live-player, "
-<<<<<<< HEAD
-                    "parental-settings, radio-bar, radio, offline-downloads or a settings section "
-                    "(language-grid, video-section)",
-=======
-                    "parental-settings, radio-bar, radio, radio-countries or radio-sort",
->>>>>>> radio-screen-2
+                    "parental-settings, radio-bar, radio, radio-countries, radio-sort, "
+                    "offline-downloads or a settings section (language-grid, video-section)",
                     "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -308,13 +301,9 @@ int main(int argc, char** argv) {
       scene != QLatin1String("cosmic") && scene != QLatin1String("classic-home") &&
       scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
       scene != QLatin1String("parental-settings") && scene != QLatin1String("radio-bar") &&
-<<<<<<< HEAD
-      scene != QLatin1String("radio") && scene != QLatin1String("offline-downloads") &&
-      tarvio::shot::settingsSectionFile(scene).isEmpty()) {
-=======
       scene != QLatin1String("radio") && scene != QLatin1String("radio-countries") &&
-      scene != QLatin1String("radio-sort")) {
->>>>>>> radio-screen-2
+      scene != QLatin1String("radio-sort") && scene != QLatin1String("offline-downloads") &&
+      tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
