@@ -88,8 +88,8 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
   frame::BootSoundService::useSoundCores();
   if (services) g_services = *services;
   std::vector<support::state::ProviderOverride> overrides{radio::radioStopActionOverride(),
-                                                         offlineConnectionOverride(),
-                                                         offline::offlinePlayPathSlotOverride()};
+                                                          offlineConnectionOverride(),
+                                                          offline::offlinePlayPathSlotOverride()};
   for (auto& sportCard : sports::sportHomeCardOverrides())
     overrides.push_back(std::move(sportCard));
   g_entry =

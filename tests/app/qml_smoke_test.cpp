@@ -11,6 +11,8 @@
 #include "data/local/database_helper.h"
 #include "frame/common/service_providers.h"
 #include "frame/common/service_scope.h"
+#include "radio/directory/radio_browser_api_client.h"
+#include "radio/radio_providers.h"
 #include "support/quick/qml_test_util.h"
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
@@ -39,6 +41,13 @@ QStringList resourceQmlFiles() {
 
 // The program's state as a page gets it, over a temporary database and an in-memory keyring,
 // with no one signed in.
+tarvio::radio::RadioBrowserApiClient::Options loopbackRadioDirectory() {
+  tarvio::radio::RadioBrowserApiClient::Options options;
+  options.builtInBases = {"http://127.0.0.1:9"};
+  options.connectTimeout = std::chrono::milliseconds(500);
+  return options;
+}
+
 struct Services {
   QTemporaryDir dir;
   tarvio::support::state::ProviderContainer container{{
@@ -46,6 +55,8 @@ struct Services {
           std::make_shared<tarvio::data::DatabaseHelper>(dir.path())),
       tarvio::frame::secureStoreProvider.overrideWithValue(
           std::make_shared<tarvio::support::secure_store::InMemorySecureStore>()),
+      // The radio screen loads its directory at once: here it asks a closed loopback port.
+      tarvio::radio::radioDirectoryOptionsProvider.overrideWithValue(loopbackRadioDirectory()),
   }};
   tarvio::frame::ServiceScope scope{container};
 };

@@ -35,7 +35,6 @@
 #include <cstdio>
 #include <memory>
 
-
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QFileInfo>
