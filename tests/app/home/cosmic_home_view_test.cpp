@@ -63,17 +63,12 @@ QQuickItem* named(QQuickItem* at, const QString& name) {
   return nullptr;
 }
 
-// The software renderer keeps the textures of pictures past their items: a frame without the
-// scene drops its nodes, then the window lets the textures go while it is still there.
-// The hero's last focus debounce runs out first, so its wait ends before the test does.
+// The hero's last focus debounce runs out first, so its wait ends before the test does; then
+// the scene lets its pictures go.
 void releaseScene(QmlScene& scene) {
   tarvio::test::waitUntil([] { return false; },
                           static_cast<int>(CosmicHomeHero::kVodDebounce.count()) + 300);
-  for (QQuickItem* child : scene.root()->childItems()) child->deleteLater();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (scene.window().isExposed()) scene.window().grabWindow();
-  scene.window().releaseResources();
-  QCoreApplication::processEvents();
+  scene.releasePictures();
 }
 
 // A signed-in program on the loopback panel with its whole catalogue cached and two channels

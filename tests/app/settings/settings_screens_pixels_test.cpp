@@ -8,10 +8,11 @@
 #include <QImage>
 #include <QRect>
 
-#include "app/settings/pixel_count.h"
 #include "support/quick/shot_run.h"
 
 namespace {
+
+using tarvio::test::countPixels;
 
 bool bright(QColor c) { return c.lightness() > 170; }
 // The theme's primary red: the focus ring and the update panel's title.
@@ -19,19 +20,11 @@ bool red(QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 // The account card's "Active".
 bool green(QColor c) { return c.green() > 180 && c.red() < 150 && c.blue() > 100; }
 
-using tarvio::settings::test::count;
-
 TEST(SettingsScreensPixels, EachPageShowsItsTitleAndFocus) {
-  struct Part {
-    const char* what;
-    QRect rect;
-    bool (*match)(QColor);
-    int atLeast;
-  };
   struct Page {
     const char* route;
     const char* png;
-    std::vector<Part> parts;
+    std::vector<tarvio::test::PixelPart> parts;
   };
   const Page pages[] = {
       {"/settings/legal",
@@ -59,8 +52,8 @@ TEST(SettingsScreensPixels, EachPageShowsItsTitleAndFocus) {
         QStringLiteral(TARVIO_SHOT_PATH), {"--signed-in", "--route", page.route, "--settle", "800"},
         out, &error);
     ASSERT_FALSE(image.isNull()) << page.route << ": " << error;
-    for (const Part& part : page.parts) {
-      EXPECT_GE(count(image, part.rect, part.match), part.atLeast)
+    for (const tarvio::test::PixelPart& part : page.parts) {
+      EXPECT_GE(countPixels(image, part.rect, part.match), part.atLeast)
           << page.route << ": " << part.what;
     }
   }

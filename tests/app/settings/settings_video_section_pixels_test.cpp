@@ -11,16 +11,9 @@
 
 namespace {
 
-bool bright(QColor c) { return c.lightness() > 170; }
+using tarvio::test::countPixels;
 
-int count(const QImage& image, QRect rect, bool (*match)(QColor)) {
-  int n = 0;
-  const QRect r = rect.intersected(image.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    for (int x = r.left(); x <= r.right(); ++x) n += match(image.pixelColor(x, y)) ? 1 : 0;
-  }
-  return n;
-}
+bool bright(QColor c) { return c.lightness() > 170; }
 
 TEST(SettingsVideoSectionPixels, TitleRowsAndPipelineInfoShow) {
   const QString out = QDir::current().absoluteFilePath(QStringLiteral("video_section.png"));
@@ -43,9 +36,9 @@ TEST(SettingsVideoSectionPixels, TitleRowsAndPipelineInfoShow) {
       {"the refresh row", QRect(80, 524, 170, 18), 100},
   };
   for (const Part& part : parts) {
-    EXPECT_GE(count(image, part.rect, bright), part.atLeast) << part.what;
+    EXPECT_GE(countPixels(image, part.rect, bright), part.atLeast) << part.what;
   }
-  EXPECT_EQ(count(image, QRect(40, 600, 1200, 150), bright), 0) << "nothing below the block";
+  EXPECT_EQ(countPixels(image, QRect(40, 600, 1200, 150), bright), 0) << "nothing below the block";
 }
 
 }  // namespace

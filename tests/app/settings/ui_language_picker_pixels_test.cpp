@@ -12,18 +12,11 @@
 
 namespace {
 
+using tarvio::test::countPixels;
+
 bool bright(QColor c) { return c.lightness() > 170; }
 // The theme's primary red: the heading, the current cell's border and its check mark.
 bool red(QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
-
-int count(const QImage& image, QRect rect, bool (*match)(QColor)) {
-  int n = 0;
-  const QRect r = rect.intersected(image.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    for (int x = r.left(); x <= r.right(); ++x) n += match(image.pixelColor(x, y)) ? 1 : 0;
-  }
-  return n;
-}
 
 TEST(UiLanguagePickerPixels, HeadingCurrentCellAndNamesShow) {
   const QString out = QDir::current().absoluteFilePath(QStringLiteral("language_grid.png"));
@@ -32,23 +25,17 @@ TEST(UiLanguagePickerPixels, HeadingCurrentCellAndNamesShow) {
       QStringLiteral(TARVIO_SHOT_PATH),
       {"--scene", "language-grid", "--size", "1280x800", "--settle", "500"}, out, &error);
   ASSERT_FALSE(image.isNull()) << error;
-  struct Part {
-    const char* what;
-    QRect rect;
-    bool (*match)(QColor);
-    int atLeast;
-  };
-  const Part parts[] = {
+  const tarvio::test::PixelPart parts[] = {
       {"the heading", QRect(32, 32, 160, 22), red, 150},
       {"the current cell's top border", QRect(40, 64, 380, 3), red, 600},
       {"the check mark", QRect(395, 115, 20, 22), red, 20},
       {"the first name", QRect(80, 117, 70, 20), bright, 80},
       {"the last cell's name", QRect(897, 521, 70, 20), bright, 80},
   };
-  for (const Part& part : parts) {
-    EXPECT_GE(count(image, part.rect, part.match), part.atLeast) << part.what;
+  for (const tarvio::test::PixelPart& part : parts) {
+    EXPECT_GE(countPixels(image, part.rect, part.match), part.atLeast) << part.what;
   }
-  EXPECT_EQ(count(image, QRect(850, 64, 390, 3), red), 0) << "another cell has no red border";
+  EXPECT_EQ(countPixels(image, QRect(850, 64, 390, 3), red), 0) << "another cell has no red border";
 }
 
 }  // namespace

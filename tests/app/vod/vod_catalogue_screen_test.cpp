@@ -56,15 +56,8 @@ class VodCatalogueScreenKeysTest : public ::testing::Test {
                 .value<MoviesScreenViewModel*>();
     ASSERT_TRUE(state);
   }
-  // The software renderer keeps the textures of pictures past their items: a frame without the
-  // scene drops its nodes, then the window lets them go while it is still there.
   void releaseScene() {
-    if (!scene || !scene->root()) return;
-    for (QQuickItem* child : scene->root()->childItems()) child->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (scene->window().isExposed()) scene->window().grabWindow();
-    scene->window().releaseResources();
-    QCoreApplication::processEvents();
+    if (scene) scene->releasePictures();
   }
   QQuickItem* focused() const { return scene->window().activeFocusItem(); }
   bool focusOnGrid() const { return state->gridNode()->hasFocus(); }
