@@ -340,7 +340,7 @@ void IcyStreamServer::serve(int fd) {
       parseQuery(question == std::string::npos ? std::string_view{}
                                                : std::string_view(target).substr(question + 1));
   const std::string fault = param(params, "fault");
-  const std::size_t logIndex = m_log.opened(path);
+  const std::size_t logIndex = m_log.opened(target);
   struct CloseMark {
     StreamConnectionLog& log;
     std::size_t index;

@@ -45,7 +45,7 @@ class IcyStreamServer {
   void stop();
   int port() const { return m_port; }
   std::string url(const std::string& pathAndQuery) const;
-  // Each answered request, labelled by its path (query left out).
+  // Each answered request, labelled by its target (path and query).
   const StreamConnectionLog& connections() const { return m_log; }
 
   // The titles a fault puts into its blocks.

@@ -1,5 +1,6 @@
 #include "radio/playback/icy_metadata_poller.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,7 @@ TEST_F(IcyMetadataPollerTest, EveryFaultEndsTheRunWithBoundedReading) {
   struct Case {
     std::string path;
     std::vector<QString> titles;
-    std::size_t connections;
+    std::size_t requests;
   };
   const std::string once = "&paced=0&loops=1&period=1";
   const std::vector<Case> cases{
@@ -191,8 +192,17 @@ TEST_F(IcyMetadataPollerTest, EveryFaultEndsTheRunWithBoundedReading) {
     ASSERT_TRUE(waitUntil([&] { return p.finishedRuns() >= 1; })) << c.path;
     EXPECT_EQ(titles, c.titles) << c.path;
     EXPECT_LE(p.peakBufferBytes(), kOneBlock) << c.path;
-    EXPECT_EQ(server.connections().connections().size() - before, c.connections) << c.path;
     end();
+    // Requests, not sockets: Qt sends a GET again on a new connection when the first one closes
+    // before it reads the answer, which a loaded machine makes happen.
+    const auto all = server.connections().connections();
+    std::set<std::string> targets;
+    std::string seen;
+    for (std::size_t k = before; k < all.size(); ++k) {
+      targets.insert(all[k].label);
+      seen += all[k].label + "\n";
+    }
+    EXPECT_EQ(targets.size(), c.requests) << c.path << "\n" << seen;
   }
 }
 
