@@ -9,7 +9,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
+
+#include "radio/visualizer/graph_stroke_layer.h"
 
 namespace tarvio::radio {
 
@@ -148,47 +151,38 @@ void paintBars(Canvas& k, int variant) {
 
 void paintWave(Canvas& k, int variant) {
   const auto count = static_cast<int>(k.s.levels.size());
+  GraphStrokeLayer lines(k.p, QSizeF(k.w, k.h));
   if (variant == 3) {
     const int n = std::max(24, count);
-    QPainterPath line;
-    for (int j = 0; j < n; ++j) {
-      const QPointF point(k.w * j / (n - 1), 0.62 * k.h - 0.5 * k.h * k.level(j));
-      if (j == 0) {
-        line.moveTo(point);
-      } else {
-        line.lineTo(point);
-      }
-    }
-    QPainterPath area(QPointF(0, k.h));
-    area.connectPath(line);
-    area.lineTo(k.w, k.h);
-    area.closeSubpath();
+    QPolygonF line;
+    for (int j = 0; j < n; ++j)
+      line << QPointF(k.w * j / (n - 1), 0.62 * k.h - 0.5 * k.h * k.level(j));
+    QPolygonF area = line;
+    area << QPointF(k.w, k.h) << QPointF(0, k.h);
     QLinearGradient gradient(0, 0, 0, k.h);
     gradient.setColorAt(0, withOpacity(k.s.accent, 0.45));
     gradient.setColorAt(1, withOpacity(k.s.accent, 0.05));
+    // The line covers the area's edge, so the area needs no smoothing of its own.
+    k.p.setRenderHint(QPainter::Antialiasing, false);
     k.p.setPen(Qt::NoPen);
     k.p.setBrush(gradient);
-    k.p.drawPath(area);
-    k.stroke(line, withOpacity(kWhite, 0.85), 2.4);
+    k.p.drawPolygon(area);
+    k.p.setRenderHint(QPainter::Antialiasing, true);
+    lines.stroke(line, withOpacity(kWhite, 0.85), 2.4);
     return;
   }
   const int n = std::max(20, count);
   for (int layer = 0; layer <= variant; ++layer) {
-    QPainterPath path;
+    QPolygonF line;
     for (int j = 0; j < n; ++j) {
       const double l = k.level(j);
       double d = l * k.h * (0.48 - 0.1 * layer) * std::sin(0.55 * j + 3.2 * l + 1.1 * layer);
       if (layer % 2 == 1) d *= -0.85;
-      const QPointF point(k.w * j / (n - 1), 0.52 * k.h - d);
-      if (j == 0) {
-        path.moveTo(point);
-      } else {
-        path.lineTo(point);
-      }
+      line << QPointF(k.w * j / (n - 1), 0.52 * k.h - d);
     }
     const double opacity = std::clamp((k.s.playing ? 0.9 : 0.4) - 0.18 * layer, 0.15, 0.95);
-    k.stroke(path, withOpacity(layer == 0 ? k.s.accent : kWhite, opacity), layer == 0 ? 2.4 : 1.6,
-             Qt::FlatCap, Qt::RoundJoin);
+    lines.stroke(line, withOpacity(layer == 0 ? k.s.accent : kWhite, opacity),
+                 layer == 0 ? 2.4 : 1.6);
   }
 }
 
@@ -283,26 +277,22 @@ QColor auroraPalette(const Canvas& k, int variant, double t) {
 }
 
 void paintAurora(Canvas& k, int variant) {
+  GraphStrokeLayer curtains(k.p, QSizeF(k.w, k.h));
   for (int curtain = 0; curtain < 5; ++curtain) {
-    QPainterPath path;
+    QPolygonF line;
     for (int j = 0; j < 28; ++j) {
       const double l = k.level(3 * curtain + j);
-      const QPointF point(k.w * j / 27,
-                          k.h * (0.22 + 0.14 * curtain) +
-                              0.08 * k.h * std::sin(0.45 * j + 0.8 * curtain + 3 * k.a) +
-                              0.18 * k.h * (l - 0.4));
-      if (j == 0) {
-        path.moveTo(point);
-      } else {
-        path.lineTo(point);
-      }
+      line << QPointF(k.w * j / 27, k.h * (0.22 + 0.14 * curtain) +
+                                        0.08 * k.h * std::sin(0.45 * j + 0.8 * curtain + 3 * k.a) +
+                                        0.18 * k.h * (l - 0.4));
     }
     const QColor colour = withOpacity(auroraPalette(k, variant, curtain / 5.0), 0.35 + 0.45 * k.a);
     const double width = 2.2 + 1.4 * k.a;
     if (variant == 0) {
-      k.softStroke(path, colour, width, 3);
+      // Blurred: wider by two sigma and fainter.
+      curtains.stroke(line, withOpacity(colour, colour.alphaF() * 0.6), width + 2 * 3);
     } else {
-      k.stroke(path, colour, width, Qt::RoundCap);
+      curtains.stroke(line, colour, width);
     }
   }
 }
