@@ -64,7 +64,8 @@ bool LivePlayerShot::start(QString* error) {
       *m_media, test_panel::MediaServerOptions{.panelLiveAsHls = m_hls,
                                                .solidColourLive = true,
                                                .panelUser = kUser,
-                                               .panelPassword = kPassword});
+                                               .panelPassword = kPassword,
+                                               .panelApiBase = m_panel->baseUrl()});
   auto database = std::make_shared<data::DatabaseHelper>(m_dir.path());
   auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();
   const std::optional<std::string> media = m_server->url("");

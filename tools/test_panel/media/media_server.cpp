@@ -261,6 +261,13 @@ struct MediaServer::Impl {
       const int status = req.has_param("status") ? std::stoi(req.get_param_value("status")) : 302;
       res.set_redirect(req.get_param_value("to"), status);
     });
+    if (!options.panelApiBase.empty()) {
+      const auto toPanel = [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(options.panelApiBase + req.target, 302);
+      };
+      server.Get("/player_api.php", toPanel);
+      server.Get("/xmltv.php", toPanel);
+    }
     vodRoutes.install(server);
     pipedRoutes.install(server);
   }

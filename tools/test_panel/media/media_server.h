@@ -39,6 +39,9 @@ struct MediaServerOptions {
   // The panel account the stream routes accept; empty: any.
   std::string panelUser{};
   std::string panelPassword{};
+  // Where the panel's API and guide requests (player_api.php, xmltv.php) are sent on with a 302,
+  // for a client whose server address is this one; empty: they are not answered.
+  std::string panelApiBase{};
 };
 
 // Serves MediaLibrary assets over HTTP on 127.0.0.1 from an ephemeral port, on its own threads,
