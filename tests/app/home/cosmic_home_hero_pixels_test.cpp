@@ -1,5 +1,6 @@
 // The cinematic hero on real libmpv players under Xvfb: the panel's live addresses lead to the
 // media server's solid-colour channels, one colour per stream id.
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -174,6 +175,20 @@ TEST_F(CosmicHomeHeroPixels, AFocusedLiveCoverShowsItsChannelOnlyOnceTheFocusRes
   EXPECT_FALSE(near(heroColour(), first)) << heroColour().name().toStdString();
   EXPECT_FALSE(near(heroColour(), second));
   ASSERT_TRUE(heroShows(second)) << heroColour().name().toStdString();
+}
+
+// No sound output opens (ALSA without a card, and no sound server): the preview plays its
+// channel without sound instead of failing for want of audio.
+TEST_F(CosmicHomeHeroPixels, ALiveCoverPlaysWithoutSoundWhenNoAudioDeviceOpens) {
+  ::setenv("ALSA_CARD", "tarvio-no-card", 1);
+  ::setenv("ALSA_PCM_CARD", "tarvio-no-card", 1);
+  playback::setMpvOptionOverrides({{"ao", "alsa"}});
+  const QColor colour = colourOf(1002);
+  hero->focusCover(liveCover(1002));
+  EXPECT_TRUE(heroShows(colour)) << heroColour().name().toStdString();
+  playback::setMpvOptionOverrides({{"ao", "null"}});
+  ::unsetenv("ALSA_CARD");
+  ::unsetenv("ALSA_PCM_CARD");
 }
 
 }  // namespace
