@@ -31,6 +31,18 @@ inline void spin(int ms) {
   while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Spins the event loop until `condition` holds (true) or `limitMs` passed (false).
+template <class F>
+bool waitFor(F&& condition, int limitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return true;
+}
+
 // The fastest of `runs` runs, in milliseconds.
 template <class F>
 double bestOf(int runs, F&& run) {

@@ -49,16 +49,6 @@ constexpr int kChannels = 20000;
 constexpr auto kHold = std::chrono::seconds(6);
 constexpr auto kRepeat = std::chrono::milliseconds(33);
 
-bool spinUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -102,7 +92,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sign-in failed\n");
     return 1;
   }
-  spinUntil(
+  tarvio::bench::waitFor(
       [&] { return !container.notifier(frame::liveCategoriesProvider).state().categories.empty(); },
       20000);
   auto settings = container.notifier(frame::tvSettingsProvider).state().settings;
@@ -137,7 +127,7 @@ int main(int argc, char** argv) {
                     .value<live::LiveTvScreenViewModel*>();
   auto* list = root->findChild<QQuickItem*>("channelList");
   auto* column = root->findChild<QQuickItem*>("wideChannelPanel");
-  if (!spinUntil(
+  if (!tarvio::bench::waitFor(
           [&] {
             return window.activeFocusItem() == list && state->channels()->count() >= kChannels;
           },
@@ -145,7 +135,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the list did not get the focus (%d rows)\n", state->channels()->count());
     return 1;
   }
-  spinUntil([] { return false; }, 1500);
+  tarvio::bench::waitFor([] { return false; }, 1500);
 
   std::atomic<std::int64_t> swappedAt{0};
   QObject::connect(
@@ -166,7 +156,7 @@ int main(int argc, char** argv) {
     first = false;
     const auto handled = Clock::now();
     work.push_back(std::chrono::duration<double, std::milli>(handled - stepStart).count());
-    const bool swapped = spinUntil([&] { return swappedAt != before; }, 200);
+    const bool swapped = tarvio::bench::waitFor([&] { return swappedAt != before; }, 200);
     if (swapped) {
       const auto at = Clock::time_point(Clock::duration(swappedAt.load()));
       toSwap.push_back(std::chrono::duration<double, std::milli>(at - stepStart).count());
@@ -174,10 +164,10 @@ int main(int argc, char** argv) {
       ++missed;
     }
     const auto next = stepStart + kRepeat;
-    spinUntil([&] { return Clock::now() >= next; }, 1000);
+    tarvio::bench::waitFor([&] { return Clock::now() >= next; }, 1000);
   }
   send(window, QEvent::KeyRelease, Qt::Key_Down);
-  spinUntil([] { return false; }, 200);
+  tarvio::bench::waitFor([] { return false; }, 200);
 
   std::printf("live browse, %d channels, Down held %llds as X11 pairs every %lldms: %zu steps\n",
               kChannels, static_cast<long long>(kHold.count()),
@@ -194,6 +184,6 @@ int main(int argc, char** argv) {
               column->property("delegatesMade").toInt() - madeBefore, madeBefore);
   std::printf("  load average: %s\n", bench::loadAverage().c_str());
   root.reset();
-  spinUntil([] { return false; }, 1300);
+  tarvio::bench::waitFor([] { return false; }, 1300);
   return 0;
 }

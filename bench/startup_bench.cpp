@@ -50,18 +50,9 @@ using tarvio::bench::Install;
 using tarvio::bench::loadAverage;
 using tarvio::bench::printActions;
 using tarvio::bench::spin;
+using tarvio::bench::waitFor;
 
 constexpr int kRuns = 10;
-
-bool waitFor(const std::function<bool()>& condition, int limitMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-  }
-  return true;
-}
 
 struct Figures {
   double median = 0;
