@@ -15,7 +15,8 @@
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
 //   shot --scene radio-countries --out PNG  (the same on the country list, one country chosen)
 //   shot --scene radio-sort --out PNG  (the radio screen with its sort picker open)
-//   shot --scene language-grid|video-section [--language CODE] [--press KEYS] --out PNG
+//   shot --scene language-grid|video-section|backend-section [--language CODE] [--press KEYS] --out
+//   PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -159,8 +160,11 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     const bool started = session.start(&error);
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
     const bool downloads = parser.value("scene") == QLatin1String("offline-downloads");
+    const bool backends = parser.value("scene") == QLatin1String("backend-section");
     const bool seeded =
-        !started || !downloads || tarvio::shot::seedOfflineDownloads(session.container(), &error);
+        !started ||
+        ((!downloads || tarvio::shot::seedOfflineDownloads(session.container(), &error)) &&
+         (!backends || session.seedBackends(&error)));
     if (started && parser.isSet("language")) {
       const auto language = tarvio::data::parseStored<tarvio::data::AppUiLanguage>(
           parser.value("language").toStdString());
@@ -240,12 +244,13 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
-  parser.addOption({"scene",
-                    "built-in scene: test (default), video, controls, audio-tracks, home, "
-                    "classic-home, cosmic, cosmic-hero, previews, live-player, "
-                    "parental-settings, radio-bar, radio, radio-countries, radio-sort, "
-                    "offline-downloads or a settings section (language-grid, video-section)",
-                    "name", "test"});
+  parser.addOption(
+      {"scene",
+       "built-in scene: test (default), video, controls, audio-tracks, home, "
+       "classic-home, cosmic, cosmic-hero, previews, live-player, "
+       "parental-settings, radio-bar, radio, radio-countries, radio-sort, "
+       "offline-downloads or a settings section (language-grid, video-section, backend-section)",
+       "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
   parser.addOption(

@@ -47,6 +47,9 @@ QString settingsSectionFile(const QString& scene) {
   if (scene == QLatin1String("video-section")) {
     return QStringLiteral("qrc:/Tarvio/Settings/SettingsVideoSection.qml");
   }
+  if (scene == QLatin1String("backend-section")) {
+    return QStringLiteral("qrc:/Tarvio/Settings/BackendSelectionSection.qml");
+  }
   return {};
 }
 

@@ -1,22 +1,30 @@
 #include "signed_in_session.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTcpServer>
 
 #include "data/local/database_helper.h"
 #include "frame/app_entry.h"
+#include "frame/backend/backend_telemetry_providers.h"
+#include "frame/backend/iptv_backend_providers.h"
 #include "frame/common/service_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/startup/startup_providers.h"
 #include "frame/window/quick_desktop_window.h"
 #include "offline/offline_download_providers.h"
+#include "panel/backend/backend_device_telemetry.h"
+#include "panel/backend/store/backend_device_telemetry_dao.h"
+#include "panel/backend/store/iptv_routes_cache_dao.h"
 #include "spin_until.h"
 #include "sports/sport_home_card_providers.h"
 #include "sports_hub_seeder.h"
@@ -61,6 +69,9 @@ bool SignedInSession::start(QString* error) {
       frame::secureStoreProvider.overrideWithValue(keyring),
       // Saved downloads stay in the session's folder, never the user's documents.
       offline::offlineDocumentsFolderProvider.overrideWithValue(m_dir.filePath("documents")),
+      // The backend statistics read the session's samples, never the user's.
+      frame::backendDeviceTelemetryRecorderProvider.overrideWithValue(
+          std::make_shared<panel::BackendDeviceTelemetry>(*database)),
   };
   // The program's own sport card, as the application library installs it.
   for (auto& sportCard : sports::sportHomeCardOverrides())
@@ -90,6 +101,49 @@ bool SignedInSession::start(QString* error) {
 }
 
 support::state::ProviderContainer& SignedInSession::container() { return m_entry->container(); }
+
+bool SignedInSession::seedBackends(QString* error) {
+  auto& c = m_entry->container();
+  m_secondBackend = std::make_unique<test_panel::TestPanel>();
+  m_secondBackend->addAccount({.username = kUser, .password = kPassword});
+  m_secondBackend->start();
+  QTcpServer closed;  // a port taken and given back: nothing listens there
+  closed.listen(QHostAddress::LocalHost, 0);
+  const std::vector<panel::IptvBackendEndpoint> routes{
+      {"second", m_secondBackend->baseUrl(), std::nullopt, 0},
+      {"dead", "http://127.0.0.1:" + std::to_string(closed.serverPort()), std::nullopt, 0}};
+  closed.close();
+  auto database = c.read(frame::databaseHelperProvider);
+  support::blockingWait(
+      panel::IptvRoutesCacheDao(*database).replaceCatalog(routes, 2, std::nullopt));
+  auto* selector = c.read(frame::backendSelectorServiceProvider);
+  frame::bumpIptvRouteCatalogRefresh(c);
+  if (!spinUntil(
+          [&] {
+            return selector->endpoints().size() == 3 && !selector->isProbing() &&
+                   selector->healthResults().size() == 3;
+          },
+          15000)) {
+    *error = QStringLiteral("the backends were not probed");
+    return false;
+  }
+  const auto accountId = c.read(frame::authProvider).session->account.id;
+  panel::BackendDeviceTelemetryDao dao(*database);
+  const std::pair<const char*, std::int64_t> samples[] = {
+      {"primary", 640}, {"primary", 580}, {"second", 910}};
+  for (const auto& [backend, ms] : samples) {
+    support::blockingWait(dao.insert({.accountId = accountId,
+                                      .backendId = backend,
+                                      .backendHost = backend,
+                                      .metricType = data::BackendDeviceMetricType::liveStartup,
+                                      .durationMs = ms,
+                                      .success = true,
+                                      .deviceType = std::nullopt,
+                                      .recordedAt = QDateTime::currentDateTime()}));
+  }
+  c.invalidate(frame::backendTelemetryStatsProvider);
+  return true;
+}
 
 bool SignedInSession::go(const std::string& path, QString* error) {
   auto& c = m_entry->container();

@@ -47,10 +47,14 @@ class SignedInSession {
   bool go(const std::string& path, QString* error);
   // The root's provider container (after start).
   support::state::ProviderContainer& container();
+  // For the backend controls (after start): a second answering backend and a dead one in the
+  // route catalogue, probed, and a few start-up samples of this device through the active one.
+  bool seedBackends(QString* error);
 
  private:
   QTemporaryDir m_dir;
   std::unique_ptr<test_panel::TestPanel> m_panel;
+  std::unique_ptr<test_panel::TestPanel> m_secondBackend;
   std::unique_ptr<frame::QuickDesktopWindow> m_desktop;
   std::unique_ptr<frame::AppEntry> m_entry;
   QQmlEngine& m_engine;

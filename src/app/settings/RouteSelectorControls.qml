@@ -106,28 +106,10 @@ Column {
       enabled: !controls.model.probing
       changeCallback: (mode) => controls.model.chooseMode(mode)
     }
-    // The indeterminate bar while probing: a segment sweeping the track.
-    Rectangle {
+    BackendProbingBar {
       objectName: "routeProbing"
       width: body.width
-      height: 4
-      radius: 2
-      clip: true
-      visible: controls.model.probing
-      color: TvTheme.palette.surfaceCard
-      Rectangle {
-        width: parent.width / 3
-        height: parent.height
-        radius: 2
-        color: TvTheme.palette.primaryRed
-        NumberAnimation on x {
-          from: -body.width / 3
-          to: body.width
-          duration: 1200
-          loops: Animation.Infinite
-          running: controls.model.probing
-        }
-      }
+      running: controls.model.probing
     }
     Text {
       visible: controls.model.manualMode
@@ -158,45 +140,16 @@ Column {
         value: endpointId
         groupValue: controls.model.markedId
         enabled: !controls.model.probing
-        changeCallback: (chosen) => controls.model.chooseRoute(chosen)
+        changeCallback: (chosen) => controls.model.chooseBackend(chosen)
       }
     }
-    TvFocusable {
-      id: retest
+    SettingsOutlinedButton {
       objectName: "routeRetest"
       visible: !controls.compact
-      enabled: !controls.model.probing
-      skipTraversal: controls.compact || controls.model.probing
-      width: retestRow.implicitWidth + 32
-      height: 44
-      playNavSound: false
-      playSpatialSound: false
+      enabled: !controls.model.probing && !controls.compact
+      text: controls.model.refreshText
+      iconKind: "refresh"
       onPressed: controls.model.retest()
-      Rectangle {
-        anchors.fill: parent
-        radius: 10
-        color: "transparent"
-        border.width: 1
-        border.color: retest.enabled ? TvTheme.palette.textSecondary : TvTheme.palette.divider
-      }
-      Row {
-        id: retestRow
-        anchors.centerIn: parent
-        spacing: 8
-        Text {
-          anchors.verticalCenter: parent.verticalCenter
-          text: "\u21bb"
-          color: TvTheme.palette.textPrimary
-          font.pixelSize: 18
-        }
-        Text {
-          anchors.verticalCenter: parent.verticalCenter
-          text: controls.model.refreshText
-          textFormat: Text.PlainText
-          color: TvTheme.palette.textPrimary
-          font.pixelSize: 14
-        }
-      }
     }
   }
 }

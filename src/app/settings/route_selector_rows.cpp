@@ -1,6 +1,7 @@
 #include "settings/route_selector_rows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "panel/backend/route_selector_ui.h"
 
@@ -19,12 +20,10 @@ QString RouteSelectorRows::label(const ui::AppStrings& strings,
   return n < 1 ? strings.backendNotProbedYet() : strings.routeNumber(n);
 }
 
-QString RouteSelectorRows::tileTitle(const ui::AppStrings& strings,
-                                     const std::vector<panel::IptvBackendEndpoint>& endpoints,
-                                     const panel::IptvBackendEndpoint& endpoint,
+QString RouteSelectorRows::decorated(const ui::AppStrings& strings, QString label,
                                      const std::optional<panel::BackendHealthModel>& health,
                                      bool active) {
-  QString title = label(strings, endpoints, endpoint.id);
+  QString title = std::move(label);
   if (health) {
     title += QStringLiteral(" (") +
              (health->timedOut ? strings.backendTimeout() : utf8(health->latencyLabel())) +
@@ -32,6 +31,14 @@ QString RouteSelectorRows::tileTitle(const ui::AppStrings& strings,
   }
   if (active) title += QStringLiteral(" \u2713");
   return title;
+}
+
+QString RouteSelectorRows::tileTitle(const ui::AppStrings& strings,
+                                     const std::vector<panel::IptvBackendEndpoint>& endpoints,
+                                     const panel::IptvBackendEndpoint& endpoint,
+                                     const std::optional<panel::BackendHealthModel>& health,
+                                     bool active) {
+  return decorated(strings, label(strings, endpoints, endpoint.id), health, active);
 }
 
 std::optional<panel::BackendHealthModel> RouteSelectorRows::healthOf(
@@ -66,11 +73,17 @@ QStringList RouteSelectorRows::bannerChips(const ui::AppStrings& strings,
                     selector.selectionMode() == data::BackendSelectionMode::manual
                         ? strings.backendSelectionManual()
                         : strings.backendSelectionAuto()};
-  if (!active.empty()) {
-    const auto health = healthOf(selector, active);
-    if (health && !health->timedOut) chips.append(utf8(health->latencyLabel()));
-  }
+  if (const auto latency = activeLatency(selector)) chips.append(*latency);
   return chips;
+}
+
+std::optional<QString> RouteSelectorRows::activeLatency(
+    const panel::BackendSelectorService& selector) {
+  const auto& active = selector.activeBackendId();
+  if (!active || active->empty()) return std::nullopt;
+  const auto health = healthOf(selector, *active);
+  if (!health || health->timedOut) return std::nullopt;
+  return utf8(health->latencyLabel());
 }
 
 QString RouteSelectorRows::markedId(const panel::BackendSelectorService& selector) {

@@ -28,6 +28,9 @@ class RouteSelectorRows {
                        const std::vector<panel::IptvBackendEndpoint>& endpoints,
                        std::string_view id);
   // The label, then " (" the time-out text or the latency ")" once probed, then " ✓" when active.
+  static QString decorated(const ui::AppStrings& strings, QString label,
+                           const std::optional<panel::BackendHealthModel>& health, bool active);
+  // `decorated` over the route label of the endpoint.
   static QString tileTitle(const ui::AppStrings& strings,
                            const std::vector<panel::IptvBackendEndpoint>& endpoints,
                            const panel::IptvBackendEndpoint& endpoint,
@@ -41,6 +44,8 @@ class RouteSelectorRows {
   // The banner: the active route, the mode, and the latency unless the active one timed out.
   static QStringList bannerChips(const ui::AppStrings& strings,
                                  const panel::BackendSelectorService& selector);
+  // The active backend's latency, unless it has no probe result or timed out.
+  static std::optional<QString> activeLatency(const panel::BackendSelectorService& selector);
   // The manual choice in manual mode when one is set, else the active backend.
   static QString markedId(const panel::BackendSelectorService& selector);
 };

@@ -8,9 +8,9 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTcpServer>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/settings/backend_test_peers.h"
 #include "frame/backend/iptv_backend_providers.h"
 #include "frame/common/service_scope.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -33,25 +33,8 @@ using settings::RouteSelectorRows;
 using settings::RouteSelectorViewModel;
 using support::blockingWait;
 
-// An address nothing listens on: a port taken and given back.
-std::string refusingAddress() {
-  QTcpServer server;
-  server.listen(QHostAddress::LocalHost, 0);
-  return "http://127.0.0.1:" + std::to_string(server.serverPort());
-}
-
-// A loopback panel that accepts the fixture's account: another backend of it.
-struct Backend {
-  explicit Backend(std::chrono::milliseconds delay = 0ms) {
-    panel.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});
-    if (delay > 0ms) panel.setFault("/player_api.php", test_panel::PanelFault::delayed(delay));
-    panel.start();
-  }
-  IptvBackendEndpoint endpoint(std::string id) const {
-    return {std::move(id), panel.baseUrl(), std::nullopt, 0};
-  }
-  test_panel::TestPanel panel;
-};
+using Backend = settings::test::LoopbackBackend;
+using settings::test::refusingAddress;
 
 constexpr char kScene[] = R"(
 import QtQuick 2.15
@@ -231,9 +214,7 @@ TEST_F(RouteSelectorTest, NothingChangesTheSelectionDuringAProbe) {
   start({answering.endpoint("answering"), slow.endpoint("slow")});
   blockingWait(selector->setSelectionMode(data::BackendSelectionMode::manual));
   show();
-  const auto manualBefore = selector->manualBackendId();
   auto probing = selector->runProbeAndSelect("test");
-  ASSERT_TRUE(selector->isProbing());
   ASSERT_TRUE(waitFor([&] { return model->probing(); }));
   EXPECT_TRUE(shown("routeProbing"));
   for (const char* name : {"routeModeAuto", "routeModeManual", "routeTile_1", "routeRetest"}) {
@@ -242,14 +223,7 @@ TEST_F(RouteSelectorTest, NothingChangesTheSelectionDuringAProbe) {
     EXPECT_FALSE(found.first()->isEnabled()) << name;
   }
   EXPECT_TRUE(tarvio::test::visualItemsNamed(page, "routeAdaptiveSwitch").first()->isEnabled());
-  model->chooseMode(QStringLiteral("auto"));
-  model->chooseRoute(QString::fromStdString(idAt(1)));
-  model->retest();
-  blockingWait(std::move(probing));
-  spin(100);
-  EXPECT_EQ(selector->selectionMode(), data::BackendSelectionMode::manual);
-  EXPECT_EQ(selector->manualBackendId(), manualBefore);
-  EXPECT_FALSE(selector->isProbing()) << "no re-test followed";
+  settings::test::expectNoSelectionCallDuringProbe(*model, *selector, std::move(probing), idAt(1));
 }
 
 // The switch off: the switch and the hint only; on again, the banner comes back.

@@ -3,8 +3,8 @@ import QtQuick 2.15
 // The line icons of the controls and the side rail, drawn here as paths on a 24-unit grid:
 // "search", "refresh", "backspace", "close", "home", "live_tv", "movie", "tv", "sports_soccer",
 // "radio", "replay", "download_for_offline", "alt_route", "settings", "memory", "system_update",
-// "person", "logout", "grid_view", "view_list", "play", "pause", "play_circle", "delete" and
-// "folder". `filled` (the selected form) also fills the
+// "person", "logout", "grid_view", "view_list", "play", "pause", "play_circle", "delete",
+// "folder" and "cloud_download". `filled` (the selected form) also fills the
 // icon's body softly.
 Item {
   id: icon
@@ -88,6 +88,10 @@ Item {
     "delete": (c) => { c.moveTo(4, 7); c.lineTo(20, 7); c.moveTo(9.5, 7); c.lineTo(9.5, 4); c.lineTo(14.5, 4)
                        c.lineTo(14.5, 7); c.moveTo(10.5, 10.5); c.lineTo(10.5, 17); c.moveTo(13.5, 10.5)
                        c.lineTo(13.5, 17) },
+    "cloud_download": (c) => { c.moveTo(9, 18.5); c.lineTo(7, 18.5); c.arc(7, 14, 4.5, Math.PI * 0.5, Math.PI * 1.45)
+                               c.arc(12.5, 10, 5.5, Math.PI * 1.1, Math.PI * 1.9); c.arc(17.5, 14, 4.5, Math.PI * 1.6, Math.PI * 0.5)
+                               c.lineTo(15, 18.5); c.moveTo(12, 11.5); c.lineTo(12, 20); c.moveTo(9.5, 17.5); c.lineTo(12, 20)
+                               c.lineTo(14.5, 17.5) },
     "logout": (c) => { c.moveTo(10, 3.5); c.lineTo(4.5, 3.5); c.lineTo(4.5, 20.5); c.lineTo(10, 20.5)
                        c.moveTo(9.5, 12); c.lineTo(20.5, 12); c.moveTo(16.5, 8); c.lineTo(20.5, 12); c.lineTo(16.5, 16) }
   })

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <QCoro/QCoroTask>
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include "app/frame/frame_test_fixture.h"
+#include "app/panel/panel_test_util.h"
+#include "frame/backend/observed_backend_selector.h"
+#include "panel/backend/iptv_backend_endpoint.h"
+#include "settings/backend_controls_view_model.h"
+#include "support/coro/blocking_wait.h"
+#include "test_panel.h"
+
+namespace tarvio::settings::test {
+
+// An address nothing listens on: a port taken and given back.
+inline std::string refusingAddress() {
+  QTcpServer server;
+  server.listen(QHostAddress::LocalHost, 0);
+  return "http://127.0.0.1:" + std::to_string(server.serverPort());
+}
+
+// A loopback panel that accepts the test account: another backend of it, answering at once or
+// after a delay.
+struct LoopbackBackend {
+  explicit LoopbackBackend(std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+    panel.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});
+    if (delay.count() > 0) {
+      panel.setFault("/player_api.php", test_panel::PanelFault::delayed(delay));
+    }
+    panel.start();
+  }
+  panel::IptvBackendEndpoint endpoint(std::string id) const {
+    return {std::move(id), panel.baseUrl(), std::nullopt, 0};
+  }
+  test_panel::TestPanel panel;
+};
+
+// Calls every control that changes the selection while the selector runs `probing` (in manual
+// mode), then checks once it has ended that none of them reached the selector.
+inline void expectNoSelectionCallDuringProbe(BackendControlsViewModel& model,
+                                             frame::ObservedBackendSelector& selector,
+                                             QCoro::Task<void> probing, const std::string& other) {
+  ASSERT_TRUE(selector.isProbing());
+  const auto manualBefore = selector.manualBackendId();
+  const auto activeBefore = selector.activeBackendId();
+  model.chooseMode(QStringLiteral("auto"));
+  model.chooseBackend(QString::fromStdString(other));
+  model.retest();
+  support::blockingWait(std::move(probing));
+  frame::test::FrameFixture::spin(100);
+  EXPECT_EQ(selector.selectionMode(), data::BackendSelectionMode::manual);
+  EXPECT_EQ(selector.manualBackendId(), manualBefore);
+  EXPECT_EQ(selector.activeBackendId(), activeBefore);
+  EXPECT_FALSE(selector.isProbing()) << "no re-test followed";
+  EXPECT_TRUE(model.manualMode());
+}
+
+}  // namespace tarvio::settings::test
