@@ -13,11 +13,17 @@ FocusScope {
     property TvSheetHost host
     anchors.fill: parent
 
-    function focusFirst() {
-        if (!root.sheet || !list.visible || root.sheet.firstFocusIndex < 0) return
-        list.positionViewAtIndex(root.sheet.firstFocusIndex, ListView.Contain)
-        const item = list.itemAtIndex(root.sheet.firstFocusIndex)
+    // Rows the list has not made yet are reached too.
+    function focusRow(index) {
+        if (!list.visible || index < 0 || index >= list.count) return false
+        list.forceLayout()
+        list.positionViewAtIndex(index, ListView.Contain)
+        const item = list.itemAtIndex(index)
         if (item) item.forceActiveFocus()
+        return item !== null
+    }
+    function focusFirst() {
+        if (root.sheet) root.focusRow(root.sheet.firstFocusIndex)
     }
 
     // After the first frame: the rows are laid out.
@@ -102,6 +108,8 @@ FocusScope {
                 subtleRing: true
                 subtleRadius: 18
                 onPressed: if (root.sheet) root.sheet.close()
+                Keys.onDownPressed: root.focusRow(Math.max(0, list.indexAt(10, list.contentY + 10)))
+                Keys.onUpPressed: {}
                 Text {
                     anchors.centerIn: parent
                     text: "✕"
@@ -173,6 +181,8 @@ FocusScope {
                     subtleRadius: 10
                     ensureVisibleOnFocus: true
                     onPressed: if (root.sheet) root.sheet.press(row.index)
+                    Keys.onUpPressed: if (!root.focusRow(row.index - 1)) closeButton.forceActiveFocus()
+                    Keys.onDownPressed: root.focusRow(row.index + 1)
                     Text {
                         id: timeText
                         anchors.left: parent.left

@@ -206,6 +206,14 @@ std::optional<data::EpgEntry> EpgGridSheet::programmeAt(int index) const {
   return m_lineEntries[static_cast<std::size_t>(index)];
 }
 
+int EpgGridSheet::programmeLineFrom(int index, int delta) const {
+  const int step = delta < 0 ? -1 : 1;
+  for (int i = index + step; i >= 0 && i < static_cast<int>(m_lineEntries.size()); i += step) {
+    if (m_lineEntries[static_cast<std::size_t>(i)]) return i;
+  }
+  return -1;
+}
+
 void EpgGridSheet::press(int index) {
   const std::optional<data::EpgEntry> programme = programmeAt(index);
   if (!programme || !m_rows.rows()[static_cast<std::size_t>(index)].replayable) return;

@@ -90,6 +90,9 @@ class EpgGridSheet : public QObject {
 
   // The offset to jump to (0: leave the list where it is).
   Q_INVOKABLE double takeScrollOffset();
+  // The next programme line from `index` (-1: before the first) in the direction of `delta`,
+  // past the day lines; -1 at the list's end.
+  Q_INVOKABLE int programmeLineFrom(int index, int delta) const;
   // OK or a click on a row or its "Replay" button: replays a replayable programme.
   Q_INVOKABLE void press(int index);
   Q_INVOKABLE void close();
