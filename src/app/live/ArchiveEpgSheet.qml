@@ -191,7 +191,8 @@ FocusScope {
                         width: 72
                         text: row.time
                         textFormat: Text.PlainText
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         font.family: "monospace"
                         font.pixelSize: 11
                         color: row.live ? FixedColors.onAir : AppTheme.palette.textSecondary
