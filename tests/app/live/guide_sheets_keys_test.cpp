@@ -133,6 +133,15 @@ TEST_F(GuideSheetsKeysTest, TheGridSheetJumpsToNowAndMovesByDirectionButNeverLef
   key(Qt::Key_Return);
   ASSERT_EQ(replayed.size(), 1u);
   EXPECT_EQ(replayed[0], sheet->programmeAt(line)->title);
+
+  // Up from a button goes to the button of the programme above, past a day line between.
+  const int above = sheet->programmeLineFrom(line, -1);
+  ASSERT_GE(above, 0);
+  ASSERT_TRUE(sheet->rows()[static_cast<std::size_t>(above)].replayable);
+  key(Qt::Key_Up);
+  EXPECT_EQ(focus(), QStringLiteral("epgGridReplay%1").arg(above));
+  key(Qt::Key_Down);
+  EXPECT_EQ(focus(), button);
   key(Qt::Key_Backspace);
   EXPECT_FALSE(host.hasSheet()) << "Back closes the sheet";
 }
