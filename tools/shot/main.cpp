@@ -10,6 +10,8 @@
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //   shot --scene offline-downloads [--press KEYS] --out PNG
+//   shot --scene guide-grid|archive-sheet [--press KEYS] --out PNG  (a channel's guide sheet
+//                                      over "/replay", on the panel's guide)
 //   shot --scene live-player [--live-view details|transparency|picker] --out PNG
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
@@ -55,6 +57,7 @@
 #include "data/options/app_ui_language.h"
 #include "frame/settings/app_preferences_notifier.h"
 #include "frame/settings/app_preferences_provider.h"
+#include "guide_sheets_shot.h"
 #include "home/home_hero_continue_card_view_model.h"
 #include "home/home_premium_nav_view_model.h"
 #include "home_lanes_seed.h"
@@ -156,6 +159,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     tarvio::shot::SignedInSession session(engine, *window);
     if (parser.isSet("classic-home")) session.addOverride(tarvio::shot::classicHomeOverride());
     if (parser.isSet("sports")) session.useSports();
+    if (tarvio::shot::isGuideSheetScene(parser.value("scene"))) session.useGuideAroundNow();
     QString error;
     const bool started = session.start(&error);
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
@@ -173,8 +177,10 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
               .notifier(tarvio::frame::appPreferencesProvider)
               .setUiLanguage(language.value_or(tarvio::data::AppUiLanguage::romanian)));
     }
-    const std::string route =
-        downloads ? std::string("/offline-downloads") : parser.value("route").toStdString();
+    const bool guideSheet = tarvio::shot::isGuideSheetScene(parser.value("scene"));
+    const std::string route = downloads    ? std::string("/offline-downloads")
+                              : guideSheet ? std::string("/replay")
+                                           : parser.value("route").toStdString();
     if (!started || !seeded || !session.go(route, &error)) {
       code = fail(1, error);
     } else {
@@ -191,6 +197,11 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
         parental =
             tarvio::shot::showParentalSettings(engine, *window, session.container(), pin, &error);
         if (!parental) code = fail(1, error);
+      }
+      if (code == 0 && guideSheet &&
+          !tarvio::shot::openGuideSheet(*window, session.container(), parser.value("scene"),
+                                        &error)) {
+        code = fail(1, error);
       }
       std::unique_ptr<QObject> section;
       if (code == 0 && !tarvio::shot::settingsSectionFile(parser.value("scene")).isEmpty()) {
@@ -249,7 +260,8 @@ int main(int argc, char** argv) {
        "built-in scene: test (default), video, controls, audio-tracks, home, "
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
        "parental-settings, radio-bar, radio, radio-countries, radio-sort, "
-       "offline-downloads or a settings section (language-grid, video-section, backend-section)",
+       "offline-downloads, guide-grid, archive-sheet or a settings section (language-grid, "
+       "video-section, backend-section)",
        "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
@@ -307,6 +319,7 @@ int main(int argc, char** argv) {
       scene != QLatin1String("parental-settings") && scene != QLatin1String("radio-bar") &&
       scene != QLatin1String("radio") && scene != QLatin1String("radio-countries") &&
       scene != QLatin1String("radio-sort") && scene != QLatin1String("offline-downloads") &&
+      !tarvio::shot::isGuideSheetScene(scene) &&
       tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
@@ -340,7 +353,7 @@ int main(int argc, char** argv) {
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
   if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings") ||
       !tarvio::shot::settingsSectionFile(scene).isEmpty() ||
-      scene == QLatin1String("offline-downloads")) {
+      scene == QLatin1String("offline-downloads") || tarvio::shot::isGuideSheetScene(scene)) {
     return signedInShot(parser, width, height, frames);
   }
   if (scene == QLatin1String("cosmic-hero")) {

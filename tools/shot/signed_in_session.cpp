@@ -57,6 +57,9 @@ bool SignedInSession::start(QString* error) {
     m_panel = std::make_unique<test_panel::TestPanel>(
         test_panel::CatalogueSize{.sportLineUp = true}, nowMs / 1000);
     test_panel::SportsHubSeeder(m_dir.path()).seedHub(nowMs);
+  } else if (m_guideAroundNow) {
+    m_panel = std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{},
+                                                      QDateTime::currentSecsSinceEpoch());
   }
   m_panel->addAccount({.username = kUser, .password = kPassword});
   m_panel->start();

@@ -41,6 +41,9 @@ class SignedInSession {
   // The panel's sport line-up with its matches on air now, and a seeded sports cache; before
   // start().
   void useSports() { m_sports = true; }
+  // Before start(): the panel's guide around the wall clock, so its ended programmes lie
+  // within the archive days.
+  void useGuideAroundNow() { m_guideAroundNow = true; }
   // Starts the root and signs in; false with the reason when either fails.
   bool start(QString* error);
   // "/" stays on the splash; any other path waits for the splash to leave first.
@@ -60,6 +63,7 @@ class SignedInSession {
   QQmlEngine& m_engine;
   std::vector<support::state::ProviderOverride> m_extra;
   bool m_sports = false;
+  bool m_guideAroundNow = false;
 };
 
 }  // namespace tarvio::shot

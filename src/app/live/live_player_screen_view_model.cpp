@@ -153,7 +153,7 @@ LivePlayerScreenViewModel::LivePlayerScreenViewModel(QObject* parent) : ScopedVi
     m_timers = std::move(options.timers);
     if (options.wallClock) m_wallClock = options.wallClock;
   } else {
-    m_runtime.clock = &support::Clock::steady();
+    // The runtime keeps the wall clock: the controller judges a replay's archive window by it.
     m_timers = eventLoopTimer;
   }
   attach();

@@ -1,8 +1,11 @@
 #include "live/player_epg_list_rules.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "support/text/text_functions.h"
 
@@ -12,12 +15,6 @@ namespace {
 
 using data::EpgEntry;
 using Entries = std::vector<EpgEntry>;
-
-void sortByStart(Entries& entries) {
-  std::stable_sort(entries.begin(), entries.end(), [](const EpgEntry& a, const EpgEntry& b) {
-    return a.startTimestamp < b.startTimestamp;
-  });
-}
 
 bool sameTextAndTitle(const EpgEntry& a, const EpgEntry& b) {
   return a.start == b.start && a.title == b.title;
@@ -42,6 +39,29 @@ std::optional<EpgEntry> onAir(const Entries& listings, std::int64_t nowSecs) {
     if (e.isNowPlaying) return e;
   }
   return std::nullopt;
+}
+
+// The time key without building its text: the start timestamp and the title.
+using TimeKeyView = std::pair<std::int64_t, std::string_view>;
+struct TimeKeyHash {
+  std::size_t operator()(const TimeKeyView& key) const {
+    return std::hash<std::int64_t>()(key.first) * 31 + std::hash<std::string_view>()(key.second);
+  }
+};
+
+bool sameTimeKey(const EpgEntry& a, const EpgEntry& b) {
+  return a.startTimestamp == b.startTimestamp && a.title == b.title;
+}
+
+// Copies of the entries, sorted by start (ties keep their order); each entry is copied once.
+Entries copiedByStart(std::vector<const EpgEntry*>& entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const EpgEntry* a, const EpgEntry* b) {
+    return a->startTimestamp < b->startTimestamp;
+  });
+  Entries out;
+  out.reserve(entries.size());
+  for (const EpgEntry* e : entries) out.push_back(*e);
+  return out;
 }
 
 std::optional<EpgEntry> matchOrHint(const Entries& listings, const std::optional<EpgEntry>& hint) {
@@ -109,33 +129,35 @@ Entries mergeEpgTimelineListings(const Entries& fresh, const Entries& existing) 
 Entries buildMergedPlayerEpgListings(const Entries& listings,
                                      const std::optional<EpgEntry>& nowProgramme,
                                      const std::optional<EpgEntry>& nextProgramme) {
-  Entries out = listings;
-  std::unordered_set<std::string> keys;
-  for (const auto& e : out) keys.insert(epgTimeKey(e));
+  std::vector<const EpgEntry*> kept;
+  kept.reserve(listings.size() + 2);
+  for (const auto& e : listings) kept.push_back(&e);
   for (const auto* extra : {&nowProgramme, &nextProgramme}) {
     if (!*extra || support::text::trimmed((*extra)->title).empty()) continue;
-    if (!keys.insert(epgTimeKey(**extra)).second) continue;
-    out.push_back(**extra);
+    if (std::any_of(kept.begin(), kept.end(),
+                    [&](const EpgEntry* e) { return sameTimeKey(*e, **extra); })) {
+      continue;
+    }
+    kept.push_back(&**extra);
   }
-  sortByStart(out);
-  return out;
+  return copiedByStart(kept);
 }
 
 Entries buildPlayerEpgTimelineList(const Entries& listings,
                                    const std::optional<EpgEntry>& current) {
-  Entries out;
-  std::unordered_set<std::string> keys;
+  std::vector<const EpgEntry*> kept;
+  kept.reserve(listings.size() + 1);
+  std::unordered_set<TimeKeyView, TimeKeyHash> keys;
+  keys.reserve(listings.size());
   for (const auto& e : listings) {
-    if (keys.insert(epgTimeKey(e)).second) out.push_back(e);
+    if (keys.insert({e.startTimestamp, e.title}).second) kept.push_back(&e);
   }
-  sortByStart(out);
   if (current && !current->title.empty() &&
-      std::none_of(out.begin(), out.end(),
-                   [&](const EpgEntry& e) { return sameTextAndTitle(e, *current); })) {
-    out.push_back(*current);
-    sortByStart(out);
+      std::none_of(kept.begin(), kept.end(),
+                   [&](const EpgEntry* e) { return sameTextAndTitle(*e, *current); })) {
+    kept.push_back(&*current);
   }
-  return out;
+  return copiedByStart(kept);
 }
 
 int playerEpgTimelineFocusIndex(const Entries& timeline, const std::optional<EpgEntry>& current,

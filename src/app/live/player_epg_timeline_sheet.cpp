@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <exception>
-#include <memory>
 #include <utility>
 
 #include <QCoro/QCoroTask>
 
-#include <QPointer>
-
 #include "data/errors/user_facing_error.h"
+#include "live/live_sheet_opening.h"
 #include "live/player_epg_list_rules.h"
 #include "playback/controllers/controller_steps.h"
 #include "ui/keys/fire_tv_keys.h"
@@ -44,27 +42,21 @@ QCoro::Task<void> PlayerEpgTimelineSheet::loadFull() {
   const auto alive = m_life.watch();
   m_loading = true;
   emit changed();
-  std::vector<data::EpgEntry> loaded;
-  std::exception_ptr failure;
-  try {
-    // The loader is held for the wait: the sheet may close meanwhile.
-    const FullLoader loader = m_options.fullLoader;
-    loaded = co_await loader();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  // A named copy: the sheet may close during the wait.
+  const FullGuideLoader loader = m_options.fullLoader;
+  FullGuideLoad load = co_await loadFullGuide(loader);
   // A result after the sheet closed is dropped.
   if (!alive.alive()) co_return;
   m_loading = false;
-  if (failure) {
+  if (load.failure) {
     if (m_listings.empty())
-      m_error = QString::fromStdString(data::UserFacingError::message(failure));
+      m_error = QString::fromStdString(data::UserFacingError::message(load.failure));
     rebuild();
     co_return;
   }
-  if (!loaded.empty()) {
+  if (!load.entries.empty()) {
     const std::int64_t now = m_options.nowSecs();
-    m_listings = mergeEpgTimelineListings(loaded, m_listings);
+    m_listings = mergeEpgTimelineListings(load.entries, m_listings);
     m_now = resolveTimelineNowPlaying(m_listings, m_now ? m_now : m_options.nowPlaying, now);
     m_next =
         resolveTimelineNextPlaying(m_listings, m_next ? m_next : m_options.nextPlaying, m_now, now);
@@ -233,15 +225,8 @@ double PlayerEpgTimelineSheet::scrollTarget(int index, double viewportHeight, do
 ui::TvSheetHandle showPlayerEpgTimelineSheet(ui::TvSheetHost& host,
                                              PlayerEpgTimelineSheet::Options options,
                                              std::function<void()> closed) {
-  auto* sheet = new PlayerEpgTimelineSheet(std::move(options));
-  auto handle = std::make_shared<std::optional<ui::TvSheetHandle>>();
-  sheet->setOnClose([handle] {
-    if (*handle) (*handle)->close();
-  });
-  *handle = host.open(kSheet, sheet, [closed = std::move(closed)](std::optional<QVariant>) {
-    if (closed) closed();
-  });
-  return **handle;
+  return openLiveSheet(host, kSheet, new PlayerEpgTimelineSheet(std::move(options)),
+                       std::move(closed));
 }
 
 }  // namespace tarvio::live

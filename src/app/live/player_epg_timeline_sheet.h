@@ -13,6 +13,7 @@
 
 #include "data/records/epg_entry.h"
 #include "data/records/live_stream.h"
+#include "live/full_guide_load.h"
 #include "live/player_epg_timeline_row.h"
 #include "support/coro/life_token.h"
 #include "ui/controls/tv_sheet_host.h"
@@ -48,7 +49,7 @@ class PlayerEpgTimelineSheet : public QObject {
   enum Mark { NoMark, NextMark, NowMark, ReplayMark, ArchiveMark };
   Q_ENUM(Mark)
 
-  using FullLoader = std::function<QCoro::Task<std::vector<data::EpgEntry>>()>;
+  using FullLoader = FullGuideLoader;
   struct Options {
     data::LiveStream stream;
     data::LiveStream catchupStream;

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -91,9 +93,14 @@ class LivePlayerScreenPixels : public ::testing::Test {
     container.reset();
   }
 
-  void openPlayer(std::vector<data::LiveStream> list) {
+  void openPlayer(std::vector<data::LiveStream> list,
+                  std::optional<frame::CatchupRequest> catchup = std::nullopt) {
     router->push("/player");
-    frame::setPlaybackSession(*container, std::move(list), 0);
+    if (catchup) {
+      frame::setPlaybackSession(*container, std::move(list), 0, *catchup, "Replay TV");
+    } else {
+      frame::setPlaybackSession(*container, std::move(list), 0);
+    }
     engine = test::makeQmlEngine();
     QQmlComponent component(engine.get(),
                             QUrl(QStringLiteral("qrc:/Tarvio/Live/LivePlayerScreen.qml")));
@@ -160,6 +167,28 @@ TEST_F(LivePlayerScreenPixels, AChannelPlaysWithoutSoundWhenNoAudioDeviceOpens) 
   openPlayer({channel(1)});
   EXPECT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
   playback::setMpvOptionOverrides({{"ao", "null"}});
+}
+
+TEST_F(LivePlayerScreenPixels, AReplayPlaysItsArchiveStreamsColourNotTheLiveChannels) {
+  // The list's channel is red (stream 1); its archive is another stream, green (stream 2), as a
+  // family channel's archive is. A programme that ended an hour ago, within the archive.
+  data::LiveStream live = channel(1);
+  live.tvArchive = true;
+  live.tvArchiveDuration = 3;
+  data::LiveStream archive = channel(2);
+  archive.tvArchive = true;
+  archive.tvArchiveDuration = 3;
+  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+  data::EpgEntry past;
+  past.title = "Emisiune trecută";
+  past.startTimestamp = now - 2 * 3600;
+  past.stopTimestamp = now - 3600;
+  past = past.withResolvedStartEnd();
+  ASSERT_TRUE(past.canReplayOn(archive, now)) << past.start;
+  openPlayer({live}, frame::CatchupRequest{.channel = archive, .programme = past});
+  EXPECT_TRUE(waitForCentre(kGreen)) << test::centreColour(*window).name().toStdString();
+  EXPECT_GE(server->connections().labelled("archive 2").size(), 1u);
+  EXPECT_TRUE(server->connections().labelled("live 1").empty()) << "the live channel never opened";
 }
 
 TEST_F(LivePlayerScreenPixels, AnEmptyViewIsNotTakenForAChannel) {

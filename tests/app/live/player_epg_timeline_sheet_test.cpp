@@ -12,7 +12,7 @@
 
 #include <QCoreApplication>
 
-#include "support/coro/wakeup.h"
+#include "app/live/guide_sheet_fixtures.h"
 
 namespace tarvio::live {
 namespace {
@@ -21,44 +21,13 @@ using data::EpgEntry;
 using Entries = std::vector<EpgEntry>;
 using Sheet = PlayerEpgTimelineSheet;
 
-constexpr std::int64_t kHour = 3600;
-constexpr std::int64_t kOnAirStart = 1'700'002'800;
-constexpr std::int64_t kNow = kOnAirStart + 600;
-
-EpgEntry programme(int hour, std::string title) {
-  EpgEntry e;
-  e.title = std::move(title);
-  e.startTimestamp = kOnAirStart + hour * kHour;
-  e.stopTimestamp = e.startTimestamp + kHour;
-  return e.withResolvedStartEnd();
-}
+using test::GatedGuide;
+using test::kNow;
+using test::programme;
 
 data::LiveStream channel(bool archive, std::int64_t days = 3) {
-  data::LiveStream s;
-  s.streamId = 5;
-  s.name = "Canal Arhivă";
-  s.tvArchive = archive;
-  s.tvArchiveDuration = days;
-  return s;
+  return test::guideChannel(5, "Canal Arhivă", archive, days);
 }
-
-// The full guide as a test hands it over: the loader waits until `release`.
-struct GatedGuide {
-  support::Wakeup gate;
-  Entries answer;
-  bool fail = false;
-  Sheet::FullLoader loader() {
-    return [this]() -> QCoro::Task<Entries> {
-      co_await gate;
-      if (fail) throw std::runtime_error("guide down");
-      co_return answer;
-    };
-  }
-  void release() {
-    gate.notify();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  }
-};
 
 struct Opened {
   std::vector<EpgEntry> replayed;

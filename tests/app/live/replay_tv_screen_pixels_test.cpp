@@ -1,4 +1,7 @@
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,10 +11,13 @@
 #include <QQuickWindow>
 
 #include "app/catalogue/live_rules_fixture.h"
+#include "live/archive_epg_sheet.h"
+#include "live/epg_grid_sheet.h"
 #include "live/player_epg_timeline_sheet.h"
 #include "live/replay_tv_screen_view_model.h"
 #include "live_screen_session.h"
 #include "support/quick/qml_test_util.h"
+#include "ui/theme/qml_fixed_colors.h"
 
 namespace tarvio::live {
 namespace {
@@ -104,6 +110,65 @@ TEST_F(ReplayTvScreenPixels, TheFocusedRowIsRingedAndTheTimelineCoversTheRowsWit
     }
   }
   EXPECT_GT(green, 200) << "no live row's time and chip";
+}
+
+// The guide grid and archive sheets over the screen, on a guide around the wall clock: the live
+// programme's chip is green, a past programme's "Replay" button amber.
+TEST_F(ReplayTvScreenPixels, TheGuideSheetsDrawTheLiveChipAndTheReplayButton) {
+  ASSERT_TRUE(waitUntil([&] { return !state->loading() && !state->shown().empty(); }, 8000));
+  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+  std::vector<data::EpgEntry> guide;
+  for (int h = -3; h <= 2; ++h) {
+    data::EpgEntry e;
+    e.title = "Emisiunea " + std::to_string(h + 10);
+    e.startTimestamp = now - 600 + h * 3600;
+    e.stopTimestamp = e.startTimestamp + 3600;
+    guide.push_back(e.withResolvedStartEnd());
+  }
+  data::LiveStream archive = state->shown().front();
+  archive.tvArchive = true;
+  archive.tvArchiveDuration = 3;
+  // The first shown item named `name`, or `name` and a line number (a day line may fall between).
+  const auto countNear = [&](const QString& name, QColor colour) {
+    QQuickItem* item = nullptr;
+    waitUntil(
+        [&] {
+          for (int line = -1; line < 12 && !item; ++line) {
+            const QString full = line < 0 ? name : name + QString::number(line);
+            for (QQuickItem* candidate : tarvio::test::visualItemsNamed(scene->root(), full)) {
+              if (candidate->isVisible() && candidate->width() > 0) item = candidate;
+            }
+          }
+          return item != nullptr;
+        },
+        3000);
+    if (!item) return -1;
+    waitUntil([] { return false; }, 500);
+    return pixelsNear(scene->window().grabWindow(), item, colour);
+  };
+
+  const ui::TvSheetHandle grid =
+      showEpgGridSheet(*state->sheetHost(), {.stream = archive,
+                                             .catchupStream = archive,
+                                             .listings = guide,
+                                             .isLoading = false,
+                                             .error = nullptr,
+                                             .onReplayProgram = [](const data::EpgEntry&) {},
+                                             .nowSecs = {}});
+  EXPECT_GT(countNear("epgGridLive", ui::QmlFixedColors::onAir()), 100) << "no LIVE chip";
+  EXPECT_GT(countNear("epgGridReplay", ui::QmlFixedColors::amber()), 40) << "no Replay button";
+  grid.close();
+
+  const ui::TvSheetHandle archiveSheet =
+      showArchiveEpgSheet(*state->sheetHost(), {.channel = archive,
+                                                .listings = guide,
+                                                .currentProgram = guide[3],
+                                                .isLoading = false,
+                                                .error = nullptr,
+                                                .onReplayProgram = [](const data::EpgEntry&) {},
+                                                .nowSecs = {}});
+  EXPECT_GT(countNear("archiveEpgNow", ui::QmlFixedColors::onAir()), 100) << "no ACUM chip";
+  archiveSheet.close();
 }
 
 }  // namespace

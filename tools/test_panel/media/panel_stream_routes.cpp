@@ -1,5 +1,6 @@
 #include "test_panel/media/panel_stream_routes.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -59,15 +60,26 @@ void installPanelStreamRoutes(httplib::Server& server, PanelStreamHooks hooks) {
              [shared](const httplib::Request& req, httplib::Response& res) {
                shared->segment(res, std::stoll(req.matches[3]));
              });
-  server.Get(
-      "/streaming/timeshift.php", [shared](const httplib::Request& req, httplib::Response& res) {
-        if (!allowed(*shared, req.get_param_value("username"), req.get_param_value("password")) ||
-            !req.has_param("stream") || !req.has_param("start")) {
-          res.status = 401;
-          return;
-        }
-        shared->pacedTs(res, "archive " + req.get_param_value("stream"), 0);
-      });
+  server.Get("/streaming/timeshift.php", [shared](const httplib::Request& req,
+                                                  httplib::Response& res) {
+    if (!allowed(*shared, req.get_param_value("username"), req.get_param_value("password")) ||
+        !req.has_param("stream") || !req.has_param("start")) {
+      res.status = 401;
+      return;
+    }
+    // With solid colours an archive shows its stream's colour, as its live form does.
+    const std::string stream = req.get_param_value("stream");
+    if (shared->solidColours) {
+      if (stream.empty() || stream.size() > 12 ||
+          !std::all_of(stream.begin(), stream.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        res.status = 404;
+        return;
+      }
+      shared->solidTs(res, "archive " + stream, std::stoll(stream));
+      return;
+    }
+    shared->pacedTs(res, "archive " + stream, 0);
+  });
 }
 
 }  // namespace tarvio::test_panel

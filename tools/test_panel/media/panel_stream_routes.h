@@ -34,7 +34,7 @@ struct PanelStreamHooks {
 // The panel's stream address forms: /live/<user>/<password>/<id>.ts (each id its own paced
 // stream; in the HLS mode a redirect to the .m3u8 form), /live/<user>/<password>/<id>.m3u8 and
 // its segments, and /streaming/timeshift.php (the archive from its start). With solidColours,
-// the live forms play the id's solid-colour channel instead.
+// the live forms and the archive play the id's solid-colour channel instead.
 void installPanelStreamRoutes(httplib::Server& server, PanelStreamHooks hooks);
 
 }  // namespace tarvio::test_panel
