@@ -1,16 +1,33 @@
 #include "vod/series_detail_opening.h"
 
+#include <exception>
+
 #include <QCoro/QCoroTask>
+
+#include <QLoggingCategory>
 
 #include "data/records/series_info_parser.h"
 #include "playback/global_playback_gate.h"
 #include "playback/vod_playback_prefetch_service.h"
 
 namespace tarvio::vod {
+namespace {
+
+Q_LOGGING_CATEGORY(lcSeriesPage, "tarvio.vod.series")
+
+// Left to itself, it runs to its end and frees itself; a failing stop is logged.
+QCoro::Task<void> stopEveryPlayer(playback::GlobalPlaybackGate& gate) {
+  try {
+    co_await gate.stopAll();
+  } catch (const std::exception& error) {
+    qCWarning(lcSeriesPage) << "stopping the players failed:" << error.what();
+  }
+}
+
+}  // namespace
 
 void SeriesDetailOpening::silencePlayers(playback::GlobalPlaybackGate& gate) {
-  // A task left to itself runs to its end and frees itself.
-  [[maybe_unused]] auto stopping = gate.stopAll();
+  [[maybe_unused]] auto stopping = stopEveryPlayer(gate);
   playback::VodPlaybackPrefetchService::instance().cancel();
 }
 
