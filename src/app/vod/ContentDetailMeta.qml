@@ -38,6 +38,8 @@ Column {
                 width: meta.compact ? 92 : 110
                 text: line.label
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                rightPadding: 6
                 font.pixelSize: 13
                 color: AppTheme.palette.textSecondary
             }

@@ -23,8 +23,6 @@ Rectangle {
     radius: 8
     clip: true
     color: SeriesBrowseColors.tileSurface(cosmic, AppTheme.palette)
-    border.width: focused ? 2 : 1
-    border.color: focused ? SeriesBrowseColors.focusRing(cosmic) : AppTheme.palette.divider
 
     Item {
         id: upper
@@ -88,5 +86,13 @@ Rectangle {
         }
         EpisodeStatusText { text: card.statusText; kind: card.statusKind }
         EpisodeProgressBar { visible: card.inProgress; width: parent.width; height: 6; progress: card.progress }
+    }
+    // The border over the picture.
+    Rectangle {
+        anchors.fill: parent
+        radius: card.radius
+        color: "transparent"
+        border.width: card.focused ? 2 : 1
+        border.color: card.focused ? SeriesBrowseColors.focusRing(card.cosmic) : AppTheme.palette.divider
     }
 }

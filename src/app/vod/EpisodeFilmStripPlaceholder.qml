@@ -15,7 +15,9 @@ Item {
     readonly property bool cosmic: AppPaletteScope.isCosmicScaffold
     clip: true
 
-    NumberAnimation on phase {
+    NumberAnimation {
+        target: placeholder
+        property: "phase"
         from: 0; to: 1
         duration: 10000
         loops: Animation.Infinite

@@ -11,6 +11,11 @@ Loader {
     property var properties: ({})
     readonly property bool present: piece.length > 0 && OptionalQmlPiece.present("Tarvio/Offline/" + piece + ".qml")
     active: services !== null && present
+    // Later values reach the loaded piece too.
+    onPropertiesChanged: {
+        if (!item) return
+        for (const name in properties) item[name] = properties[name]
+    }
     Component.onCompleted: {
         if (present)
             setSource("qrc:/Tarvio/Offline/" + piece + ".qml",

@@ -106,7 +106,7 @@ Item {
             color: AppTheme.palette.textSecondary
         }
         EpisodeOfflineSlot {
-            active: frame.hasEpisode && frame.services !== null
+            active: frame.hasEpisode && services !== null && present
             width: parent.width
             services: frame.services
             piece: "OfflineEpisodeDownloadAction"
