@@ -72,6 +72,9 @@ QCoro::Task<void> SeriesDetailScreenViewModel::load(bool forceRefresh) {
   const auto life = m_life.watch();
   auto& c = *m_environment.container;
   const std::int64_t id = m_seriesId;
+  // A later load (a refresh) makes this one's answers stale.
+  const int generation = ++m_loadGeneration;
+  const auto stale = [&] { return life.expired() || generation != m_loadGeneration; };
   if (!m_loading) {
     m_loading = true;
     emit loadedChanged();
@@ -85,7 +88,7 @@ QCoro::Task<void> SeriesDetailScreenViewModel::load(bool forceRefresh) {
   } catch (...) {
     warning = QString::fromStdString(data::UserFacingError::message(std::current_exception()));
   }
-  if (life.expired()) co_return;
+  if (stale()) co_return;
   if (!info) info = data::seriesInfoResponseFromListItem(m_item);
 
   std::optional<catalogue::ResolvedMetadata> metadata;
@@ -96,29 +99,29 @@ QCoro::Task<void> SeriesDetailScreenViewModel::load(bool forceRefresh) {
     } catch (...) {
       // The panel's own plot and genre stay.
     }
-    if (life.expired()) co_return;
+    if (stale()) co_return;
   }
   auto progress = std::make_shared<EpisodeProgressMap>();
   if (const auto repository = c.read(frame::seriesRepositoryProvider)) {
     try {
       auto reading = repository->getContinueWatchingEpisodes();
       const auto entries = co_await std::move(reading);
-      if (life.expired()) co_return;
+      if (stale()) co_return;
       for (const auto& entry : entries) {
         if (entry.seriesId == id) progress->insert_or_assign(entry.contentId, entry);
       }
     } catch (...) {
-      if (life.expired()) co_return;
+      if (stale()) co_return;
     }
   }
   bool favorite = false;
   try {
     auto reading = c.future(frame::seriesFavoriteIdsProvider);
     const auto ids = co_await std::move(reading);
-    if (life.expired()) co_return;
+    if (stale()) co_return;
     favorite = ids.count(id) > 0;
   } catch (...) {
-    if (life.expired()) co_return;
+    if (stale()) co_return;
   }
 
   // The information's series block wins where it has a value; the list item keeps the rest

@@ -156,6 +156,7 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   ui::RecordListModel<EpisodeTileRow> m_episodeRows;
   QTimer m_episodePrefetch;
   bool m_loading = true;
+  int m_loadGeneration = 0;
   bool m_loadedOnce = false;
   QString m_loadWarning;
   QString m_plot;

@@ -171,6 +171,23 @@ TEST_F(SeriesDetailScreenTest, ASeriesThatFailsToLoadShowsTheWarningWithTheListI
   EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 1);
 }
 
+TEST_F(SeriesDetailScreenTest, ARefreshKeepsTheSeasonAndTheFocusedEpisode) {
+  open("/series/30001?season=3");
+  SeriesDetailScreenViewModel vm({&session->container(), {}});
+  ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  ASSERT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
+  vm.focusEpisodeAt(7);
+  // Two in a row: the first one's answers are dropped, the second one's shown.
+  vm.refresh();
+  vm.refresh();
+  EXPECT_TRUE(vm.loading());
+  ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
+  EXPECT_EQ(vm.focusedIndex(), 7);
+  EXPECT_EQ(vm.focusedEpisode().id, 40032);
+  EXPECT_EQ(vm.episodeRows().size(), 12U);
+}
+
 TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
   open("/series/30001");
   scene = std::make_unique<QmlScene>(
