@@ -13,14 +13,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
 #include "data/records/series_info_response.h"
 #include "host/font_rules.h"
+#include "qml_bench_scene.h"
 #include "under_xvfb.h"
 #include "vod/tv_series_episodes_browse_state.h"
 
@@ -144,21 +143,10 @@ int main(int argc, char** argv) {
   tarvio::host::FontRules::apply();
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QGuiApplication app(argc, argv);
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/"));
-  QQmlComponent component(&engine);
-  component.setData(kScene, QUrl(QStringLiteral("qrc:/bench.qml")));
-  std::unique_ptr<QObject> root(component.create());
-  auto* item = qobject_cast<QQuickItem*>(root.get());
-  if (item == nullptr) {
-    std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-    return 1;
-  }
-  QQuickWindow window;
-  window.resize(1920, 1080);
-  item->setParentItem(window.contentItem());
-  item->setSize(QSizeF(1920, 1080));
-  window.show();
+  tarvio::bench::QmlBenchScene scene(kScene, 1920, 1080);
+  if (scene.item == nullptr) return 1;
+  QQuickItem* item = scene.item;
+  QQuickWindow& window = scene.window;
   measure(window, 30);  // warm up: the delegates and their first paint
   QMetaObject::invokeMethod(item, "update");
   const int placeholders = item->property("placeholders").toInt();
