@@ -212,6 +212,11 @@ std::string TestCatalogue::pictureAddress(int id) const {
   return m_pictureBase.empty() ? std::string() : m_pictureBase + TestPictures::patternPath(id);
 }
 
+std::string TestCatalogue::brokenPictureAddress() const {
+  std::lock_guard lock(m_pictureBaseMutex);
+  return m_pictureBase.empty() ? std::string() : m_pictureBase + "/pictures/missing.png";
+}
+
 std::string TestCatalogue::liveStreams(const std::string* categoryId) const {
   QJsonArray out;
   for (const auto& c : m_channels) {
@@ -326,24 +331,38 @@ std::string TestCatalogue::seriesInfo(int id) const {
                                  {"name", "Season " + num(season)},
                                  {"episode_count", m_size.episodesPerSeason}});
       QJsonArray list;
+      const bool emptySeason = m_size.seriesPageShapes && season == 2;
       for (const auto& e : s.episodes) {
-        if (e.season != season) continue;
-        list.append(
-            QJsonObject{{"id", num(e.id)},
-                        {"episode_num", e.episodeNum},
-                        {"title", q(e.title)},
-                        {"container_extension", q(e.extension)},
-                        {"season", e.season},
-                        {"info", QJsonObject{{"duration_secs", 2700}, {"duration", "00:45:00"}}}});
+        if (e.season != season || emptySeason) continue;
+        QJsonObject info{{"duration_secs", 2700}, {"duration", "00:45:00"}};
+        if (m_size.seriesPageShapes && e.episodeNum % 2 == 0) {
+          info.insert("movie_image", q(pictureAddress(e.id)));
+        } else if (m_size.seriesPageShapes && e.episodeNum == 1 && e.season == 1) {
+          info.insert("movie_image", q(brokenPictureAddress()));
+        }
+        const bool untitled = m_size.seriesPageShapes && e.episodeNum % 3 == 0;
+        list.append(QJsonObject{{"id", num(e.id)},
+                                {"episode_num", e.episodeNum},
+                                {"title", untitled ? QString() : q(e.title)},
+                                {"container_extension", q(e.extension)},
+                                {"season", e.season},
+                                {"info", info}});
       }
       episodes.insert(num(season), list);
     }
+    QJsonObject info{{"name", q(s.name)},
+                     {"plot", "A generated series."},
+                     {"genre", "Drama"},
+                     {"category_id", q(s.categoryId)}};
+    if (m_size.seriesPageShapes) {
+      info.insert("cover", q(pictureAddress(s.seriesId)));
+      info.insert("cast", "Ana Pop, Ion Ionescu");
+      info.insert("rating", "8.1");
+      info.insert("releaseDate", "2019-04-02");
+    }
     return compact(QJsonObject{
         {"seasons", seasons},
-        {"info", QJsonObject{{"name", q(s.name)},
-                             {"plot", "A generated series."},
-                             {"genre", "Drama"},
-                             {"category_id", q(s.categoryId)}}},
+        {"info", info},
         {"episodes", episodes},
     });
   }

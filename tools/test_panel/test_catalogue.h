@@ -29,6 +29,10 @@ struct CatalogueSize {
   bool sportLineUp = false;
   // The sport category's name (one without a sport word leaves only the broadcasters to find).
   const char* sportCategoryName = "RO | SPORT";
+  // Series pages: the second season of every series declared but empty; each episode's still
+  // the pattern picture on even episode numbers (a broken address on the first one), no title
+  // on every third; the series with a cover, cast, rating and year.
+  bool seriesPageShapes = false;
 
   // One of everything: for stand-ins of other services, which serve no catalogue.
   static constexpr CatalogueSize tiny() {
@@ -154,6 +158,8 @@ class TestCatalogue {
   std::vector<CatalogueCategory> m_seriesCategories;
   std::vector<CatalogueSeries> m_series;
   std::string pictureAddress(int id) const;
+  // An address under the picture base that the panel answers with 404.
+  std::string brokenPictureAddress() const;
 
   mutable std::mutex m_pictureBaseMutex;
   std::string m_pictureBase;

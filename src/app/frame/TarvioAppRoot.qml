@@ -69,6 +69,7 @@ Rectangle {
                           : root.app.routeName === "replay" ? "qrc:/Tarvio/Live/ReplayTvScreen.qml"
                           : root.app.routeName === "movies" ? "qrc:/Tarvio/Vod/MoviesScreen.qml"
                           : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml"
+                          : root.app.routeName === "series-detail" ? "qrc:/Tarvio/Vod/SeriesDetailScreen.qml"
                           : root.app.routeName === "radio" ? "qrc:/Tarvio/Radio/RadioScreen.qml"
                           : root.app.routeName === "route" ? "qrc:/Tarvio/Settings/RouteSelectorScreen.qml"
                           : root.app.routeName === "legal" ? "qrc:/Tarvio/Settings/LegalScreen.qml"

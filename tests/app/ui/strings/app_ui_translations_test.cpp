@@ -52,7 +52,15 @@ const std::set<std::string> kSameAsEnglishAllowed = {"account",
                                                      "videoSection",
                                                      "homeHeroDetails",
                                                      "homeHeroEpisode",
-                                                     "bootSectionSeries"};
+                                                     "bootSectionSeries",
+                                                     "seriesEpisodeNumbered",
+                                                     "seriesMinutes",
+                                                     "seriesTrailer",
+                                                     "seriesDescription",
+                                                     "detailsHeading",
+                                                     "detailsGenre",
+                                                     "detailsSourceShort",
+                                                     "metadataSourceOriginal"};
 
 TEST(AppUiTranslations, EveryKeyHasItsOwnTextInEveryLanguage) {
   const QStringList keys = AppUiTranslations::keys();

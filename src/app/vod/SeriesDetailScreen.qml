@@ -1,0 +1,259 @@
+import QtQuick
+import Tarvio.Frame
+import Tarvio.Ui
+import Tarvio.Vod
+
+// "/series/<id>": the series' seasons, its episode grid with statuses and progress, the focused
+// episode's preview, and the information sheet behind "INFO serial".
+FocusScope {
+    id: root
+    objectName: "seriesDetailScreen"
+    property ServiceScope services
+    property alias screenState: vm
+    readonly property bool cosmic: AppPaletteScope.isCosmicScaffold
+
+    SeriesDetailScreenViewModel {
+        id: vm
+        services: root.services
+        screenWidth: root.width
+    }
+
+    function applyFocus() {
+        if (vm.infoOpen) return
+        if (vm.focusArea === SeriesDetailScreenViewModel.Seasons) seasonsHolder.forceActiveFocus()
+        else if (vm.focusArea === SeriesDetailScreenViewModel.InfoButton) infoButton.forceActiveFocus()
+        else gridHolder.forceActiveFocus()
+    }
+    function backKey(event) {
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Backspace || event.key === Qt.Key_Back) {
+            event.accepted = vm.back()
+            return true
+        }
+        return false
+    }
+    Connections {
+        target: vm
+        function onFocusChanged() { root.applyFocus() }
+        function onInfoOpenChanged() { if (!vm.infoOpen) root.applyFocus() }
+        function onScrollRequested(offset, animated, durationMs) {
+            gridScroll.stop()
+            if (animated) {
+                gridScroll.to = offset
+                gridScroll.duration = durationMs
+                gridScroll.start()
+            } else {
+                grid.contentY = offset
+            }
+        }
+    }
+    // The first frame with the episodes laid out: the initial focus, once.
+    Timer {
+        id: shown
+        interval: 0
+        onTriggered: {
+            vm.viewShown(Math.max(0, grid.contentHeight - grid.height))
+            root.applyFocus()
+        }
+    }
+    Component.onCompleted: if (!vm.loading) shown.restart()
+    Connections {
+        target: vm
+        function onLoadedChanged() { if (!vm.loading) shown.restart() }
+    }
+    NumberAnimation { id: gridScroll; target: grid; property: "contentY"; easing.type: Easing.OutCubic }
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.cosmic ? "transparent" : AppTheme.palette.backgroundDark
+    }
+    Item {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
+        height: 56
+        Text {
+            objectName: "seriesName"
+            anchors { left: parent.left; right: infoButton.left; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            text: vm.name
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: 28
+            font.weight: Font.Bold
+            color: AppTheme.palette.textPrimary
+        }
+        TvFocusable {
+            id: infoButton
+            objectName: "seriesInfoButton"
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            width: infoLabel.implicitWidth + 32
+            height: 40
+            playNavSound: false
+            playSpatialSound: false
+            onPressed: vm.openInfo()
+            Keys.onPressed: (event) => {
+                if (root.backKey(event)) return
+                if (event.key === Qt.Key_Down) event.accepted = vm.infoButtonKey(event.key)
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: SeriesBrowseColors.tileSurface(root.cosmic, AppTheme.palette)
+                border.width: infoButton.activeFocus ? 2 : 1
+                border.color: infoButton.activeFocus ? SeriesBrowseColors.focusRing(root.cosmic) : AppTheme.palette.divider
+            }
+            Text {
+                id: infoLabel
+                anchors.centerIn: parent
+                text: AppStrings.seriesInfoButton
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                color: AppTheme.palette.textPrimary
+            }
+        }
+    }
+    Text {
+        objectName: "seriesWarning"
+        visible: vm.loadWarning.length > 0
+        anchors { left: parent.left; right: parent.right; top: header.bottom; leftMargin: 24; rightMargin: 24 }
+        text: vm.loadWarning
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: AppTheme.palette.textSecondary
+    }
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; margins: 24; topMargin: 36 }
+
+        FocusScope {
+            id: seasonsHolder
+            objectName: "seriesSeasons"
+            width: 180
+            height: parent.height
+            Keys.onPressed: (event) => {
+                if (root.backKey(event)) return
+                event.accepted = vm.seasonKey(event.key)
+            }
+            ListView {
+                id: seasons
+                anchors.fill: parent
+                model: vm.seasons
+                spacing: 6
+                clip: true
+                interactive: false
+                currentIndex: vm.seasonIndex
+                highlightFollowsCurrentItem: false
+                delegate: Rectangle {
+                    id: seasonRow
+                    required property int index
+                    required property string title
+                    required property bool selected
+                    readonly property bool focusedHere: seasonsHolder.activeFocus && selected
+                    objectName: "season:" + index
+                    width: seasons.width
+                    height: 44
+                    radius: 8
+                    color: selected ? SeriesBrowseColors.tileSurface(root.cosmic, AppTheme.palette) : "transparent"
+                    border.width: focusedHere ? 2 : 1
+                    border.color: focusedHere ? SeriesBrowseColors.focusRing(root.cosmic) : AppTheme.palette.divider
+                    Text {
+                        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                        text: seasonRow.title
+                        textFormat: Text.PlainText
+                        font.pixelSize: 14
+                        font.weight: seasonRow.selected ? Font.Bold : Font.Normal
+                        color: seasonRow.selected ? SeriesBrowseColors.accent(root.cosmic, AppTheme.palette) : AppTheme.palette.textPrimary
+                    }
+                    TapHandler { onTapped: vm.selectSeasonAt(seasonRow.index) }
+                }
+            }
+        }
+        FocusScope {
+            id: gridHolder
+            objectName: "seriesEpisodes"
+            anchors { left: seasonsHolder.right; leftMargin: 20; right: preview.left; rightMargin: 20 }
+            height: parent.height
+            Keys.onPressed: (event) => {
+                if (root.backKey(event)) return
+                event.accepted = vm.episodeKey(event.key)
+            }
+            Text {
+                visible: !vm.loading && grid.count === 0
+                anchors.centerIn: parent
+                text: AppStrings.seriesSelectEpisode
+                textFormat: Text.PlainText
+                color: AppTheme.palette.textSecondary
+            }
+            GridView {
+                id: grid
+                anchors.fill: parent
+                model: vm.episodes
+                cellWidth: Math.floor(width / vm.columns)
+                cellHeight: 88
+                clip: true
+                interactive: false
+                cacheBuffer: 0
+                delegate: Item {
+                    id: cell
+                    required property int index
+                    required property var model
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+                    EpisodeGridTile {
+                        objectName: "episodeTile:" + cell.index
+                        anchors { fill: parent; margins: 5 }
+                        services: root.services
+                        episodeId: cell.model.episodeId
+                        shortLabel: cell.model.shortLabel
+                        displayTitle: cell.model.displayTitle
+                        statusText: cell.model.statusText
+                        statusKind: cell.model.statusKind
+                        progress: cell.model.progress
+                        focused: gridHolder.activeFocus && cell.index === vm.focusedIndex
+                        TapHandler { onTapped: vm.focusEpisodeAt(cell.index) }
+                    }
+                }
+            }
+        }
+        EpisodePreviewPanel {
+            id: preview
+            anchors.right: parent.right
+            width: Math.max(260, Math.min(380, root.width * 0.24))
+            height: parent.height
+            hasEpisode: vm.hasFocusedEpisode
+            episodeLabel: vm.focusedEpisode.episodeLabel
+            title: vm.focusedEpisode.displayTitle
+            numberText: vm.focusedEpisode.numberText
+            durationText: vm.focusedEpisode.durationText
+            movieImage: vm.focusedEpisode.movieImage
+            progress: vm.focusedEpisode.progress
+            percentLine: vm.focusedEpisode.percentLine
+            rating: vm.rating
+            year: vm.year
+        }
+    }
+    Loader {
+        id: overlay
+        anchors.fill: parent
+        active: vm.infoOpen
+        focus: vm.infoOpen
+        sourceComponent: TvSeriesInfoOverlay {
+            focus: true
+            name: vm.name
+            cover: vm.cover
+            plot: vm.plot
+            genre: vm.genre
+            rating: vm.rating
+            year: vm.year
+            cast: vm.cast
+            metadataSource: vm.metadataSource
+            metadataLanguage: vm.metadataLanguage
+            loadWarning: vm.loadWarning
+            favorite: vm.favorite
+            hasTrailer: vm.hasTrailer
+            backAction: function() { vm.closeInfo() }
+            refreshAction: function() { vm.refresh() }
+            favoriteAction: function() { vm.toggleFavorite() }
+        }
+    }
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QCoro/QCoroFwd>
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include "data/records/series_info_response.h"
+#include "data/records/series_list_item.h"
+#include "frame/common/scoped_view_model.h"
+#include "playback/controllers/controller_runtime.h"
+#include "support/coro/life_token.h"
+#include "ui/models/record_list_model.h"
+#include "vod/series_detail_rows.h"
+#include "vod/tv_series_episodes_browse_state.h"
+
+namespace tarvio::vod {
+
+// The series page ("/series/<id>"): it silences every player as it opens, reads the series'
+// seasons, episodes, saved progress and metadata, and shows the studio layout (seasons, the
+// episode grid, the preview) and the series information sheet. Focus moves by the keys given
+// here; the view follows `focusArea` and `focusedLabel`.
+class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY loadedChanged)
+  Q_PROPERTY(QString loadWarning READ loadWarning NOTIFY loadedChanged)
+  Q_PROPERTY(QString name READ name NOTIFY loadedChanged)
+  Q_PROPERTY(QString cover READ cover NOTIFY loadedChanged)
+  Q_PROPERTY(QString plot READ plot NOTIFY loadedChanged)
+  Q_PROPERTY(QString genre READ genre NOTIFY loadedChanged)
+  Q_PROPERTY(QString rating READ rating NOTIFY loadedChanged)
+  Q_PROPERTY(QString year READ year NOTIFY loadedChanged)
+  Q_PROPERTY(QString cast READ cast NOTIFY loadedChanged)
+  Q_PROPERTY(QString metadataSource READ metadataSource NOTIFY loadedChanged)
+  Q_PROPERTY(QString metadataLanguage READ metadataLanguage NOTIFY loadedChanged)
+  Q_PROPERTY(bool hasTrailer READ hasTrailer NOTIFY loadedChanged)
+  Q_PROPERTY(bool adult READ adult NOTIFY loadedChanged)
+  Q_PROPERTY(bool favorite READ favorite NOTIFY favoriteChanged)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* seasons READ seasons CONSTANT)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* episodes READ episodes CONSTANT)
+  Q_PROPERTY(int focusedIndex READ focusedIndex NOTIFY focusChanged)
+  Q_PROPERTY(int seasonIndex READ seasonIndex NOTIFY focusChanged)
+  Q_PROPERTY(bool hasFocusedEpisode READ hasFocusedEpisode NOTIFY focusChanged)
+  Q_PROPERTY(tarvio::vod::EpisodeTileRow focusedEpisode READ focusedEpisode NOTIFY focusChanged)
+  Q_PROPERTY(QString focusedLabel READ focusedLabel NOTIFY focusChanged)
+  Q_PROPERTY(tarvio::vod::SeriesDetailScreenViewModel::FocusArea focusArea READ focusArea NOTIFY
+                 focusChanged)
+  Q_PROPERTY(bool infoOpen READ infoOpen NOTIFY infoOpenChanged)
+  Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY screenWidthChanged)
+  Q_PROPERTY(int columns READ columns NOTIFY screenWidthChanged)
+
+ public:
+  enum class FocusArea { Seasons, Episodes, InfoButton };
+  Q_ENUM(FocusArea)
+
+  struct Environment {
+    support::state::ProviderContainer* container = nullptr;
+    playback::ControllerRuntime runtime;
+  };
+
+  // The episode prefetch waits this long after the focus settles; it does nothing yet.
+  static constexpr int kEpisodePrefetchMs = 400;
+
+  explicit SeriesDetailScreenViewModel(QObject* parent = nullptr);
+  SeriesDetailScreenViewModel(Environment environment, QObject* parent = nullptr);
+  ~SeriesDetailScreenViewModel() override;
+
+  bool loading() const { return m_loading; }
+  QString loadWarning() const { return m_loadWarning; }
+  QString name() const;
+  QString cover() const;
+  QString plot() const { return m_plot; }
+  QString genre() const { return m_genre; }
+  QString rating() const;
+  QString year() const;
+  QString cast() const;
+  QString metadataSource() const { return m_metadataSource; }
+  QString metadataLanguage() const { return m_metadataLanguage; }
+  bool hasTrailer() const;
+  bool adult() const { return m_item.isAdult; }
+  bool favorite() const { return m_favorite; }
+  ui::RecordListModelBase* seasons() { return &m_seasonRows; }
+  ui::RecordListModelBase* episodes() { return &m_episodeRows; }
+  const std::vector<EpisodeTileRow>& episodeRows() const { return m_episodeRows.rows(); }
+  int focusedIndex() const { return m_focusedIndex; }
+  int seasonIndex() const;
+  bool hasFocusedEpisode() const;
+  EpisodeTileRow focusedEpisode() const;
+  QString focusedLabel() const;
+  FocusArea focusArea() const { return m_focusArea; }
+  bool infoOpen() const { return m_infoOpen; }
+  double screenWidth() const { return m_screenWidth; }
+  void setScreenWidth(double width);
+  int columns() const { return TvSeriesEpisodesBrowseState::studioColumns(m_screenWidth); }
+
+  const TvSeriesEpisodesBrowseState* browseState() const { return m_state.get(); }
+  std::int64_t seriesId() const { return m_seriesId; }
+
+  // Keys of the three places; true when the key was used.
+  Q_INVOKABLE bool episodeKey(int qtKey);
+  Q_INVOKABLE bool seasonKey(int qtKey);
+  Q_INVOKABLE bool infoButtonKey(int qtKey);
+  // Back: the sheet closes first, then the page goes.
+  Q_INVOKABLE bool back();
+  Q_INVOKABLE void focusEpisodeAt(int index);
+  Q_INVOKABLE void selectSeasonAt(int index);
+  Q_INVOKABLE void openInfo();
+  Q_INVOKABLE void closeInfo();
+  Q_INVOKABLE void refresh();
+  Q_INVOKABLE void toggleFavorite();
+  Q_INVOKABLE void playFocused();
+  // The view is shown and laid out: the initial focus, once.
+  Q_INVOKABLE void viewShown(double gridMaxExtent);
+  // The grid's scroll limit now; a jump asked for the focused tile.
+  Q_INVOKABLE void scrollFocusedIntoView(double gridMaxExtent);
+
+ signals:
+  void loadedChanged();
+  void favoriteChanged();
+  void focusChanged();
+  void infoOpenChanged();
+  void screenWidthChanged();
+  // The grid jumps to `offset`, or eases there over `durationMs`.
+  void scrollRequested(double offset, bool animated, int durationMs);
+  void closed();
+
+ private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  void attach();
+  QCoro::Task<void> load(bool forceRefresh);
+  void build(std::shared_ptr<const data::SeriesInfoResponse> info,
+             std::shared_ptr<const EpisodeProgressMap> progress);
+  void syncSeasons();
+  void syncEpisodes();
+  EpisodeTileRow rowFor(const data::SeriesEpisode& episode) const;
+  void setFocusedIndex(int index);
+  void setFocusArea(FocusArea area);
+  void restartPrefetch();
+
+  Environment m_environment;
+  support::LifeToken m_life;
+  std::int64_t m_seriesId = 0;
+  std::optional<std::int64_t> m_askedSeason;
+  data::SeriesListItem m_item;
+  std::vector<data::SeriesSeason> m_seasonList;
+  std::unique_ptr<TvSeriesEpisodesBrowseState> m_state;
+  ui::RecordListModel<SeriesSeasonRow> m_seasonRows;
+  ui::RecordListModel<EpisodeTileRow> m_episodeRows;
+  QTimer m_episodePrefetch;
+  bool m_loading = true;
+  int m_loadGeneration = 0;
+  bool m_loadedOnce = false;
+  QString m_loadWarning;
+  QString m_plot;
+  QString m_genre;
+  QString m_metadataSource;
+  QString m_metadataLanguage;
+  bool m_favorite = false;
+  int m_focusedIndex = 0;
+  FocusArea m_focusArea = FocusArea::Episodes;
+  bool m_infoOpen = false;
+  FocusArea m_focusBeforeInfo = FocusArea::Episodes;
+  double m_screenWidth = 1920;
+  double m_gridMaxExtent = 0;
+  bool m_shown = false;
+};
+
+}  // namespace tarvio::vod

@@ -1,0 +1,260 @@
+#include <memory>
+#include <string>
+
+#include <QCoro/QCoroTask>
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "app/frame/frame_test_fixture.h"
+#include "frame/catalogue/series_providers.h"
+#include "playback/global_playback_gate.h"
+#include "support/coro/blocking_wait.h"
+#include "support/quick/qml_test_util.h"
+#include "vod/series_detail_screen_view_model.h"
+#include "vod_screen_session.h"
+
+namespace tarvio::vod {
+namespace {
+
+using frame::test::FrameFixture;
+using support::blockingWait;
+using tarvio::test::activeFocusName;
+using tarvio::test::pressKey;
+using tarvio::test::QmlScene;
+using tarvio::test::waitUntil;
+
+// The panel's first series: 30001, seasons 1 and 3 with twelve episodes each (40001..40012 and
+// 40025..40036), season 2 declared but empty; stills on even episodes, a broken one on S01E01,
+// no title on every third.
+constexpr std::int64_t kSeries = 30001;
+
+test::VodScreenSession::Options seriesPageOptions() {
+  test::VodScreenSession::Options options;
+  options.size = {.vodCategories = 1,
+                  .moviesPerCategory = 1,
+                  .seriesCategories = 1,
+                  .seriesPerCategory = 2,
+                  .seasonsPerSeries = 3,
+                  .episodesPerSeason = 12,
+                  .seriesPageShapes = true};
+  options.preparePanel = [](test_panel::TestPanel& panel) { panel.servePictureAddresses(); };
+  return options;
+}
+
+data::SeriesEpisode panelEpisode(std::int64_t id, std::int64_t season, std::int64_t number) {
+  data::SeriesEpisode episode;
+  episode.id = id;
+  episode.seriesId = kSeries;
+  episode.seasonNumber = season;
+  episode.episodeNumber = number;
+  episode.seriesName = "Series 30001";
+  return episode;
+}
+
+class SeriesDetailScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session = std::make_unique<test::VodScreenSession>(seriesPageOptions());
+    ASSERT_TRUE(session->ready());
+    auto repository = session->container().read(frame::seriesRepositoryProvider);
+    ASSERT_TRUE(repository);
+    // Under way at a half, finished at exactly 0.95, and watched to the end.
+    blockingWait(repository->saveEpisodeProgress(panelEpisode(40003, 1, 3), 1350, 2700));
+    blockingWait(repository->saveEpisodeProgress(panelEpisode(40005, 1, 5), 2565, 2700));
+    blockingWait(repository->saveEpisodeProgress(panelEpisode(40002, 1, 2), 2700, 2700));
+  }
+  void TearDown() override {
+    if (scene) scene->releasePictures();
+    scene.reset();
+    session.reset();
+  }
+  void open(const std::string& location, std::optional<data::SeriesListItem> item = {}) {
+    if (item) {
+      session->router().push(location, *item);
+    } else {
+      session->router().push(location);
+    }
+  }
+  const EpisodeTileRow& row(const SeriesDetailScreenViewModel& vm, int index) {
+    return vm.episodeRows().at(static_cast<std::size_t>(index));
+  }
+
+  std::unique_ptr<test::VodScreenSession> session;
+  std::unique_ptr<QmlScene> scene;
+};
+
+TEST_F(SeriesDetailScreenTest, OpensOnTheFirstSeasonWithEpisodesAndStopsTheRadio) {
+  playback::GlobalPlaybackGate gate;
+  int radioStops = 0;
+  gate.setRadioStopCallback([&radioStops]() -> QCoro::Task<void> {
+    ++radioStops;
+    co_return;
+  });
+  ASSERT_TRUE(blockingWait(gate.claim(playback::ActivePlayerKind::radio, QStringLiteral("Radio"),
+                                      QStringLiteral("http://127.0.0.1/radio"))));
+  ASSERT_EQ(gate.activeKind(), playback::ActivePlayerKind::radio);
+
+  open("/series/30001?season=2");  // asked for the empty season
+  SeriesDetailScreenViewModel vm({&session->container(), {.gate = &gate}});
+  EXPECT_EQ(gate.activeKind(), playback::ActivePlayerKind::none);
+  EXPECT_EQ(radioStops, 1);
+  ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  EXPECT_TRUE(vm.loadWarning().isEmpty());
+  EXPECT_EQ(vm.name(), QStringLiteral("Series 30001"));
+  EXPECT_EQ(vm.seasons()->count(), 2);  // the empty season is left out
+  ASSERT_EQ(vm.browseState()->selectedSeasonNumber(), 1);
+  ASSERT_EQ(vm.episodeRows().size(), 12U);
+  EXPECT_EQ(vm.focusedIndex(), 0);
+  EXPECT_EQ(vm.focusedLabel(), QStringLiteral("episode_40001"));
+
+  struct Case {
+    int index;
+    QString title;
+    QString status;
+    double progress;
+    QString progressLine;
+    QString picture;
+  };
+  const QString base = QString::fromStdString(session->fixture().panel.baseUrl());
+  const std::vector<Case> cases{
+      {0, "Series 30001 S1E1", "NOU", -1, "", base + "/pictures/missing.png"},
+      {1, "Series 30001 S1E2", "NOU", -1, "", base + "/pictures/pattern/40002.png"},
+      {2, "Episod 3", "ÎN CURS", 0.5, "50% vizionat · 23 min rămase",
+       base + "/pictures/pattern/30001.png"},  // no still: the series' cover
+      {4, "Series 30001 S1E5", "NOU", -1, "", base + "/pictures/pattern/30001.png"},  // 0.95
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    const auto& tile = row(vm, c.index);
+    EXPECT_EQ(tile.displayTitle, c.title);
+    EXPECT_EQ(tile.statusText, c.status);
+    EXPECT_DOUBLE_EQ(tile.progress, c.progress);
+    EXPECT_EQ(tile.progressLine, c.progressLine);
+    EXPECT_EQ(tile.listPicture, c.picture);
+  }
+  EXPECT_EQ(row(vm, 0).shortLabel, QStringLiteral("E01"));
+  EXPECT_EQ(row(vm, 0).episodeLabel, QStringLiteral("S01E01"));
+
+  // Further on, the episodes before the focused one count as watched; the one under way stays.
+  vm.setScreenWidth(1920);
+  ASSERT_TRUE(vm.episodeKey(Qt::Key_Down));
+  ASSERT_TRUE(vm.episodeKey(Qt::Key_Right));
+  EXPECT_EQ(vm.focusedIndex(), 4);
+  EXPECT_EQ(row(vm, 0).statusText, QStringLiteral("VĂZUT"));
+  EXPECT_EQ(row(vm, 2).statusText, QStringLiteral("ÎN CURS"));
+  EXPECT_EQ(row(vm, 5).statusText, QStringLiteral("NOU"));
+  // Season 3 from the column: its first episode.
+  ASSERT_TRUE(vm.episodeKey(Qt::Key_Left));
+  ASSERT_TRUE(vm.episodeKey(Qt::Key_Left));
+  EXPECT_EQ(vm.focusArea(), SeriesDetailScreenViewModel::FocusArea::Seasons);
+  ASSERT_TRUE(vm.seasonKey(Qt::Key_Down));
+  EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
+  EXPECT_EQ(vm.focusedEpisode().id, 40025);
+  EXPECT_EQ(vm.focusedLabel(), QStringLiteral("season_3"));
+}
+
+TEST_F(SeriesDetailScreenTest, ASeriesThatFailsToLoadShowsTheWarningWithTheListItem) {
+  data::SeriesListItem item;
+  item.seriesId = 39999;
+  item.name = "Lost series";
+  item.plot = "From the list.";
+  open("/series/39999", item);
+  SeriesDetailScreenViewModel vm({&session->container(), {}});
+  ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  EXPECT_FALSE(vm.loadWarning().isEmpty());
+  EXPECT_EQ(vm.name(), QStringLiteral("Lost series"));
+  EXPECT_EQ(vm.plot(), QStringLiteral("From the list."));
+  EXPECT_TRUE(vm.episodeRows().empty());
+  EXPECT_FALSE(vm.hasFocusedEpisode());
+  EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 1);
+}
+
+TEST_F(SeriesDetailScreenTest, ARefreshKeepsTheSeasonAndTheFocusedEpisode) {
+  open("/series/30001?season=3");
+  SeriesDetailScreenViewModel vm({&session->container(), {}});
+  ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  ASSERT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
+  vm.focusEpisodeAt(7);
+  // Two in a row: the first one's answers are dropped, the second one's shown.
+  vm.refresh();
+  vm.refresh();
+  EXPECT_TRUE(vm.loading());
+  ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
+  EXPECT_EQ(vm.focusedIndex(), 7);
+  EXPECT_EQ(vm.focusedEpisode().id, 40032);
+  EXPECT_EQ(vm.episodeRows().size(), 12U);
+}
+
+TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
+  open("/series/30001");
+  scene = std::make_unique<QmlScene>(
+      "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: "
+      "true\n  property ServiceScope services\n"
+      "  SeriesDetailScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
+      "                       services: root.services } }",
+      1920, 1080, session->services());
+  ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+  scene->root()->forceActiveFocus();
+  auto* vm = scene->root()
+                 ->findChild<QQuickItem*>("screen")
+                 ->property("screenState")
+                 .value<SeriesDetailScreenViewModel*>();
+  ASSERT_TRUE(vm);
+  auto& window = scene->window();
+  const auto key = [&](int k) {
+    pressKey(window, k);
+    FrameFixture::spin(30);
+  };
+  // The plan's episode, in the grid.
+  ASSERT_TRUE(waitUntil(
+      [&] { return !vm->loading() && activeFocusName(window) == "seriesEpisodes"; }, 8000))
+      << activeFocusName(window).toStdString();
+  EXPECT_EQ(vm->focusedIndex(), 0);
+  auto* preview = scene->root()->findChild<QQuickItem*>("previewTitle");
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Series 30001 S1E1"));
+
+  // Three columns at this width: the arrows move the preview along.
+  key(Qt::Key_Right);
+  EXPECT_EQ(vm->focusedIndex(), 1);
+  EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Series 30001 S1E2"));
+  key(Qt::Key_Right);
+  EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Episod 3")) << "untitled";
+  key(Qt::Key_Right);  // the row's end
+  EXPECT_EQ(vm->focusedIndex(), 2);
+  key(Qt::Key_Down);
+  EXPECT_EQ(vm->focusedIndex(), 5);
+  key(Qt::Key_Left);
+  EXPECT_EQ(vm->focusedIndex(), 4);
+  EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Series 30001 S1E5"));
+
+  // Up twice: the "INFO serial" button; OK opens the sheet on its back button.
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  ASSERT_EQ(activeFocusName(window), QStringLiteral("seriesInfoButton"));
+  key(Qt::Key_Return);
+  ASSERT_TRUE(vm->infoOpen());
+  ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "infoBack"; }, 2000))
+      << activeFocusName(window).toStdString();
+  auto* name = scene->root()->findChild<QQuickItem*>("infoName");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->property("text").toString(), QStringLiteral("Series 30001"));
+  auto* cast = scene->root()->findChild<QQuickItem*>("infoCast");
+  ASSERT_TRUE(cast);
+  EXPECT_TRUE(cast->isVisible());
+
+  // Back closes it and gives the focus back where it was; Down returns to the grid.
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(vm->infoOpen());
+  ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "seriesInfoButton"; }, 2000));
+  key(Qt::Key_Down);
+  EXPECT_EQ(activeFocusName(window), QStringLiteral("seriesEpisodes"));
+  EXPECT_EQ(vm->focusedIndex(), 1);
+  EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace tarvio::vod

@@ -1,0 +1,108 @@
+#include "vod/series_episode_texts.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/vod/series_episode_fixture.h"
+
+namespace tarvio::vod {
+namespace {
+
+const ui::AppStrings ro;
+
+TEST(SeriesEpisodeTexts, RemainingMinutesRoundUpAndVanishAtTheEnd) {
+  struct Case {
+    std::int64_t duration;
+    std::int64_t position;
+    QString text;
+  };
+  const std::vector<Case> cases{
+      {0, 0, {}},
+      {0, 300, {}},
+      {-5, 0, {}},
+      {1500, 1500, {}},
+      {1500, 1600, {}},  // past the end
+      {1500, 1441, QStringLiteral("1 min rămase")},
+      {1500, 0, QStringLiteral("25 min rămase")},
+      {1500, -60, QStringLiteral("25 min rămase")},  // clamped to the duration
+      {1500, 1439, QStringLiteral("2 min rămase")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SeriesEpisodeTexts::remainingMinutes(ro, c.duration, c.position), c.text)
+        << c.duration << " " << c.position;
+  }
+  EXPECT_EQ(
+      SeriesEpisodeTexts::remainingMinutes(ui::AppStrings(data::AppUiLanguage::english), 1500, 0),
+      QStringLiteral("25 min left"));
+}
+
+TEST(SeriesEpisodeTexts, LabelsTitlesAndDurations) {
+  auto untitled = test::episodeOf(1, 7);
+  untitled.title.clear();
+  EXPECT_EQ(SeriesEpisodeTexts::title(ro, untitled), QStringLiteral("Episod 7"));
+  EXPECT_EQ(SeriesEpisodeTexts::title(ro, test::episodeOf(1, 7, "Pilot")), QStringLiteral("Pilot"));
+  EXPECT_EQ(SeriesEpisodeTexts::shortLabel(test::episodeOf(1, 1)), QStringLiteral("E01"));
+  EXPECT_EQ(SeriesEpisodeTexts::shortLabel(test::episodeOf(1, 120)), QStringLiteral("E120"));
+
+  struct Case {
+    std::string text;
+    std::int64_t seconds;
+    QString shown;
+  };
+  const std::vector<Case> durations{
+      {"00:42:10", 2530, QStringLiteral("00:42:10")},
+      {"", 2530, QStringLiteral("42 min")},
+      {"", 89, QStringLiteral("1 min")},
+      {"", 1, QStringLiteral("0 min")},
+      {"", 0, {}},
+  };
+  for (const auto& c : durations) {
+    auto episode = test::episodeOf(1, 1);
+    episode.duration = c.text;
+    episode.durationSecs = c.seconds;
+    EXPECT_EQ(SeriesEpisodeTexts::duration(ro, episode), c.shown) << c.seconds;
+  }
+  EXPECT_EQ(SeriesEpisodeTexts::status(ro, TvEpisodeWatchStatus::nou), QStringLiteral("NOU"));
+  EXPECT_EQ(SeriesEpisodeTexts::status(ro, TvEpisodeWatchStatus::inCurs),
+            QStringLiteral("ÎN CURS"));
+  EXPECT_EQ(SeriesEpisodeTexts::status(ro, TvEpisodeWatchStatus::vazut), QStringLiteral("VĂZUT"));
+}
+
+TEST(SeriesEpisodeTexts, ProgressShowsOnlyStrictlyBetweenZeroAndFinished) {
+  struct Case {
+    double fraction;
+    bool inProgress;
+  };
+  const std::vector<Case> cases{{0, false},    {0.001, true}, {0.5, true},  {0.949, true},
+                                {0.95, false}, {1.0, false},  {-0.2, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(episodeFractionInProgress(c.fraction), c.inProgress) << c.fraction;
+  }
+  EXPECT_EQ(SeriesEpisodeTexts::percent(0.505), 51);
+  EXPECT_EQ(SeriesEpisodeTexts::percent(1.7), 100);
+}
+
+TEST(SeriesEpisodeTexts, TheListRowsPictureFallsBackToTheCovers) {
+  struct Case {
+    std::string still;
+    QString seasonCover;
+    QString seriesCover;
+    QString picture;
+  };
+  const std::vector<Case> cases{
+      {" http://127.0.0.1/s.png ", "http://c/season.png", "http://c/series.png",
+       QStringLiteral("http://127.0.0.1/s.png")},
+      {"   ", "http://c/season.png", "http://c/series.png", QStringLiteral("http://c/season.png")},
+      {"", "", "http://c/series.png", QStringLiteral("http://c/series.png")},
+      {"", "", "", {}},
+  };
+  for (const auto& c : cases) {
+    const auto episode = test::episodeOf(1, 2, "", c.still);
+    EXPECT_EQ(SeriesEpisodeTexts::listPicture(episode, c.seasonCover, c.seriesCover), c.picture)
+        << c.still;
+  }
+}
+
+}  // namespace
+}  // namespace tarvio::vod
