@@ -47,6 +47,9 @@ QString settingsSectionFile(const QString& scene) {
   if (scene == QLatin1String("video-section")) {
     return QStringLiteral("qrc:/Tarvio/Settings/SettingsVideoSection.qml");
   }
+  if (scene == QLatin1String("settings-update") || scene == QLatin1String("update-dialog")) {
+    return QStringLiteral("qrc:/Tarvio/Settings/SettingsUpdateSection.qml");
+  }
   return {};
 }
 
