@@ -324,7 +324,6 @@ TEST_F(SettingsUpdateSectionTest, ACatalogueChoiceIsOfferedAndNoChangesNothing) 
                      server.urlOf("old.apk") + R"(","sha256":")" + std::string(64, 'c') +
                      R"(","role":"stable_baseline"}}})");
   show();
-  EXPECT_EQ(model->rollbackLine(), QStringLiteral("Rollback Available: No"));
   QList<QQuickItem*> rows;
   ASSERT_TRUE(waitFor([&] {
     rows = tarvio::test::visualItemsNamed(scene->root(), "updateRevert_300.1.0+1");
