@@ -434,4 +434,39 @@ TEST_F(SettingsUpdateSectionTest, TheUpdateDialogDownloadsRetriesAndSnoozes) {
   EXPECT_EQ(launcher->starts.size(), 1u);
 }
 
+// Back closes the update dialog without snoozing: the focus returns to the check row, and the
+// next check offers the update again.
+TEST_F(SettingsUpdateSectionTest, BackClosesTheUpdateDialogWithoutSnoozing) {
+  serveManifests(installerManifest("300.9.0+1", "setup.exe"), versionOnly("300.1.0+1"));
+  show();
+  focusCheckRow();
+  for (int round = 0; round < 2; ++round) {
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return focusedRow() == "updateDialogDownload"; }, 5000)) << round;
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return model->openUpdateDialog() == nullptr; })) << round;
+    ASSERT_TRUE(waitFor([&] { return focusedRow() == "updateCheckRow"; })) << round;
+  }
+  EXPECT_FALSE(support::blockingWait(repository()->getSettings()).snoozedUpdateVersion);
+  EXPECT_TRUE(launcher->starts.empty());
+}
+
+// Built without the wide layout the block ends with the install history and a divider; the wide
+// layout leaves both out.
+TEST_F(SettingsUpdateSectionTest, TheNarrowLayoutListsTheInstallHistory) {
+  execute(
+      "INSERT INTO ota_install_history (version, channel, installed_at, source, apk_path, sha256) "
+      "VALUES ('300.1.0+1', 'stable', 0, 'ota_stable', '', '')");
+  show();
+  ASSERT_EQ(model->historyLines(), QStringList{"300.1.0+1 · Stable · — · OTA Stable"});
+  auto* history = scene->root()->findChild<QQuickItem*>("updateHistory");
+  auto* divider = scene->root()->findChild<QQuickItem*>("updateClosingDivider");
+  ASSERT_TRUE(history && divider);
+  EXPECT_TRUE(history->isVisible());
+  EXPECT_TRUE(divider->isVisible());
+  section->setProperty("wide", true);
+  EXPECT_FALSE(history->isVisible());
+  EXPECT_FALSE(divider->isVisible());
+}
+
 }  // namespace
