@@ -18,6 +18,7 @@
 #include "settings/tv_ota_update_dialog_view_model.h"
 #include "support/state/provider_container.h"
 #include "ui/controls/qml_dialog_maker.h"
+#include "ui/controls/qml_trailer_launch_dialog.h"
 
 namespace tarvio::settings {
 
@@ -50,13 +51,10 @@ SettingsUpdateSectionViewModel::~SettingsUpdateSectionViewModel() {
   // Its dialogs go with the section; what they started goes on in the notifier. Their steps end
   // here even when a dialog could no longer close (its window went first).
   if (m_updateDialog) {
-    m_updateDialog->close();
+    m_updateDialog->closeForGoneOpener();
     if (m_updateDialog) m_updateDialog->dialogClosed();
   }
-  if (m_rollbackQuestion) {
-    QMetaObject::invokeMethod(m_rollbackQuestion, "close");
-    emit rollbackAnswered(false);
-  }
+  if (m_rollbackQuestion) QMetaObject::invokeMethod(m_rollbackQuestion, "close");
 }
 
 void SettingsUpdateSectionViewModel::setCatalogueDelayForTesting(
@@ -201,15 +199,14 @@ QCoro::Task<void> SettingsUpdateSectionViewModel::confirmRollback(Self self,
   std::unique_ptr<QObject, LaterDelete> question(
       ui::makeQmlDialog(self->m_host, kRollbackQuestion).release());
   if (!question) co_return;
-  QPointer<QQuickItem> previous = self->m_host->window()->activeFocusItem();
   question->setProperty("version", QString::fromStdString(choice.version));
-  connect(question.get(), SIGNAL(finished(bool)), self.data(), SLOT(answerRollback(bool)));
   self->m_rollbackQuestion = question.get();
-  QMetaObject::invokeMethod(question.get(), "open");
-  const bool yes = co_await qCoro(self.data(), &SettingsUpdateSectionViewModel::rollbackAnswered);
+  // The answer lives in this step, so it still arrives when the section has gone meanwhile; the
+  // question gives the focus back where it was.
+  ui::QmlTrailerLaunchDialog answer(question.get());
+  const bool yes = co_await answer.ask();
   if (!life.alive() || !self) co_return;
   self->m_rollbackQuestion = nullptr;
-  if (previous && previous->isVisible()) previous->forceActiveFocus(Qt::PopupFocusReason);
   if (!yes || !self->shown()) co_return;
   auto& container = *self->m_container;
   ++self->m_stepsInFlight;

@@ -93,13 +93,8 @@ class SettingsUpdateSectionViewModel : public tarvio::frame::ScopedViewModel {
   // A "Revert to" row: asks first; nothing while a rollback runs.
   Q_INVOKABLE void revert(int row);
 
- public slots:
-  // From the rollback question: yes, or no (also when it closed any other way).
-  void answerRollback(bool yes) { emit rollbackAnswered(yes); }
-
  signals:
   void changed();
-  void rollbackAnswered(bool yes);
 
  private:
   using Self = QPointer<SettingsUpdateSectionViewModel>;

@@ -42,6 +42,7 @@ QCoro::Task<void> showTvOtaUpdateDialog(QQuickItem* context,
   if (opened != nullptr) *opened = model.get();
   QMetaObject::invokeMethod(popup.get(), "open");
   co_await qCoro(model.get(), &TvOtaUpdateDialogViewModel::closed);
+  if (model->openerGone()) co_return;  // its items may be half gone
   if (previous && previous->isVisible()) previous->forceActiveFocus(Qt::PopupFocusReason);
 }
 

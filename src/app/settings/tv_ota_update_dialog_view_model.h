@@ -62,10 +62,21 @@ class TvOtaUpdateDialogViewModel : public QObject {
   Q_INVOKABLE void download();
   // "Mai târziu": snoozes the offered version, then asks the dialog to close.
   Q_INVOKABLE void later();
-  // Asks the dialog to close (its screen has gone).
+  // Asks the dialog to close.
   Q_INVOKABLE void close() { emit closeRequested(); }
-  // From the dialog once it has closed, whichever way.
-  Q_INVOKABLE void dialogClosed() { emit closed(); }
+  // Closes it for an opener that is going: the focus is then left where the window puts it.
+  void closeForGoneOpener() {
+    m_openerGone = true;
+    emit closeRequested();
+  }
+  bool openerGone() const { return m_openerGone; }
+  // From the dialog once it has closed, whichever way; `closed` comes once (a second one would
+  // reach an awaiter that has gone).
+  Q_INVOKABLE void dialogClosed() {
+    if (m_closed) return;
+    m_closed = true;
+    emit closed();
+  }
 
  signals:
   void changed();
@@ -82,6 +93,8 @@ class TvOtaUpdateDialogViewModel : public QObject {
   QString m_deviceLabel;
   AppUpdateState m_state;
   support::state::Subscription m_watch;
+  bool m_openerGone = false;
+  bool m_closed = false;
   support::LifeToken m_life;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -467,6 +468,51 @@ TEST_F(SettingsUpdateSectionTest, TheNarrowLayoutListsTheInstallHistory) {
   section->setProperty("wide", true);
   EXPECT_FALSE(history->isVisible());
   EXPECT_FALSE(divider->isVisible());
+}
+
+// A block that goes closes its open update dialog; a download it started goes on in the notifier.
+TEST_F(SettingsUpdateSectionTest, ABlockThatGoesClosesItsUpdateDialog) {
+  serveManifests(installerManifest("300.9.0+1", "setup.exe", 2 * 1024 * 1024),
+                 versionOnly("300.1.0+1"));
+  show();
+  focusCheckRow();
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return focusedRow() == "updateDialogDownload"; }, 5000));
+  QPointer<TvOtaUpdateDialogViewModel> dialog = model->openUpdateDialog();
+  press(Qt::Key_Return);
+  ASSERT_TRUE(state().isDownloading);
+  model = nullptr;
+  delete section;
+  section = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return dialog.isNull();
+  }));
+  EXPECT_TRUE(focusedRow().empty()) << "no dialog holds the focus: " << focusedRow();
+  ASSERT_TRUE(waitFor([&] { return launcher->starts.size() == 1; }, 8000));
+}
+
+// A block that goes while its rollback question is open closes it, and no rollback runs.
+TEST_F(SettingsUpdateSectionTest, ABlockThatGoesClosesItsRollbackQuestion) {
+  server.setFile(UpdateServer::kRollbackCatalog,
+                 R"({"android":{"stable_baseline":{"version":"300.1.0+1","apk":")" +
+                     server.urlOf("old.apk") + R"(","sha256":")" + std::string(64, 'c') +
+                     R"(","role":"stable_baseline"}}})");
+  show();
+  ASSERT_TRUE(waitFor([&] { return model->choices()->rowCount() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return model->stepsInFlight() == 0; }));
+  model->revert(0);
+  ASSERT_TRUE(waitFor([&] { return focusedRow() == "rollbackNo"; }));
+  model = nullptr;
+  delete section;
+  section = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return tarvio::test::visualItemsNamed(scene->window().contentItem(), "rollbackNo").isEmpty();
+  }));
+  spin(100);
+  EXPECT_FALSE(state().isRollingBack);
+  EXPECT_TRUE(server.requests("old.apk").empty());
 }
 
 }  // namespace
