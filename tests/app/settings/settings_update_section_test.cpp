@@ -186,6 +186,13 @@ class SettingsUpdateSectionTest : public ::testing::Test,
     server.setFile(UpdateServer::kStableManifest, stable);
     server.setFile(UpdateServer::kBetaManifest, beta);
   }
+  // A rollback catalogue offering 300.1.0+1, a package the server does not have.
+  void serveCatalogueChoice() {
+    server.setFile(UpdateServer::kRollbackCatalog,
+                   R"({"android":{"stable_baseline":{"version":"300.1.0+1","apk":")" +
+                       server.urlOf("old.apk") + R"(","sha256":")" + std::string(64, 'c') +
+                       R"(","role":"stable_baseline"}}})");
+  }
   void show() {
     scope = std::make_unique<frame::ServiceScope>(*container);
     scene = std::make_unique<tarvio::test::QmlScene>(kScene, 1000, 1100,
@@ -320,10 +327,7 @@ TEST_F(SettingsUpdateSectionTest, ACheckWithoutAnUpdateEndsInASnack) {
 // A catalogue choice appears as a "Revert to" row once the (shrunk) wait has passed; OK asks
 // first with the "No" button focused, and "No" changes nothing.
 TEST_F(SettingsUpdateSectionTest, ACatalogueChoiceIsOfferedAndNoChangesNothing) {
-  server.setFile(UpdateServer::kRollbackCatalog,
-                 R"({"android":{"stable_baseline":{"version":"300.1.0+1","apk":")" +
-                     server.urlOf("old.apk") + R"(","sha256":")" + std::string(64, 'c') +
-                     R"(","role":"stable_baseline"}}})");
+  serveCatalogueChoice();
   show();
   QList<QQuickItem*> rows;
   ASSERT_TRUE(waitFor([&] {
@@ -494,10 +498,7 @@ TEST_F(SettingsUpdateSectionTest, ABlockThatGoesClosesItsUpdateDialog) {
 
 // A block that goes while its rollback question is open closes it, and no rollback runs.
 TEST_F(SettingsUpdateSectionTest, ABlockThatGoesClosesItsRollbackQuestion) {
-  server.setFile(UpdateServer::kRollbackCatalog,
-                 R"({"android":{"stable_baseline":{"version":"300.1.0+1","apk":")" +
-                     server.urlOf("old.apk") + R"(","sha256":")" + std::string(64, 'c') +
-                     R"(","role":"stable_baseline"}}})");
+  serveCatalogueChoice();
   show();
   ASSERT_TRUE(waitFor([&] { return model->choices()->rowCount() == 1; }));
   ASSERT_TRUE(waitFor([&] { return model->stepsInFlight() == 0; }));
