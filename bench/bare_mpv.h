@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 
+#include "bench_basics.h"
 #include "playback/mpv_options.h"
 
 namespace tarvio::bench {
@@ -89,12 +90,6 @@ inline Figures bareZapsThrough(const std::vector<std::string>& urls,
   if (playing) mpv_terminate_destroy(playing);
   figures.missed = missed;
   return figures;
-}
-
-inline double percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[index];
 }
 
 inline void report(const char* stream, const Figures& controller, const Figures& bare,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,6 +73,13 @@ double longestStall(F&& run) {
   longest = std::max(longest, msSince(last));
   ticker.stop();
   return longest;
+}
+
+// The value below which the share `p` (0 to 1) of the values lies; 0 without values.
+inline double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()))];
 }
 
 }  // namespace tarvio::bench

@@ -49,12 +49,7 @@ FocusScope {
 }
 )";
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  const auto at = static_cast<std::size_t>(p * double(values.size() - 1));
-  std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(at), values.end());
-  return values[at];
-}
+using tarvio::bench::percentile;
 
 }  // namespace
 

@@ -160,12 +160,7 @@ struct Figures {
   int missed = 0;
 };
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
+using tarvio::bench::percentile;
 
 void print(const char* what, const Figures& f) {
   if (f.ms.empty()) {

@@ -49,11 +49,7 @@ constexpr int kChannels = 20000;
 constexpr auto kHold = std::chrono::seconds(6);
 constexpr auto kRepeat = std::chrono::milliseconds(33);
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()))];
-}
+using tarvio::bench::percentile;
 
 void send(QQuickWindow& window, QEvent::Type type, int key) {
   QKeyEvent event(type, key, Qt::NoModifier);

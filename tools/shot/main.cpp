@@ -19,6 +19,7 @@
 //   shot --scene radio-sort --out PNG  (the radio screen with its sort picker open)
 //   shot --scene language-grid|video-section|backend-section [--language CODE] [--press KEYS] --out
 //   PNG
+//   shot --scene settings-update|update-dialog --out PNG (over a loopback update server)
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -72,6 +73,7 @@
 #include "radio_bar_shot.h"
 #include "radio_screen_shot.h"
 #include "settings_section_shot.h"
+#include "settings_update_shot.h"
 #include "shot_window.h"
 #include "signed_in_session.h"
 #include "spin_until.h"
@@ -156,7 +158,14 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
   window->setColor(Qt::black);
   int code = 0;
   {
+    // Before the session: the update scenes' server outlives the program that reads it.
+    std::unique_ptr<tarvio::shot::UpdateShotServer> updates;
+    QTemporaryDir updateFolder;
+    if (tarvio::shot::isUpdateScene(parser.value("scene"))) {
+      updates = std::make_unique<tarvio::shot::UpdateShotServer>();
+    }
     tarvio::shot::SignedInSession session(engine, *window);
+    if (updates) session.addOverride(updates->repositoryOverride(updateFolder.path()));
     if (parser.isSet("classic-home")) session.addOverride(tarvio::shot::classicHomeOverride());
     if (parser.isSet("sports")) session.useSports();
     if (tarvio::shot::isGuideSheetScene(parser.value("scene"))) session.useGuideAroundNow();
@@ -208,6 +217,10 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
         section = tarvio::shot::showSettingsSection(engine, *window, session.container(),
                                                     parser.value("scene"), &error);
         if (!section) code = fail(1, error);
+      }
+      if (code == 0 && tarvio::shot::isUpdateScene(parser.value("scene")) &&
+          !tarvio::shot::settleUpdateScene(section.get(), parser.value("scene"), &error)) {
+        code = fail(1, error);
       }
       if (parser.isSet("click")) {
         QQuickItem* target = findNamed(window->contentItem(), parser.value("click"));
@@ -261,7 +274,7 @@ int main(int argc, char** argv) {
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
        "parental-settings, radio-bar, radio, radio-countries, radio-sort, "
        "offline-downloads, guide-grid, archive-sheet or a settings section (language-grid, "
-       "video-section, backend-section)",
+       "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});

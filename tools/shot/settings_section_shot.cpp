@@ -50,6 +50,9 @@ QString settingsSectionFile(const QString& scene) {
   if (scene == QLatin1String("backend-section")) {
     return QStringLiteral("qrc:/Tarvio/Settings/BackendSelectionSection.qml");
   }
+  if (scene == QLatin1String("settings-update") || scene == QLatin1String("update-dialog")) {
+    return QStringLiteral("qrc:/Tarvio/Settings/SettingsUpdateSection.qml");
+  }
   return {};
 }
 
