@@ -1,0 +1,131 @@
+#include "radio/radio_nebula_layer.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace tarvio::radio {
+
+namespace {
+
+struct Stop {
+  double at;
+  QColor colour;
+};
+
+struct Gradient {
+  double x;       // the centre, -1 (left) to 1 (right)
+  double y;       // -1 (top) to 1 (bottom)
+  double radius;  // a share of the shorter side
+  std::initializer_list<Stop> stops;
+};
+
+QColor withAlpha(QRgb rgb, int alpha) {
+  QColor colour = QColor::fromRgb(rgb);
+  colour.setAlpha(alpha);
+  return colour;
+}
+
+QColor withOpacity(QColor colour, double opacity) {
+  colour.setAlphaF(static_cast<float>(opacity));
+  return colour;
+}
+
+QPointF centreOf(double x, double y, double width, double height) {
+  return {width / 2 * (1 + x), height / 2 * (1 + y)};
+}
+
+void fill(QPainter& p, const Gradient& g, double width, double height) {
+  QRadialGradient gradient(centreOf(g.x, g.y, width, height), g.radius * std::min(width, height));
+  for (const auto& stop : g.stops) gradient.setColorAt(stop.at, stop.colour);
+  gradient.setSpread(QGradient::PadSpread);
+  p.fillRect(QRectF(0, 0, width, height), gradient);
+}
+
+}  // namespace
+
+RadioNebulaLayer::RadioNebulaLayer(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+void RadioNebulaLayer::setKind(Layer kind) {
+  if (kind == m_layer) return;
+  m_layer = kind;
+  emit kindChanged();
+  emit geometryChanged();
+  update();
+}
+
+void RadioNebulaLayer::setAccent(const QColor& accent) {
+  if (accent == m_accent) return;
+  m_accent = accent;
+  emit accentChanged();
+  update();
+}
+
+QPointF RadioNebulaLayer::centre() const {
+  const double y = m_layer == Layer::Pulse ? -0.1 : m_layer == Layer::Glow ? -0.15 : 0.0;
+  return centreOf(0, y, width(), height());
+}
+
+void RadioNebulaLayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) emit geometryChanged();
+}
+
+void RadioNebulaLayer::paint(QPainter* painter) {
+  const double w = width();
+  const double h = height();
+  if (w <= 0 || h <= 0) return;
+  QPainter& p = *painter;
+  const QColor clear(0, 0, 0, 0);
+  switch (m_layer) {
+    case Layer::Ground:
+      p.fillRect(QRectF(0, 0, w, h), QColor::fromRgb(0x050508));
+      break;
+    case Layer::BlueCloud:
+      fill(p,
+           {-0.45,
+            -0.55,
+            1.1,
+            {{0, withAlpha(0x284A7A, 0x55)}, {0.45, withAlpha(0x1A1028, 0x33)}, {1, clear}}},
+           w, h);
+      break;
+    case Layer::MagentaCloud:
+      fill(p,
+           {0.65,
+            0.35,
+            0.95,
+            {{0, withAlpha(0xA02848, 0x44)}, {0.5, withAlpha(0x7B2D8E, 0x22)}, {1, clear}}},
+           w, h);
+      break;
+    case Layer::Pulse:
+      fill(p, {0, -0.1, 0.7, {{0, withOpacity(m_accent, 1)}, {1, clear}}}, w, h);
+      break;
+    case Layer::Glow:
+      // At full strength; the item's opacity gives the level's share.
+      fill(p,
+           {0,
+            -0.15,
+            0.5,
+            {{0, withOpacity(m_accent, 0.5)},
+             {0.45, withOpacity(QColor::fromRgb(0xF5A623), 0.18)},
+             {1, clear}}},
+           w, h);
+      break;
+    case Layer::Vignette:
+      fill(p,
+           {0,
+            0,
+            1.05,
+            {{0, clear},
+             {0.35, clear},
+             {0.72, withAlpha(0x050810, 0x33)},
+             {1, withAlpha(0x050508, 0x88)}}},
+           w, h);
+      break;
+  }
+}
+
+}  // namespace tarvio::radio
