@@ -15,6 +15,7 @@
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
 //   shot --scene radio-countries --out PNG  (the same on the country list, one country chosen)
 //   shot --scene radio-sort --out PNG  (the radio screen with its sort picker open)
+//   shot --scene radio-overlay --out PNG  (the radio's full-screen now-playing view)
 //   shot --scene language-grid|video-section [--language CODE] [--press KEYS] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
@@ -240,12 +241,13 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.addPositionalArgument("qml", "QML file or qrc: URL to show (instead of --scene)");
-  parser.addOption({"scene",
-                    "built-in scene: test (default), video, controls, audio-tracks, home, "
-                    "classic-home, cosmic, cosmic-hero, previews, live-player, "
-                    "parental-settings, radio-bar, radio, radio-countries, radio-sort, "
-                    "offline-downloads or a settings section (language-grid, video-section)",
-                    "name", "test"});
+  parser.addOption(
+      {"scene",
+       "built-in scene: test (default), video, controls, audio-tracks, home, "
+       "classic-home, cosmic, cosmic-hero, previews, live-player, "
+       "parental-settings, radio-bar, radio, radio-countries, radio-sort, radio-overlay, "
+       "offline-downloads or a settings section (language-grid, video-section)",
+       "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});
   parser.addOption(
@@ -301,7 +303,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
       scene != QLatin1String("parental-settings") && scene != QLatin1String("radio-bar") &&
       scene != QLatin1String("radio") && scene != QLatin1String("radio-countries") &&
-      scene != QLatin1String("radio-sort") && scene != QLatin1String("offline-downloads") &&
+      scene != QLatin1String("radio-sort") && scene != QLatin1String("radio-overlay") &&
+      scene != QLatin1String("offline-downloads") &&
       tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
@@ -344,11 +347,12 @@ int main(int argc, char** argv) {
     });
   }
   if (scene == QLatin1String("radio") || scene == QLatin1String("radio-countries") ||
-      scene == QLatin1String("radio-sort")) {
+      scene == QLatin1String("radio-sort") || scene == QLatin1String("radio-overlay")) {
     using tarvio::shot::RadioScreenView;
     const RadioScreenView view =
         scene == QLatin1String("radio-countries") ? RadioScreenView::countries
         : scene == QLatin1String("radio-sort")    ? RadioScreenView::sortPicker
+        : scene == QLatin1String("radio-overlay") ? RadioScreenView::overlay
                                                   : RadioScreenView::list;
     return tarvio::shot::radioScreenShot(
         width, height, view, [&](QQuickWindow& window, int& swapped) {

@@ -77,6 +77,11 @@ int radioScreenShot(int width, int height, RadioScreenView view,
       model->openSortPicker();
       spinUntil([] { return false; }, 300);
     }
+    if (code == 0 && view == RadioScreenView::overlay) {
+      model->openFullscreen();
+      // Faded in, its levels moving.
+      spinUntil([] { return false; }, 900);
+    }
     const int grabbed = grab(shown.window(), shown.swapped());
     if (code == 0) code = grabbed;
     root.reset();
