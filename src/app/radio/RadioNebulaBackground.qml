@@ -2,9 +2,9 @@ import QtQuick
 import Tarvio.Ui
 import Tarvio.Radio
 
-// The full-screen view's animated background: the dark ground and two clouds, the nebula
-// picture, a slow pulse of the accent (28 s) and a glow that follows the sound's level. Every
-// layer is painted once; the animations only change opacities and scales.
+// The full-screen view's animated background: the dark ground, two clouds and the nebula
+// picture (one layer), a slow pulse of the accent (28 s) and a glow that follows the sound's
+// level. Every layer is painted once; the animations only change opacities and scales.
 Item {
     id: nebula
     // The mean level, 0 to 1.
@@ -13,20 +13,10 @@ Item {
 
     clip: true
 
-    RadioNebulaLayer { anchors.fill: parent; kind: RadioNebulaLayer.Ground }
-    RadioNebulaLayer { anchors.fill: parent; kind: RadioNebulaLayer.BlueCloud }
-    RadioNebulaLayer { anchors.fill: parent; kind: RadioNebulaLayer.MagentaCloud }
-    Image {
-        objectName: "radioNebulaPicture"
+    RadioNebulaLayer {
+        objectName: "radioNebulaGround"
         anchors.fill: parent
-        source: "qrc:/assets/cinema/bg_nebula.png"
-        sourceSize.width: 960
-        sourceSize.height: 640
-        fillMode: Image.PreserveAspectCrop
-        opacity: 0.72
-        smooth: false
-        cache: true
-        asynchronous: true
+        kind: RadioNebulaLayer.Ground
     }
     RadioNebulaLayer {
         id: pulse
@@ -34,14 +24,16 @@ Item {
         anchors.fill: parent
         kind: RadioNebulaLayer.Pulse
         accent: nebula.accent
-        // 0.04 + 0.05 × (0.5 + 0.5 sin 2πt): a sine between 0.04 and 0.09 every 28 s.
-        property real wave
-        opacity: 0.04 + 0.05 * wave
-        SequentialAnimation on wave {
-            loops: Animation.Infinite
-            NumberAnimation { from: 0.5; to: 1; duration: 7000; easing.type: Easing.OutSine }
-            NumberAnimation { from: 1; to: 0; duration: 14000; easing.type: Easing.InOutSine }
-            NumberAnimation { from: 0; to: 0.5; duration: 7000; easing.type: Easing.InSine }
+        // 0.04 + 0.05 × (0.5 + 0.5 sin 2πt), t running 0 to 1 every 28 s; stepped four times a
+        // second (a step changes the opacity by 0.0015 at most), so the pulse alone never asks
+        // for a frame at the screen's rate.
+        property real t: 0
+        opacity: 0.04 + 0.05 * (0.5 + 0.5 * Math.sin(2 * Math.PI * pulse.t))
+        Timer {
+            interval: 250
+            repeat: true
+            running: pulse.visible
+            onTriggered: pulse.t = (pulse.t + 250 / 28000) % 1
         }
     }
     RadioNebulaLayer {

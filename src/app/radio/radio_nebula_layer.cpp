@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -45,6 +47,29 @@ void fill(QPainter& p, const Gradient& g, double width, double height) {
   p.fillRect(QRectF(0, 0, width, height), gradient);
 }
 
+// The nebula picture, decoded once at 960 × 640 whatever the screen; none when it is missing.
+const QImage& nebulaPicture() {
+  static const QImage picture = [] {
+    QImageReader reader(QStringLiteral(":/assets/cinema/bg_nebula.png"));
+    reader.setScaledSize(QSize(960, 640));
+    return reader.read();
+  }();
+  return picture;
+}
+
+// The picture covering the box, at 72 %, with the cheap filter.
+void cover(QPainter& p, const QImage& picture, double width, double height) {
+  if (picture.isNull()) return;
+  const double scale = std::max(width / picture.width(), height / picture.height());
+  const QSizeF size(picture.width() * scale, picture.height() * scale);
+  p.save();
+  p.setOpacity(0.72);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(QRectF(QPointF((width - size.width()) / 2, (height - size.height()) / 2), size),
+              picture);
+  p.restore();
+}
+
 }  // namespace
 
 RadioNebulaLayer::RadioNebulaLayer(QQuickItem* parent) : QQuickPaintedItem(parent) {}
@@ -82,23 +107,22 @@ void RadioNebulaLayer::paint(QPainter* painter) {
   const QColor clear(0, 0, 0, 0);
   switch (m_layer) {
     case Layer::Ground:
+      // The still layers in one picture: the ground, the blue and the magenta clouds, the
+      // nebula picture.
       p.fillRect(QRectF(0, 0, w, h), QColor::fromRgb(0x050508));
-      break;
-    case Layer::BlueCloud:
       fill(p,
            {-0.45,
             -0.55,
             1.1,
             {{0, withAlpha(0x284A7A, 0x55)}, {0.45, withAlpha(0x1A1028, 0x33)}, {1, clear}}},
            w, h);
-      break;
-    case Layer::MagentaCloud:
       fill(p,
            {0.65,
             0.35,
             0.95,
             {{0, withAlpha(0xA02848, 0x44)}, {0.5, withAlpha(0x7B2D8E, 0x22)}, {1, clear}}},
            w, h);
+      cover(p, nebulaPicture(), w, h);
       break;
     case Layer::Pulse:
       fill(p, {0, -0.1, 0.7, {{0, withOpacity(m_accent, 1)}, {1, clear}}}, w, h);

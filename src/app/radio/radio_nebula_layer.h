@@ -6,9 +6,10 @@
 
 namespace tarvio::radio {
 
-// One still layer of the full-screen view's nebula: the dark ground, a blue or a magenta cloud,
-// the accent's pulse or level glow (their strength is the item's opacity, their reach its
-// scale), or the vignette. Painted once per size; animating it never repaints.
+// One still layer of the full-screen view's nebula: the ground (the dark fill, a blue and a
+// magenta cloud and the nebula picture), the accent's pulse or level glow (their strength is
+// the item's opacity, their reach its scale), or the vignette. Painted once per size;
+// animating it never repaints.
 class RadioNebulaLayer : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
@@ -18,7 +19,7 @@ class RadioNebulaLayer : public QQuickPaintedItem {
   Q_PROPERTY(QPointF centre READ centre NOTIFY geometryChanged)
 
  public:
-  enum class Layer { Ground, BlueCloud, MagentaCloud, Pulse, Glow, Vignette };
+  enum class Layer { Ground, Pulse, Glow, Vignette };
   Q_ENUM(Layer)
 
   explicit RadioNebulaLayer(QQuickItem* parent = nullptr);
