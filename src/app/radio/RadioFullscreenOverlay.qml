@@ -20,7 +20,10 @@ FocusScope {
     readonly property color warm: overlay.model.warm
     readonly property real shortSide: Math.min(overlay.width, overlay.height)
 
-    function focusPlay() { play.forceActiveFocus() }
+    // Never once the view is closing (a late turn must not take the focus back from the page).
+    function focusPlay() {
+        if (overlay.page === null || overlay.page.fullscreenOpen) play.forceActiveFocus()
+    }
     // The options panel (after the sort picker over it closed).
     function focusOptions() {
         if (overlay.panel !== null) overlay.panel.focusFirst()
@@ -291,6 +294,7 @@ FocusScope {
                             objectName: "radio_fs_favorite"
                             anchors.verticalCenter: parent.verticalCenter
                             icon: overlay.model.favorite ? "heart" : "heart_outline"
+                            iconColor: overlay.model.favorite ? TvTheme.palette.primaryRed : Qt.rgba(1, 1, 1, 0.7)
                             iconSize: 30
                             subtleRadius: 28
                             ringColor: overlay.warm
@@ -301,6 +305,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: overlay.bar !== null && overlay.bar.visualizerShown
                             icon: overlay.bar ? overlay.bar.modeIcon : ""
+                            iconColor: Qt.rgba(1, 1, 1, 0.7)
                             iconSize: 28
                             subtleRadius: 28
                             ringColor: overlay.warm
@@ -311,6 +316,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: overlay.bar !== null && overlay.bar.visualizerShown
                             icon: "palette"
+                            iconColor: Qt.rgba(1, 1, 1, 0.7)
                             iconSize: 26
                             subtleRadius: 28
                             ringColor: overlay.warm

@@ -125,10 +125,19 @@ FocusScope {
         active: fullscreen.shown
         opacity: fullscreen.open ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: fullscreen.open ? 220 : 180 } }
-        onOpacityChanged: if (fullscreen.opacity === 0 && !fullscreen.open) fullscreen.shown = false
         onOpenChanged: {
-            if (fullscreen.open) fullscreen.shown = true
-            else screen.forceActiveFocus()
+            if (fullscreen.open) {
+                fullscreen.shown = true
+            } else {
+                screen.forceActiveFocus()
+                unload.restart()
+            }
+        }
+        // Once faded out (180 ms).
+        Timer {
+            id: unload
+            interval: 200
+            onTriggered: if (!fullscreen.open) fullscreen.shown = false
         }
         sourceComponent: RadioFullscreenOverlay {
             id: shownOverlay

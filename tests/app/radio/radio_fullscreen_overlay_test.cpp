@@ -312,8 +312,9 @@ TEST_F(RadioFullscreenOverlayTest, TheOptionsHoldEightyRowsAndCountTheZapList) {
 }
 
 // The screen by keys: OK plays, OK again opens the view with the play button focused; Right
-// walks the controls; Menu opens the options on "Top", Escape closes them and the play button
-// has the focus; Down zaps; Back leaves and the row has the focus again.
+// walks the controls; Menu opens the options on "Top" (the sort picker opens over them),
+// Escape closes them and the play button has the focus; Down zaps; the Live chip and Back
+// leave, and the row has the focus again.
 TEST_F(RadioFullscreenOverlayTest, KeysOpenTheViewWalkItAndLeave) {
   f.directory.setStations(stationsOf(5, "MP3"));
   auto* vm = showWithStations();
@@ -348,6 +349,18 @@ TEST_F(RadioFullscreenOverlayTest, KeysOpenTheViewWalkItAndLeave) {
       << activeFocusName(window).toStdString();
   pressKey(window, Qt::Key_Down);
   EXPECT_EQ(playing(), "st-0") << "no zap while the options are open";
+  // "Sort" opens the screen's picker over the view, the panel behind it; closed, the panel has
+  // the focus again.
+  vm->openSortPicker();
+  ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "radioSort_0"; }, 3000))
+      << activeFocusName(window).toStdString();
+  const auto dialog = tarvio::test::visualItemsNamed(window.contentItem(), "radioSortDialog");
+  ASSERT_EQ(dialog.size(), 1);
+  EXPECT_TRUE(dialog[0]->isVisible());
+  pressKey(window, Qt::Key_Escape);
+  EXPECT_FALSE(vm->sortPickerOpen());
+  ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "radioFsMode_0"; }, 3000))
+      << activeFocusName(window).toStdString();
   pressKey(window, Qt::Key_Escape);
   ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "radio_fs_play"; }, 3000))
       << activeFocusName(window).toStdString();
@@ -357,6 +370,20 @@ TEST_F(RadioFullscreenOverlayTest, KeysOpenTheViewWalkItAndLeave) {
   ASSERT_TRUE(waitUntil([&] { return playing() == "st-1" && played(); }, 5000));
   EXPECT_TRUE(waitUntil([&] { return position->property("text").toString() == "2/5"; }, 2000));
 
+  // Left from play reaches the header; the Live chip closes the view, then goes to "/live".
+  pressKey(window, Qt::Key_Left);
+  ASSERT_EQ(activeFocusName(window), "radio_fs_back");
+  pressKey(window, Qt::Key_Right);
+  ASSERT_EQ(activeFocusName(window), "radioFsQuick_0");
+  pressKey(window, Qt::Key_Return);
+  EXPECT_FALSE(vm->fullscreenOpen());
+  EXPECT_TRUE(waitUntil([&] { return router->location() == "/live"; }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return shown("radioFsName") == nullptr; }, 3000));
+  EXPECT_EQ(activeFocusName(window), "radioStation_0");
+
+  // Back leaves as well.
+  vm->openFullscreen();
+  ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "radio_fs_play"; }, 3000));
   pressKey(window, Qt::Key_Escape);
   EXPECT_FALSE(vm->fullscreenOpen());
   EXPECT_TRUE(waitUntil([&] { return shown("radioFsName") == nullptr; }, 3000));
