@@ -53,10 +53,6 @@ FocusScope {
         anchors.fill: parent
         level: overlay.model.level
     }
-    RadioNebulaLayer {
-        anchors.fill: parent
-        kind: RadioNebulaLayer.Vignette
-    }
 
     TvTraversalRoot {
         anchors.fill: parent

@@ -2,8 +2,8 @@ import QtQuick
 import Tarvio.Ui
 import Tarvio.Radio
 
-// The full-screen view's animated background: the dark ground, two clouds and the nebula
-// picture (one layer), a slow pulse of the accent (28 s) and a glow that follows the sound's
+// The full-screen view's animated background: the dark ground, two clouds, the nebula picture
+// and the vignette (one layer), a slow pulse of the accent (28 s) and a glow that follows the sound's
 // level. Every layer is painted once; the animations only change opacities and scales.
 Item {
     id: nebula
@@ -21,7 +21,12 @@ Item {
     RadioNebulaLayer {
         id: pulse
         objectName: "radioNebulaPulse"
-        anchors.fill: parent
+        // A circle of 0.7 of the shorter side about (0, -0.1).
+        readonly property real r: 0.7 * Math.min(nebula.width, nebula.height)
+        x: nebula.width / 2 - r
+        y: nebula.height / 2 * 0.9 - r
+        width: 2 * r
+        height: 2 * r
         kind: RadioNebulaLayer.Pulse
         accent: nebula.accent
         // 0.04 + 0.05 × (0.5 + 0.5 sin 2πt), t running 0 to 1 every 28 s; stepped four times a
@@ -39,16 +44,16 @@ Item {
     RadioNebulaLayer {
         id: glow
         objectName: "radioNebulaGlow"
-        anchors.fill: parent
+        // A circle of 0.5 + 0.1 v of the shorter side about (0, -0.15).
+        readonly property real v: Math.max(0, Math.min(1, nebula.level))
+        readonly property real r: 0.5 * Math.min(nebula.width, nebula.height)
+        x: nebula.width / 2 - r
+        y: nebula.height / 2 * 0.85 - r
+        width: 2 * r
+        height: 2 * r
         kind: RadioNebulaLayer.Glow
         accent: nebula.accent
-        readonly property real v: Math.max(0, Math.min(1, nebula.level))
         opacity: 0.08 + 0.22 * v
-        transform: Scale {
-            origin.x: glow.centre.x
-            origin.y: glow.centre.y
-            xScale: (0.5 + 0.1 * glow.v) / 0.5
-            yScale: (0.5 + 0.1 * glow.v) / 0.5
-        }
+        scale: (0.5 + 0.1 * v) / 0.5
     }
 }

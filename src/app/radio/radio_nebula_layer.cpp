@@ -72,13 +72,15 @@ void cover(QPainter& p, const QImage& picture, double width, double height) {
 
 }  // namespace
 
-RadioNebulaLayer::RadioNebulaLayer(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+RadioNebulaLayer::RadioNebulaLayer(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setOpaquePainting(true);
+}
 
 void RadioNebulaLayer::setKind(Layer kind) {
   if (kind == m_layer) return;
   m_layer = kind;
   emit kindChanged();
-  emit geometryChanged();
+  setOpaquePainting(kind == Layer::Ground);
   update();
 }
 
@@ -87,16 +89,6 @@ void RadioNebulaLayer::setAccent(const QColor& accent) {
   m_accent = accent;
   emit accentChanged();
   update();
-}
-
-QPointF RadioNebulaLayer::centre() const {
-  const double y = m_layer == Layer::Pulse ? -0.1 : m_layer == Layer::Glow ? -0.15 : 0.0;
-  return centreOf(0, y, width(), height());
-}
-
-void RadioNebulaLayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-  QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-  if (newGeometry.size() != oldGeometry.size()) emit geometryChanged();
 }
 
 void RadioNebulaLayer::paint(QPainter* painter) {
@@ -123,22 +115,7 @@ void RadioNebulaLayer::paint(QPainter* painter) {
             {{0, withAlpha(0xA02848, 0x44)}, {0.5, withAlpha(0x7B2D8E, 0x22)}, {1, clear}}},
            w, h);
       cover(p, nebulaPicture(), w, h);
-      break;
-    case Layer::Pulse:
-      fill(p, {0, -0.1, 0.7, {{0, withOpacity(m_accent, 1)}, {1, clear}}}, w, h);
-      break;
-    case Layer::Glow:
-      // At full strength; the item's opacity gives the level's share.
-      fill(p,
-           {0,
-            -0.15,
-            0.5,
-            {{0, withOpacity(m_accent, 0.5)},
-             {0.45, withOpacity(QColor::fromRgb(0xF5A623), 0.18)},
-             {1, clear}}},
-           w, h);
-      break;
-    case Layer::Vignette:
+      // The vignette over them (under the pulse and the glow, which fade out before the edges).
       fill(p,
            {0,
             0,
@@ -147,6 +124,21 @@ void RadioNebulaLayer::paint(QPainter* painter) {
              {0.35, clear},
              {0.72, withAlpha(0x050810, 0x33)},
              {1, withAlpha(0x050508, 0x88)}}},
+           w, h);
+      break;
+    // The pulse and the glow fill their own square: the item stands where its circle does.
+    case Layer::Pulse:
+      fill(p, {0, 0, 0.5, {{0, withOpacity(m_accent, 1)}, {1, clear}}}, w, h);
+      break;
+    case Layer::Glow:
+      // At full strength; the item's opacity gives the level's share.
+      fill(p,
+           {0,
+            0,
+            0.5,
+            {{0, withOpacity(m_accent, 0.5)},
+             {0.45, withOpacity(QColor::fromRgb(0xF5A623), 0.18)},
+             {1, clear}}},
            w, h);
       break;
   }
