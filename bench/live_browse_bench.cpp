@@ -33,6 +33,7 @@
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/settings/settings_providers.h"
 #include "frame/startup/startup_providers.h"
+#include "key_hold.h"
 #include "live/live_tv_screen_view_model.h"
 #include "support/coro/blocking_wait.h"
 #include "support/secure_store/in_memory_secure_store.h"
@@ -43,18 +44,11 @@
 namespace {
 
 using namespace tarvio;
-using Clock = std::chrono::steady_clock;
+using bench::percentile;
 
 constexpr int kChannels = 20000;
 constexpr auto kHold = std::chrono::seconds(6);
 constexpr auto kRepeat = std::chrono::milliseconds(33);
-
-using tarvio::bench::percentile;
-
-void send(QQuickWindow& window, QEvent::Type type, int key) {
-  QKeyEvent event(type, key, Qt::NoModifier);
-  QCoreApplication::sendEvent(&window, &event);
-}
 
 }  // namespace
 
@@ -133,37 +127,11 @@ int main(int argc, char** argv) {
   }
   tarvio::bench::waitFor([] { return false; }, 1500);
 
-  std::atomic<std::int64_t> swappedAt{0};
-  QObject::connect(
-      &window, &QQuickWindow::frameSwapped, &window,
-      [&swappedAt] { swappedAt = Clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
-
   const int madeBefore = column->property("delegatesMade").toInt();
-  std::vector<double> work;
-  std::vector<double> toSwap;
-  int missed = 0;
-  const auto end = Clock::now() + kHold;
-  bool first = true;
-  while (Clock::now() < end) {
-    const auto stepStart = Clock::now();
-    const std::int64_t before = swappedAt;
-    if (!first) send(window, QEvent::KeyRelease, Qt::Key_Down);  // the X11 pair
-    send(window, QEvent::KeyPress, Qt::Key_Down);
-    first = false;
-    const auto handled = Clock::now();
-    work.push_back(std::chrono::duration<double, std::milli>(handled - stepStart).count());
-    const bool swapped = tarvio::bench::waitFor([&] { return swappedAt != before; }, 200);
-    if (swapped) {
-      const auto at = Clock::time_point(Clock::duration(swappedAt.load()));
-      toSwap.push_back(std::chrono::duration<double, std::milli>(at - stepStart).count());
-    } else {
-      ++missed;
-    }
-    const auto next = stepStart + kRepeat;
-    tarvio::bench::waitFor([&] { return Clock::now() >= next; }, 1000);
-  }
-  send(window, QEvent::KeyRelease, Qt::Key_Down);
-  tarvio::bench::waitFor([] { return false; }, 200);
+  const auto held = bench::holdKey(window, Qt::Key_Down, kHold, kRepeat);
+  const auto& work = held.work;
+  const auto& toSwap = held.toSwap;
+  const int missed = held.missed;
 
   std::printf("live browse, %d channels, Down held %llds as X11 pairs every %lldms: %zu steps\n",
               kChannels, static_cast<long long>(kHold.count()),

@@ -22,15 +22,7 @@ int radioScreenShot(int width, int height, RadioScreenView view,
   test_panel::RadioDirectoryPanel::trustInThisProcess();
   directory.start();
   RadioShotPlayer radio;
-  radio::RadioBrowserApiClient::Options options;
-  options.builtInBases = {directory.base(0)};
-  options.appSupportFolder = radio.dir.filePath(QStringLiteral("support"));
-  auto database = std::make_shared<data::DatabaseHelper>(radio.dir.path());
-  auto repository = std::make_shared<radio::RadioBrowserRepository>(1, database, options);
-  // The mirrors share one loopback port.
-  repository->client().addRequestInterceptor([port = directory.port()](auto& request) {
-    if (request.url.host().startsWith(QLatin1String("127.0.0."))) request.url.setPort(port);
-  });
+  auto repository = radio.directoryRepository(directory);
   QString error;
   if (!radio.start({radio::radioBrowserRepositoryProvider.overrideWithValue(repository)}, &error)) {
     return radioShotFailure(error);
@@ -76,6 +68,11 @@ int radioScreenShot(int width, int height, RadioScreenView view,
     if (code == 0 && view == RadioScreenView::sortPicker) {
       model->openSortPicker();
       spinUntil([] { return false; }, 300);
+    }
+    if (code == 0 && view == RadioScreenView::overlay) {
+      model->openFullscreen();
+      // Faded in, its levels moving.
+      spinUntil([] { return false; }, 900);
     }
     const int grabbed = grab(shown.window(), shown.swapped());
     if (code == 0) code = grabbed;

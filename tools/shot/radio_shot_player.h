@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 
+#include "data/local/database_helper.h"
 #include "frame/common/service_scope.h"
 #include "playback/global_playback_gate.h"
 #include "radio/radio_providers.h"
@@ -18,6 +19,7 @@
 #include "support/state/provider_container.h"
 #include "test_panel/media/media_library.h"
 #include "test_panel/radio/icy_stream_server.h"
+#include "test_panel/radio/radio_directory_panel.h"
 
 namespace tarvio::shot {
 
@@ -52,6 +54,21 @@ class RadioShotPlayer {
     container = std::make_unique<support::state::ProviderContainer>(std::move(overrides));
     services = std::make_unique<frame::ServiceScope>(*container);
     return true;
+  }
+
+  // A repository over the loopback directory's first mirror, in this player's folder.
+  std::shared_ptr<radio::RadioBrowserRepository> directoryRepository(
+      const test_panel::RadioDirectoryPanel& directory) const {
+    radio::RadioBrowserApiClient::Options options;
+    options.builtInBases = {directory.base(0)};
+    options.appSupportFolder = dir.filePath(QStringLiteral("support"));
+    auto database = std::make_shared<data::DatabaseHelper>(dir.path());
+    auto repository = std::make_shared<radio::RadioBrowserRepository>(1, database, options);
+    // The mirrors share one loopback port.
+    repository->client().addRequestInterceptor([port = directory.port()](auto& request) {
+      if (request.url.host().startsWith(QLatin1String("127.0.0."))) request.url.setPort(port);
+    });
+    return repository;
   }
 
   // A station address on the stream server, with its live title.

@@ -10,6 +10,7 @@ TvFocusable {
   property real iconSize: 20
   property color ringColor: "transparent"
   property var action: null
+  property color iconColor: TvTheme.palette.textPrimary
 
   implicitWidth: iconSize + 12
   implicitHeight: iconSize + 12
@@ -24,6 +25,6 @@ TvFocusable {
     width: button.iconSize
     height: button.iconSize
     kind: button.icon
-    color: TvTheme.palette.textPrimary
+    color: button.iconColor
   }
 }

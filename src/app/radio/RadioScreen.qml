@@ -110,10 +110,58 @@ FocusScope {
         font.pixelSize: 15
     }
 
-    RadioSortPicker {
+    // The full-screen view over the whole window, faded in and out; closed, the focus comes
+    // back to where it was on the page.
+    property RadioFullscreenOverlay overlay: null
+    Loader {
+        id: fullscreen
+        objectName: "radioFullscreen"
+        readonly property bool open: screen.model.fullscreenOpen
+        // Made on opening, gone once faded out.
+        property bool shown: false
+        parent: screen.Window.window ? screen.Window.window.contentItem : screen
         anchors.fill: parent
+        z: 1000
+        active: fullscreen.shown
+        opacity: fullscreen.open ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: fullscreen.open ? 220 : 180 } }
+        onOpenChanged: {
+            if (fullscreen.open) {
+                fullscreen.shown = true
+            } else {
+                screen.forceActiveFocus()
+                unload.restart()
+            }
+        }
+        // Once faded out (180 ms).
+        Timer {
+            id: unload
+            interval: 200
+            onTriggered: if (!fullscreen.open) fullscreen.shown = false
+        }
+        sourceComponent: RadioFullscreenOverlay {
+            id: shownOverlay
+            services: screen.services
+            page: screen.model
+            Component.onCompleted: screen.overlay = shownOverlay
+            Component.onDestruction: if (screen.overlay === shownOverlay) screen.overlay = null
+        }
+    }
+    Connections {
+        target: bar.viewModel
+        function onFullscreenRequested() { screen.model.openFullscreen() }
+    }
+
+    RadioSortPicker {
+        // Over the full-screen view while it is up (its options open the picker).
+        parent: screen.overlay !== null && screen.model.fullscreenOpen ? screen.overlay : screen
+        anchors.fill: parent
+        z: 10
         page: screen.model
-        onClosed: chips.focusChip(screen.model.chips.sortIndex)
+        onClosed: {
+            if (screen.overlay !== null && screen.model.fullscreenOpen) screen.overlay.focusOptions()
+            else chips.focusChip(screen.model.chips.sortIndex)
+        }
     }
 
     TvSnackBar {

@@ -122,6 +122,42 @@ void RadioBarIcon::paint(QPainter* painter) {
     p.setPen(Qt::NoPen);
     p.setBrush(m_color);
     p.drawRoundedRect(QRectF(6, 6, 12, 12), 1.5, 1.5);
+  } else if (k == QLatin1String("close")) {
+    p.drawLine(QPointF(6, 6), QPointF(18, 18));
+    p.drawLine(QPointF(18, 6), QPointF(6, 18));
+  } else if (k == QLatin1String("back")) {
+    p.drawLine(QPointF(19, 12), QPointF(5, 12));
+    QPainterPath head(QPointF(11, 6));
+    head.lineTo(5, 12);
+    head.lineTo(11, 18);
+    p.drawPath(head);
+  } else if (k == QLatin1String("heart") || k == QLatin1String("heart_outline")) {
+    QPainterPath heart(QPointF(12, 20));
+    heart.cubicTo(4, 14.5, 2.5, 10.5, 3.5, 7.5);
+    heart.cubicTo(4.8, 3.8, 10, 3.5, 12, 7.5);
+    heart.cubicTo(14, 3.5, 19.2, 3.8, 20.5, 7.5);
+    heart.cubicTo(21.5, 10.5, 20, 14.5, 12, 20);
+    if (k == QLatin1String("heart")) p.setBrush(m_color);
+    p.drawPath(heart);
+  } else if (k == QLatin1String("palette")) {
+    p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+    p.setBrush(m_color);
+    for (const auto& [x, y] : {std::pair{8.5, 10.0}, {12.0, 7.5}, {15.5, 10.0}}) {
+      p.drawEllipse(QPointF(x, y), 1.3, 1.3);
+    }
+  } else if (k == QLatin1String("sort")) {
+    for (const auto& [y, length] : {std::pair{7.0, 16.0}, {12.0, 11.0}, {17.0, 6.0}}) {
+      p.drawLine(QPointF(4, y), QPointF(4 + length, y));
+    }
+  } else if (k == QLatin1String("refresh")) {
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 60);
+    arc.arcTo(QRectF(4.5, 4.5, 15, 15), 60, 300);
+    p.drawPath(arc);
+    QPainterPath head(QPointF(15.5, 2.5));
+    head.lineTo(16, 6.2);
+    head.lineTo(12.3, 6.8);
+    p.drawPath(head);
   } else if (k == QLatin1String("radio")) {
     p.drawRoundedRect(QRectF(3, 8, 18, 12.5), 2, 2);
     p.drawLine(QPointF(7, 8), QPointF(17, 3.5));

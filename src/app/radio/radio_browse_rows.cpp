@@ -16,8 +16,9 @@ constexpr std::size_t kMaxPills = 4;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-// Pictures come from the web only: anything but http and https shows the fallback.
-QString webPicture(const std::string& address) {
+}  // namespace
+
+QString radioWebPicture(const std::string& address) {
   const QString trimmed = qs(address).trimmed();
   const QUrl url(trimmed);
   const QString scheme = url.scheme().toLower();
@@ -28,12 +29,14 @@ QString webPicture(const std::string& address) {
   return trimmed;
 }
 
-}  // namespace
+QString radioPlayingStationId(const std::optional<data::LiveStream>& playing) {
+  if (!playing || playing->streamType != "radio_browser") return {};
+  return qs(playing->customSid.value_or(playing->epgChannelId)).trimmed();
+}
 
 bool isNowPlaying(const std::optional<data::LiveStream>& playing,
                   const RadioBrowserStation& station) {
-  if (!playing || playing->streamType != "radio_browser") return false;
-  const QString id = qs(playing->customSid.value_or(playing->epgChannelId)).trimmed();
+  const QString id = radioPlayingStationId(playing);
   return !id.isEmpty() && id == qs(station.stationuuid);
 }
 
@@ -58,7 +61,7 @@ std::vector<RadioStationRow> radioStationRows(const std::vector<RadioBrowserStat
         row.pills << qs(radioGenreTitleCase(tags[t]));
       }
     }
-    row.logoUrl = webPicture(s.favicon);
+    row.logoUrl = radioWebPicture(s.favicon);
     row.flag = qs(s.flagEmoji());
     row.favorite = favoriteIds.count(s.stationuuid) > 0;
     rows.push_back(std::move(row));

@@ -82,6 +82,11 @@ struct RadioGenreRow {
   bool operator==(const RadioGenreRow&) const = default;
 };
 
+// The directory station id of what the player holds (its custom sid, else its guide id,
+// trimmed); empty for no station or a stream of another kind.
+QString radioPlayingStationId(const std::optional<data::LiveStream>& playing);
+// Pictures come from the web only: the trimmed address for http and https, else empty.
+QString radioWebPicture(const std::string& address);
 // True when the player holds this directory station (by its custom sid, else its guide id);
 // streams of other kinds never mark a row.
 bool isNowPlaying(const std::optional<data::LiveStream>& playing,

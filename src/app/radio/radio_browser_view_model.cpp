@@ -7,20 +7,10 @@
 #include "playback/controllers/controller_steps.h"
 #include "radio/radio_genre_labels.h"
 #include "radio/radio_providers.h"
+#include "radio/radio_quietly.h"
 #include "support/state/provider_container.h"
 
 namespace tarvio::radio {
-
-namespace {
-
-QCoro::Task<void> quietly(QCoro::Task<void> task) {
-  try {
-    co_await std::move(task);
-  } catch (...) {
-  }
-}
-
-}  // namespace
 
 RadioBrowserViewModel::RadioBrowserViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
@@ -88,9 +78,9 @@ void RadioBrowserViewModel::servicesArrived(support::state::ProviderContainer& c
   // The favourite marks of every row come from one set, filled once and kept by the toggles.
   const auto repository = container.read(radioBrowserRepositoryProvider);
   if (!repository) return;
-  playback::runDetached(quietly([](QPointer<RadioBrowserViewModel> self,
-                                   std::shared_ptr<RadioBrowserRepository> repository,
-                                   support::LifeToken::Watch life) -> QCoro::Task<void> {
+  playback::runDetached(radioQuietly([](QPointer<RadioBrowserViewModel> self,
+                                        std::shared_ptr<RadioBrowserRepository> repository,
+                                        support::LifeToken::Watch life) -> QCoro::Task<void> {
     auto favorites = co_await repository->getFavorites();
     if (!life.alive() || !self) co_return;
     for (const auto& s : favorites) self->m_favoriteIds.insert(s.stationuuid);
@@ -152,7 +142,7 @@ QCoro::Task<bool> RadioBrowserViewModel::toggleFavoriteNow(RadioBrowserStation s
 
 void RadioBrowserViewModel::chooseMode(int mode) {
   if (mode < 0 || mode > static_cast<int>(Mode::Favorites)) return;
-  playback::runDetached(quietly(chooseModeNow(static_cast<Mode>(mode))));
+  playback::runDetached(radioQuietly(chooseModeNow(static_cast<Mode>(mode))));
 }
 
 QString RadioBrowserViewModel::selectionTitle() const {
@@ -172,14 +162,14 @@ void RadioBrowserViewModel::selectCountry(int row) {
   auto* ui = notifier();
   const auto countries = m_state.visibleCountries();
   if (!ui || row < 0 || row >= static_cast<int>(countries.size())) return;
-  playback::runDetached(quietly(ui->selectCountry(countries[static_cast<std::size_t>(row)])));
+  playback::runDetached(radioQuietly(ui->selectCountry(countries[static_cast<std::size_t>(row)])));
 }
 
 void RadioBrowserViewModel::selectGenre(int row) {
   auto* ui = notifier();
   const auto tags = m_state.visibleTags();
   if (!ui || row < 0 || row >= static_cast<int>(tags.size())) return;
-  playback::runDetached(quietly(ui->selectTag(tags[static_cast<std::size_t>(row)])));
+  playback::runDetached(radioQuietly(ui->selectTag(tags[static_cast<std::size_t>(row)])));
 }
 
 void RadioBrowserViewModel::clearSelection() {
@@ -192,13 +182,13 @@ void RadioBrowserViewModel::clearSelection() {
 void RadioBrowserViewModel::search(const QString& text) {
   auto* ui = notifier();
   if (!ui) return;
-  playback::runDetached(quietly(ui->search(text.toStdString())));
+  playback::runDetached(radioQuietly(ui->search(text.toStdString())));
 }
 
 void RadioBrowserViewModel::refresh() {
   auto* ui = notifier();
   if (!ui) return;
-  playback::runDetached(quietly(ui->refresh()));
+  playback::runDetached(radioQuietly(ui->refresh()));
 }
 
 }  // namespace tarvio::radio

@@ -11,6 +11,7 @@
 #include "playback/controllers/controller_steps.h"
 #include "radio/radio_browse_rows.h"
 #include "radio/radio_providers.h"
+#include "radio/radio_quietly.h"
 #include "support/coro/holding.h"
 #include "support/state/provider_container.h"
 #include "ui/focus/tv_focus_traversal.h"
@@ -22,13 +23,6 @@ namespace tarvio::radio {
 namespace {
 
 constexpr std::chrono::milliseconds kSnackTime{1000};
-
-QCoro::Task<void> quietly(QCoro::Task<void> task) {
-  try {
-    co_await std::move(task);
-  } catch (...) {
-  }
-}
 
 }  // namespace
 
@@ -73,7 +67,8 @@ void RadioScreenViewModel::servicesArrived(support::state::ProviderContainer& co
   // The browse state loads once the screen is up.
   QTimer::singleShot(0, this, [this] {
     if (m_container) {
-      playback::runDetached(quietly(m_container->notifier(radioBrowserUiProvider).bootstrap()));
+      playback::runDetached(
+          radioQuietly(m_container->notifier(radioBrowserUiProvider).bootstrap()));
     }
   });
   emit attached();
@@ -173,8 +168,21 @@ void RadioScreenViewModel::playerChanged() {
   m_lastTitle = title;
   if (title.isEmpty() || !isNowPlaying(m_player->station(), *m_currentStation)) return;
   if (!m_icyMarkedIds.insert(m_currentStation->stationuuid).second) return;
-  playback::runDetached(
-      quietly(m_container->notifier(radioBrowserUiProvider).markIcyObserved(*m_currentStation)));
+  playback::runDetached(radioQuietly(
+      m_container->notifier(radioBrowserUiProvider).markIcyObserved(*m_currentStation)));
+}
+
+void RadioScreenViewModel::openFullscreen() {
+  if (m_fullscreenOpen) return;
+  m_fullscreenOpen = true;
+  emit fullscreenChanged();
+  emit fullscreenRequested();
+}
+
+void RadioScreenViewModel::closeFullscreen() {
+  if (!m_fullscreenOpen) return;
+  m_fullscreenOpen = false;
+  emit fullscreenChanged();
 }
 
 QCoro::Task<void> RadioScreenViewModel::activateNow(int row) {
@@ -182,42 +190,50 @@ QCoro::Task<void> RadioScreenViewModel::activateNow(int row) {
   const auto station = m_browser->stationAt(row);
   if (!station) co_return;
   if (isNowPlaying(m_player->station(), *station)) {
-    emit fullscreenRequested();
+    openFullscreen();
     co_return;
   }
+  co_await playStationNow(*station);
+}
+
+QCoro::Task<void> RadioScreenViewModel::playStationNow(RadioBrowserStation station) {
+  if (!m_player || !m_container) co_return;
   const auto life = m_life.watch();
   const auto player = m_player;
   m_currentStation = station;
   m_lastTitle = player->icyTitle().trimmed();
   if (auto repository = m_container->read(radioBrowserRepositoryProvider)) {
     playback::runDetached(
-        quietly(support::holding(repository, repository->registerClick(station->stationuuid))));
+        radioQuietly(support::holding(repository, repository->registerClick(station.stationuuid))));
     playback::runDetached(
-        quietly(support::holding(repository, repository->recordListen(*station))));
+        radioQuietly(support::holding(repository, repository->recordListen(station))));
   }
   RadioCatalogValues catalog;
-  if (station->bitrate > 0) catalog.bitrateKbps = static_cast<int>(station->bitrate);
-  if (!station->codec.empty()) catalog.codec = QString::fromStdString(station->codec);
+  if (station.bitrate > 0) catalog.bitrateKbps = static_cast<int>(station.bitrate);
+  if (!station.codec.empty()) catalog.codec = QString::fromStdString(station.codec);
   auto playing =
-      player->play(RadioBrowserRepository::toLiveStream(*station), std::nullopt, nullptr, catalog);
+      player->play(RadioBrowserRepository::toLiveStream(station), std::nullopt, nullptr, catalog);
   co_await std::move(playing);
   if (!life.alive()) co_return;
-  if (!player->error().isEmpty() && player->station() &&
-      isNowPlaying(player->station(), *station)) {
+  if (!player->error().isEmpty() && player->station() && isNowPlaying(player->station(), station)) {
     m_snack.showFor(QStringLiteral("Radio: ") + player->error(), std::chrono::milliseconds(4000));
   }
 }
 
-void RadioScreenViewModel::activate(int row) { playback::runDetached(quietly(activateNow(row))); }
+QCoro::Task<void> RadioScreenViewModel::toggleFavoriteNow(RadioBrowserStation station) {
+  if (!m_browser) co_return;
+  co_await m_browser->toggleFavoriteNow(std::move(station));
+}
+
+void RadioScreenViewModel::activate(int row) {
+  playback::runDetached(radioQuietly(activateNow(row)));
+}
 
 void RadioScreenViewModel::toggleFavorite(int row) {
   if (!m_browser) return;
   const auto station = m_browser->stationAt(row);
   if (!station) return;
-  auto toggling = m_browser->toggleFavoriteNow(*station);
-  playback::runDetached(quietly([](QCoro::Task<bool> t) -> QCoro::Task<void> {
-    co_await std::move(t);
-  }(std::move(toggling))));
+  playback::runDetached(radioQuietly(toggleFavoriteNow(*station)));
 }
 
 bool RadioScreenViewModel::back() {
@@ -227,6 +243,8 @@ bool RadioScreenViewModel::back() {
                       (mode == Mode::Genres && m_browser->hasGenre());
   if (m_sortPickerOpen) {
     closeSortPicker();
+  } else if (m_fullscreenOpen) {
+    closeFullscreen();
   } else if (chosen) {
     m_search.clear();
     m_browser->clearSelection();

@@ -43,6 +43,7 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(bool sortPickerOpen READ sortPickerOpen NOTIFY sortPickerChanged)
   Q_PROPERTY(int sortRow READ sortRow NOTIFY changed)
   Q_PROPERTY(QStringList sortLabels READ sortLabels CONSTANT)
+  Q_PROPERTY(bool fullscreenOpen READ fullscreenOpen NOTIFY fullscreenChanged)
 
  public:
   static constexpr const char* kTitle = "Word Radio";
@@ -78,14 +79,23 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   // An edit or a submit of the search field.
   Q_INVOKABLE void searchEdited(const QString& text);
 
+  // The full-screen now-playing view over the whole window; opening it leaves playback alone.
+  bool fullscreenOpen() const { return m_fullscreenOpen; }
+  Q_INVOKABLE void openFullscreen();
+  Q_INVOKABLE void closeFullscreen();
+
   // OK on a station row: the station playing opens the full-screen view, another one plays.
   QCoro::Task<void> activateNow(int row);
+  // Plays a directory station: its click and listen are sent (not awaited), then it plays; a
+  // failure shows in the snack.
+  QCoro::Task<void> playStationNow(RadioBrowserStation station);
+  QCoro::Task<void> toggleFavoriteNow(RadioBrowserStation station);
   Q_INVOKABLE void activate(int row);
   Q_INVOKABLE void toggleFavorite(int row);
 
-  // Back on this page, always handled: an open sort picker closes, a chosen country or genre is
-  // cleared (its list shows again), else focus goes to the shell's rail when the shell is wide,
-  // else home.
+  // Back on this page, always handled: an open sort picker closes, then the full-screen view, a
+  // chosen country or genre is cleared (its list shows again), else focus goes to the shell's rail
+  // when the shell is wide, else home.
   Q_INVOKABLE bool back();
   // Left from a country or genre row or the back tile: the shell's rail.
   Q_INVOKABLE void leftToRail();
@@ -96,6 +106,7 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   void attached();
   void changed();
   void fullscreenRequested();
+  void fullscreenChanged();
   // Back cleared a choice: the country or genre list takes the focus.
   void listFocusRequested();
   void sortPickerChanged();
@@ -110,6 +121,7 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   ui::SnackBar m_snack;
   ui::TvTextController m_search;
   bool m_sortPickerOpen = false;
+  bool m_fullscreenOpen = false;
   std::shared_ptr<RadioPlaybackNotifier> m_player;
   QMetaObject::Connection m_playerChanged;
   std::optional<RadioBrowserStation> m_currentStation;

@@ -113,4 +113,28 @@ TEST(RadioScreenPixels, TheSortPickerShowsItsRowsAndTheOrderInForce) {
   expectShotDrawn("radio-sort", "1280x720", "radio_sort.png", regions);
 }
 
+// The full-screen view over the screen: the nebula's purple haze at the edges (where the list
+// would show its cards), the station's name, the visualizer's levels in its card and the ring on
+// the play button.
+TEST(RadioScreenPixels, TheFullScreenViewShowsTheNebulaAndTheVisualizer) {
+  // At 1280 × 720 the name stands at y 262 to 295, the card from x 180 to 1100 and y 405 to 528,
+  // its bars from x 195; the play button at x 534 to 590, y 532 to 588.
+  const auto haze = [](QColor c) {
+    return c.red() + c.green() + c.blue() > 24 && c.red() >= c.green() && c.blue() >= c.green();
+  };
+  const PixelRegion regions[] = {
+      {"the nebula on the left", QRect(0, 120, 160, 300), haze, 30000},
+      {"the nebula bottom right", QRect(1120, 420, 160, 280), haze, 30000},
+      {"the station's name", QRect(560, 262, 160, 33), [](QColor c) { return c.lightness() > 200; },
+       300},
+      {"the visualizer's levels", QRect(195, 470, 360, 46), isReddish, 3000},
+      {"the focus ring on play/pause", QRect(530, 528, 64, 64),
+       [](QColor c) {
+         return c.red() > 220 && c.green() > 205 && c.blue() > 140 && c.blue() < 225;
+       },
+       40},
+  };
+  expectShotDrawn("radio-overlay", "1280x720", "radio_overlay.png", regions);
+}
+
 }  // namespace

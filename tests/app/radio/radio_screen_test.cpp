@@ -11,6 +11,7 @@
 #include "radio/radio_screen_view_model.h"
 #include "radio_bar_fixture.h"
 #include "radio_directory_panel.h"
+#include "radio_screen_fixture.h"
 #include "radio_test_fixture.h"
 #include "scripted_audio_player.h"
 #include "support/coro/blocking_wait.h"
@@ -26,82 +27,6 @@ namespace {
 using tarvio::test::activeFocusName;
 using tarvio::test::pressKey;
 using tarvio::test::waitUntil;
-
-// The radio screen over the real browse state (a temporary database and the loopback
-// directory) and a radio player on scripted audio-only players.
-class RadioScreenTest : public ::testing::Test {
- protected:
-  RadioScreenTest() {
-    repository =
-        std::make_shared<RadioBrowserRepository>(1, f.database, f.options({0, 1}, -1), f.clock);
-    repository->client().addRequestInterceptor(f.toPanel());
-    player = test::RadioBarFixture::scriptedPlayer(audio, gate);
-    container = std::make_unique<support::state::ProviderContainer>(
-        std::vector<support::state::ProviderOverride>{
-            radioBrowserRepositoryProvider.overrideWithValue(repository),
-            radioPlaybackProvider.overrideWithValue(player),
-            radioVisualizerFolderProvider.overrideWithValue(f.dir.filePath("prefs"))});
-    scope = std::make_unique<frame::ServiceScope>(*container);
-  }
-  ~RadioScreenTest() override {
-    if (scene && scene->root()) {
-      // The screen goes first and the window lets its pictures go (the software renderer keeps
-      // their textures past the items otherwise).
-      auto& window = scene->window();
-      delete scene->root()->findChild<QQuickItem*>(QStringLiteral("screen"));
-      if (window.isExposed()) window.grabWindow();
-      window.releaseResources();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      QCoreApplication::processEvents();
-    }
-    scene.reset();
-    support::blockingWait(player->stop());
-    ui::TvShellHooks::clear();
-    scope.reset();
-    container.reset();
-    player.reset();
-    waitUntil([] { return support::http::HttpClient::requestsInFlight() == 0; }, 5000);
-    // The stopped title poller's loop ends on one of the next turns of the event loop.
-    test::RadioFixture::waitFor([] { return false; }, 50);
-  }
-
-  void show(int width = 1280) {
-    scene = std::make_unique<tarvio::test::QmlScene>(
-        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Ui\nimport Tarvio.Radio\n"
-        "TvTraversalRoot { id: root; focus: true; property ServiceScope services\n"
-        "  RadioScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;"
-        " services: root.services } }",
-        width, 800, QVariantMap{{QStringLiteral("services"), QVariant::fromValue(scope.get())}});
-  }
-  // Shows the screen and waits for its first stations; null (with a failure) when it cannot.
-  RadioScreenViewModel* showWithStations(int width = 1280) {
-    show(width);
-    if (!scene->root()) {
-      ADD_FAILURE() << scene->error().toStdString();
-      return nullptr;
-    }
-    auto* vm = model();
-    if (!vm || !vm->browser() ||
-        !waitUntil([&] { return vm->browser()->stationRows().count() > 2; }, 10000)) {
-      ADD_FAILURE() << "no stations";
-      return nullptr;
-    }
-    return vm;
-  }
-  RadioScreenViewModel* model() const {
-    auto* screen = scene->root()->findChild<QQuickItem*>(QStringLiteral("screen"));
-    return screen ? screen->property("model").value<RadioScreenViewModel*>() : nullptr;
-  }
-
-  test::RadioFixture f;
-  std::shared_ptr<RadioBrowserRepository> repository;
-  testing::ScriptedAudioPlayers audio;
-  playback::GlobalPlaybackGate gate;
-  std::shared_ptr<RadioPlaybackNotifier> player;
-  std::unique_ptr<support::state::ProviderContainer> container;
-  std::unique_ptr<frame::ServiceScope> scope;
-  std::unique_ptr<tarvio::test::QmlScene> scene;
-};
 
 TEST_F(RadioScreenTest, OkPlaysAStationAndOkOnItAgainAsksForTheFullScreenView) {
   show();
@@ -143,6 +68,11 @@ TEST_F(RadioScreenTest, OkPlaysAStationAndOkOnItAgainAsksForTheFullScreenView) {
   ASSERT_EQ(activeFocusName(window), "radioStation_0");
   pressKey(window, Qt::Key_Return);
   EXPECT_TRUE(waitUntil([&] { return fullscreen.count() == 1; }, 2000));
+  // The full-screen view, left with Back: the row has the focus again.
+  ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "radio_fs_play"; }, 3000));
+  pressKey(window, Qt::Key_Escape);
+  EXPECT_FALSE(vm->fullscreenOpen());
+  ASSERT_EQ(activeFocusName(window), "radioStation_0");
 
   // The heart beside the row: the favourite and its snack.
   pressKey(window, Qt::Key_Right);
