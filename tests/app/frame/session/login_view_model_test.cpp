@@ -72,11 +72,14 @@ TEST_F(LoginViewModelTest, EachFailureShowsItsOwnTextAndANewTryClearsTheLast) {
     std::optional<PanelFault> fault;
     const char* password;
     const char* shown;
+    bool closedPort = false;  // nothing listens at the address
   };
   const Case cases[] = {
       {"refused password", std::nullopt, "wrong", "Conectarea la serviciu a eșuat. (AUTH-002)"},
       {"silent panel", PanelFault::hanging(), panel::test::kPassword,
        "Conexiunea a expirat. Încercați din nou. (NET-003)"},
+      {"closed port", std::nullopt, panel::test::kPassword,
+       "Nu se poate conecta la server (NET-004)", true},
       {"refused again", std::nullopt, "wrong", "Conectarea la serviciu a eșuat. (AUTH-002)"},
       {"signed in", std::nullopt, panel::test::kPassword, ""},
   };
@@ -85,6 +88,9 @@ TEST_F(LoginViewModelTest, EachFailureShowsItsOwnTextAndANewTryClearsTheLast) {
     panel.clearFaults();
     if (k.fault) panel.setFault("/player_api.php", *k.fault);
     page.setPassword(QString::fromUtf8(k.password));
+    page.setServer(QString::fromStdString(
+        k.closedPort ? "http://127.0.0.1:" + std::to_string(test_panel::TestPanel::unusedPort())
+                     : panel.baseUrl()));
     seen.clear();
     blockingWait(page.signInAndWait());
     panel.releaseHangs();
