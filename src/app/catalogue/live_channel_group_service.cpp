@@ -79,30 +79,43 @@ QString normalizedLower(const QString& lowerName) {
 
 QString normalized(std::string_view name) { return normalizedLower(toQString(name).toLower()); }
 
-QString padded(const QString& normalizedName) {
-  return QLatin1Char(' ') + normalizedName + QLatin1Char(' ');
-}
-
-bool containsAny(const QString& text, std::initializer_list<const char*> words) {
-  return std::any_of(words.begin(), words.end(),
-                     [&](const char* w) { return text.contains(QLatin1String(w)); });
-}
-
-T tierOfNormalized(const QString& n, const QString& lowerName) {
-  const QString p = padded(n);
-  if (p.contains(QLatin1String(" fibra "))) return T::fibra;
-  if (lowerName.contains(QLatin1String("fibra:"))) return T::fibra;
-  if (containsAny(p, {" 4k ", " uhd "})) return T::uhd4k;
-  if (containsAny(p, {" h265 ", " hevc "})) return T::h265;
-  if (p.contains(QLatin1String(" fhd "))) return T::fhd;
-  if (p.contains(QLatin1String(" hd "))) return T::hd;
-  if (p.contains(QLatin1String(" sd "))) return T::sd;
-  return T::unknown;
-}
-
 bool isAsciiWordChar(QChar c) {
   const char16_t u = c.unicode();
   return u < 0x80 && (std::isalnum(static_cast<unsigned char>(u)) || u == '_');
+}
+
+// The end of the run of ASCII word characters that starts at `i`.
+qsizetype asciiWordEnd(const QString& s, qsizetype i) {
+  while (i < s.size() && isAsciiWordChar(s[i])) ++i;
+  return i;
+}
+
+// Whether one of `words` stands in `s` as a whole word, bounded as `\b…\b` bounds it: by
+// blanks, brackets or punctuation alike, so "(hd)" names the tier the base name drops.
+bool hasWholeWord(const QString& s, std::initializer_list<QLatin1String> words) {
+  qsizetype i = 0;
+  while (i < s.size()) {
+    if (!isAsciiWordChar(s[i])) {
+      ++i;
+      continue;
+    }
+    const qsizetype end = asciiWordEnd(s, i);
+    const QStringView word = QStringView(s).mid(i, end - i);
+    if (std::find(words.begin(), words.end(), word) != words.end()) return true;
+    i = end;
+  }
+  return false;
+}
+
+T tierOfNormalized(const QString& n, const QString& lowerName) {
+  if (hasWholeWord(n, {QLatin1String("fibra")})) return T::fibra;
+  if (lowerName.contains(QLatin1String("fibra:"))) return T::fibra;
+  if (hasWholeWord(n, {QLatin1String("4k"), QLatin1String("uhd")})) return T::uhd4k;
+  if (hasWholeWord(n, {QLatin1String("h265"), QLatin1String("hevc")})) return T::h265;
+  if (hasWholeWord(n, {QLatin1String("fhd")})) return T::fhd;
+  if (hasWholeWord(n, {QLatin1String("hd")})) return T::hd;
+  if (hasWholeWord(n, {QLatin1String("sd")})) return T::sd;
+  return T::unknown;
 }
 
 // Blanks out every tier word that stands as a whole word, as `\b(sd|hd|…)\b` with ASCII word
@@ -118,8 +131,7 @@ void blankTierWords(QString& s) {
       ++i;
       continue;
     }
-    qsizetype end = i;
-    while (end < s.size() && isAsciiWordChar(s[end])) ++end;
+    qsizetype end = asciiWordEnd(s, i);
     const QStringView word = QStringView(s).mid(i, end - i);
     if (std::find(kWords.begin(), kWords.end(), word) != kWords.end()) {
       s.replace(i, end - i, QStringLiteral(" "));
@@ -144,7 +156,12 @@ QString baseOfNormalized(const QString& normalizedName) {
     s.replace(kBackup, QStringLiteral(" "));
   }
   blankTierWords(s);
-  return collapseSpaces(s);
+  // "(hd)" and "[hd]" leave a pair with nothing inside, "[hd] pro tv" a leading mark.
+  static const QRegularExpression kEmptiedBrackets(QStringLiteral("\\(\\s*\\)|\\[\\s*\\]"));
+  if (s.contains(u'(') || s.contains(u'[')) s.replace(kEmptiedBrackets, QStringLiteral(" "));
+  s = collapseSpaces(s);
+  if (!s.isEmpty() && !s.front().isLetterOrNumber()) s.remove(kLeadingMarks);
+  return s;
 }
 
 bool isBackupNamed(const QString& lowerName) {

@@ -107,6 +107,11 @@ Item {
     // Later turns, but never after the strip is gone (a queued Qt.callLater outlives it).
     Timer { id: focusLater; interval: 0; onTriggered: strip.focusTile(0) }
     Timer { id: registerLater; interval: 0; onTriggered: strip.registerEntry() }
+    Timer {
+        id: refocusLater
+        interval: 0
+        onTriggered: strip.focusTile(Math.max(0, Math.min(list.currentIndex, strip.itemCount - 1)))
+    }
     onAutofocusFirstChanged: autofocusIfDue()
     onNodeCountChanged: {
         if (nodeCount > 0) registerLater.restart()
@@ -170,6 +175,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         highlightMoveDuration: 0
         highlightRangeMode: ListView.NoHighlightRange
+        // A focused cover that moves in its lane (the ranks change) stays in view where it went.
+        onCurrentIndexChanged: if (activeFocus) contentX = originX + strip.offsetOf(currentIndex)
         delegate: TvFocusable {
             id: tile
             required property int index
@@ -189,6 +196,8 @@ Item {
                 else if (dwell.index === index) dwell.stop()
             }
             Keys.onPressed: function(event) { event.accepted = strip.handleKey(index, event) }
+            // The focused cover left the lane: the focus goes to the cover now at its place.
+            ListView.onRemove: if (tile.activeFocus) refocusLater.restart()
             Loader {
                 anchors.fill: parent
                 sourceComponent: strip.liveBroadcastTiles && tile.kind === "live" ? liveCard : posterCard

@@ -38,6 +38,16 @@ std::string coverTitle(const CosmicCoverItem& item) {
       item);
 }
 
+std::string coverIdentity(const CosmicCoverItem& item) {
+  if (const auto* movie = std::get_if<CosmicMovieCover>(&item)) {
+    return "movie:" + std::to_string(movie->movie.streamId);
+  }
+  if (const auto* series = std::get_if<CosmicSeriesCover>(&item)) {
+    return "series:" + std::to_string(series->series.seriesId);
+  }
+  return "live:" + std::to_string(std::get<CosmicLiveCover>(item).stream.streamId);
+}
+
 std::optional<int> cardRankFromTrending(std::optional<int> zeroBasedRank) {
   if (!zeroBasedRank || *zeroBasedRank < 0 || *zeroBasedRank > 2) return std::nullopt;
   return *zeroBasedRank + 1;

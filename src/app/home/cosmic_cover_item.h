@@ -34,6 +34,8 @@ using CosmicCoverItem = std::variant<CosmicMovieCover, CosmicSeriesCover, Cosmic
 // backdrop; none when blank.
 std::optional<std::string> coverImageUrl(const CosmicCoverItem& item);
 std::string coverTitle(const CosmicCoverItem& item);
+// What a cover stands for, whatever it shows: its kind and its panel id ("live:12").
+std::string coverIdentity(const CosmicCoverItem& item);
 // The most-watched providers rank 0 … 2; the card counts from 1. Anything else has no badge.
 std::optional<int> cardRankFromTrending(std::optional<int> zeroBasedRank);
 

@@ -1,6 +1,9 @@
 #include "home/cosmic_cover_list_model.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "home/cosmic_channel_accent.h"
@@ -11,33 +14,77 @@ CosmicCoverListModel::CosmicCoverListModel(QObject* parent) : QAbstractListModel
 
 void CosmicCoverListModel::setItems(std::vector<CosmicCoverItem> items) {
   if (items == m_items) return;
-  // In place where the rows stay: a reset would drop the focused tile and the list's position.
-  const std::size_t kept = std::min(items.size(), m_items.size());
-  std::size_t firstChanged = kept;
-  std::size_t lastChanged = 0;
-  for (std::size_t row = 0; row < kept; ++row) {
-    if (items[row] == m_items[row]) continue;
-    firstChanged = std::min(firstChanged, row);
-    lastChanged = row;
-    m_items[row] = std::move(items[row]);
+  std::vector<std::string> keys;  // of the rows as they stand, kept in step with m_items
+  keys.reserve(m_items.size());
+  for (const auto& item : m_items) keys.push_back(coverIdentity(item));
+  std::unordered_set<std::string> wanted;
+  for (const auto& item : items) wanted.insert(coverIdentity(item));
+
+  // Rows before the one being worked on never shift again, so the changed span stays true.
+  std::optional<std::pair<std::size_t, std::size_t>> changed;
+  const auto replaceAt = [&](std::size_t row, CosmicCoverItem& item) {
+    if (m_items[row] == item) return;
+    m_items[row] = std::move(item);
     m_favorites[row] = false;
+    changed = changed ? std::pair{changed->first, row} : std::pair{row, row};
+  };
+  // Row by row the list becomes the new one: each step leaves row `row` holding items[row].
+  std::size_t row = 0;
+  for (; row < items.size() && row < m_items.size(); ++row) {
+    const std::string key = coverIdentity(items[row]);
+    if (keys[row] == key) {
+      replaceAt(row, items[row]);
+      continue;
+    }
+    const auto later =
+        std::find(keys.begin() + static_cast<std::ptrdiff_t>(std::min(row + 1, keys.size())),
+                  keys.end(), key);
+    if (later != keys.end()) {
+      const auto from = static_cast<std::size_t>(later - keys.begin());
+      moveRow(from, row);
+      std::rotate(keys.begin() + static_cast<std::ptrdiff_t>(row), later, later + 1);
+      replaceAt(row, items[row]);
+    } else if (!wanted.contains(keys[row])) {
+      keys[row] = key;
+      replaceAt(row, items[row]);
+    } else {
+      insertRow(row, std::move(items[row]));
+      keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(row), key);
+    }
   }
-  if (firstChanged < kept) {
-    emit dataChanged(index(static_cast<int>(firstChanged)), index(static_cast<int>(lastChanged)));
+  if (changed) {
+    emit dataChanged(index(static_cast<int>(changed->first)),
+                     index(static_cast<int>(changed->second)));
   }
-  if (items.size() > kept) {
-    beginInsertRows({}, static_cast<int>(kept), static_cast<int>(items.size()) - 1);
-    for (std::size_t row = kept; row < items.size(); ++row)
-      m_items.push_back(std::move(items[row]));
+  if (row < items.size()) {
+    // The rest is new: one range at the end.
+    beginInsertRows({}, static_cast<int>(row), static_cast<int>(items.size()) - 1);
+    for (; row < items.size(); ++row) m_items.push_back(std::move(items[row]));
     m_favorites.resize(m_items.size(), false);
     endInsertRows();
-  } else if (m_items.size() > kept) {
-    beginRemoveRows({}, static_cast<int>(kept), static_cast<int>(m_items.size()) - 1);
-    m_items.resize(kept);
-    m_favorites.resize(kept);
+  } else if (m_items.size() > items.size()) {
+    beginRemoveRows({}, static_cast<int>(items.size()), static_cast<int>(m_items.size()) - 1);
+    m_items.resize(items.size());
+    m_favorites.resize(items.size());
     endRemoveRows();
   }
   emit countChanged();
+}
+
+void CosmicCoverListModel::moveRow(std::size_t from, std::size_t to) {
+  // Only ever forwards in the list: `from` lies after `to`.
+  beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, static_cast<int>(to));
+  const auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+  std::rotate(at(m_items, to), at(m_items, from), at(m_items, from + 1));
+  std::rotate(at(m_favorites, to), at(m_favorites, from), at(m_favorites, from + 1));
+  endMoveRows();
+}
+
+void CosmicCoverListModel::insertRow(std::size_t at, CosmicCoverItem item) {
+  beginInsertRows({}, static_cast<int>(at), static_cast<int>(at));
+  m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+  m_favorites.insert(m_favorites.begin() + static_cast<std::ptrdiff_t>(at), false);
+  endInsertRows();
 }
 
 void CosmicCoverListModel::setFavorites(std::vector<bool> favorites) {

@@ -29,8 +29,9 @@ class CosmicCoverListModel : public QAbstractListModel {
 
   explicit CosmicCoverListModel(QObject* parent = nullptr);
 
-  // Rows that stay are updated in place and a longer or shorter list grows or shrinks at its end,
-  // never a reset, so a focused tile keeps its place; an equal list changes nothing.
+  // Never a reset: a cover that is still there but at another place moves there as a row (a
+  // focused tile goes with it), a row whose cover left takes the newcomer in place, and a longer
+  // or shorter list grows or shrinks at its end; an equal list changes nothing.
   void setItems(std::vector<CosmicCoverItem> items);
   void setFavorites(std::vector<bool> favorites);
   const std::vector<CosmicCoverItem>& items() const { return m_items; }
@@ -44,6 +45,9 @@ class CosmicCoverListModel : public QAbstractListModel {
   void countChanged();
 
  private:
+  void moveRow(std::size_t from, std::size_t to);
+  void insertRow(std::size_t at, CosmicCoverItem item);
+
   std::vector<CosmicCoverItem> m_items;
   std::vector<bool> m_favorites;
 };

@@ -631,6 +631,8 @@ QCoro::Task<void> LivePlayerScreenViewModel::zapByDelta(int delta) {
   const support::LifeToken::Watch alive = m_alive.watch();
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (!controller || delta == 0) co_return;
+  // A list of one channel has nowhere to go: the picture is not bound anew.
+  if (controller->streams().size() < 2) co_return;
   if (!m_zapper.admitZap(nowMs())) co_return;
   PlayerBackGuard::suppressShellBack();
   const std::vector<data::LiveStream>& list = controller->streams();

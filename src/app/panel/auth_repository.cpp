@@ -8,6 +8,7 @@
 
 #include "data/data_log.h"
 #include "support/coro/with_timeout.h"
+#include "support/errors/timeout_error.h"
 #include "support/http/url_format_error.h"
 #include "support/log/redact.h"
 #include "support/secure_store/secure_store.h"
@@ -114,7 +115,8 @@ QCoro::Task<data::PlayerAuthResponse> AuthRepository::authenticateWithTimeout(
                                         m_loginTimeout, "login", std::move(stop));
     co_return co_await std::move(attempt);
   } catch (const support::TimeoutError&) {
-    throw XtreamApiException(kLoginTimeoutText, std::nullopt, XtreamFailureKind::auth);
+    // A time-out, not a refusal: the sign-in page tells a silent panel from a wrong password.
+    throw support::TimeoutError(kLoginTimeoutText);
   }
 }
 

@@ -69,6 +69,12 @@ void GlobalSearchViewModel::attach() {
                                   [this](const auto&, const auto&) { resultsUpdated(); });
   m_preferences = m_container->listen(frame::appPreferencesProvider,
                                       [this](const auto&, const auto&) { resultsUpdated(); });
+  // A page made again shows the text its held results answer: text and results never disagree.
+  const QString held = QString::fromStdString(m_container->read(globalSearchProvider).query);
+  if (held != m_text) {
+    m_text = held;
+    emit textChanged();
+  }
   m_rows.setRows(buildRows());
   // The channel list and the search indexes are read before the first keystroke.
   m_container->notifier(globalSearchProvider).prepare();  // not awaited

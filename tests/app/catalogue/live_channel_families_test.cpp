@@ -44,6 +44,14 @@ TEST(LiveChannelNames, NormaliseDetectAndTitleCase) {
       {"", "", T::unknown, ""},
       {"   ", "", T::unknown, ""},
       {"\u1D34\u1D30\u02B0", "hd", T::hd, "\u1D34\u1D30\u02B0"},
+      // Tier words in brackets, as panels write them: found, and their brackets go with them.
+      {"UK: BBC ONE (HD) (720p)", "uk: bbc one (hd) (720p)", T::hd, "Uk: Bbc One (720p)"},
+      {"[HD] Pro TV", "[hd] pro tv", T::hd, "Pro TV"},
+      {"RO: Antena 1 [FHD]", "ro: antena 1 [ fhd ]", T::fhd, "Ro: Antena 1"},
+      {"|UK| Sky Cinema (HEVC)", "|uk| sky cinema ( hevc )", T::h265, "Uk| Sky Cinema"},
+      {"Digi Sport 2 (4K)", "digi sport 2 ( 4k )", T::uhd4k, "Digi Sport 2"},
+      {"FR: TF1 (SD) (backup)", "fr: tf1 (sd) (backup)", T::sd, "Fr: Tf1"},
+      {"Euronews (EN)", "euronews (en)", T::unknown, "Euronews (en)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -79,6 +79,12 @@ TEST_F(LiveListRows, FamilyAndStandaloneNames) {
       {channel(15, "Film Now"), "Film Now", T::sd},
       {channel(16, "Pro TV FHD", "digi4k.ro"), "Pro TV HD", T::fhd},
       {channel(17, "Film Now H265"), "Film Now HD", T::h265},
+      // Tier words in brackets, as panels write them, name the badge and leave the name whole.
+      {channel(20, "UK: BBC ONE (HD) (720p)"), "Uk: Bbc One (720p) HD", T::hd},
+      {channel(21, "US: CNN [FHD]"), "Us: Cnn HD", T::fhd},
+      {channel(22, "UK: Sky News (SD)"), "Uk: Sky News SD", T::sd},
+      {channel(23, "NL: NPO 1 (4K)"), "Nl: Npo 1 4K", T::uhd4k},
+      {channel(24, "UK: Film4 (720p)"), "Uk: Film4 (720p)", T::sd},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,6 +96,16 @@ TEST_F(LiveListRows, FamilyAndStandaloneNames) {
   EXPECT_EQ(service.formatListDisplayName(channel(4, "Antena 3 CNN SD")), "Antena 3 Cnn SD");
   EXPECT_EQ(service.formatListDisplayName(channel(4, "Antena 3 CNN SD", kAntena3CnnId)),
             "Antena 3 CNN SD");
+}
+
+TEST_F(LiveListRows, BracketedTierWordsMakeOneFamily) {
+  reset(true);
+  // Bracketed tiers of a pilot station make one family, like plain ones.
+  const auto rows = service.consolidateForDisplay(
+      {channel(30, "Pro TV (SD)"), channel(31, "[FHD] Pro TV"), channel(32, "Film Now")});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name, "Pro TV HD");
+  EXPECT_EQ(rows[0].streamId, 31);
 }
 
 TEST_F(LiveListRows, LogosByRank) {

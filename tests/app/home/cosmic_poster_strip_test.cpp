@@ -210,3 +210,63 @@ TEST(CosmicPosterStrip, ALiveTileDwellsOnceAndUpOnTheLiveLaneDwellsAtOnce) {
   EXPECT_NE(findItem(findItem(live, "tile0"), "rankBadge"), nullptr);
   EXPECT_EQ(findItem(findItem(live, "tile1"), "rankBadge"), nullptr);
 }
+
+// A lane whose covers change places (the most-watched ranks arrive): the focused cover keeps the
+// focus at its new place and the keys go on from there; a focused cover that leaves the lane
+// leaves the focus in the lane.
+TEST(CosmicPosterStrip, TheFocusedCoverKeepsTheFocusWhereverItMoves) {
+  Strips s;
+  ASSERT_NE(s.coordinator, nullptr) << s.scene.error().toStdString();
+  auto* covers = s.scene.root()->findChild<CosmicCoverListModel*>("movieCovers");
+  const auto titleOf = [&](const QString& focused) {
+    QQuickItem* item = s.scene.window().activeFocusItem();
+    return item && focused.startsWith("movies/") ? item->property("title").toString()
+                                                 : QStringLiteral("<none>");
+  };
+  const auto order = [](std::initializer_list<int> picks) {
+    const auto all = movies(50);
+    std::vector<CosmicCoverItem> items;
+    for (const int i : picks) items.push_back(all[static_cast<std::size_t>(i)]);
+    return items;
+  };
+  struct Step {
+    std::vector<CosmicCoverItem> covers;
+    const char* focused;  // the focused tile after the change
+    const char* title;
+    int right;  // Right presses after it
+    const char* then;
+  };
+  const Step steps[] = {
+      // Focus on Movie 3, which moves to the front, then to the end.
+      {order({3, 0, 1, 2, 4, 5}), "movies/tile0", "Movie 3", 1, "movies/tile1"},
+      {order({1, 2, 4, 5, 0, 3}), "movies/tile5", "Movie 3", 0, "movies/tile5"},
+      // Newcomers in front push it on; one more cover at the end changes nothing.
+      {order({7, 8, 1, 2, 4, 5, 0, 3}), "movies/tile7", "Movie 3", 0, "movies/tile7"},
+      {order({7, 8, 1, 2, 4, 5, 0, 3, 9}), "movies/tile7", "Movie 3", 1, "movies/tile8"},
+  };
+  covers->setItems(order({0, 1, 2, 3, 4, 5}));
+  s.coordinator->focusLane(HomeFocusLane::topMovies);
+  s.press(Qt::Key_Right, 3);
+  ASSERT_EQ(s.focused(), "movies/tile3");
+  ASSERT_EQ(titleOf(s.focused()), "Movie 3");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.title);
+    SCOPED_TRACE(step.focused);
+    covers->setItems(step.covers);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.focused(), step.focused);
+    EXPECT_EQ(titleOf(s.focused()), step.title);
+    if (step.right > 0) {
+      s.press(Qt::Key_Right, step.right);
+      EXPECT_EQ(s.focused(), step.then);
+      s.press(Qt::Key_Left, step.right);  // back on the moved cover
+    }
+    EXPECT_EQ(titleOf(s.focused()), "Movie 3");
+  }
+  // The focused cover leaves: the focus stays in the lane, on the cover now at its place.
+  covers->setItems(order({7, 8, 1, 2, 4, 5, 0, 9}));
+  tarvio::test::waitUntil([&] { return s.focused() == "movies/tile7"; }, 2000);
+  EXPECT_EQ(s.focused(), "movies/tile7");
+  EXPECT_EQ(titleOf(s.focused()), "Movie 9");
+  EXPECT_EQ(covers->count(), 8);
+}

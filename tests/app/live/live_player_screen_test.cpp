@@ -25,6 +25,7 @@
 #include "frame/settings/settings_providers.h"
 #include "live/live_player_screen_view_model.h"
 #include "live/player_aspect_ratio_button.h"
+#include "playback/controllers/live_player_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
@@ -111,10 +112,12 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     }
   }
 
-  void openPlayer() {
+  void openPlayer() { openPlayerOn(streams); }
+
+  void openPlayerOn(std::vector<data::LiveStream> session) {
     router->go("/");
     router->push("/player");
-    frame::setPlaybackSession(*container, streams, 0);
+    frame::setPlaybackSession(*container, std::move(session), 0);
     engine = test::makeQmlEngine();
     QQmlComponent component(engine.get());
     component.setData(kHarness, QUrl(QStringLiteral("qrc:/live_player_harness.qml")));
@@ -145,6 +148,8 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     test::pressKey(*window, k);
     advance(100ms);
   }
+  QString title() const { return text("liveOverlayTitle"); }
+  static QString nameOf(const data::LiveStream& s) { return QString::fromStdString(s.name); }
 
   frame::test::FrameFixture fixture;
   FakeTimeline timeline;
@@ -200,6 +205,51 @@ TEST_F(LivePlayerScreenTest, KeysZapTypeNumbersStepTheOverlayAndLeave) {
   EXPECT_EQ(router->location(), "/");
   EXPECT_EQ(test::activeFocusName(*window), "pageBelow");
   EXPECT_EQ(players.alive(), 0);
+}
+
+TEST_F(LivePlayerScreenTest, PageKeysZapAsTheArrowsDo) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  const std::size_t last = streams.size() - 1;
+  struct Step {
+    int key;
+    std::size_t channel;
+  };
+  // PageUp is the next channel, PageDown the previous one, round the ends of the list.
+  const Step steps[] = {{Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 2},      {Qt::Key_PageDown, 1},
+                        {Qt::Key_PageDown, 0}, {Qt::Key_PageDown, last}, {Qt::Key_PageUp, 0},
+                        {Qt::Key_Up, 1},       {Qt::Key_PageDown, 0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    key(step.key);
+    advance(2s);
+    EXPECT_EQ(title(), nameOf(streams[step.channel]));
+    EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
+  }
+  EXPECT_EQ(router->location(), "/player");
+}
+
+TEST_F(LivePlayerScreenTest, AOneChannelSessionIsNeverReopenedByAZap) {
+  openPlayerOn({streams[3]});
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screenState);
+  advance(3s);
+  ASSERT_TRUE(screenState->controller());
+  const std::size_t opened = players.opened.size();
+  const QString surface = screenState->videoKey();
+  const std::uint64_t epoch = screenState->controller()->videoSurfaceEpoch();
+  for (const int k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+    SCOPED_TRACE(k);
+    key(k);
+    advance(2s);
+    EXPECT_EQ(players.opened.size(), opened) << "no player opened again";
+    EXPECT_EQ(screenState->videoKey(), surface) << "the picture keeps its surface";
+    EXPECT_EQ(screenState->controller()->videoSurfaceEpoch(), epoch) << "nor is it bound anew";
+    EXPECT_EQ(title(), nameOf(streams[3]));
+    EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
+  }
+  EXPECT_EQ(router->location(), "/player");
 }
 
 TEST_F(LivePlayerScreenTest, BackspaceLeavesThroughTheShell) {

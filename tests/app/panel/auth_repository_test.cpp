@@ -8,6 +8,7 @@
 #include "data/local/account_dao.h"
 #include "data/local/secure_credential_store.h"
 #include "support/coro/blocking_wait.h"
+#include "support/errors/timeout_error.h"
 #include "support/http/url_format_error.h"
 #include "support/log_capture.h"
 #include "support/secure_store/in_memory_secure_store.h"
@@ -115,9 +116,14 @@ TEST_F(AuthRepositoryTest, AHangingTypedAddressTimesOutAndTriesNoEndpoint) {
   panel.setFault("/player_api.php", PanelFault::hanging());
   QElapsedTimer timer;
   timer.start();
-  const auto e = loginFailure(auth.login(url(), kUser, kPassword, {endpointOf(backend, "b")}));
-  EXPECT_STREQ(e.what(), "Timeout — serverul IPTV nu răspunde (15s)");
-  EXPECT_EQ(e.kind(), XtreamFailureKind::auth);
+  std::string failure;
+  try {
+    blockingWait(auth.login(url(), kUser, kPassword, {endpointOf(backend, "b")}));
+    ADD_FAILURE() << "the login did not fail";
+  } catch (const support::TimeoutError& e) {
+    failure = e.what();  // a time-out of its own kind, not a refused sign-in
+  }
+  EXPECT_NE(failure.find("Timeout — serverul IPTV nu răspunde (15s)"), std::string::npos);
   EXPECT_LT(timer.elapsed(), 1400);  // the login's limit, not the client's receive time-out
   EXPECT_TRUE(backend.requests().empty());
   panel.releaseHangs();

@@ -320,6 +320,57 @@ TEST_F(GlobalSearchScreenTest, TypingSearchingAndOpeningByKeys) {
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
+// Back on the page after a result: the field holds the text the held results answer, so the two
+// agree, and a cleared field brings the hint back on the next visit too.
+TEST_F(GlobalSearchScreenTest, APageMadeAgainShowsTheTextOfItsResults) {
+  const SavedCatalogue catalogue({{1, 5, "Film Alfa", "3"}, {4, 1, "Știri Pro", "1"}});
+  auto c = signedIn(catalogue);
+  ASSERT_TRUE(c);
+  auto router = c->read(frame::appRouterProvider);
+  router->go("/home");
+  router->push("/search");
+  const auto field = [this](QQuickItem* screen) {
+    auto* item = screen->findChild<QQuickItem*>("globalSearchField");
+    return item ? item->property("text").toString() : QStringLiteral("<none>");
+  };
+  struct Visit {
+    const char* typed;  // nullptr: nothing typed on this visit
+    const char* shown;
+    GlobalSearchViewModel::View view;
+  };
+  const Visit visits[] = {
+      {"film", "film", GlobalSearchViewModel::View::Results},
+      {nullptr, "film", GlobalSearchViewModel::View::Results},
+      {"", "", GlobalSearchViewModel::View::Hint},
+      {nullptr, "", GlobalSearchViewModel::View::Hint},
+      {"zzz", "zzz", GlobalSearchViewModel::View::Empty},
+      {nullptr, "zzz", GlobalSearchViewModel::View::Empty},
+  };
+  for (const Visit& visit : visits) {
+    SCOPED_TRACE(visit.shown);
+    auto model = std::make_unique<GlobalSearchViewModel>(*c);
+    auto* screen = showPage("qrc:/Tarvio/Shell/GlobalSearchScreen.qml",
+                            {{"model", QVariant::fromValue(model.get())}}, 1280, 720);
+    ASSERT_NE(screen, nullptr) << loadError.toStdString();
+    ASSERT_TRUE(waitFor([&] {
+      return window.activeFocusItem() &&
+             window.activeFocusItem()->objectName() == QLatin1String("globalSearchField");
+    }));
+    if (visit.typed) {
+      QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(&window, Qt::Key_Delete);
+      for (const char ch : std::string(visit.typed)) QTest::keyClick(&window, ch);
+    }
+    ASSERT_TRUE(waitFor([&] { return !model->loading() && model->view() == visit.view; }));
+    EXPECT_EQ(model->text(), visit.shown);
+    EXPECT_EQ(field(screen), visit.shown);
+    EXPECT_EQ(model->rowList().empty(), visit.view != GlobalSearchViewModel::View::Results);
+    closePage();
+    model.reset();
+  }
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
 // Opening a channel result: the parental check first, then every other player stops before
 // the live player opens on the whole result list at the row's place.
 TEST_F(GlobalSearchScreenTest, OpeningALiveResultChecksParentalStopsOtherPlayersAndOpensThePlayer) {

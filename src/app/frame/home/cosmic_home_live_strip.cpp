@@ -16,6 +16,7 @@
 #include "data/parental/home_activity_adult_filter.h"
 #include "frame/home/home_live_card_memo.h"
 #include "frame/home/home_live_strip_fold_memo.h"
+#include "support/text/natural_order.h"
 #include "support/text/text_functions.h"
 
 namespace tarvio::frame {
@@ -200,7 +201,15 @@ HomeLiveStripFoldMemo::Folded foldCandidates(const HomeLiveStripFoldMemo::Source
   }
   // Only the first places are ever shown: at most the leading five are taken before these.
   const auto shown = std::min(order.size(), kMaxChannels + kLeadingPlaces);
-  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end());
+  // Names that differ by a number compare by it ("live event 2" before "live event 10").
+  const auto byRankAndName = [](const auto& a, const auto& b) {
+    if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
+    if (support::text::naturalLess(std::get<1>(a), std::get<1>(b))) return true;
+    if (support::text::naturalLess(std::get<1>(b), std::get<1>(a))) return false;
+    return std::get<2>(a) < std::get<2>(b);
+  };
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                    byRankAndName);
   folded.order.reserve(shown);
   for (std::size_t k = 0; k < shown; ++k) folded.order.push_back(std::get<2>(order[k]));
   return folded;

@@ -82,6 +82,7 @@ QCoro::Task<bool> LoginViewModel::run() {
     co_return false;
   }
   m_busy = true;
+  m_error.clear();  // the last try's error is not this one's
   emit changed();
   QPointer<LoginViewModel> self(this);
   LoginCredentials credentials{m_server.trimmed().toStdString(),

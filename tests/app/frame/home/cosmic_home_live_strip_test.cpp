@@ -193,6 +193,17 @@ TEST_F(CosmicHomeLiveStripTest, SortRanksFollowThePriorityListAndTheWorldCupName
   EXPECT_EQ(homeLiveStripSortRank(channel(1, "A", "pin1.ro"), {}), 27);
 }
 
+// Channels of one rank follow their names, and names that differ by a number by that number,
+// as a viewer counts them; case plays no part.
+TEST_F(CosmicHomeLiveStripTest, NamesThatDifferByANumberFollowTheNumber) {
+  const std::vector<LiveStream> live{channel(1, "LIVE EVENT 10"), channel(2, "Live Event 2"),
+                                     channel(3, "LIVE EVENT 1"),  channel(4, "Digi Sport 10"),
+                                     channel(5, "Digi Sport 4"),  channel(6, "live event 21"),
+                                     channel(7, "LIVE EVENT 3"),  channel(8, "News", "news.ro")};
+  const auto strip = buildCosmicHomeLiveStrip(live, {}, {}, {}, {}, {}, kPriority);
+  EXPECT_EQ(idsOf(strip.channels), (std::vector<std::int64_t>{8, 5, 4, 3, 2, 7, 1, 6}));
+}
+
 // The strip remembers its folded channels between reruns: every change of a source, of the
 // family index or of the list mode must fold again, and a rerun must equal a fresh fold.
 TEST_F(CosmicHomeLiveStripTest, ARerunFoldsAgainWhenTheChannelsOrTheFamiliesChange) {
