@@ -14,8 +14,9 @@ FocusScope {
     Timer { id: focusTurn; interval: 0; onTriggered: view.focusRow(0) }
 
     function focusRow(row) {
-        rows.currentIndex = row
-        if (rows.currentItem) rows.currentItem.forceActiveFocus()
+        rows.positionViewAtIndex(row, ListView.Contain)
+        const item = rows.itemAtIndex(row)
+        if (item) item.forceActiveFocus()
     }
 
     Rectangle {
@@ -107,7 +108,8 @@ FocusScope {
                 required property string nextLabel
                 required property string nextTitle
                 objectName: "sportPickerRow" + row.index
-                width: rows.width
+                x: 12
+                width: rows.width - 24
                 height: rowTile.implicitHeight
                 focusedOverride: false
                 SportHubChannelRecommendationTile {

@@ -20,6 +20,10 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
+        color: TvTheme.palette.backgroundDark
+    }
+    Rectangle {
+        anchors.fill: parent
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(center.model.accent.r, center.model.accent.g, center.model.accent.b, 0.28) }
             GradientStop { position: 1; color: TvTheme.palette.backgroundDark }
@@ -27,8 +31,10 @@ FocusScope {
     }
     function focusFirstRow() {
         if (channelList.count === 0) return
-        channelList.currentIndex = 0
-        if (channelList.currentItem) channelList.currentItem.forceActiveFocus()
+        channelList.forceLayout()
+        if (!channelList.itemAtIndex(0)) channelList.positionViewAtIndex(0, ListView.Beginning)
+        const first = channelList.itemAtIndex(0)
+        if (first) first.forceActiveFocus()
     }
     // A turn later: the overlay is in the window by then, and its rows are made.
     Timer {
@@ -181,7 +187,9 @@ FocusScope {
             required property string nextLabel
             required property string nextTitle
             objectName: "sportMcChannel" + row.index
-            width: channelList.width
+            // Room for the focused row's growth inside the clipped list.
+            x: 12
+            width: channelList.width - 24
             height: rowTile.implicitHeight
             focusedOverride: false
             ensureVisibleOnFocus: true
@@ -206,8 +214,9 @@ FocusScope {
                 const target = center.model.key(row.index, event.key)
                 if (target >= 0) {
                     event.accepted = true
-                    channelList.currentIndex = target
-                    if (channelList.currentItem) channelList.currentItem.forceActiveFocus()
+                    channelList.positionViewAtIndex(target, ListView.Contain)
+                    const item = channelList.itemAtIndex(target)
+                    if (item) item.forceActiveFocus()
                 }
             }
             onPressed: center.model.launch(row.index)

@@ -93,12 +93,14 @@ Item {
             anchors.centerIn: parent
             spacing: 6
             Text {
+                anchors.verticalCenter: parent.verticalCenter
                 text: "⟳"
                 textFormat: Text.PlainText
                 color: refresh.activeFocus ? "white" : TvTheme.palette.textSecondary
                 font.pixelSize: bar.wide ? 18 : 22
             }
             Text {
+                anchors.verticalCenter: parent.verticalCenter
                 visible: bar.wide
                 text: bar.model ? bar.model.refreshText : ""
                 textFormat: Text.PlainText

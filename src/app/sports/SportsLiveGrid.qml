@@ -21,9 +21,11 @@ GridView {
     highlightFollowsCurrentItem: false
     onContentYChanged: if (grid.page) grid.page.scrollOffset = grid.contentY - grid.originY + grid.topMargin
 
+    // The card's delegate takes the focus; the grid scrolls only as its keys say.
     function focusCard(index) {
-        grid.currentIndex = index
-        if (grid.currentItem) grid.currentItem.forceActiveFocus()
+        if (!grid.itemAtIndex(index)) grid.positionViewAtIndex(index, GridView.Contain)
+        const item = grid.itemAtIndex(index)
+        if (item) item.forceActiveFocus()
     }
     function focusFirst() { if (grid.count > 0) grid.focusCard(0) }
     function scrollTo(offset) {
@@ -86,8 +88,8 @@ GridView {
             id: card
             focus: true
             objectName: "sportsLive" + cell.index
-            x: 5
-            width: cell.width - 10
+            x: 12
+            width: cell.width - 24
             height: grid.tileHeight
             live: true
             homeTeam: cell.homeTeam

@@ -18,11 +18,13 @@ ListView {
 
     readonly property real maxOffset: Math.max(0, list.contentHeight - list.height)
     function scrollTo(offset) { list.contentY = Math.min(Math.max(0, offset), list.maxOffset) + list.originY }
+    // The row's delegate takes the focus; the list scrolls only as its keys say.
     function focusEvent(eventIndex) {
         const row = list.page.rowOf(eventIndex)
         if (row < 0) return
-        list.currentIndex = row
-        if (list.currentItem) list.currentItem.forceActiveFocus()
+        if (!list.itemAtIndex(row)) list.positionViewAtIndex(row, ListView.Contain)
+        const item = list.itemAtIndex(row)
+        if (item) item.forceActiveFocus()
     }
     function focusFirst() { if (list.page && list.page.eventCount > 0) list.focusEvent(0) }
     function register() { if (list.registerContentFocus) list.registerContentFocus.call(null, list, list.focusFirst) }
@@ -71,6 +73,7 @@ ListView {
         Text {
             id: title
             visible: row.heading
+            x: 24
             y: row.spaceAbove ? 18 : 0
             text: row.headingText
             textFormat: Text.PlainText
@@ -85,8 +88,9 @@ ListView {
             objectName: row.heading ? "" : "sportsProgram" + row.eventIndex
             visible: !row.heading
             enabled: !row.heading
-            width: parent.width - 8
-            x: 4
+            // Room for the focused card's growth inside the clipped list.
+            width: parent.width - 48
+            x: 24
             height: 144
             live: false
             dimmed: row.dimmed

@@ -138,8 +138,15 @@ TEST_F(SportsHubShellScreenTest, KeysWalkTheTabsCardsMatchCenterAndTheWayBackFro
   key(Qt::Key_Up);
   ASSERT_TRUE(focusOn("sportsHubTab0")) << focus();
   key(Qt::Key_Right);
-  ASSERT_TRUE(focusOn("sportsHubTab1")) << focus();
   EXPECT_EQ(c->read(sportsHubTabProvider), SportsHubTab::programToday);
+  // The focus stays on the tab unless the programme was there in the switch's first frame.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const QString at = activeFocusName(scene->window());
+        return at == "sportsHubTab1" || at == "sportsProgram0";
+      },
+      5000))
+      << focus();
   ASSERT_TRUE(waitUntil(
       [&] {
         if (activeFocusName(scene->window()) == "sportsHubTab1") key(Qt::Key_Down);
@@ -147,7 +154,6 @@ TEST_F(SportsHubShellScreenTest, KeysWalkTheTabsCardsMatchCenterAndTheWayBackFro
       },
       5000))
       << focus();
-  // Left in the content and on the first tab reach the shell's rail only through Back.
   key(Qt::Key_Up);
   ASSERT_TRUE(focusOn("sportsHubTab1")) << focus();
   EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join("\n").toStdString();
