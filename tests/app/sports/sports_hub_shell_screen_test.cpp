@@ -182,3 +182,44 @@ TEST_F(SportsHubShellScreenTest, ANarrowWindowAsksWhichChannelAndBackDismisses) 
   EXPECT_FALSE(c->read(sportHubMatchCenterProvider).has_value());
   EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join("\n").toStdString();
 }
+
+TEST_F(SportsHubShellScreenTest, ANetworkBadgeShowsItsPictureOrTheInitialTile) {
+  const QString base = QString::fromStdString(fixture.panel.baseUrl());
+  struct Case {
+    QString address;
+    QString name;
+    bool picture;
+    const char* letter;
+  } cases[] = {
+      {base + "/pictures/pattern/3.png", "Rapid", true, "R"},
+      {base + "/pictures/missing.png", "dinamo", false, "D"},
+      {"   ", "  ", false, "?"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.address.toStdString());
+    if (scene) scene->releasePictures();
+    scene.reset();
+    scene = std::make_unique<QmlScene>(
+        "import QtQuick\nimport Tarvio.Sports\n"
+        "Item { property alias badge: badge\n"
+        "  SportsNetworkBadge { id: badge; objectName: \"badge\"; size: 44 } }",
+        200, 200);
+    ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+    auto* badge = scene->root()->findChild<QQuickItem*>("badge");
+    ASSERT_TRUE(badge);
+    badge->setProperty("name", k.name);
+    badge->setProperty("address", k.address);
+    auto* tile = badge->findChild<QQuickItem*>("sportsInitialTile");
+    auto* letter = badge->findChild<QQuickItem*>("sportsInitial");
+    ASSERT_TRUE(tile && letter);
+    EXPECT_EQ(letter->property("text").toString(), QString::fromUtf8(k.letter));
+    EXPECT_EQ(badge->property("decodeAt").toInt(), 88) << "twice the size";
+    if (k.picture) {
+      EXPECT_TRUE(waitUntil([&] { return !tile->isVisible(); }, 5000)) << "the picture shows";
+    } else {
+      // Faded while it loads, whole once the address has failed.
+      EXPECT_TRUE(waitUntil([&] { return tile->opacity() == 1.0; }, 5000));
+      EXPECT_TRUE(tile->isVisible());
+    }
+  }
+}
