@@ -123,12 +123,12 @@ TEST(QmlSmoke, EveryQmlFileLoadsWithoutWarnings) {
 // Every QML module of the application imports from qrc:/ as a screen would, even one that has
 // no QML file of its own yet.
 TEST(QmlSmoke, EveryModuleImports) {
-  const char* modules[] = {"Tarvio.Ui",     "Tarvio.Playback.Surfaces",
-                           "Tarvio.Frame",  "Tarvio.Shell",
-                           "Tarvio.Home",   "Tarvio.Playback.Previews",
-                           "Tarvio.Live",   "Tarvio.Settings",
-                           "Tarvio.Vod",    "Tarvio.Radio",
-                           "Tarvio.Offline"};
+  const char* modules[] = {"Tarvio.Ui",      "Tarvio.Playback.Surfaces",
+                           "Tarvio.Frame",   "Tarvio.Shell",
+                           "Tarvio.Home",    "Tarvio.Playback.Previews",
+                           "Tarvio.Live",    "Tarvio.Settings",
+                           "Tarvio.Vod",     "Tarvio.Radio",
+                           "Tarvio.Offline", "Tarvio.Sports"};
   for (const char* module : modules) {
     SCOPED_TRACE(module);
     tarvio::test::WarningCollector warnings;

@@ -21,6 +21,7 @@
 //   shot --scene language-grid|video-section|backend-section [--language CODE] [--press KEYS] --out
 //   PNG
 //   shot --scene settings-update|update-dialog --out PNG (over a loopback update server)
+//   shot --scene sport [--tab N] [--match-center] [--width W] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -32,6 +33,8 @@
 // A settings section scene shows that block of the settings page alone over the signed-in program.
 // The offline-downloads scene is the signed-in program on "/offline-downloads" with a saved, a
 // running and a failed item.
+// The sport scene is the signed-in program on "/sport" over the sport line-up and a seeded sports
+// cache, on tab N (0 to 3), with the first live match's match center open when asked.
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -78,6 +81,7 @@
 #include "shot_window.h"
 #include "signed_in_session.h"
 #include "spin_until.h"
+#include "sports/sports_hub_providers.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/keep_gl_driver.h"
 #include "test_panel.h"
@@ -168,7 +172,8 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     tarvio::shot::SignedInSession session(engine, *window);
     if (updates) session.addOverride(updates->repositoryOverride(updateFolder.path()));
     if (parser.isSet("classic-home")) session.addOverride(tarvio::shot::classicHomeOverride());
-    if (parser.isSet("sports")) session.useSports();
+    const bool sport = parser.value("scene") == QLatin1String("sport");
+    if (parser.isSet("sports") || sport) session.useSports();
     if (tarvio::shot::isGuideSheetScene(parser.value("scene"))) session.useGuideAroundNow();
     QString error;
     const bool started = session.start(&error);
@@ -187,8 +192,14 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
               .notifier(tarvio::frame::appPreferencesProvider)
               .setUiLanguage(language.value_or(tarvio::data::AppUiLanguage::romanian)));
     }
+    if (started && sport) {
+      session.container()
+          .notifier(tarvio::sports::sportsHubTabProvider)
+          .set(static_cast<tarvio::frame::SportsHubTab>(parser.value("tab").toInt()));
+    }
     const bool guideSheet = tarvio::shot::isGuideSheetScene(parser.value("scene"));
     const std::string route = downloads    ? std::string("/offline-downloads")
+                              : sport      ? std::string("/sport")
                               : guideSheet ? std::string("/replay")
                                            : parser.value("route").toStdString();
     if (!started || !seeded || !session.go(route, &error)) {
@@ -200,6 +211,22 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
       int swapped = 0;
       QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { ++swapped; });
       spinUntil([&] { return swapped >= 2; }, 5000);
+      if (sport && parser.isSet("match-center")) {
+        auto& c = session.container();
+        spinUntil(
+            [&] {
+              const auto live = c.read(tarvio::sports::sportsLiveNowProvider);
+              return live.isData() && !live.value()->empty();
+            },
+            8000);
+        const auto live = c.read(tarvio::sports::sportsLiveNowProvider);
+        if (live.isData() && !live.value()->empty()) {
+          tarvio::sports::openSportHubMatchCenter(c, live.value()->front(), 0,
+                                                  tarvio::frame::SportsHubTab::liveNow, 0);
+        } else {
+          code = fail(1, "no live match for the match center");
+        }
+      }
       std::unique_ptr<QObject> parental;
       if (parser.value("scene") == QLatin1String("parental-settings")) {
         std::optional<std::string> pin;
@@ -274,7 +301,7 @@ int main(int argc, char** argv) {
        "built-in scene: test (default), video, controls, audio-tracks, home, "
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
        "parental-settings, radio-bar, radio, radio-countries, radio-sort, radio-overlay, "
-       "offline-downloads, guide-grid, archive-sheet or a settings section (language-grid, "
+       "offline-downloads, guide-grid, archive-sheet, sport or a settings section (language-grid, "
        "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
   parser.addOption(
@@ -304,6 +331,9 @@ int main(int argc, char** argv) {
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
   parser.addOption({"pin", "parental-settings scene: the PIN the account gets first", "pin"});
   parser.addOption({"live-view", "live-player scene: details, transparency or picker", "view"});
+  parser.addOption({"tab", "sport scene: the hub's tab, 0 to 3", "n", "0"});
+  parser.addOption({"match-center", "sport scene: the first live match's match center open"});
+  parser.addOption({"width", "sport scene: the window's width (the height from --size)", "px"});
   parser.addHelpOption();
   parser.process(app);
 
@@ -334,7 +364,7 @@ int main(int argc, char** argv) {
       scene != QLatin1String("radio") && scene != QLatin1String("radio-countries") &&
       scene != QLatin1String("radio-sort") && scene != QLatin1String("radio-overlay") &&
       scene != QLatin1String("offline-downloads") && !tarvio::shot::isGuideSheetScene(scene) &&
-      tarvio::shot::settingsSectionFile(scene).isEmpty()) {
+      scene != QLatin1String("sport") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -367,8 +397,19 @@ int main(int argc, char** argv) {
   tarvio::playback::setMpvOptionOverrides({{"ao", "null"}});
   if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings") ||
       !tarvio::shot::settingsSectionFile(scene).isEmpty() ||
-      scene == QLatin1String("offline-downloads") || tarvio::shot::isGuideSheetScene(scene)) {
-    return signedInShot(parser, width, height, frames);
+      scene == QLatin1String("offline-downloads") || tarvio::shot::isGuideSheetScene(scene) ||
+      scene == QLatin1String("sport")) {
+    int sceneWidth = width;
+    if (scene == QLatin1String("sport") && parser.isSet("width")) {
+      bool ok = false;
+      sceneWidth = parser.value("width").toInt(&ok);
+      if (!ok || sceneWidth < 1 || sceneWidth > 8192) return fail(2, "--width wants pixels");
+    }
+    const int tab = parser.value("tab").toInt();
+    if (scene == QLatin1String("sport") && (tab < 0 || tab > 3)) {
+      return fail(2, "--tab wants 0 to 3");
+    }
+    return signedInShot(parser, sceneWidth, height, frames);
   }
   if (scene == QLatin1String("cosmic-hero")) {
     return tarvio::shot::cosmicHeroShot(width, height, [&](QQuickWindow& window, int& swapped) {

@@ -71,6 +71,7 @@ Rectangle {
                           : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml"
                           : root.app.routeName === "series-detail" ? "qrc:/Tarvio/Vod/SeriesDetailScreen.qml"
                           : root.app.routeName === "radio" ? "qrc:/Tarvio/Radio/RadioScreen.qml"
+                          : root.app.routeName === "sport" ? "qrc:/Tarvio/Sports/SportsHubShell.qml"
                           : root.app.routeName === "route" ? "qrc:/Tarvio/Settings/RouteSelectorScreen.qml"
                           : root.app.routeName === "legal" ? "qrc:/Tarvio/Settings/LegalScreen.qml"
                           : root.app.routeName === "legal-document" ? "qrc:/Tarvio/Settings/LegalDocumentScreen.qml"

@@ -1,0 +1,42 @@
+import QtQuick
+import Tarvio.Shell
+
+// Live, half time, finished or postponed, in its colours; the live badge glows green.
+Item {
+    id: badge
+    property string text: ""
+    property color background: "transparent"
+    property color textColor: "white"
+    property bool glow: false
+    implicitWidth: label.implicitWidth + 16
+    implicitHeight: label.implicitHeight + 8
+
+    SoftShadow {
+        readonly property real reachOut: reach()
+        visible: badge.glow
+        x: -reachOut; y: -reachOut
+        width: badge.width + 2 * reachOut; height: badge.height + 2 * reachOut
+        color: Qt.rgba(0.4, 0.733, 0.416, 0.35)
+        blur: 10
+        spread: 0.5
+        cornerRadius: 10
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: badge.background
+        border.width: 1
+        border.color: Qt.rgba(badge.textColor.r, badge.textColor.g, badge.textColor.b, 0.28)
+    }
+    Text {
+        id: label
+        objectName: "sportsStatusText"
+        anchors.centerIn: parent
+        text: badge.text
+        textFormat: Text.PlainText
+        color: badge.textColor
+        font.pixelSize: 10
+        font.weight: Font.ExtraBold
+        font.letterSpacing: 0.4
+    }
+}
