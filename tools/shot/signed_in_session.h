@@ -41,6 +41,9 @@ class SignedInSession {
   // The panel's sport line-up with its matches on air now, and a seeded sports cache; before
   // start().
   void useSports() { m_sports = true; }
+  // The panel's first category, channel, movie and series named as a badly made panel names
+  // them (TestCatalogue::oddName); before start().
+  void useOddNames() { m_oddNames = true; }
   // Starts the root and signs in; false with the reason when either fails.
   bool start(QString* error);
   // "/" stays on the splash; any other path waits for the splash to leave first.
@@ -56,6 +59,7 @@ class SignedInSession {
   QQmlEngine& m_engine;
   std::vector<support::state::ProviderOverride> m_extra;
   bool m_sports = false;
+  bool m_oddNames = false;
 };
 
 }  // namespace tarvio::shot

@@ -29,6 +29,9 @@ struct CatalogueSize {
   bool sportLineUp = false;
   // The sport category's name (one without a sport word leaves only the broadcasters to find).
   const char* sportCategoryName = "RO | SPORT";
+  // Names that break rows: the first live category, channel, movie and series are named by
+  // TestCatalogue::oddName (a right-to-left override, line breaks, a tab, a long tail).
+  bool oddNames = false;
 
   // One of everything: for stand-ins of other services, which serve no catalogue.
   static constexpr CatalogueSize tiny() {
@@ -115,6 +118,9 @@ class TestCatalogue {
   explicit TestCatalogue(CatalogueSize size = {}, std::int64_t nowSec = 1'709'323'200);
 
   const CatalogueSize& size() const { return m_size; }
+  // `base` as a panel that names things badly sends it: a right-to-left override before it,
+  // then a line break, a second line with a tab, and a tail no row holds.
+  static std::string oddName(const std::string& base);
   const std::vector<CatalogueCategory>& liveCategories() const { return m_liveCategories; }
   const std::vector<CatalogueChannel>& channels() const { return m_channels; }
   // The sport line-up's channels (whether or not this catalogue has them).
