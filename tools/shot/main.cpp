@@ -6,7 +6,7 @@
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--language CODE] [--type TEXT] [--click NAME] [--press KEYS]
-//        [--press-after MS] [--sports] [--settle MS] --out PNG
+//        [--press-after MS] [--sports] [--odd-names] [--settle MS] --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //   shot --scene offline-downloads [--press KEYS] --out PNG
@@ -29,7 +29,8 @@
 // ("F1,Down,Down"), and grabs after --settle ms. The parental-settings scene is the signed-in
 // program with the parental settings page pushed over it (with --pin: that PIN set, the lock on).
 // With --sports the panel carries its sport line-up with the sports cache's matches on air now
-// and the sports cache is seeded, so the home's sport card shows a match.
+// and the sports cache is seeded, so the home's sport card shows a match. With --odd-names the
+// panel's first category, channel, movie and series carry names that would break their rows.
 // A settings section scene shows that block of the settings page alone over the signed-in program.
 // The offline-downloads scene is the signed-in program on "/offline-downloads" with a saved, a
 // running and a failed item.
@@ -175,6 +176,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     const bool sport = parser.value("scene") == QLatin1String("sport");
     if (parser.isSet("sports") || sport) session.useSports();
     if (tarvio::shot::isGuideSheetScene(parser.value("scene"))) session.useGuideAroundNow();
+    if (parser.isSet("odd-names")) session.useOddNames();
     QString error;
     const bool started = session.start(&error);
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
@@ -328,6 +330,9 @@ int main(int argc, char** argv) {
   parser.addOption({"classic-home", "signed-in: the classic home on /home, not the cinematic one"});
   parser.addOption(
       {"sports", "signed-in: the panel's sport line-up on air now and a seeded sports cache"});
+  parser.addOption({"odd-names",
+                    "signed-in: the panel's first names break rows (an override, "
+                    "line breaks, a tab, a long tail)"});
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
   parser.addOption({"pin", "parental-settings scene: the PIN the account gets first", "pin"});
   parser.addOption({"live-view", "live-player scene: details, transparency or picker", "view"});

@@ -55,11 +55,13 @@ bool SignedInSession::start(QString* error) {
   if (m_sports) {
     const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
     m_panel = std::make_unique<test_panel::TestPanel>(
-        test_panel::CatalogueSize{.sportLineUp = true}, nowMs / 1000);
+        test_panel::CatalogueSize{.sportLineUp = true, .oddNames = m_oddNames}, nowMs / 1000);
     test_panel::SportsHubSeeder(m_dir.path()).seedHub(nowMs);
   } else if (m_guideAroundNow) {
     m_panel = std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{},
                                                       QDateTime::currentSecsSinceEpoch());
+  } else if (m_oddNames) {
+    m_panel = std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{.oddNames = true});
   }
   m_panel->addAccount({.username = kUser, .password = kPassword});
   m_panel->start();

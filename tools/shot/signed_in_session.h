@@ -44,6 +44,9 @@ class SignedInSession {
   // Before start(): the panel's guide around the wall clock, so its ended programmes lie
   // within the archive days.
   void useGuideAroundNow() { m_guideAroundNow = true; }
+  // The panel's first category, channel, movie and series named as a badly made panel names
+  // them (TestCatalogue::oddName); before start().
+  void useOddNames() { m_oddNames = true; }
   // Starts the root and signs in; false with the reason when either fails.
   bool start(QString* error);
   // "/" stays on the splash; any other path waits for the splash to leave first.
@@ -64,6 +67,7 @@ class SignedInSession {
   std::vector<support::state::ProviderOverride> m_extra;
   bool m_sports = false;
   bool m_guideAroundNow = false;
+  bool m_oddNames = false;
 };
 
 }  // namespace tarvio::shot

@@ -131,6 +131,17 @@ TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec)
       m_series.push_back(std::move(series));
     }
   }
+  if (size.oddNames) {
+    if (!m_liveCategories.empty()) m_liveCategories[0].name = oddName(m_liveCategories[0].name);
+    if (!m_channels.empty()) m_channels[0].name = oddName(m_channels[0].name);
+    if (!m_movies.empty()) m_movies[0].name = oddName(m_movies[0].name);
+    if (!m_series.empty()) m_series[0].name = oddName(m_series[0].name);
+  }
+}
+
+std::string TestCatalogue::oddName(const std::string& base) {
+  return "\u202E" + base + "\r\nsecond line\tafter a tab, and a tail far longer than any row " +
+         "of any screen can hold on one line at any size";
 }
 
 std::vector<CatalogueProgramme> TestCatalogue::programmes(int streamId) const {

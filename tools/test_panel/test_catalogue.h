@@ -33,6 +33,9 @@ struct CatalogueSize {
   // the pattern picture on even episode numbers (a broken address on the first one), no title
   // on every third; the series with a cover, cast, rating and year.
   bool seriesPageShapes = false;
+  // Names that break rows: the first live category, channel, movie and series are named by
+  // TestCatalogue::oddName (a right-to-left override, line breaks, a tab, a long tail).
+  bool oddNames = false;
 
   // One of everything: for stand-ins of other services, which serve no catalogue.
   static constexpr CatalogueSize tiny() {
@@ -119,6 +122,9 @@ class TestCatalogue {
   explicit TestCatalogue(CatalogueSize size = {}, std::int64_t nowSec = 1'709'323'200);
 
   const CatalogueSize& size() const { return m_size; }
+  // `base` as a panel that names things badly sends it: a right-to-left override before it,
+  // then a line break, a second line with a tab, and a tail no row holds.
+  static std::string oddName(const std::string& base);
   const std::vector<CatalogueCategory>& liveCategories() const { return m_liveCategories; }
   const std::vector<CatalogueChannel>& channels() const { return m_channels; }
   // The sport line-up's channels (whether or not this catalogue has them).

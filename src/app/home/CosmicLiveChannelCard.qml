@@ -78,7 +78,7 @@ Item {
                     }
                     Text {
                         width: parent.width - x
-                        text: card.name
+                        text: TvDisplayName.line(card.name)
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 10

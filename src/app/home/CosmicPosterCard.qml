@@ -39,7 +39,7 @@ Item {
         Text {
             id: titleText
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 8 }
-            text: card.title
+            text: TvDisplayName.line(card.title)
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 11

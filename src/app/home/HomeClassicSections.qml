@@ -95,7 +95,7 @@ Column {
             }
             Text {
                 width: parent.width
-                text: record ? record.name : ""
+                text: record ? TvDisplayName.line(record.name) : ""
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

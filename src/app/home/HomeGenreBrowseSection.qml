@@ -65,7 +65,7 @@ Column {
                 leftPadding: 16; rightPadding: 16; topPadding: 4; bottomPadding: 8
                 readonly property var look: HomeGenreTitleStyle.rowTitle(AppTheme.palette.accentGold)
                 objectName: "genreRowTitle"
-                text: row.title
+                text: TvDisplayName.line(row.title)
                 textFormat: Text.PlainText
                 color: look.color
                 font.pixelSize: look.pixelSize

@@ -28,7 +28,7 @@ Item {
     Text {
         id: caption
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        text: tile.title
+        text: TvDisplayName.line(tile.title)
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 12

@@ -150,7 +150,7 @@ Item {
                 spacing: 3
                 Text {
                     width: parent.width
-                    text: tile.listName
+                    text: TvDisplayName.line(tile.listName)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 14
@@ -237,7 +237,7 @@ Item {
                         spacing: 4
                         Text {
                             width: parent.width
-                            text: tile.number + ". " + tile.listName
+                            text: tile.number + ". " + TvDisplayName.line(tile.listName)
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: 15

@@ -60,7 +60,7 @@ Item {
         Text {
             width: parent.width - (row.hasIcon ? 46 : 0)
             anchors.verticalCenter: parent.verticalCenter
-            text: row.title
+            text: TvDisplayName.line(row.title)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2

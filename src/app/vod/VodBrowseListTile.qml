@@ -70,7 +70,7 @@ Rectangle {
         spacing: 4
         Text {
             width: parent.width
-            text: tile.title
+            text: TvDisplayName.line(tile.title)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -42,6 +42,19 @@ std::size_t componentEnd(std::string_view text, std::size_t from, std::string_vi
   return from;
 }
 
+bool endsLine(char c) { return c == '\n' || c == '\r'; }
+
+// End of a credential that starts at `from`: the first of `stops` on its line, whatever stands
+// before it (a password may hold blanks, quotes and angle brackets as they are), unless an
+// address begins first. With none of them on the line, the end of the component in free text.
+std::size_t credentialEnd(std::string_view text, std::size_t from, std::string_view stops) {
+  for (std::size_t at = from; at < text.size() && !endsLine(text[at]); ++at) {
+    if (stops.find(text[at]) != std::string_view::npos) return at;
+    if (text.substr(at, 3) == "://") break;
+  }
+  return componentEnd(text, from, stops);
+}
+
 void maskUserInfo(std::string_view text, std::vector<Span>& spans) {
   for (auto at = text.find("://"); at != std::string_view::npos; at = text.find("://", at + 3)) {
     const std::size_t begin = at + 3;
@@ -70,10 +83,10 @@ void maskPathCredentials(std::string_view text, std::vector<Span>& spans) {
       continue;
     }
     const std::size_t userBegin = keywordEnd + 1;
-    const std::size_t userEnd = componentEnd(text, userBegin, "/?#");
+    const std::size_t userEnd = credentialEnd(text, userBegin, "/?#");
     if (userEnd == userBegin || userEnd >= text.size() || text[userEnd] != '/') continue;
     const std::size_t passBegin = userEnd + 1;
-    const std::size_t passEnd = componentEnd(text, passBegin, "/?#");
+    const std::size_t passEnd = credentialEnd(text, passBegin, "/?#");
     if (passEnd == passBegin) continue;
     spans.emplace_back(userBegin, userEnd);
     spans.emplace_back(passBegin, passEnd);
@@ -105,7 +118,7 @@ void maskStreamFileCredentials(std::string_view text, std::vector<Span>& spans) 
     std::vector<Span> segments;
     std::size_t begin = pathBegin + 1;
     while (true) {
-      const std::size_t end = componentEnd(text, begin, "/?#");
+      const std::size_t end = credentialEnd(text, begin, "/?#");
       segments.emplace_back(begin, end);
       if (end >= text.size() || text[end] != '/') break;
       begin = end + 1;
@@ -137,7 +150,7 @@ void maskQueryValues(std::string_view text, std::vector<Span>& spans) {
                      [&](std::string_view k) { return equalsIgnoringCase(key, k); })) {
       continue;
     }
-    const std::size_t valueEnd = componentEnd(text, eq + 1, "&#;");
+    const std::size_t valueEnd = credentialEnd(text, eq + 1, "&#;");
     if (valueEnd > eq + 1) spans.emplace_back(eq + 1, valueEnd);
   }
 }

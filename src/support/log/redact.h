@@ -24,7 +24,9 @@ inline constexpr std::string_view kRedacted = "***";
 //   access_token, api_key and apikey (any letter case);
 // - each of `secrets` (a user name, a password, a token the caller knows), as it stands and
 //   percent-encoded, wherever it is not part of a longer word of letters and digits.
-// Text without any of these comes back unchanged.
+// A path segment or query value is masked whole up to its "/" (or "&", "#", ";") on the same
+// line, blanks, quotes and angle brackets included; without one it ends where free text ends an
+// address (a blank, a quote, an angle bracket). Text without any of these comes back unchanged.
 std::string redact(std::string_view text, std::initializer_list<std::string_view> secrets = {});
 std::string redact(std::string_view text, const std::vector<std::string>& secrets);
 QString redact(const QString& text, const QStringList& secrets = {});

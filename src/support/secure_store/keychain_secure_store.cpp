@@ -32,9 +32,21 @@ bool unreachableService(const QString& text) {
          text.contains(QLatin1String("org.freedesktop.secrets"));
 }
 
-// The job's error; a keyring service that cannot be reached at all counts as none.
+// The bus gave up waiting for the keyring's reply (a keyring that hangs): libsecret's time-out,
+// or the bus's own.
+bool noReply(const QString& text) {
+  return text.contains(QLatin1String("Timeout was reached"), Qt::CaseInsensitive) ||
+         text.contains(QLatin1String("NoReply")) ||
+         text.contains(QLatin1String("did not receive a reply"), Qt::CaseInsensitive);
+}
+
+// The job's error; a keyring service that cannot be reached at all counts as none, one that
+// took the call and never answered as no answer.
 std::string failureText(const QKeychain::Job& job) {
   const QKeychain::Error error = job.error();
+  if (error == QKeychain::OtherError && noReply(job.errorString())) {
+    return SecureStoreError::kNoAnswer;
+  }
   if (error == QKeychain::OtherError && unreachableService(job.errorString())) {
     return SecureStoreError::kNoKeyring;
   }

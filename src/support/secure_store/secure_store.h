@@ -16,14 +16,20 @@ class SecureStoreError : public std::runtime_error {
  public:
   // The failure text when no keyring service runs (a desktop without one).
   static constexpr const char* kNoKeyring = "no keyring available";
+  // The failure text when the keyring takes a call and never answers it in time.
+  static constexpr const char* kNoAnswer = "no answer within the time limit";
 
   explicit SecureStoreError(const std::string& message)
-      : std::runtime_error("SecureStoreError: " + message), m_noKeyring(message == kNoKeyring) {}
+      : std::runtime_error("SecureStoreError: " + message),
+        m_noKeyring(message == kNoKeyring),
+        m_noAnswer(message == kNoAnswer) {}
 
   bool noKeyring() const { return m_noKeyring; }
+  bool noAnswer() const { return m_noAnswer; }
 
  private:
   bool m_noKeyring;
+  bool m_noAnswer;
 };
 
 // The platform's store of secret texts by key. UI thread only. Calls may take long (a keyring

@@ -47,4 +47,37 @@ QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+namespace {
+
+// U+202A to U+202E (embeddings, overrides, their end) and U+2066 to U+2069 (isolates).
+bool isBidiControl(char16_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Line and paragraph separators, tabs and every other control character.
+bool readsAsBlank(QChar c) {
+  return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+         c.category() == QChar::Separator_Paragraph || c.isSpace();
+}
+
+}  // namespace
+
+QString displayLine(const QString& name) {
+  QString line;
+  line.reserve(name.size() + 2);
+  bool blank = false;
+  for (const QChar c : name) {
+    if (isBidiControl(c.unicode())) continue;
+    if (readsAsBlank(c)) {
+      blank = !line.isEmpty();
+      continue;
+    }
+    if (blank) line += QLatin1Char(' ');
+    blank = false;
+    line += c;
+  }
+  if (line.isEmpty()) return line;
+  return QChar(0x2068) + line + QChar(0x2069);
+}
+
 }  // namespace tarvio::support::text

@@ -317,5 +317,64 @@ TEST_F(LiveTvScreenLogoPixels, EachRowShowsItsChannelsLogo) {
   EXPECT_EQ(shown, checked) << "logos not drawn in their channel's colour";
 }
 
+// The panel's first category named with a right-to-left override, line breaks, a tab and a long
+// tail; the second category is the current one, so the first and the third rail rows are drawn
+// alike.
+class LiveTvScreenOddNamePixels : public LiveTvScreenPixels {
+ protected:
+  void adjust(test::LiveScreenSession::Options& options) override {
+    options.size.oddNames = true;
+    options.rememberedCategory = "2";
+    options.rememberedChannel = 1000 + 12 + 4;
+  }
+};
+
+TEST_F(LiveTvScreenOddNamePixels, ANameThatWouldBreakItsRowDrawsAsItsNeighbourDoes) {
+  show();
+  const auto railTitle = [&](const QString& part) -> QQuickItem* {
+    for (auto* item : tarvio::test::drawnItems(scene->root())) {
+      if (!item->property("hasIcon").isValid()) continue;
+      const auto titles = tarvio::test::drawnTextsHolding(item, part);
+      if (!titles.empty()) return titles.front();
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(tarvio::test::waitUntil(
+      [&] {
+        return streams().selectedCategoryId == "2" && railTitle("Live 1") && railTitle("Live 3");
+      },
+      kWaitMs));
+  tarvio::test::waitUntil([] { return false; }, 1500);
+  // The first line of both titles from its start: "Live 1 …" and "Live 3" begin alike. A title
+  // turned round, or broken where the panel put its line break, draws something else there.
+  auto* oddTitle = railTitle("Live 1");
+  auto* plainTitle = railTitle("Live 3");
+  EXPECT_LE(oddTitle->property("lineCount").toInt(), 2);
+  ASSERT_EQ(plainTitle->property("lineCount").toInt(), 1);
+  // The plain title's one line, and as much of the odd title from its top.
+  const int lineHeight = int(plainTitle->height());
+  ASSERT_GT(lineHeight, 8);
+  const auto firstLine = [&](QQuickItem* title) {
+    const QPointF at = title->mapToScene(QPointF(0, 0));
+    return QRect(int(at.x()), int(at.y()), 26, lineHeight);
+  };
+  const QRect odd = firstLine(oddTitle);
+  const QRect plain = firstLine(plainTitle);
+  const QImage image = scene->window().grabWindow();
+  int light = 0;
+  int different = 0;
+  for (int y = 0; y < odd.height(); ++y) {
+    for (int x = 0; x < odd.width(); ++x) {
+      const QColor a = image.pixelColor(odd.x() + x, odd.y() + y);
+      const QColor b = image.pixelColor(plain.x() + x, plain.y() + y);
+      light += b.lightness() > 120;
+      different += !near(a, b);
+    }
+  }
+  EXPECT_GT(light, 20) << "no title drawn on the plain row";
+  EXPECT_LT(different, odd.width() * odd.height() / 50)
+      << different << " of " << odd.width() * odd.height() << " pixels differ";
+}
+
 }  // namespace
 }  // namespace tarvio::live

@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,69 @@ TEST_F(LiveTvScreenKeysTest, TheNarrowLayoutShowsTheCategoriesThenTheChannels) {
   // The back arrow returns to the categories.
   ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
   ASSERT_TRUE(waitUntil([&] { return !state->hasSelection(); }, 2000));
+}
+
+bool holdsBreakOrOverride(const QString& text) {
+  return text.contains(QChar('\n')) || text.contains(QChar('\r')) || text.contains(QChar('\t')) ||
+         text.contains(QChar(0x202E));
+}
+
+TEST_F(LiveTvScreenKeysTest, NamesThatBreakRowsStayOnTheirRowsUnturned) {
+  session.reset();
+  test::LiveScreenSession::Options options;
+  options.size.oddNames = true;
+  options.rememberedCategory = "1";
+  options.rememberedChannel = 1001;
+  session = std::make_unique<test::LiveScreenSession>(options);
+  ASSERT_TRUE(session->ready());
+  container = &session->container();
+  router = &session->router();
+  show();
+  const auto tileNumbered = [&](int number) -> QQuickItem* {
+    auto* content = channelList()->property("contentItem").value<QQuickItem*>();
+    for (auto* item : content->childItems()) {
+      if (item->property("number").toInt() == number && item->isVisible()) return item;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return streams().selectedCategoryId == "1" && channelList() && tileNumbered(1) &&
+               tileNumbered(2);
+      },
+      6000));
+
+  // The channel's row: as high as its neighbour's, its name on one line, elided, unturned.
+  auto* odd = tileNumbered(1);
+  EXPECT_EQ(odd->height(), tileNumbered(2)->height());
+  const auto names = tarvio::test::drawnTextsHolding(odd, QStringLiteral("Channel 1"));
+  ASSERT_FALSE(names.empty());
+  for (auto* name : names) {
+    const QString text = name->property("text").toString();
+    EXPECT_EQ(name->property("lineCount").toInt(), 1) << text.toStdString();
+    EXPECT_TRUE(name->property("truncated").toBool()) << text.toStdString();
+    EXPECT_FALSE(holdsBreakOrOverride(text)) << text.toStdString();
+  }
+
+  // The category's rail row: as high as the next row, its title within its two lines.
+  const auto railRow = [&](const QString& part) -> QQuickItem* {
+    for (auto* item : tarvio::test::drawnItems(scene->root())) {
+      if (item->property("hasIcon").isValid() &&
+          item->property("title").toString().contains(part)) {
+        return item;
+      }
+    }
+    return nullptr;
+  };
+  const QString oddTitle = QStringLiteral("Live 1");
+  ASSERT_TRUE(waitUntil([&] { return railRow(oddTitle) && railRow("Live 2"); }, 2000));
+  EXPECT_TRUE(railRow(oddTitle)->property("title").toString().contains(QChar('\n')));
+  EXPECT_EQ(railRow(oddTitle)->height(), railRow("Live 2")->height());
+  const auto titles = tarvio::test::drawnTextsHolding(railRow(oddTitle), QStringLiteral("Live 1"));
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_LE(titles[0]->property("lineCount").toInt(), 2);
+  EXPECT_TRUE(titles[0]->property("truncated").toBool());
+  EXPECT_FALSE(holdsBreakOrOverride(titles[0]->property("text").toString()));
 }
 
 }  // namespace

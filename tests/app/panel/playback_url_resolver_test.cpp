@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QUrl>
 
 #include "app/panel/panel_test_util.h"
 #include "data/errors/user_agent_rejected_exception.h"
@@ -62,6 +63,29 @@ TEST_F(PlaybackUrlResolverTest, EveryStreamAddressFormOfTheAccountAnswers) {
   }
   const data::PlaybackUrls wrong(url(), test::kUser, "not-the-password");
   EXPECT_EQ(failure(wrong.vod(20001, "mkv")).statusCode(), 403);
+}
+
+TEST_F(PlaybackUrlResolverTest, CredentialsWithAnyCharacterReachThePanelInEveryForm) {
+  // Each character in a user name and a password: every address form is one a network player
+  // opens (a strict address) and the panel decodes it to the account's own texts.
+  const char* const characters[] = {"\"", "<", ">", "\\", "^", "`", "{", "|", "}", "'", "[",
+                                    "]",  " ", "ü", "&",  "=", "+", "/", "%", "#", "?", ";"};
+  for (const std::string c : characters) {
+    SCOPED_TRACE(c);
+    const std::string user = "u" + c + "1";
+    const std::string password = "p" + c + "\"'<b>\\ü€😀x";
+    panel.addAccount({.username = user, .password = password});
+    const data::PlaybackUrls urls(url(), user, password);
+    for (const std::string& address :
+         {urls.liveTs(1001), urls.liveHls(1002), urls.vod(20001, "mkv"),
+          urls.seriesEpisode(40001, "mkv"), urls.catchup(1001, "2024-03-01:20-30", 30)}) {
+      const QUrl strict(QString::fromStdString(address), QUrl::StrictMode);
+      EXPECT_TRUE(strict.isValid()) << strict.errorString().toStdString();
+      const auto result = blockingWait(resolver.resolveDetailed(address));
+      ASSERT_EQ(result.hops.size(), 1u);
+      EXPECT_LT(result.hops[0].status, 300);  // 403 for texts that do not match the account
+    }
+  }
 }
 
 TEST_F(PlaybackUrlResolverTest, RedirectsAreFollowedByHandInEveryForm) {

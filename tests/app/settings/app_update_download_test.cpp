@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,6 +16,7 @@
 #include "settings/file_digest.h"
 #include "support/http/http_error.h"
 #include "support/log_capture.h"
+#include "support/peak_memory.h"
 
 using tarvio::data::AppUpdateException;
 using tarvio::data::AppUpdateManifest;
@@ -278,21 +277,6 @@ TEST_F(InstallerDownload, ARollbackPackageFallsBackToTheSecondSyncHostAndIsVerif
   }
   EXPECT_FALSE(QFileInfo::exists(repository->packagePath()));
 }
-
-// The heap's bytes in use now: the sanitizer's count when it runs (its quarantine of freed blocks
-// would swell the resident size), else the C library's.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
-
-namespace {
-
-std::int64_t heapInUse() {
-  if (__sanitizer_get_current_allocated_bytes) {
-    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
-  }
-  return static_cast<std::int64_t>(mallinfo2().uordblks);
-}
-
-}  // namespace
 
 TEST_F(InstallerDownload, AnEndlessInstallerStopsAtTheCapWithoutBeingHeld) {
   auto options = f.options();

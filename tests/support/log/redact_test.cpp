@@ -65,3 +65,36 @@ TEST(Redact, MasksKnownSecretsWhereverTheyStand) {
   EXPECT_EQ(redact(QString("http://h/bob/pw/1.ts"), QStringList{"bob", "pw"}),
             QString("http://h/***/***/1.ts"));
 }
+
+TEST(Redact, MasksTheWholeCredentialWhateverItHolds) {
+  // Passwords as they stand in an address that was not encoded or was shown decoded: the mask
+  // reaches the segment's "/" or the value's "&", past blanks, quotes and angle brackets.
+  const char* const passwords[] = {"a\"b",   "it's", "<b>x<i>", "a`b",         "two words",
+                                   "a\\b^c", "{|}",  "ü€😀x",    "\"'<b>\\ü€😀x"};
+  for (const std::string password : passwords) {
+    SCOPED_TRACE(password);
+    const std::string forms[] = {
+        "Playback: open http://h/live/u/" + password + "/1.ts",
+        "open \"http://h/movie/" + password + "/" + password + "/12.mkv\" failed",
+        "try http://h/u/" + password + "/9.m3u8 next",
+        "http://h/streaming/timeshift.php?username=u&password=" + password + "&stream=9",
+        "GET http://h/player_api.php?username=" + password + "&password=" + password +
+            "&action=get_live_streams",
+    };
+    for (const auto& form : forms) {
+      const std::string redacted = redact(form);
+      EXPECT_EQ(redacted.find(password), std::string::npos) << redacted;
+      EXPECT_NE(redacted.find("***"), std::string::npos) << redacted;
+    }
+  }
+  const std::pair<const char*, const char*> exact[] = {
+      {"open \"http://h/live/u/a\"b c/1.ts\" done", "open \"http://h/live/***/***/1.ts\" done"},
+      {"x?password=a b'c&stream=9 end", "x?password=***&stream=9 end"},
+      // A line break ends a credential: the next line is kept.
+      {"http://h/live/u/p\nnext /line/", "http://h/live/***/***\nnext /line/"},
+  };
+  for (const auto& [text, redacted] : exact) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(redact(text), redacted);
+  }
+}

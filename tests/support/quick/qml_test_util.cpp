@@ -97,6 +97,34 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
+namespace {
+
+void collectDrawn(QQuickItem* item, std::vector<QQuickItem*>& out) {
+  for (auto* child : item->childItems()) {
+    if (!child->isVisible()) continue;
+    out.push_back(child);
+    collectDrawn(child, out);
+  }
+}
+
+}  // namespace
+
+std::vector<QQuickItem*> drawnItems(QQuickItem* item) {
+  std::vector<QQuickItem*> items;
+  if (item) collectDrawn(item, items);
+  return items;
+}
+
+std::vector<QQuickItem*> drawnTextsHolding(QQuickItem* item, const QString& part) {
+  std::vector<QQuickItem*> texts;
+  for (auto* child : drawnItems(item)) {
+    if (child->inherits("QQuickText") && child->property("text").toString().contains(part)) {
+      texts.push_back(child);
+    }
+  }
+  return texts;
+}
+
 std::unique_ptr<QQuickWindow> makeBlackWindow(int width, int height) {
   auto window = std::make_unique<QQuickWindow>();
   window->setColor(Qt::black);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -41,6 +42,12 @@ ui::PictureLoader& testPictureLoader();
 
 // Runs the event loop until `done` holds or `timeoutMs` passed; answers `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs);
+
+// Every visible item drawn under `item`, depth first (a view's delegates included, which have no
+// object parent).
+std::vector<QQuickItem*> drawnItems(QQuickItem* item);
+// The visible texts drawn under `item` whose text holds `part`.
+std::vector<QQuickItem*> drawnTextsHolding(QQuickItem* item, const QString& part);
 
 // A shown window of the given size with a black clear colour.
 std::unique_ptr<QQuickWindow> makeBlackWindow(int width, int height);

@@ -14,7 +14,8 @@ QCoro::Task<void> SecureCredentialStore::bounded(QCoro::Task<void> call) {
   try {
     co_await support::withTimeout(std::move(call), m_writeTimeout);
   } catch (const support::TimeoutError&) {
-    throw support::secure_store::SecureStoreError("no answer within the time limit");
+    throw support::secure_store::SecureStoreError(
+        support::secure_store::SecureStoreError::kNoAnswer);
   }
 }
 

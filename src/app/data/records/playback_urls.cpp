@@ -1,6 +1,7 @@
 #include "data/records/playback_urls.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "support/json/number_text.h"
 
@@ -11,9 +12,14 @@ namespace {
 constexpr std::int64_t kMinCatchupMinutes = 1;
 constexpr std::int64_t kMaxCatchupMinutes = 480;
 
-bool needsEncoding(unsigned char c) {
-  return c <= 0x20 || c == 0x7f || c == '/' || c == '?' || c == '#' || c == '%' || c == '&' ||
-         c == '=' || c == '+';
+// A byte a path segment may hold as it is: letters, digits, "-._~", ":" and "@", and the
+// sub-delimiters apart from the quote and the three that change a query ("&", "=", "+"). Bytes of a
+// letter outside ASCII stay as they are; everything else ("/", "?", "#", "%", quotes, angle
+// brackets, braces, "\", "^", "|", blanks, controls) is percent-encoded, which the panel decodes.
+bool keptAsIs(unsigned char c) {
+  if (c >= 0x80) return true;
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("-._~:@!$()*,;").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 bool contains(std::string_view text, std::string_view part) {
@@ -38,7 +44,7 @@ std::string PlaybackUrls::encodeCredential(std::string_view credential) {
   out.reserve(credential.size());
   for (const char ch : credential) {
     const auto c = static_cast<unsigned char>(ch);
-    if (needsEncoding(c)) {
+    if (!keptAsIs(c)) {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 0xf];

@@ -39,6 +39,7 @@ std::string AuthNotifier::errorText(std::exception_ptr error) {
   } catch (const support::secure_store::SecureStoreError& e) {
     // The session keeps one text; the sign-in page is Romanian first.
     if (e.noKeyring()) return ui::AppStrings().loginNoKeyring().toStdString();
+    if (e.noAnswer()) return ui::AppStrings().loginKeyringNoAnswer().toStdString();
   } catch (...) {
   }
   return data::UserFacingError::message(error, "auth");

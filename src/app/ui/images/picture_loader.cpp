@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -18,10 +19,24 @@ namespace tarvio::ui {
 
 namespace {
 
-// Refuses every scheme but http and https.
+// Aborts the reply once its announced length or the bytes it has read pass `maxBytes`: the
+// reader then sees a failed load, and the reply's buffer goes with it.
+void capSize(QNetworkReply* reply, qint64 maxBytes) {
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > maxBytes) reply->abort();
+  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                   [reply, maxBytes](qint64 received, qint64) {
+                     if (received > maxBytes && reply->isRunning()) reply->abort();
+                   });
+}
+
+// Refuses every scheme but http and https, and caps each picture's size.
 class PictureNetworkAccess : public QNetworkAccessManager {
  public:
-  using QNetworkAccessManager::QNetworkAccessManager;
+  PictureNetworkAccess(qint64 maxPictureBytes, QObject* parent)
+      : QNetworkAccessManager(parent), m_maxPictureBytes(maxPictureBytes) {}
 
  protected:
   QNetworkReply* createRequest(Operation op, const QNetworkRequest& original,
@@ -32,8 +47,13 @@ class PictureNetworkAccess : public QNetworkAccessManager {
       request.setUrl(QUrl(QStringLiteral("refused:")));
     }
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    return QNetworkAccessManager::createRequest(op, request, data);
+    QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, data);
+    capSize(reply, m_maxPictureBytes);
+    return reply;
   }
+
+ private:
+  qint64 m_maxPictureBytes;
 };
 
 // Most panels send pictures without any expiry, which would make every later load ask the
@@ -54,15 +74,17 @@ class PictureDiskCache : public QNetworkDiskCache {
 
 }  // namespace
 
-PictureLoader::PictureLoader(QString cacheDirectory, qint64 maxCacheBytes, int transferTimeoutMs)
+PictureLoader::PictureLoader(QString cacheDirectory, qint64 maxCacheBytes, int transferTimeoutMs,
+                             qint64 maxPictureBytes)
     : m_cacheDirectory(std::move(cacheDirectory)),
       m_maxCacheBytes(maxCacheBytes),
-      m_transferTimeoutMs(transferTimeoutMs) {}
+      m_transferTimeoutMs(transferTimeoutMs),
+      m_maxPictureBytes(maxPictureBytes) {}
 
 PictureLoader::~PictureLoader() = default;
 
 QNetworkAccessManager* PictureLoader::create(QObject* parent) {
-  auto* manager = new PictureNetworkAccess(parent);
+  auto* manager = new PictureNetworkAccess(m_maxPictureBytes, parent);
   auto* cache = new PictureDiskCache(manager);
   cache->setCacheDirectory(m_cacheDirectory);
   cache->setMaximumCacheSize(m_maxCacheBytes);

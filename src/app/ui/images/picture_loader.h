@@ -16,14 +16,17 @@ namespace tarvio::ui {
 // How QML fetches panel pictures: one network manager per loading thread, each over a disk cache
 // in the same folder, which answers a picture it holds without asking the server again (panel
 // pictures do not change under the same address; the cache drop empties it). Only http and https
-// go out; every request has its own time-out.
+// go out; every request has its own time-out. A picture whose announced length or whose bytes
+// read pass maxPictureBytes is dropped at once (what was read is let go) and counts as missing.
 class PictureLoader : public QQmlNetworkAccessManagerFactory {
  public:
   static constexpr qint64 kDefaultCacheBytes = 256LL * 1024 * 1024;
   static constexpr int kDefaultTimeoutMs = 20'000;
+  static constexpr qint64 kDefaultMaxPictureBytes = 16LL * 1024 * 1024;
 
   explicit PictureLoader(QString cacheDirectory, qint64 maxCacheBytes = kDefaultCacheBytes,
-                         int transferTimeoutMs = kDefaultTimeoutMs);
+                         int transferTimeoutMs = kDefaultTimeoutMs,
+                         qint64 maxPictureBytes = kDefaultMaxPictureBytes);
   ~PictureLoader() override;
   PictureLoader(const PictureLoader&) = delete;
   PictureLoader& operator=(const PictureLoader&) = delete;
@@ -45,6 +48,7 @@ class PictureLoader : public QQmlNetworkAccessManagerFactory {
   QString m_cacheDirectory;
   qint64 m_maxCacheBytes;
   int m_transferTimeoutMs;
+  qint64 m_maxPictureBytes;
   std::mutex m_mutex;
   std::vector<QPointer<QNetworkDiskCache>> m_caches;
 };

@@ -145,6 +145,24 @@ TEST_F(AuthNotifierTest, WithoutAKeyringTheSignInSaysSoAndStoresNothing) {
   EXPECT_EQ(std::get<std::int64_t>(*db->queryValue("SELECT COUNT(*) FROM accounts")), 0);
 }
 
+TEST_F(AuthNotifierTest, AKeyringThatNeverAnswersIsNamedAndNothingIsStored) {
+  // The panel accepts the password; the keyring takes the write and never answers it.
+  store->setMode(support::secure_store::InMemorySecureStore::Mode::hang);
+  auto c = makeContainer();
+  EXPECT_FALSE(blockingWait(c->notifier(authProvider).loginFromResolvedCredentials(credentials())));
+  EXPECT_EQ(panel.requests("/player_api.php").size(), 1u);
+  const auto s = c->read(authProvider);
+  EXPECT_EQ(s.status, AuthStatus::unauthenticated);
+  EXPECT_FALSE(s.session);
+  EXPECT_EQ(s.error, ui::AppStrings().loginKeyringNoAnswer().toStdString());
+  auto db = blockingWait(database->database());
+  EXPECT_EQ(std::get<std::int64_t>(*db->queryValue("SELECT COUNT(*) FROM accounts")), 0);
+  // The late answer of the hung write leaves the account unsaved too.
+  store->release();
+  spin(100);
+  EXPECT_EQ(std::get<std::int64_t>(*db->queryValue("SELECT COUNT(*) FROM accounts")), 0);
+}
+
 TEST_F(AuthNotifierTest, ThePasswordGoesOnlyToTheTypedPanelAndTheCachedRoutes) {
   test_panel::TestPanel route;
   route.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});

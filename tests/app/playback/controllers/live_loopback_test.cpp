@@ -72,7 +72,17 @@ class LiveLoopbackTest : public catalogue::test::LiveRulesTest {
     LiveRulesTest::TearDown();
   }
 
-  data::PlaybackUrls urls() const { return data::PlaybackUrls(server->url(""), kUser, kPassword); }
+  data::PlaybackUrls urls() const {
+    return data::PlaybackUrls(server->url(""), account.first, account.second);
+  }
+  // The panel's stream routes serve this account from now on (and only it).
+  void useAccount(std::string user, std::string password) {
+    account = {std::move(user), std::move(password)};
+    MediaServerOptions options;
+    options.panelUser = account.first;
+    options.panelPassword = account.second;
+    server = std::make_unique<MediaServer>(testing::mediaLibrary(), options);
+  }
 
   void makeLive() {
     LivePlayerOptions options;
@@ -87,6 +97,7 @@ class LiveLoopbackTest : public catalogue::test::LiveRulesTest {
     return testing::waitUntil([&] { return live->isReady(); }, 20s);
   }
 
+  std::pair<std::string, std::string> account{kUser, kPassword};
   std::unique_ptr<MediaServer> server;
   GlobalPlaybackGate gate;
   std::shared_ptr<LivePlayerController> live;
@@ -124,6 +135,34 @@ TEST_F(LiveLoopbackTest, ZapsThroughThreeChannelsOneStreamAtATime) {
   }
   EXPECT_EQ(PlaybackConnectionRegistry::trackedCount(), 1);
   EXPECT_FALSE(everything.text().contains(QString::fromLatin1(kPassword)));
+}
+
+TEST_F(LiveLoopbackTest, AnAccountWithAnyCharacterPlaysAndNoLogLineHoldsItsTexts) {
+  const std::string user = "u{|}^`1";
+  const std::string password = "Hx7\"'<b>\\ü€😀x";
+  useAccount(user, password);
+  test::LogCapture everything;
+  makeLive();
+  const std::vector<LiveStream> list{channel(11, "Unu"), channel(12, "Doi")};
+  testing::launch(live->playStream(list, 0));
+  ASSERT_TRUE(ready());
+  auto next = testing::launch(live->nextChannel());
+  ASSERT_TRUE(testing::waitUntil([&] { return next->done; }, 20s));
+  next->rethrow();
+  ASSERT_TRUE(ready());
+  std::vector<std::string> labels;
+  for (const auto& c : server->streamConnections()) labels.push_back(c.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"live 11", "live 12"}));
+
+  ASSERT_TRUE(everything.text().contains(QStringLiteral("open")));
+  const std::string forms[] = {password, password.substr(password.find('"')), user,
+                               data::PlaybackUrls::encodeCredential(password),
+                               data::PlaybackUrls::encodeCredential(user)};
+  for (const auto& form : forms) {
+    EXPECT_FALSE(everything.text().contains(QString::fromStdString(form)))
+        << form << " in\n"
+        << everything.text().toStdString();
+  }
 }
 
 TEST_F(LiveLoopbackTest, PlaysAnArchivedProgramme) {

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "support/peak_memory.h"
 #include "support/quick/qml_test_util.h"
 #include "test_panel.h"
 #include "test_pictures.h"
@@ -10,6 +14,7 @@
 using namespace tarvio;
 using tarvio::test::QmlScene;
 using tarvio::test::waitUntil;
+using tarvio::test_panel::PanelFault;
 using tarvio::test_panel::TestPanel;
 using tarvio::test_panel::TestPictures;
 
@@ -70,4 +75,74 @@ TEST(TvPicture, LoadsAPanelPictureAtItsShownSizeAndFallsBackOtherwise) {
     EXPECT_EQ(scene.warnings().size(), c.requests == 2 ? 1 : 0)
         << scene.warnings().join('\n').toStdString();
   }
+}
+
+namespace {
+
+// A poster, a channel logo and a backdrop, each at the size it is shown.
+constexpr const char* kHugeScene = R"(
+import QtQuick
+import Tarvio.Ui
+Item {
+    property alias poster: poster
+    property alias logo: logo
+    property alias backdrop: backdrop
+    TvPicture {
+        id: poster
+        width: 200; height: 300
+        fallback: Rectangle { objectName: "fallback"; color: "#402010" }
+    }
+    TvPicture {
+        id: logo
+        x: 220; width: 96; height: 96
+        fallback: Rectangle { objectName: "fallback"; color: "#204010" }
+    }
+    TvPicture {
+        id: backdrop
+        y: 320; width: 640; height: 360
+        fallback: Rectangle { objectName: "fallback"; color: "#102040" }
+    }
+}
+)";
+
+}  // namespace
+
+TEST(TvPicture, AHugePictureIsDroppedAtTheCapAndItsFallbackShows) {
+  TestPanel panel;
+  panel.start();
+  constexpr std::int64_t kGiB = 1LL << 30;
+  struct Case {
+    const char* item;
+    const char* path;
+    PanelFault fault;
+  };
+  const Case cases[] = {
+      {"poster", "/pictures/huge-poster.jpg", PanelFault::huge(kGiB, true)},
+      {"logo", "/pictures/huge-logo.png", PanelFault::huge(kGiB, false)},
+      {"backdrop", "/pictures/huge-backdrop.jpg", PanelFault::huge(kGiB, false, true)},
+  };
+  for (const auto& c : cases) panel.setFault(c.path, c.fault);
+
+  QmlScene scene(kHugeScene, 700, 700);
+  ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
+  const std::int64_t heapBefore = heapInUse();
+  std::int64_t heapPeak = heapBefore;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    auto* picture = scene.root()->property(c.item).value<QQuickItem*>();
+    auto* image = picture->findChild<QQuickItem*>("picture");
+    picture->setProperty("address", QString::fromStdString(panel.baseUrl() + c.path));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          heapPeak = std::max(heapPeak, heapInUse());
+          return image->property("status").toInt() == 3 /* Error */;
+        },
+        30000));
+    EXPECT_FALSE(picture->property("ready").toBool());
+    EXPECT_NE(picture->findChild<QQuickItem*>("fallback"), nullptr);
+    EXPECT_FALSE(panel.requests(c.path).empty());
+  }
+  // Three pictures of a gigabyte each: what one read stays near the cap and is let go.
+  EXPECT_LT(heapPeak - heapBefore, 50LL << 20) << "peak growth " << (heapPeak - heapBefore);
+  EXPECT_LT(heapInUse() - heapBefore, 12LL << 20) << "kept " << (heapInUse() - heapBefore);
 }
