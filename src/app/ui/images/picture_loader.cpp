@@ -20,8 +20,12 @@ namespace tarvio::ui {
 namespace {
 
 // Aborts the reply once its announced length or the bytes it has read pass `maxBytes`: the
-// reader then sees a failed load, and the reply's buffer goes with it.
+// reader then sees a failed load, and the reply's buffer goes with it. The reply's buffer is
+// bounded just past the cap, so a network thread running ahead of this check (a busy machine,
+// a fast peer) stops reading there instead of buffering on.
 void capSize(QNetworkReply* reply, qint64 maxBytes) {
+  constexpr qint64 kPastTheCap = 64 * 1024;
+  reply->setReadBufferSize(maxBytes + kPastTheCap);
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > maxBytes) reply->abort();
