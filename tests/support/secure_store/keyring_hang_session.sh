@@ -3,7 +3,12 @@
 # on the bus and is then stopped: it takes every call and never answers one.
 set -eu
 tests="$1"
-exec dbus-run-session -- sh -c '
+# A keyring folder of its own: the user's keyrings (a locked one, another password) or the other
+# keyring test's would ask for a prompt, and nothing is left behind.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+dbus-run-session -- sh -c '
   printf "test" | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null &
   keyring=$!
   tries=0
