@@ -84,6 +84,19 @@ TEST(VodCatalogueScreenPixels, TheRingSitsOnTheFocusedPosterAndMovesWithTheKeys)
 
     const auto check = [&](const char* name) {
       tarvio::test::waitForFrames(window, 4);
+      // The focused poster's own picture may still be on its way on a busy machine.
+      tarvio::test::waitUntil(
+          [&] {
+            QQuickItem* ring = named(scene.root(), "vodGridRing");
+            if (!ring) return false;
+            const QRect box = QRectF(ring->mapToScene(QPointF(0, 0)), ring->size()).toRect();
+            const auto& movie = movies.filtered.at(static_cast<std::size_t>(state->focusedIndex()));
+            const QColor pattern =
+                QColor::fromRgb(TestPictures::patternColor(static_cast<int>(movie.streamId)));
+            return nearColour(window.grabWindow().pixelColor(box.center().x(), box.top() + 30),
+                              pattern, 14);
+          },
+          6000);
       const QImage image = window.grabWindow();
       image.save(QDir::current().filePath(QStringLiteral("vod_movies_%1.png").arg(name)));
       QQuickItem* ring = named(scene.root(), "vodGridRing");
