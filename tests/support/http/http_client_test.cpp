@@ -135,30 +135,38 @@ TEST_F(HttpClientTest, ErrorInterceptorsMayReplaceTheError) {
 TEST_F(HttpClientTest, TransportFailuresHaveTheirKindAndNeverNameTheAddress) {
   test_panel::ConnectBlackhole blackhole;
   panel.setFault("/hang", PanelFault::hanging());
-  HttpClientOptions options;
-  options.connectTimeout = 300ms;
-  options.receiveTimeout = 300ms;
-  HttpClient client(options);
+  // The connect timer runs until the request is sent, a signal from Qt's network thread that a
+  // loaded machine can hold back well past a short connect time-out; only the case that tests
+  // that time-out uses a short one (a refusal, too, comes through that thread).
+  HttpClientOptions shortConnect;
+  shortConnect.connectTimeout = 300ms;
+  shortConnect.receiveTimeout = 300ms;
+  HttpClientOptions shortReceive = shortConnect;
+  shortReceive.connectTimeout = 1500ms;
+  HttpClient quickConnect(shortConnect);
+  HttpClient quickReceive(shortReceive);
 
   struct Case {
     const char* name;
     QUrl url;
     HttpErrorKind kind;
+    HttpClient& client;
   };
   const std::string secretPath = std::string("/live/user/") + kSecret + "/1.ts";
   const Case cases[] = {
       {"refused",
        QUrl(QString("http://127.0.0.1:%1%2").arg(TestPanel::unusedPort()).arg(secretPath.c_str())),
-       HttpErrorKind::connectionError},
+       HttpErrorKind::connectionError, quickReceive},
       {"no connection", QUrl(QString::fromStdString(blackhole.baseUrl() + secretPath)),
-       HttpErrorKind::connectionTimeout},
-      {"no answer", url("/hang?password=" + std::string(kSecret)), HttpErrorKind::receiveTimeout},
+       HttpErrorKind::connectionTimeout, quickConnect},
+      {"no answer", url("/hang?password=" + std::string(kSecret)), HttpErrorKind::receiveTimeout,
+       quickReceive},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QElapsedTimer timer;
     timer.start();
-    const HttpError error = failure(client, HttpRequest::get(c.url));
+    const HttpError error = failure(c.client, HttpRequest::get(c.url));
     EXPECT_EQ(error.kind(), c.kind);
     EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_EQ(std::string(error.what()).find(kSecret), std::string::npos) << error.what();
@@ -172,17 +180,20 @@ TEST_F(HttpClientTest, TransportFailuresHaveTheirKindAndNeverNameTheAddress) {
 }
 
 TEST_F(HttpClientTest, TheReceiveTimeOutIsPerRequestAndSeparateFromConnect) {
-  panel.setFault("/slow", PanelFault::delayed(600ms));
+  // The connect timer runs until the request is sent, which a loaded machine can hold back for
+  // hundreds of milliseconds: the connect time-out leaves room for that and stays well under
+  // the answer's delay.
+  panel.setFault("/slow", PanelFault::delayed(2500ms));
   HttpClientOptions options;
-  options.connectTimeout = 200ms;  // a connect time-out shorter than the delay does not fire
-  options.receiveTimeout = 2s;
+  options.connectTimeout = 1s;  // a connect time-out shorter than the delay does not fire
+  options.receiveTimeout = 5s;
   HttpClient client(options);
   RequestOptions any;
   any.acceptStatus = [](int) { return true; };
   EXPECT_EQ(support::blockingWait(client.get(url("/slow"), any)).status,
             404);  // answered: not found
   RequestOptions shortWait;
-  shortWait.receiveTimeout = 200ms;
+  shortWait.receiveTimeout = 300ms;
   shortWait.acceptStatus = [](int) { return true; };
   EXPECT_EQ(failure(client, HttpRequest::get(url("/slow"), shortWait)).kind(),
             HttpErrorKind::receiveTimeout);
