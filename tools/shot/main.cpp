@@ -16,6 +16,7 @@
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
 //   shot --scene radio-countries --out PNG  (the same on the country list, one country chosen)
+//   shot --scene radio-genres --out PNG  (the same on the genre list, none chosen)
 //   shot --scene radio-sort --out PNG  (the radio screen with its sort picker open)
 //   shot --scene radio-overlay --out PNG  (the radio's full-screen now-playing view)
 //   shot --scene language-grid|video-section|backend-section [--language CODE] [--press KEYS] --out
@@ -302,7 +303,8 @@ int main(int argc, char** argv) {
       {"scene",
        "built-in scene: test (default), video, controls, audio-tracks, home, "
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
-       "parental-settings, radio-bar, radio, radio-countries, radio-sort, radio-overlay, "
+       "parental-settings, radio-bar, radio, radio-countries, radio-genres, radio-sort, "
+       "radio-overlay, "
        "offline-downloads, guide-grid, archive-sheet, sport or a settings section (language-grid, "
        "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
@@ -367,9 +369,10 @@ int main(int argc, char** argv) {
       scene != QLatin1String("live-player") && scene != QLatin1String("cosmic-hero") &&
       scene != QLatin1String("parental-settings") && scene != QLatin1String("radio-bar") &&
       scene != QLatin1String("radio") && scene != QLatin1String("radio-countries") &&
-      scene != QLatin1String("radio-sort") && scene != QLatin1String("radio-overlay") &&
-      scene != QLatin1String("offline-downloads") && !tarvio::shot::isGuideSheetScene(scene) &&
-      scene != QLatin1String("sport") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
+      scene != QLatin1String("radio-genres") && scene != QLatin1String("radio-sort") &&
+      scene != QLatin1String("radio-overlay") && scene != QLatin1String("offline-downloads") &&
+      !tarvio::shot::isGuideSheetScene(scene) && scene != QLatin1String("sport") &&
+      tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -422,10 +425,12 @@ int main(int argc, char** argv) {
     });
   }
   if (scene == QLatin1String("radio") || scene == QLatin1String("radio-countries") ||
-      scene == QLatin1String("radio-sort") || scene == QLatin1String("radio-overlay")) {
+      scene == QLatin1String("radio-genres") || scene == QLatin1String("radio-sort") ||
+      scene == QLatin1String("radio-overlay")) {
     using tarvio::shot::RadioScreenView;
     const RadioScreenView view =
         scene == QLatin1String("radio-countries") ? RadioScreenView::countries
+        : scene == QLatin1String("radio-genres")  ? RadioScreenView::genres
         : scene == QLatin1String("radio-sort")    ? RadioScreenView::sortPicker
         : scene == QLatin1String("radio-overlay") ? RadioScreenView::overlay
                                                   : RadioScreenView::list;

@@ -53,7 +53,14 @@ int radioScreenShot(int width, int height, RadioScreenView view,
         }
       }
     }
-    if (code == 0) {
+    if (code == 0 && view == RadioScreenView::genres) {
+      auto* browser = model->browser();
+      support::blockingWait(browser->chooseModeNow(radio::RadioBrowserViewModel::Mode::Genres));
+      if (!spinUntil([&] { return browser->genreRows().count() > 0; }, 10000)) {
+        code = radioShotFailure("no genres");
+      }
+    }
+    if (code == 0 && view != RadioScreenView::genres) {
       // The first station plays the loopback stream in place of its own address.
       auto station = radio::RadioBrowserRepository::toLiveStream(*model->browser()->stationAt(0));
       station.directSource = radio.streamUrl();

@@ -12,7 +12,7 @@ namespace tarvio::shot {
 // its first country chosen and that country's stations beside it, `radio-sort` the sort picker
 // open over the list, `radio-overlay` the full-screen now-playing view over it once its
 // visualizer has ticked. `grab(window, swapped)` writes the PNG; answers the exit code.
-enum class RadioScreenView { list, countries, sortPicker, overlay };
+enum class RadioScreenView { list, countries, genres, sortPicker, overlay };
 int radioScreenShot(int width, int height, RadioScreenView view,
                     const std::function<int(QQuickWindow&, int&)>& grab);
 

@@ -184,6 +184,7 @@ FocusScope {
                 id: row
                 required property int index
                 required property string leading
+                required property string icon
                 required property string title
                 required property string subtitle
                 objectName: "radioFsRow_" + index
@@ -203,6 +204,14 @@ FocusScope {
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 18
+                    RadioBarIcon {
+                        anchors.centerIn: parent
+                        visible: row.icon.length > 0
+                        width: 20
+                        height: 20
+                        kind: row.icon
+                        color: lead.color
+                    }
                 }
                 Column {
                     anchors { left: lead.right; leftMargin: 8; right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }

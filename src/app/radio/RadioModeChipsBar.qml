@@ -44,6 +44,7 @@ FocusScope {
                     required property int index
                     required property string label
                     required property string focusLabel
+                    required property string icon
                     required property bool selected
                     width: chip.width + 2
                     height: 36
@@ -73,7 +74,7 @@ FocusScope {
                         Rectangle {
                             id: box
                             readonly property bool lit: chip.activeFocus
-                            width: label.implicitWidth + 12
+                            width: content.implicitWidth + 12
                             height: 28
                             radius: 16
                             border.width: 1.2
@@ -94,15 +95,27 @@ FocusScope {
                                 border.width: 3
                                 border.color: Qt.rgba(strip.warm.r, strip.warm.g, strip.warm.b, 0.4)
                             }
-                            Text {
-                                id: label
-                                objectName: "radioChipLabel"
+                            Row {
+                                id: content
                                 anchors.centerIn: parent
-                                text: slot.label
-                                textFormat: Text.PlainText
-                                color: box.lit || slot.selected ? TvTheme.palette.textPrimary : TvTheme.palette.textSecondary
-                                font.pixelSize: 11
-                                font.weight: box.lit || slot.selected ? Font.ExtraBold : Font.Medium
+                                spacing: 3
+                                RadioBarIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 13
+                                    height: 13
+                                    kind: slot.icon
+                                    color: label.color
+                                }
+                                Text {
+                                    id: label
+                                    objectName: "radioChipLabel"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: slot.label
+                                    textFormat: Text.PlainText
+                                    color: box.lit || slot.selected ? TvTheme.palette.textPrimary : TvTheme.palette.textSecondary
+                                    font.pixelSize: 11
+                                    font.weight: box.lit || slot.selected ? Font.ExtraBold : Font.Medium
+                                }
                             }
                         }
                     }

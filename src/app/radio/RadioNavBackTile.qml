@@ -8,6 +8,8 @@ Item {
     id: tile
     property RadioScreenViewModel page
     property string mark
+    // A genre's icon in place of the mark.
+    property string icon
     property string title
     readonly property color warm: tile.page ? tile.page.chips.ringColor : "transparent"
     implicitHeight: 52
@@ -32,9 +34,19 @@ Item {
             radius: 12
             color: Qt.rgba(1, 1, 1, row.activeFocus ? 0.1 : 0.04)
         }
+        RadioBarIcon {
+            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+            visible: tile.icon.length > 0
+            width: 22
+            height: 22
+            kind: tile.icon
+            color: TvTheme.palette.textPrimary
+        }
         Text {
             id: lead
             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+            width: tile.icon.length > 0 ? 22 : implicitWidth
+            visible: tile.icon.length === 0
             text: tile.mark
             textFormat: Text.PlainText
             color: TvTheme.palette.textPrimary

@@ -81,10 +81,19 @@ FocusScope {
                     Text {
                         id: flagText
                         anchors.centerIn: parent
-                        text: panel.genres ? "♪" : entry.flag
+                        visible: !panel.genres
+                        text: entry.flag
                         textFormat: Text.PlainText
                         color: TvTheme.palette.textPrimary
-                        font.pixelSize: panel.genres ? 20 : 24
+                        font.pixelSize: 24
+                    }
+                    RadioBarIcon {
+                        anchors.centerIn: parent
+                        visible: panel.genres
+                        width: 20
+                        height: 20
+                        kind: panel.genres ? (entry.model.icon || "") : ""
+                        color: TvTheme.palette.textPrimary
                     }
                 }
                 Column {

@@ -54,8 +54,34 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 controller: screen.model.search
                 hintText: screen.model.searchPlaceholder
+                startInset: 34
+                endInset: clearSearch.visible ? 36 : 12
                 onChanged: (text) => screen.model.searchEdited(text)
                 onSubmitted: (text) => screen.model.searchEdited(text)
+                TvLineIcon {
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    kind: "search"
+                    size: 16
+                    color: TvTheme.palette.textSecondary
+                }
+                // For a pointer only: the remote empties the field in its editor.
+                MouseArea {
+                    id: clearSearch
+                    objectName: "radioSearchClear"
+                    anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
+                    width: 28
+                    height: 28
+                    visible: screen.browser !== null && screen.browser.query.length > 0
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: screen.model.clearSearch()
+                    TvLineIcon {
+                        anchors.centerIn: parent
+                        kind: "close"
+                        size: 16
+                        color: TvTheme.palette.textSecondary
+                    }
+                }
             }
             RadioPlayerBar {
                 id: bar

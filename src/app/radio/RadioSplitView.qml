@@ -56,7 +56,8 @@ FocusScope {
             height: 52
             visible: !split.wide && split.chosen
             page: split.page
-            mark: split.genres ? "♪" : (split.browser ? split.browser.selectionFlag : "")
+            mark: split.browser ? split.browser.selectionFlag : ""
+            icon: split.genres && split.browser ? split.browser.selectionIcon : ""
             title: split.browser ? split.browser.selectionTitle : ""
         }
         Item {

@@ -7,10 +7,8 @@
 
 namespace tarvio::radio {
 
-// The radio controls' small icons, drawn on a 24-unit grid: "equalizer", "waves",
-// "radio_checked", "disc", "sparkles", "blur", "ring", "bolt", "tune", "fullscreen", "play",
-// "pause", "stop", "radio", "close", "back", "heart", "heart_outline", "palette", "sort" and
-// "refresh". An unknown kind draws nothing.
+// One of the radio's small icons (`drawRadioIcon`: the controls', the mode chips' and the
+// genres'), drawn on a 24-unit grid scaled to the item. An unknown kind draws nothing.
 class RadioBarIcon : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT

@@ -158,6 +158,11 @@ QString RadioBrowserViewModel::selectionFlag() const {
                                  : QString();
 }
 
+QString RadioBrowserViewModel::selectionIcon() const {
+  if (m_state.selectedCountry || !m_state.selectedTag) return {};
+  return QString::fromStdString(radioGenreIcon(m_state.selectedTag->name));
+}
+
 void RadioBrowserViewModel::selectCountry(int row) {
   auto* ui = notifier();
   const auto countries = m_state.visibleCountries();

@@ -41,6 +41,7 @@ class RadioBrowserViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(bool hasGenre READ hasGenre NOTIFY changed)
   Q_PROPERTY(QString selectionTitle READ selectionTitle NOTIFY changed)
   Q_PROPERTY(QString selectionFlag READ selectionFlag NOTIFY changed)
+  Q_PROPERTY(QString selectionIcon READ selectionIcon NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(QString query READ query NOTIFY changed)
 
@@ -69,6 +70,8 @@ class RadioBrowserViewModel : public tarvio::frame::ScopedViewModel {
   QString selectionTitle() const;
   // The chosen country's flag; empty for a genre.
   QString selectionFlag() const;
+  // The chosen genre's icon (a RadioBarIcon kind); empty for a country.
+  QString selectionIcon() const;
   QString error() const { return QString::fromStdString(m_state.error.value_or(std::string())); }
   QString query() const { return QString::fromStdString(m_state.query); }
   RadioBrowserSort sort() const { return m_state.sort; }

@@ -122,6 +122,7 @@ void RadioFullscreenOptionsViewModel::rebuild() {
       if (!m_state.isLoadingNav) m_countries = m_state.visibleCountries();
       for (const auto& c : m_countries) {
         rows.push_back({.leading = qs(c.flagEmoji()),
+                        .icon = {},
                         .title = qs(c.name),
                         .subtitle = QString::number(c.stationcount)});
       }
@@ -133,7 +134,8 @@ void RadioFullscreenOptionsViewModel::rebuild() {
         if (t.stationcount < 1) {
           count = isManeleSpecialGenre(t) ? QStringLiteral("★") : QStringLiteral("0");
         }
-        rows.push_back({.leading = QStringLiteral("♪"),
+        rows.push_back({.leading = {},
+                        .icon = qs(radioGenreIcon(t.name)),
                         .title = qs(radioGenreTitleCase(t.name)),
                         .subtitle = count});
       }
@@ -146,6 +148,7 @@ void RadioFullscreenOptionsViewModel::rebuild() {
         if (s.bitrate > 0) parts << QString::number(s.bitrate) + QStringLiteral(" kbps");
         if (!s.codec.empty()) parts << qs(s.codec);
         rows.push_back({.leading = qs(s.flagEmoji()),
+                        .icon = {},
                         .title = qs(s.name),
                         .subtitle = parts.join(QStringLiteral(" · "))});
       }

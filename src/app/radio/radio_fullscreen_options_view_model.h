@@ -37,11 +37,13 @@ struct RadioOptionRow {
   Q_GADGET
   QML_ANONYMOUS
   Q_PROPERTY(QString leading MEMBER leading)
+  Q_PROPERTY(QString icon MEMBER icon)
   Q_PROPERTY(QString title MEMBER title)
   Q_PROPERTY(QString subtitle MEMBER subtitle)
 
  public:
-  QString leading;  // a flag, or a genre's note
+  QString leading;  // a flag; empty for a genre
+  QString icon;     // a genre's RadioBarIcon kind
   QString title;
   QString subtitle;
 

@@ -12,6 +12,8 @@ namespace {
 
 const char* const kLabels[] = {"Top",     "Țări",     "Genuri", "RDS",
                                "Recente", "Favorite", "Sort",   "Reîncarcă"};
+const char* const kIcons[] = {"trending_up", "flag",     "library_music", "lyrics",
+                              "history",     "favorite", "sort",          "refresh"};
 
 }  // namespace
 
@@ -35,6 +37,7 @@ void RadioModeChipsBarViewModel::rebuild() {
                     .focusLabel = i < kModeCount
                                       ? QStringLiteral("radioMode_%1").arg(i)
                                       : QStringLiteral("radioAction_%1").arg(i - kModeCount),
+                    .icon = QString::fromLatin1(kIcons[i]),
                     .selected = i < kModeCount && i == m_selectedMode});
   }
   m_chips.setRows(std::move(rows));

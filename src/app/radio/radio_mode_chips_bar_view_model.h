@@ -15,11 +15,13 @@ struct RadioModeChipRow {
   QML_ANONYMOUS
   Q_PROPERTY(QString label MEMBER label)
   Q_PROPERTY(QString focusLabel MEMBER focusLabel)
+  Q_PROPERTY(QString icon MEMBER icon)
   Q_PROPERTY(bool selected MEMBER selected)
 
  public:
   QString label;
   QString focusLabel;  // "radioMode_<i>", "radioAction_0" (Sort), "radioAction_1" (reload)
+  QString icon;        // a RadioBarIcon kind
   bool selected = false;
 
   bool operator==(const RadioModeChipRow&) const = default;

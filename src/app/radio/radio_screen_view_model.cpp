@@ -159,6 +159,11 @@ void RadioScreenViewModel::searchEdited(const QString& text) {
   if (m_browser) m_browser->search(text);
 }
 
+void RadioScreenViewModel::clearSearch() {
+  m_search.setText(QString());
+  searchEdited(QString());
+}
+
 // A title seen on the station the player holds marks that station once; a title left over
 // from the station before never marks the new one.
 void RadioScreenViewModel::playerChanged() {

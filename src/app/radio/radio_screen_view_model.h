@@ -78,6 +78,8 @@ class RadioScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void closeSortPicker();
   // An edit or a submit of the search field.
   Q_INVOKABLE void searchEdited(const QString& text);
+  // The field's clear button: the text emptied and the search with it.
+  Q_INVOKABLE void clearSearch();
 
   // The full-screen now-playing view over the whole window; opening it leaves playback alone.
   bool fullscreenOpen() const { return m_fullscreenOpen; }

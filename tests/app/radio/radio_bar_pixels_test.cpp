@@ -47,9 +47,10 @@ void expectShotDrawn(const char* scene, const char* size, const char* file,
 }
 
 TEST(RadioBarPixels, TheStationItsLevelsAndTheRingAreDrawn) {
-  // The chips run from x 24 on y 26 to 54; the bar spans x 24 to 1176 and y 112 to 176.
+  // The chips run from x 24 on y 26 to 54 (Genuri, with its icon, from 125 to 193); the bar spans x
+  // 24 to 1176 and y 112 to 176.
   const PixelRegion regions[] = {
-      {"the chosen chip (Genuri)", QRect(98, 30, 44, 20),
+      {"the chosen chip (Genuri)", QRect(132, 30, 56, 20),
        [](QColor c) { return c.red() > 70 && c.red() > 2 * c.blue() && c.red() > 2 * c.green(); },
        250},
       {"the station's red start", QRect(28, 164, 40, 8),

@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "frame/common/service_scope.h"
 #include "icy_stream_server.h"
@@ -247,6 +248,36 @@ TEST_F(RadioScreenTest, TheSearchHintFollowsTheModeAndTheChoice) {
   vm.search()->setText(QStringLiteral("jazz"));
   vm.chips()->press(0);
   EXPECT_TRUE(vm.search()->text().isEmpty());
+}
+
+// The search field's clear button shows only while a search is set, empties it with the
+// pointer, and never takes the remote's focus.
+TEST_F(RadioScreenTest, TheClearButtonEmptiesTheSearchAndTakesNoFocus) {
+  show();
+  ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+  auto* vm = model();
+  ASSERT_TRUE(waitUntil([&] { return vm->browser()->stationRows().count() > 0; }, 10000));
+  auto& window = scene->window();
+  const auto named = tarvio::test::visualItemsNamed(window.contentItem(), "radioSearchClear");
+  ASSERT_EQ(named.size(), 1);
+  QQuickItem* clear = named.front();
+  EXPECT_FALSE(clear->isVisible());
+
+  pressKey(window, Qt::Key_Down);
+  ASSERT_EQ(activeFocusName(window), "tvTextShell");
+  vm->search()->setText(QStringLiteral("loop"));
+  vm->searchEdited(vm->search()->text());
+  ASSERT_TRUE(waitUntil([&] { return clear->isVisible(); }, 5000));
+  // The arrows pass it by: Right from the field goes on to the player bar's side, never to it.
+  EXPECT_FALSE(clear->activeFocusOnTab());
+
+  const QPointF centre = clear->mapToScene(QPointF(clear->width() / 2, clear->height() / 2));
+  QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+  EXPECT_TRUE(waitUntil([&] { return vm->browser()->query().isEmpty(); }, 5000));
+  EXPECT_TRUE(vm->search()->text().isEmpty());
+  EXPECT_TRUE(waitUntil([&] { return !clear->isVisible(); }, 2000));
+  EXPECT_EQ(activeFocusName(window), "tvTextShell");
+  EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
 }
 
 // Back on the page: a chosen country or genre is cleared with the search, then the rail on a

@@ -12,6 +12,9 @@ Item {
   property string label
   property string decorationHint
   property string hintText
+  // Room before and after the text, for a caller's icon or button laid over the field.
+  property real startInset: 12
+  property real endInset: 12
   readonly property bool editing: textState.editing
   readonly property TvDeferredTextFieldState fieldState: textState
   signal changed(string text)
@@ -63,8 +66,8 @@ Item {
     Keys.onPressed: (event) => event.accepted = textState.shellKey(event.key, event.modifiers, event.isAutoRepeat)
     Text {
       objectName: "restingText"
-      anchors.left: parent.left; anchors.leftMargin: 12
-      anchors.right: parent.right; anchors.rightMargin: 12
+      anchors.left: parent.left; anchors.leftMargin: field.startInset
+      anchors.right: parent.right; anchors.rightMargin: field.endInset
       anchors.verticalCenter: parent.verticalCenter
       text: textState.restingText
       textFormat: Text.PlainText
@@ -78,8 +81,8 @@ Item {
   TextInput {
     id: editor
     objectName: "tvTextField"
-    anchors.left: parent.left; anchors.leftMargin: 12
-    anchors.right: parent.right; anchors.rightMargin: 12
+    anchors.left: parent.left; anchors.leftMargin: field.startInset
+    anchors.right: parent.right; anchors.rightMargin: field.endInset
     anchors.verticalCenter: parent.verticalCenter
     visible: field.editing
     text: field.controller ? field.controller.text : ""
