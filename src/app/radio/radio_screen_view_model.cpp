@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include "data/errors/user_facing_error.h"
+#include "frame/common/service_providers.h"
 #include "playback/controllers/controller_steps.h"
 #include "radio/radio_browse_rows.h"
 #include "radio/radio_providers.h"
@@ -216,10 +218,22 @@ QCoro::Task<void> RadioScreenViewModel::playStationNow(RadioBrowserStation stati
   RadioCatalogValues catalog;
   if (station.bitrate > 0) catalog.bitrateKbps = static_cast<int>(station.bitrate);
   if (!station.codec.empty()) catalog.codec = QString::fromStdString(station.codec);
-  auto playing =
-      player->play(RadioBrowserRepository::toLiveStream(station), std::nullopt, nullptr, catalog);
-  co_await std::move(playing);
+  // The player reports its own failures in error(); what escapes it (the User-Agent service
+  // that cannot be read, a play that throws) goes to the snack.
+  QString escaped;
+  try {
+    const auto userAgents = m_container->read(frame::userAgentServiceProvider);
+    co_await player->play(RadioBrowserRepository::toLiveStream(station), std::nullopt,
+                          userAgents.get(), catalog);
+  } catch (...) {
+    escaped =
+        QString::fromStdString(data::UserFacingError::message(std::current_exception(), "radio"));
+  }
   if (!life.alive()) co_return;
+  if (!escaped.isEmpty()) {
+    m_snack.showFor(QStringLiteral("Radio: ") + escaped, std::chrono::milliseconds(4000));
+    co_return;
+  }
   if (!player->error().isEmpty() && player->station() && isNowPlaying(player->station(), station)) {
     m_snack.showFor(QStringLiteral("Radio: ") + player->error(), std::chrono::milliseconds(4000));
   }

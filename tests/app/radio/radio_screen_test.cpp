@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "frame/common/service_providers.h"
 #include "frame/common/service_scope.h"
 #include "icy_stream_server.h"
 #include "playback/global_playback_gate.h"
@@ -85,6 +86,28 @@ TEST_F(RadioScreenTest, OkPlaysAStationAndOkOnItAgainAsksForTheFullScreenView) {
   ASSERT_TRUE(waitUntil([&] { return !vm->browser()->stationRows().rows()[0].favorite; }, 5000));
   EXPECT_EQ(vm->snack()->text(), "Eliminat din Favorite");
   EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+}
+
+// A station plays with the program's User-Agent choice, not the player's built-in one.
+TEST_F(RadioScreenTest, AStationPlaysWithTheChosenUserAgent) {
+  test_panel::IcyStreamServer stream;
+  stream.start();
+  test_panel::DirectoryStation station;
+  station.uuid = "agent";
+  station.name = "agent";
+  station.url = station.urlResolved = stream.url("/icy/agent.mp3?titles=One&period=0.2");
+  f.directory.setStations({station});
+  const auto userAgents = container->read(frame::userAgentServiceProvider);
+  ASSERT_FALSE(userAgents->applySettings("RadioTest/1.0", data::UserAgentMode::custom));
+  RadioScreenViewModel vm(*container);
+  ASSERT_TRUE(f.waitFor([&] { return vm.browser()->stationRows().count() == 1; }, 10000));
+
+  support::blockingWait(vm.activateNow(0));
+  ASSERT_TRUE(player->isPlaying()) << player->error().toStdString();
+  // The title reader asks the stream server with the choice, too.
+  ASSERT_TRUE(f.waitFor([&] { return !stream.userAgents().empty(); }, 10000));
+  for (const auto& agent : stream.userAgents()) EXPECT_EQ(agent, "RadioTest/1.0");
+  support::blockingWait(player->stop());
 }
 
 // A live title marks the station the player holds, and only it: the title the previous station

@@ -90,6 +90,28 @@ std::string param(const Params& params, const std::string& name, std::string fal
   return it == params.end() ? std::move(fallback) : it->second;
 }
 
+// A request header's value by its name in lower case; "" without it.
+std::string headerOf(const std::string& head, std::string_view name) {
+  std::size_t at = head.find("\r\n");
+  while (at != std::string::npos && at + 2 < head.size()) {
+    const std::size_t start = at + 2;
+    const std::size_t end = head.find("\r\n", start);
+    const std::string line = head.substr(start, end == std::string::npos ? end : end - start);
+    const std::size_t colon = line.find(':');
+    if (colon == name.size()) {
+      std::string key = line.substr(0, colon);
+      std::transform(key.begin(), key.end(), key.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (key == name) {
+        const std::size_t value = line.find_first_not_of(' ', colon + 1);
+        return value == std::string::npos ? std::string() : line.substr(value);
+      }
+    }
+    at = end;
+  }
+  return {};
+}
+
 std::vector<std::string> splitTitles(const std::string& text) {
   std::vector<std::string> titles;
   std::size_t start = 0;
@@ -325,6 +347,11 @@ void IcyStreamServer::acceptLoop() {
   }
 }
 
+std::vector<std::string> IcyStreamServer::userAgents() const {
+  const std::lock_guard lock(m_agentsMutex);
+  return m_userAgents;
+}
+
 void IcyStreamServer::serve(int fd) {
   Connection connection(fd, m_stopping);
   const auto head = connection.readHead();
@@ -340,6 +367,10 @@ void IcyStreamServer::serve(int fd) {
       parseQuery(question == std::string::npos ? std::string_view{}
                                                : std::string_view(target).substr(question + 1));
   const std::string fault = param(params, "fault");
+  {
+    const std::lock_guard lock(m_agentsMutex);
+    m_userAgents.push_back(headerOf(*head, "user-agent"));
+  }
   const std::size_t logIndex = m_log.opened(target);
   struct CloseMark {
     StreamConnectionLog& log;

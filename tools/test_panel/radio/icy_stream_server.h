@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_panel/media/stream_connection_log.h"
 
@@ -47,6 +48,8 @@ class IcyStreamServer {
   std::string url(const std::string& pathAndQuery) const;
   // Each answered request, labelled by its target (path and query).
   const StreamConnectionLog& connections() const { return m_log; }
+  // The User-Agent header of each request so far ("" where it had none), in arrival order.
+  std::vector<std::string> userAgents() const;
 
   // The titles a fault puts into its blocks.
   static std::string controlTitleBytes();
@@ -64,6 +67,8 @@ class IcyStreamServer {
   std::mutex m_mutex;
   std::list<std::thread> m_workers;
   StreamConnectionLog m_log;
+  mutable std::mutex m_agentsMutex;
+  std::vector<std::string> m_userAgents;
 };
 
 }  // namespace tarvio::test_panel
