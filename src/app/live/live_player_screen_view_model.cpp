@@ -504,6 +504,12 @@ void LivePlayerScreenViewModel::onPlayerUpdate() {
 void LivePlayerScreenViewModel::onChannelStarted(const data::LiveStream& stream) {
   if (m_repository) runDetached(quietly(m_repository->recordWatch(stream)));
   prefetchPlayerEpgCache(stream);
+  // A channel zapped to outside the rows whose guide line has loaded: the bar's now and next
+  // from the cache at once, and from the network with the grid once the viewer stays.
+  if (const auto channel = guideLineChannel(stream); !hasGuideLine(channel.streamId)) {
+    runDetached(
+        quietly(m_container->notifier(frame::channelEpgProvider).hydrateForStreams({channel})));
+  }
   scheduleEpgNetworkPrefetch(stream);
   if (m_statsMonitor) m_statsMonitor->dispose();
   m_statsMonitor.reset();
@@ -575,9 +581,7 @@ void LivePlayerScreenViewModel::warmIndexes() {
 void LivePlayerScreenViewModel::prefetchPlayerEpgCache(data::LiveStream stream) {
   auto epg = m_container->read(frame::epgRepositoryProvider);
   if (!epg) return;
-  if (m_controller) {
-    if (auto current = m_controller->currentListStream()) stream = *current;
-  }
+  stream = guideLineChannel(stream);
   auto read = [](std::shared_ptr<panel::EpgRepository> epg, data::LiveStream stream,
                  support::LifeToken::Watch alive,
                  LivePlayerScreenViewModel* self) -> QCoro::Task<void> {
@@ -595,9 +599,7 @@ void LivePlayerScreenViewModel::prefetchPlayerEpgCache(data::LiveStream stream) 
 void LivePlayerScreenViewModel::prefetchPlayerEpgNetwork(data::LiveStream stream) {
   auto epg = m_container->read(frame::epgRepositoryProvider);
   if (!epg) return;
-  if (m_controller) {
-    if (auto current = m_controller->currentListStream()) stream = *current;
-  }
+  stream = guideLineChannel(stream);
   const std::int64_t id = stream.streamId;
   runDetached(quietly(epg->prefetchGridForStream(id, std::move(stream))));
 }
@@ -605,8 +607,25 @@ void LivePlayerScreenViewModel::prefetchPlayerEpgNetwork(data::LiveStream stream
 void LivePlayerScreenViewModel::scheduleEpgNetworkPrefetch(const data::LiveStream& stream) {
   m_epgPrefetchStream = stream;
   m_epgPrefetchTimer = startTimer(kEpgPrefetchDelay, [this] {
-    if (m_epgPrefetchStream) prefetchPlayerEpgNetwork(*m_epgPrefetchStream);
+    if (!m_epgPrefetchStream) return;
+    prefetchPlayerEpgNetwork(*m_epgPrefetchStream);
+    if (const auto channel = guideLineChannel(*m_epgPrefetchStream);
+        !hasGuideLine(channel.streamId)) {
+      runDetached(
+          quietly(m_container->notifier(frame::channelEpgProvider).prioritizeStream(channel)));
+    }
   });
+}
+
+data::LiveStream LivePlayerScreenViewModel::guideLineChannel(const data::LiveStream& stream) const {
+  if (m_controller) {
+    if (auto current = m_controller->currentListStream()) return *current;
+  }
+  return stream;
+}
+
+bool LivePlayerScreenViewModel::hasGuideLine(std::int64_t streamId) const {
+  return m_container->notifier(frame::channelEpgProvider).state().nowByStream.contains(streamId);
 }
 
 // The parental choke point ------------------------------------------------------------------

@@ -303,6 +303,9 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void prefetchPlayerEpgCache(data::LiveStream stream);
   void prefetchPlayerEpgNetwork(data::LiveStream stream);
   void scheduleEpgNetworkPrefetch(const data::LiveStream& stream);
+  // The channel whose guide a started stream shows and prefetches: the list's, else its own.
+  data::LiveStream guideLineChannel(const data::LiveStream& stream) const;
+  bool hasGuideLine(std::int64_t streamId) const;
 
   support::state::ProviderContainer* m_container = nullptr;
   playback::ControllerRuntime m_runtime;

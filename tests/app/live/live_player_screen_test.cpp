@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,6 +19,7 @@
 #include "fake_player.h"
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
+#include "frame/guide/epg_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
@@ -140,6 +142,13 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     auto* item = root->findChild<QQuickItem*>(QString::fromLatin1(name));
     return item ? item->property("text").toString() : QStringLiteral("<none>");
   }
+  // Drives the clock until the item shows (the guide comes over loopback); false after 5 s.
+  bool waitUntilShown(const char* name) {
+    QElapsedTimer real;
+    real.start();
+    while (!shown(name) && real.elapsed() < 5000) advance(50ms);
+    return shown(name);
+  }
   bool shown(const char* name) const {
     const auto items = test::visualItemsNamed(root.get(), QString::fromLatin1(name));
     return !items.isEmpty() && items.front()->isVisible();
@@ -151,7 +160,8 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
   QString title() const { return text("liveOverlayTitle"); }
   static QString nameOf(const data::LiveStream& s) { return QString::fromStdString(s.name); }
 
-  frame::test::FrameFixture fixture;
+  // The guide is placed around the wall clock, so every channel has a programme on air.
+  frame::test::FrameFixture fixture{{}, QDateTime::currentSecsSinceEpoch()};
   FakeTimeline timeline;
   FakePlayers players{timeline};
   playback::GlobalPlaybackGate gate;
@@ -205,6 +215,38 @@ TEST_F(LivePlayerScreenTest, KeysZapTypeNumbersStepTheOverlayAndLeave) {
   EXPECT_EQ(router->location(), "/");
   EXPECT_EQ(test::activeFocusName(*window), "pageBelow");
   EXPECT_EQ(players.alive(), 0);
+}
+
+// A channel zapped to whose guide line nothing has loaded yet (the player was opened without the
+// Live TV rows around it): its programme reaches the bar once the viewer stays on it.
+TEST_F(LivePlayerScreenTest, AChannelZappedToGetsItsGuideLineOnceTheViewerStays) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screenState);
+  const auto programmeShown = [&] {
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < 8000) {
+      const QString title = screenState->epgBar()->nowTitle();
+      if (!title.isEmpty() && title != QStringLiteral("—")) return true;
+      advance(50ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(programmeShown()) << "the start channel's programme";
+  const auto& guide = container->notifier(frame::channelEpgProvider).state().nowByStream;
+  const auto far = std::find_if(streams.begin(), streams.end(),
+                                [](const data::LiveStream& s) { return s.num == 12; });
+  const data::LiveStream& target = far != streams.end() ? *far : streams[11];
+  ASSERT_FALSE(guide.contains(target.streamId)) << "nothing loaded the target's guide before";
+
+  key(Qt::Key_1);
+  key(Qt::Key_2);
+  advance(1s);
+  ASSERT_EQ(text("liveOverlayTitle"), nameOf(target));
+  EXPECT_TRUE(programmeShown()) << "the guide line of the channel zapped to";
+  EXPECT_TRUE(guide.contains(target.streamId));
 }
 
 TEST_F(LivePlayerScreenTest, PageKeysZapAsTheArrowsDo) {
@@ -266,10 +308,14 @@ TEST_F(LivePlayerScreenTest, GuideBarDetailsAndTheTransparencySheetWithKeys) {
   ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
   auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
   ASSERT_TRUE(screenState);
-  // The overlay hid itself after the start: OK shows the bar, OK again the details above it.
-  key(Qt::Key_Return);
+  // The start shows the bar (level 1); OK brings the programme details above it.
+  EXPECT_EQ(screenState->overlayLevel(), 1);
   EXPECT_TRUE(shown("liveEpgBar"));
   EXPECT_FALSE(shown("liveNowDetails"));
+  key(Qt::Key_Return);
+  EXPECT_EQ(screenState->overlayLevel(), 2);
+  EXPECT_TRUE(shown("liveEpgBar"));
+  EXPECT_TRUE(waitUntilShown("liveNowDetails")) << "the start channel's programme";
   const auto backdrop = [this] {
     auto* item = root->findChild<QQuickItem*>(QStringLiteral("epgBarBackdrop"));
     return item ? item->opacity() : -1.0;
