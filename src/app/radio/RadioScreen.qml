@@ -12,6 +12,9 @@ FocusScope {
     property RadioScreenViewModel model: RadioScreenViewModel { services: screen.services }
     readonly property RadioBrowserViewModel browser: screen.model.browser
     readonly property color warm: screen.model.chips.ringColor
+    // Under the opaque full-screen view the page draws nothing; it shows again as the view
+    // starts to close, so the focus comes back to a visible row.
+    readonly property bool covered: fullscreen.open && fullscreen.opacity >= 1
 
     Rectangle {
         anchors.fill: parent
@@ -25,6 +28,7 @@ FocusScope {
 
     Column {
         id: head
+        visible: !screen.covered
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 12; rightMargin: 12 }
         spacing: 6
         Text {
@@ -107,6 +111,7 @@ FocusScope {
     Item {
         id: content
         objectName: "radioContent"
+        visible: !screen.covered
         anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: parent.bottom; margins: 12 }
         readonly property bool split: screen.browser !== null
                                       && (screen.browser.mode === RadioBrowserViewModel.Countries

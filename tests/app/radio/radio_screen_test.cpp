@@ -72,8 +72,13 @@ TEST_F(RadioScreenTest, OkPlaysAStationAndOkOnItAgainAsksForTheFullScreenView) {
   EXPECT_TRUE(waitUntil([&] { return fullscreen.count() == 1; }, 2000));
   // The full-screen view, left with Back: the row has the focus again.
   ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "radio_fs_play"; }, 3000));
+  // Once the view is opaque the page under it draws nothing, and shows again as it closes.
+  const auto pageContent = tarvio::test::visualItemsNamed(window.contentItem(), "radioContent");
+  ASSERT_EQ(pageContent.size(), 1);
+  EXPECT_TRUE(waitUntil([&] { return !pageContent.front()->isVisible(); }, 3000));
   pressKey(window, Qt::Key_Escape);
   EXPECT_FALSE(vm->fullscreenOpen());
+  EXPECT_TRUE(pageContent.front()->isVisible());
   ASSERT_EQ(activeFocusName(window), "radioStation_0");
 
   // The heart beside the row: the favourite and its snack.
