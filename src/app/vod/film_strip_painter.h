@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,7 +12,8 @@ namespace tarvio::vod {
 // The film strip of the episode placeholder, painted in C++ over its whole area (a QML Canvas
 // as an item's root keeps its textures past the item under the software renderer). Repaints
 // when the phase, the compact flag or the cosmic flag change; the accent and surface colours
-// alone wait for the next of those.
+// alone wait for the next of those. The still parts and one strip of frames are drawn once per
+// size and look, so a moving strip costs three image blends a frame, not its shapes again.
 class FilmStripPainter : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
@@ -46,6 +48,23 @@ class FilmStripPainter : public QQuickPaintedItem {
 
  private:
   void changeInputs(FilmStripGeometry::Inputs next);
+  // Draws the layers again when the size, the look or the colours changed since the last time.
+  void prepareLayers(QSizeF size, double devicePixelRatio);
+  void paintFrames(QPainter& painter, const FilmStripGeometry& g) const;
+
+  struct Look {
+    QSize devicePixels;
+    double devicePixelRatio = 0;
+    bool compact = true;
+    bool cosmic = false;
+    QRgb accent = 0;
+    QRgb surface = 0;
+    bool operator==(const Look&) const = default;
+  };
+  Look m_look;
+  QImage m_still;   // the backdrop, the glow and the band
+  QImage m_frames;  // the frames at rest from one pitch left of the canvas, three pitches wider
+  QImage m_edges;   // the band's shaded ends
 
   FilmStripGeometry::Inputs m_inputs;
   QColor m_accent;
