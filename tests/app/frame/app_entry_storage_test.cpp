@@ -1,7 +1,7 @@
 // A data folder that cannot keep the database, on real file systems: each trial runs this test
 // binary again as root of its own mount namespace over a small tmpfs, made read-only or filled
 // up, and that run starts the program's entry on it.
-#include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,6 +68,8 @@ const Trial kTrials[] = {
      R"({ dd if=/dev/zero of="$DIR/filler" bs=4096 2>/dev/null || true; })",
      StorageProblem::Kind::full},
 };
+
+void PrintTo(const Trial& trial, std::ostream* out) { *out << trial.name; }
 
 class AppEntryStorage : public ::testing::TestWithParam<Trial> {};
 
