@@ -3,11 +3,14 @@
 #include <clocale>
 #include <stdexcept>
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "data/local/database_helper.h"
 #include "data/local/ota_rollback_dao.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/screen_wake_service.h"
@@ -15,6 +18,7 @@
 #include "frame/startup/startup_bootstrap.h"
 #include "playback/global_playback_gate.h"
 #include "ui/images/picture_loader.h"
+#include "ui/qml_app_strings.h"
 
 namespace tarvio::frame {
 
@@ -26,6 +30,11 @@ std::vector<support::state::ProviderOverride> withHooks(
   std::vector<support::state::ProviderOverride> all{frameHooksProvider.overrideWithValue(hooks)};
   for (auto& o : overrides) all.push_back(std::move(o));
   return all;
+}
+
+QString folderOf(const data::DatabaseHelper& database) {
+  const QString path = database.path();
+  return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
 QCoro::Task<void> stopRadio(support::state::ProviderContainer& container) {
@@ -51,6 +60,7 @@ AppEntry::AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList argume
 AppEntry::~AppEntry() {
   m_pinDialogs.reset();
   delete m_root;
+  m_storageProblem.reset();
   m_app.reset();
   m_exit.reset();
   if (m_radioSlot) playback::GlobalPlaybackGate::instance().setRadioStopCallback({});
@@ -61,13 +71,25 @@ QCoro::Task<void> AppEntry::start() {
   std::setlocale(LC_NUMERIC, "C");
   ScreenWakeService::installIntoPlaybackGate();
   auto database = m_container->read(databaseHelperProvider);
-  co_await database->database();
+  std::optional<data::StorageProblem> problem;
+  try {
+    auto db = co_await database->database();
+    problem = data::StorageProblem::ofOpened(folderOf(*database), *db);
+  } catch (...) {
+    problem = data::StorageProblem::ofFailedOpen(folderOf(*database), std::current_exception());
+  }
 
   m_window.setSize(kWindowSize);
   m_window.setMinimumSize(kMinimumSize);
   m_window.center();
   m_window.setTitle(QString::fromUtf8(TarvioApp::kTitle));
   m_window.setTitleBarHidden(true);
+  if (problem) {
+    // Nothing else starts: no step may write to a folder that cannot keep what it writes.
+    qWarning().noquote() << "Start: the data folder cannot keep the database:" << problem->folder;
+    if (!showStorageProblem(*problem)) throw std::runtime_error("the storage page did not load");
+    co_return;
+  }
 
   // libmpv is the one video engine, so the download notifications always start.
   if (m_hooks.initializeDownloadNotifications) m_hooks.initializeDownloadNotifications();
@@ -92,10 +114,44 @@ QCoro::Task<void> AppEntry::start() {
   m_window.showWhenReady();
 }
 
+bool AppEntry::showStorageProblem(const data::StorageProblem& problem) {
+  m_storageProblem =
+      std::make_unique<StorageProblemViewModel>(problem, ui::QmlAppStrings::instance()->strings());
+  const auto leave = [this] {
+    if (m_leaving) return;
+    m_leaving = true;
+    closeStorageProblem();
+  };
+  QObject::connect(m_storageProblem.get(), &StorageProblemViewModel::closeRequested,
+                   m_storageProblem.get(), leave);
+  m_window.setCloseRequestListener(leave);
+  QQmlComponent component(&m_engine, QUrl(QString::fromUtf8(kStorageProblemQml)));
+  if (!attachRoot(component, {{"model", QVariant::fromValue(m_storageProblem.get())}})) {
+    return false;
+  }
+  m_window.showWhenReady();
+  return true;
+}
+
+QCoro::Task<void> AppEntry::closeStorageProblem() {
+  co_await m_window.destroy();
+  // The program did not run.
+  if (m_quit) {
+    m_quit(1);
+  } else {
+    QCoreApplication::exit(1);
+  }
+}
+
 bool AppEntry::loadRoot() {
   QQmlComponent component(&m_engine, QUrl(QString::fromUtf8(kRootQml)));
-  QObject* made =
-      component.createWithInitialProperties({{"app", QVariant::fromValue(m_app.get())}});
+  if (!attachRoot(component, {{"app", QVariant::fromValue(m_app.get())}})) return false;
+  m_pinDialogs = std::make_unique<ui::QmlPinEntryPresenter>(m_root);
+  return true;
+}
+
+bool AppEntry::attachRoot(QQmlComponent& component, const QVariantMap& properties) {
+  QObject* made = component.createWithInitialProperties(properties);
   m_root = qobject_cast<QQuickItem*>(made);
   if (!m_root) {
     delete made;
@@ -105,7 +161,6 @@ bool AppEntry::loadRoot() {
   QQuickItem* content = m_window.quickWindow()->contentItem();
   m_root->setParentItem(content);  // not its QObject parent: the entry deletes it
   m_root->setSize(content->size());
-  m_pinDialogs = std::make_unique<ui::QmlPinEntryPresenter>(m_root);
   QObject::connect(content, &QQuickItem::widthChanged, m_root,
                    [this, content] { m_root->setWidth(content->width()); });
   QObject::connect(content, &QQuickItem::heightChanged, m_root,

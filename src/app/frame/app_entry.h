@@ -9,14 +9,18 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
+#include <QVariantMap>
 
+#include "data/local/storage_problem.h"
 #include "frame/common/frame_hooks.h"
 #include "frame/desktop_window.h"
 #include "frame/window/app_exit.h"
+#include "frame/window/storage_problem_view_model.h"
 #include "frame/window/tarvio_app.h"
 #include "support/state/provider_container.h"
 #include "ui/controls/qml_pin_entry_presenter.h"
 
+class QQmlComponent;
 class QQmlEngine;
 
 namespace tarvio::frame {
@@ -29,23 +33,32 @@ class AppEntry {
   static constexpr QSize kWindowSize{1280, 720};
   static constexpr QSize kMinimumSize{1024, 640};
   static constexpr const char* kRootQml = "qrc:/Tarvio/Frame/TarvioAppRoot.qml";
+  static constexpr const char* kStorageProblemQml = "qrc:/Tarvio/Frame/StorageProblemPage.qml";
 
   // quit leaves the event loop at the end of an exit (tests record it instead).
   AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList arguments, FrameHooks hooks,
            std::vector<support::state::ProviderOverride> overrides = {}, AppExit::Quit quit = {});
   ~AppEntry();
 
-  // Failures before the root application (database, cold-start count) end the start.
+  // Failures before the root application (the cold-start count) end the start. A data folder
+  // that cannot keep the database (read-only, full, unusable) shows a window that says so in
+  // place of the program, and closing it leaves with 1.
   QCoro::Task<void> start();
 
   support::state::ProviderContainer& container() { return *m_container; }
   TarvioApp* app() const { return m_app.get(); }
   AppExit* appExit() const { return m_exit.get(); }
   QQuickItem* root() const { return m_root; }
+  // The storage window's model while it shows in place of the program.
+  StorageProblemViewModel* storageProblem() const { return m_storageProblem.get(); }
   const QStringList& arguments() const { return m_arguments; }
 
  private:
   bool loadRoot();
+  bool showStorageProblem(const data::StorageProblem& problem);
+  QCoro::Task<void> closeStorageProblem();
+  // Makes the component with the properties and puts it on the window's content, sized with it.
+  bool attachRoot(QQmlComponent& component, const QVariantMap& properties);
 
   QQmlEngine& m_engine;
   DesktopWindow& m_window;
@@ -57,6 +70,8 @@ class AppEntry {
   std::unique_ptr<AppExit> m_exit;
   QPointer<QQuickItem> m_root;
   bool m_radioSlot = false;
+  std::unique_ptr<StorageProblemViewModel> m_storageProblem;
+  bool m_leaving = false;
   // The PIN dialogs of the gates and screens, on the root's window.
   std::unique_ptr<ui::QmlPinEntryPresenter> m_pinDialogs;
 };

@@ -187,7 +187,7 @@ FocusScope {
                         objectName: "radioFsName"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: overlay.model.stationName
+                        text: TvDisplayName.line(overlay.model.stationName)
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 1)
                         font.pixelSize: 32
@@ -231,7 +231,7 @@ FocusScope {
                         width: overlay.width * 0.65
                         visible: text.length > 0
                         horizontalAlignment: Text.AlignHCenter
-                        text: overlay.model.nowLine
+                        text: TvDisplayName.line(overlay.model.nowLine)
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.92)
                         font.pixelSize: 16

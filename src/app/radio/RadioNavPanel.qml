@@ -101,7 +101,7 @@ FocusScope {
                     Text {
                         objectName: "radioNavTitle"
                         width: parent.width
-                        text: entry.label
+                        text: TvDisplayName.line(entry.label)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1

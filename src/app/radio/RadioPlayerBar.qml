@@ -108,7 +108,7 @@ Item {
         Text {
           objectName: "radioBarName"
           width: parent.width
-          text: bar.viewModel.stationName
+          text: TvDisplayName.line(bar.viewModel.stationName)
           color: TvTheme.palette.textPrimary
           font.pixelSize: 15
           font.weight: Font.DemiBold
@@ -126,7 +126,7 @@ Item {
           objectName: "radioBarTitle"
           width: parent.width
           visible: text.length > 0
-          text: bar.viewModel.titleLine
+          text: TvDisplayName.line(bar.viewModel.titleLine)
           color: TvTheme.palette.textSecondary
           font.pixelSize: 12
           font.italic: true

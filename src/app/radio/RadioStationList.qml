@@ -53,7 +53,7 @@ ListView {
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
                     Text {
                         width: parent.width
-                        text: entry.title
+                        text: TvDisplayName.line(entry.title)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: TvTheme.palette.textPrimary
@@ -62,7 +62,7 @@ ListView {
                     }
                     Text {
                         width: parent.width
-                        text: entry.detail
+                        text: TvDisplayName.line(entry.detail)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: TvTheme.palette.textSecondary
@@ -72,7 +72,7 @@ ListView {
                         objectName: "radioStationNow"
                         width: parent.width
                         visible: entry.nowTitle.length > 0
-                        text: entry.nowTitle
+                        text: TvDisplayName.line(entry.nowTitle)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: TvTheme.palette.textPrimary

@@ -52,7 +52,7 @@ SportHubFocusSurface {
                 Text {
                     objectName: "sportChannelName"
                     width: parent.width
-                    text: tile.name
+                    text: TvDisplayName.line(tile.name)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "white"
@@ -61,7 +61,7 @@ SportHubFocusSurface {
                 }
                 Text {
                     width: parent.width
-                    text: tile.guideLine
+                    text: TvDisplayName.line(tile.guideLine)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
@@ -112,9 +112,9 @@ SportHubFocusSurface {
             spacing: 2
             Rectangle { width: parent.width; height: 1; color: "#22FFFFFF" }
             Text { text: tile.nowLabel; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.45); font.pixelSize: 12 }
-            Text { width: parent.width; text: tile.guideLine; textFormat: Text.PlainText; elide: Text.ElideRight; color: Qt.rgba(1, 1, 1, 0.65); font.pixelSize: 12 }
+            Text { width: parent.width; text: TvDisplayName.line(tile.guideLine); textFormat: Text.PlainText; elide: Text.ElideRight; color: Qt.rgba(1, 1, 1, 0.65); font.pixelSize: 12 }
             Text { text: tile.nextLabel; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.45); font.pixelSize: 12 }
-            Text { width: parent.width; text: tile.nextTitle; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; color: Qt.rgba(1, 1, 1, 0.65); font.pixelSize: 12 }
+            Text { width: parent.width; text: TvDisplayName.line(tile.nextTitle); textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; color: Qt.rgba(1, 1, 1, 0.65); font.pixelSize: 12 }
         }
     }
 }

@@ -67,7 +67,7 @@ FocusScope {
             Text {
                 anchors { left: status.right; leftMargin: 12; right: parent.right; verticalCenter: parent.verticalCenter }
                 horizontalAlignment: Text.AlignRight
-                text: center.model.league
+                text: TvDisplayName.line(center.model.league)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Qt.rgba(1, 1, 1, 0.7)
@@ -88,7 +88,7 @@ FocusScope {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: center.model.homeTeam
+                    text: TvDisplayName.line(center.model.homeTeam)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
                     color: "white"; font.pixelSize: 16; font.weight: Font.Bold
@@ -122,7 +122,7 @@ FocusScope {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: center.model.awayTeam
+                    text: TvDisplayName.line(center.model.awayTeam)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
                     color: "white"; font.pixelSize: 16; font.weight: Font.Bold

@@ -109,7 +109,7 @@ TvFocusable {
                 Text {
                     width: (parent.width - 16) / 2
                     horizontalAlignment: Text.AlignRight
-                    text: tile.homeTeam
+                    text: TvDisplayName.line(tile.homeTeam)
                     textFormat: Text.PlainText
                     color: "white"
                     wrapMode: Text.Wrap
@@ -120,7 +120,7 @@ TvFocusable {
                 }
                 Text {
                     width: (parent.width - 16) / 2
-                    text: tile.awayTeam
+                    text: TvDisplayName.line(tile.awayTeam)
                     textFormat: Text.PlainText
                     color: "white"
                     wrapMode: Text.Wrap
@@ -133,7 +133,7 @@ TvFocusable {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: tile.league
+                text: TvDisplayName.line(tile.league)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Qt.rgba(1, 1, 1, 0.58)
@@ -161,7 +161,7 @@ TvFocusable {
                     required property string modelData
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: modelData
+                    text: TvDisplayName.line(modelData)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Qt.rgba(1, 1, 1, 0.72)
@@ -211,7 +211,7 @@ TvFocusable {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: tile.teams
+                    text: TvDisplayName.line(tile.teams)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Qt.rgba(1, 1, 1, tile.dimmed ? 0.7 : 1.0)
@@ -221,7 +221,7 @@ TvFocusable {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: tile.league
+                    text: TvDisplayName.line(tile.league)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Qt.rgba(1, 1, 1, tile.dimmed ? 0.38 : 0.52)

@@ -76,7 +76,7 @@ Rectangle {
         spacing: 4
         Text {
             width: parent.width
-            text: card.displayTitle
+            text: TvDisplayName.line(card.displayTitle)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -53,7 +53,7 @@ Rectangle {
         Text {
             objectName: "episodeTitle"
             width: parent.width
-            text: tile.displayTitle
+            text: TvDisplayName.line(tile.displayTitle)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2

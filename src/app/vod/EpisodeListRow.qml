@@ -59,7 +59,7 @@ Rectangle {
         }
         Text {
             width: parent.width
-            text: row.displayTitle
+            text: TvDisplayName.line(row.displayTitle)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -56,7 +56,7 @@ Item {
         Text {
             objectName: "previewTitle"
             width: parent.width
-            text: panel.title
+            text: TvDisplayName.line(panel.title)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3

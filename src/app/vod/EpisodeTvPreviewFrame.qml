@@ -89,7 +89,7 @@ Item {
         Text {
             visible: frame.hasEpisode
             width: parent.width
-            text: frame.title
+            text: TvDisplayName.line(frame.title)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -73,7 +73,7 @@ FocusScope {
         Text {
             objectName: "seriesName"
             anchors { left: parent.left; right: infoButton.left; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            text: vm.name
+            text: TvDisplayName.line(vm.name)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 28
@@ -157,9 +157,10 @@ FocusScope {
                     border.width: focusedHere ? 2 : 1
                     border.color: focusedHere ? SeriesBrowseColors.focusRing(root.cosmic) : AppTheme.palette.divider
                     Text {
-                        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                        text: seasonRow.title
+                        anchors { left: parent.left; leftMargin: 12; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                        text: TvDisplayName.line(seasonRow.title)
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         font.pixelSize: 14
                         font.weight: seasonRow.selected ? Font.Bold : Font.Normal
                         color: seasonRow.selected ? SeriesBrowseColors.accent(root.cosmic, AppTheme.palette) : AppTheme.palette.textPrimary

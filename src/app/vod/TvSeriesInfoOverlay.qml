@@ -82,9 +82,11 @@ FocusScope {
                 Text {
                     objectName: "infoName"
                     width: parent.width
-                    text: overlay.name
+                    text: TvDisplayName.line(overlay.name)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
                     font.pixelSize: 30
                     font.weight: Font.Bold
                     color: AppTheme.palette.textPrimary

@@ -6,6 +6,7 @@
 
 #include "radio/radio_fullscreen_overlay_view_model.h"
 #include "radio_screen_fixture.h"
+#include "ui/controls/tv_display_name.h"
 #include "ui/focus/tv_shell_back_registration.h"
 
 namespace tarvio::radio {
@@ -337,7 +338,8 @@ TEST_F(RadioFullscreenOverlayTest, KeysOpenTheViewWalkItAndLeave) {
   ASSERT_TRUE(position);
   EXPECT_EQ(position->property("text").toString(), "1/5");
   ASSERT_TRUE(shown("radioFsName"));
-  EXPECT_EQ(shown("radioFsName")->property("text").toString(), "Station 0");
+  EXPECT_EQ(shown("radioFsName")->property("text").toString(),
+            ui::TvDisplayName::line("Station 0"));
 
   pressKey(window, Qt::Key_Right);
   EXPECT_EQ(activeFocusName(window), "radio_fs_favorite");

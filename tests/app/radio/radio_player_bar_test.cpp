@@ -8,6 +8,7 @@
 #include "radio/radio_player_bar_view_model.h"
 #include "radio_bar_fixture.h"
 #include "test_panel/media/media_library.h"
+#include "ui/controls/tv_display_name.h"
 
 namespace tarvio::radio {
 namespace {
@@ -48,8 +49,10 @@ TEST(RadioPlayerBar, TheButtonsAreReachedByKeysAndAct) {
   EXPECT_FALSE(f.item("radioBarPlayPause")->isVisible());
 
   f.playLoopback();
-  ASSERT_TRUE(waitUntil([&] { return textOf(f, "radioBarTitle") == "Acum: Bar Song"; }, 10000));
-  EXPECT_EQ(textOf(f, "radioBarName"), "Loopback FM");
+  ASSERT_TRUE(waitUntil(
+      [&] { return textOf(f, "radioBarTitle") == ui::TvDisplayName::line("Acum: Bar Song"); },
+      10000));
+  EXPECT_EQ(textOf(f, "radioBarName"), ui::TvDisplayName::line("Loopback FM"));
   EXPECT_EQ(textOf(f, "radioBarStatus"), "Bitrate: 128 kbps · Audio");
 
   auto& window = f.scene->window();

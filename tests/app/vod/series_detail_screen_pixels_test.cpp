@@ -2,6 +2,7 @@
 // colour on its border, the name is drawn, and the ring moves with the keys. PNGs land in the
 // test's folder for review.
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -35,25 +36,32 @@ int ringPixels(const QImage& image, const QRect& tile) {
                                [&](QColor c) { return nearColour(c, ring, 30); }, 1});
 }
 
-TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys) {
+// The series page on the session's current route, as the root application shows it.
+constexpr char kSeriesPage[] =
+    "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Ui\nimport Tarvio.Vod\n"
+    "FocusScope { id: root; focus: true; AppPaletteScope.themeId: \"dark_premium\"\n"
+    "  property ServiceScope services\n"
+    "  SeriesDetailScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
+    "                       services: root.services } }";
+
+// The panel's series with one movie beside them.
+test::VodScreenSession::Options seriesOptions(int series, int seasons, int episodes) {
   test::VodScreenSession::Options options;
   options.size = {.vodCategories = 1,
                   .moviesPerCategory = 1,
                   .seriesCategories = 1,
-                  .seriesPerCategory = 1,
-                  .seasonsPerSeries = 2,
-                  .episodesPerSeason = 6};
-  test::VodScreenSession session(options);
+                  .seriesPerCategory = series,
+                  .seasonsPerSeries = seasons,
+                  .episodesPerSeason = episodes};
+  return options;
+}
+
+TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys) {
+  test::VodScreenSession session(seriesOptions(1, 2, 6));
   ASSERT_TRUE(session.ready());
   session.router().push("/series/30001");
   {
-    tarvio::test::QmlScene scene(
-        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Ui\nimport Tarvio.Vod\n"
-        "FocusScope { id: root; focus: true; AppPaletteScope.themeId: \"dark_premium\"\n"
-        "  property ServiceScope services\n"
-        "  SeriesDetailScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
-        "                       services: root.services } }",
-        1920, 1080, session.services());
+    tarvio::test::QmlScene scene(kSeriesPage, 1920, 1080, session.services());
     ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
     scene.root()->forceActiveFocus();
     auto& window = scene.window();
@@ -102,6 +110,68 @@ TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys
 
     scene.releasePictures();
   }
+}
+
+// The panel's first series is named with a right-to-left override, line breaks, a tab and a long
+// tail; the second is plain. Both names begin "Series 3000", so the start of both headers draws
+// alike unless the odd one is turned round, aligned to the other side or broken at its line break.
+TEST(SeriesDetailScreenPixels, ANameThatWouldTurnTheHeaderRoundDrawsFromItsStartOnOneLine) {
+  auto options = seriesOptions(2, 1, 2);
+  options.size.oddNames = true;
+  test::VodScreenSession session(options);
+  ASSERT_TRUE(session.ready());
+  struct Header {
+    QImage start;
+    int lineCount = 0;
+    bool truncated = false;
+    QString text;
+  };
+  const auto header = [&](const char* location, const QString& begins) -> std::optional<Header> {
+    session.router().push(location);
+    tarvio::test::QmlScene scene(kSeriesPage, 1280, 720, session.services());
+    if (!scene.root()) return std::nullopt;
+    QQuickItem* name = nullptr;
+    const bool shown = tarvio::test::waitUntil(
+        [&] {
+          name = scene.root()->findChild<QQuickItem*>("seriesName");
+          return name && name->property("text").toString().contains(begins);
+        },
+        8000);
+    if (!shown) return std::nullopt;
+    tarvio::test::waitForFrames(scene.window(), 4);
+    const QImage image = scene.window().grabWindow();
+    const QRect at = sceneRect(name);
+    Header h;
+    h.start = image.copy(QRect(at.left(), at.top(), 40, at.height()));
+    h.lineCount = name->property("lineCount").toInt();
+    h.truncated = name->property("truncated").toBool();
+    h.text = name->property("text").toString();
+    scene.releasePictures();
+    session.router().pop();
+    return h;
+  };
+  const auto odd = header("/series/30001", QStringLiteral("second line"));
+  const auto plain = header("/series/30002", QStringLiteral("Series 30002"));
+  ASSERT_TRUE(odd && plain) << "a series page did not show its name";
+  EXPECT_EQ(odd->lineCount, 1);
+  EXPECT_TRUE(odd->truncated) << "the long name is not elided";
+  EXPECT_FALSE(odd->text.contains(QChar('\n')) || odd->text.contains(QChar('\t')) ||
+               odd->text.contains(QChar(0x202E)))
+      << odd->text.toStdString();
+  ASSERT_EQ(odd->start.size(), plain->start.size());
+  int light = 0;
+  int different = 0;
+  for (int y = 0; y < plain->start.height(); ++y) {
+    for (int x = 0; x < plain->start.width(); ++x) {
+      const QColor a = odd->start.pixelColor(x, y);
+      const QColor b = plain->start.pixelColor(x, y);
+      light += b.lightness() > 120;
+      different += !nearColour(a, b, 40);
+    }
+  }
+  const int all = plain->start.width() * plain->start.height();
+  EXPECT_GT(light, 20) << "no name drawn at the plain header's start";
+  EXPECT_LT(different, all / 50) << different << " of " << all << " pixels differ";
 }
 
 }  // namespace

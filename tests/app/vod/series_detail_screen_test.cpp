@@ -12,6 +12,7 @@
 #include "playback/global_playback_gate.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
+#include "ui/controls/tv_display_name.h"
 #include "vod/series_detail_screen_view_model.h"
 #include "vod_screen_session.h"
 
@@ -215,21 +216,26 @@ TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
   EXPECT_EQ(vm->focusedIndex(), 0);
   auto* preview = scene->root()->findChild<QQuickItem*>("previewTitle");
   ASSERT_TRUE(preview);
-  EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Series 30001 S1E1"));
+  EXPECT_EQ(preview->property("text").toString(),
+            ui::TvDisplayName::line(QStringLiteral("Series 30001 S1E1")));
 
   // Three columns at this width: the arrows move the preview along.
   key(Qt::Key_Right);
   EXPECT_EQ(vm->focusedIndex(), 1);
-  EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Series 30001 S1E2"));
+  EXPECT_EQ(preview->property("text").toString(),
+            ui::TvDisplayName::line(QStringLiteral("Series 30001 S1E2")));
   key(Qt::Key_Right);
-  EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Episod 3")) << "untitled";
+  EXPECT_EQ(preview->property("text").toString(),
+            ui::TvDisplayName::line(QStringLiteral("Episod 3")))
+      << "untitled";
   key(Qt::Key_Right);  // the row's end
   EXPECT_EQ(vm->focusedIndex(), 2);
   key(Qt::Key_Down);
   EXPECT_EQ(vm->focusedIndex(), 5);
   key(Qt::Key_Left);
   EXPECT_EQ(vm->focusedIndex(), 4);
-  EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Series 30001 S1E5"));
+  EXPECT_EQ(preview->property("text").toString(),
+            ui::TvDisplayName::line(QStringLiteral("Series 30001 S1E5")));
 
   // Up twice: the "INFO serial" button; OK opens the sheet on its back button.
   key(Qt::Key_Up);
@@ -241,7 +247,8 @@ TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
       << activeFocusName(window).toStdString();
   auto* name = scene->root()->findChild<QQuickItem*>("infoName");
   ASSERT_TRUE(name);
-  EXPECT_EQ(name->property("text").toString(), QStringLiteral("Series 30001"));
+  EXPECT_EQ(name->property("text").toString(),
+            ui::TvDisplayName::line(QStringLiteral("Series 30001")));
   auto* cast = scene->root()->findChild<QQuickItem*>("infoCast");
   ASSERT_TRUE(cast);
   EXPECT_TRUE(cast->isVisible());

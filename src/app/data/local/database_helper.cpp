@@ -147,6 +147,8 @@ void DatabaseHelper::repairSchemaIntegrity(Database& db) {
   for (const auto& column : kAppPreferencesColumns) {
     addColumnIfMissing(db, column.name, column.definition, "app_preferences");
   }
+  // Writes only what is missing, so a whole database that takes no writes still opens.
+  if (db.queryValue("SELECT 1 FROM app_preferences WHERE id = 1")) return;
   db.exec(
       "INSERT OR IGNORE INTO app_preferences (id, ui_language, metadata_language) "
       "VALUES (1, 'ro', 'ro')");
@@ -155,6 +157,7 @@ void DatabaseHelper::repairSchemaIntegrity(Database& db) {
 DatabaseHelper::OpenOutcome DatabaseHelper::openOnWorker(QString path,
                                                          SchemaLadder::StepHook hook) {
   OpenOutcome outcome;
+  const bool existed = QFileInfo::exists(path);
   try {
     qCInfo(lcSqlite).noquote() << "Database Init: opening " + path;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -180,6 +183,8 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openOnWorker(QString path,
   } catch (...) {
     outcome.error = std::current_exception();
   }
+  // A first open that failed (a full disk) leaves no empty file of its own behind.
+  if (outcome.error && !existed && QFileInfo(path).size() == 0) QFile::remove(path);
   return outcome;
 }
 
