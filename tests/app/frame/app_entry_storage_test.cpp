@@ -87,7 +87,21 @@ QString makeSeed(const QTemporaryDir& dir) {
   return QDir(folder).filePath(QString::fromLatin1(data::DatabaseHelper::kFileName));
 }
 
+// Whether this machine lets a user make a namespace of its own with a tmpfs in it.
+bool namespacesAllowed() {
+  static const bool allowed = [] {
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {"--user", "--map-root-user", "--mount", "sh", "-c",
+                                            "d=$(mktemp -d) && mount -t tmpfs -o size=1m tmpfs "
+                                            "\"$d\" && umount \"$d\" && rmdir \"$d\""});
+    return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit &&
+           probe.exitCode() == 0;
+  }();
+  return allowed;
+}
+
 TEST_P(AppEntryStorage, TheWindowSaysWhyAndTheDataStaysAsItWas) {
+  if (!namespacesAllowed()) GTEST_SKIP() << "no user namespaces here: unshare is refused";
   const Trial& trial = GetParam();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
