@@ -162,18 +162,20 @@ void runFfmpegJobs(const std::vector<QStringList>& jobs,
 // A demo channel, like the solid colours: its picture with the number drawn in the corner, a quiet
 // tone of its own pitch, the looped TS and the HLS segments from one encode pass each.
 QStringList numberedChannelArgs(int number, const std::filesystem::path& stem) {
+  // Well inside the corner: a wide hero crops the picture's top and bottom.
   constexpr int margin = MediaLibrary::kNumberedHeight / 14;
   const QString picture =
       QStringLiteral(
           "color=c=0x%1:size=%2x%3:rate=%4,drawtext=text=%5:fontcolor=white:fontsize=%6:"
-          "x=w-tw-%7:y=%7:box=1:boxcolor=black@0.5:boxborderw=%8")
+          "x=w-tw-%7:y=%8:box=1:boxcolor=black@0.5:boxborderw=%9")
           .arg(MediaLibrary::numberedChannelColour(number), 6, 16, QLatin1Char('0'))
           .arg(MediaLibrary::kNumberedWidth)
           .arg(MediaLibrary::kNumberedHeight)
           .arg(kFps)
           .arg(number)
           .arg(MediaLibrary::kNumberedHeight * 3 / 10)
-          .arg(margin * 2)
+          .arg(MediaLibrary::kNumberedWidth / 10)
+          .arg(MediaLibrary::kNumberedHeight / 4)
           .arg(margin);
   const QString tone =
       QStringLiteral("sine=frequency=%1:sample_rate=48000").arg(220 + (number % 12) * 30);

@@ -162,10 +162,10 @@ TEST_F(SolidColourChannelsTest, NumberedChannelsShowTheirColourAndNumber) {
     const std::uint32_t colour = MediaLibrary::numberedChannelColour(number);
     EXPECT_TRUE(near(pixel(w / 2, h / 2), colour));
     EXPECT_TRUE(near(pixel(4, h - 4), colour));
-    // The number: white strokes in the top right corner.
+    // The number: white strokes in the top right quarter.
     int white = 0;
-    for (int y = 0; y < h / 3; ++y) {
-      for (int x = w * 2 / 3; x < w; ++x) white += near(pixel(x, y), 0xFFFFFF) ? 1 : 0;
+    for (int y = 0; y < h / 2; ++y) {
+      for (int x = w / 2; x < w; ++x) white += near(pixel(x, y), 0xFFFFFF) ? 1 : 0;
     }
     EXPECT_GT(white, 20);
     seen.push_back(colour);
