@@ -17,18 +17,22 @@ for bad in "--channels" "--channels many" "--port 70000" "demo"; do
   [[ $status == 2 ]] || fail "exit $status for: $bad"
 done
 
-"$server" --channels 12 --movies 7 --series 5 --media "$work/media" viewer 'se cret' \
-  > "$work/urls" 2> "$work/server.err" &
-server_pid=$!
+server_pid=""
 trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
-# The panel's line comes first, the media server's once its media is made.
-for _ in $(seq 1200); do
-  [[ "$(wc -l < "$work/urls")" -ge 2 ]] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-url="$(head -n 1 "$work/urls")"
-[[ "$(wc -l < "$work/urls")" -ge 2 ]] || { out="$(cat "$work/server.err")"; fail "no media server"; }
+# Starts the program with these arguments and sets `url`. The panel's line comes first, the media
+# server's once its media is made.
+start_server() {
+  "$server" "$@" > "$work/urls" 2> "$work/server.err" &
+  server_pid=$!
+  for _ in $(seq 1200); do
+    [[ "$(wc -l < "$work/urls")" -ge 2 ]] && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  url="$(head -n 1 "$work/urls")"
+  [[ "$(wc -l < "$work/urls")" -ge 2 ]] || { out="$(cat "$work/server.err")"; fail "no media server"; }
+}
+start_server --channels 12 --movies 7 --series 5 --media "$work/media" viewer 'se cret'
 api="$url/player_api.php?username=viewer&password=se%20cret"
 
 out="$("$inspect" catalogue "$url" viewer 'se cret' "$work/db")"
@@ -84,4 +88,16 @@ for vod in movie/viewer/se%20cret/20001.mkv series/viewer/se%20cret/40001.mkv; d
 done
 status="$(curl -s -o /dev/null -w '%{http_code}' "$url/live/viewer/wrong/1003.ts")"
 [[ "$status" == 403 ]] || fail "a wrong password got $status"
+
+# Saved answers of a panel play too.
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+mkdir -p "$work/answers"
+echo '[{"num":7,"name":"Seven","stream_id":9001},{"num":42,"name":"Forty-two","stream_id":9002}]' \
+  > "$work/answers/get_live_streams.json"
+start_server --answers "$work/answers" --media "$work/media"
+out="$(curl -sf "$url/player_api.php?username=demo&password=demo&action=get_live_streams")"
+grep -q Forty-two <<<"$out" || fail "the saved live list is not served"
+curl -sL --max-time 2 -o "$work/saved.ts" "$url/live/demo/demo/9002.ts" || true
+[[ "$(probe "$work/saved.ts")" == "aac h264,320 " ]] || fail "a saved channel does not play"
 echo ok
