@@ -55,15 +55,16 @@ poster="$(grep -oE '"stream_icon":"[^"]+"' <<<"$out" | head -n 1 | cut -d'"' -f4
 [[ "$(curl -sf "$poster" | head -c 4 | od -An -c | tr -d ' ')" == "211PNG" ]] ||
   fail "the poster is not a picture"
 
-# The programme on air now, in the short EPG and in the XMLTV guide.
-now="$(date +%s)"
+# The programme on air now first in the short EPG (the guide follows the clock), and hours of
+# archive in the whole guide.
+before="$(date +%s)"
 out="$(curl -sf "$api&action=get_short_epg&stream_id=1001&limit=4")"
-on_air=0
-while read -r start stop; do
-  ((start <= now && now < stop)) && on_air=1
-done < <(grep -oE '"start_timestamp":"[0-9]+","stop_timestamp":"[0-9]+"' <<<"$out" |
-  tr -dc '0-9,\n' | tr ',' ' ')
-((on_air)) || fail "nothing on air now in the short EPG"
+after="$(date +%s)"
+read -r start stop < <(grep -m1 -oE '"start_timestamp":"[0-9]+","stop_timestamp":"[0-9]+"' \
+  <<<"$out" | tr -dc '0-9,\n' | tr ',' ' ')
+((start <= after && before < stop)) || fail "the short EPG does not start on air"
+out="$(curl -sf "$api&action=get_simple_data_table&stream_id=1001")"
+(($(grep -o '"has_archive":1' <<<"$out" | wc -l) >= 11)) || fail "no hours of archive"
 out="$("$inspect" xmltv "$url/xmltv.php?username=viewer&password=se%20cret")"
 grep -q '"channels": 12,' <<<"$out" || fail "the XMLTV guide lacks channels"
 

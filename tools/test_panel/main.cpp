@@ -207,8 +207,10 @@ int main(int argc, char** argv) {
   if (args->series) {
     std::tie(size.seriesCategories, size.seriesPerCategory) = spread(*args->series, 4);
   }
-  // The guide around the wall clock, a day of it: what is on now and next is on now and next.
-  size.epgEntriesPerChannel = 48;
+  // Twelve hours of guide that follow the wall clock, six of them over: what is on now and next
+  // stays on now and next however long the panel runs.
+  size.epgEntriesPerChannel = 24;
+  size.guideFollowsClock = true;
   tarvio::test_panel::TestPanel panel(size, std::time(nullptr));
   std::unique_ptr<tarvio::test_panel::GuidePanel> guide;
   if (args->sports) {
@@ -225,11 +227,12 @@ int main(int argc, char** argv) {
   if (args->accounts.empty()) panel.addAccount({.username = "demo", .password = "demo"});
   for (const auto& [user, password] : args->accounts)
     panel.addAccount({.username = user, .password = password});
-  const auto xmltv = std::make_shared<const std::string>(
-      tarvio::test_panel::makeCatalogueXmltv(panel.catalogue()));
-  panel.addRoute("GET", "/xmltv\\.php", [xmltv](const httplib::Request&, httplib::Response& res) {
-    res.set_content(*xmltv, "application/xml");
-  });
+  // Made at each request: the guide follows the clock.
+  panel.addRoute("GET", "/xmltv\\.php",
+                 [&catalogue = panel.catalogue()](const httplib::Request&, httplib::Response& res) {
+                   res.set_content(tarvio::test_panel::makeCatalogueXmltv(catalogue),
+                                   "application/xml");
+                 });
   try {
     panel.start("127.0.0.1", args->port);
   } catch (const std::exception& e) {
