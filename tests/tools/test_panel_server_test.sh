@@ -9,6 +9,7 @@ inspect="$1" server="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work"
 out=""
 fail() { echo "FAIL: $*" >&2; echo "$out" >&2; exit 1; }
+trap 'echo "FAIL: line $LINENO" >&2' ERR
 
 for bad in "--channels" "--channels many" "--port 70000" "demo"; do
   status=0
@@ -50,10 +51,10 @@ count() { curl -sf "$api&action=$1" | grep -oE "\"$2\":" | wc -l; }
 
 # Posters the panel serves itself.
 out="$(curl -sf "$api&action=get_vod_streams")"
-poster="$(grep -oE '"stream_icon":"[^"]+"' <<<"$out" | head -n 1 | cut -d'"' -f4)"
+poster="$(grep -oE '"stream_icon":"[^"]+"' <<<"$out" | sed -n 1p | cut -d'"' -f4)"
 [[ "$poster" == "$url/"* ]] || fail "no poster address of the panel"
-[[ "$(curl -sf "$poster" | head -c 4 | od -An -c | tr -d ' ')" == "211PNG" ]] ||
-  fail "the poster is not a picture"
+curl -sf -o "$work/poster" "$poster" || fail "no poster at $poster"
+[[ "$(od -An -c -N 4 "$work/poster" | tr -d ' ')" == "211PNG" ]] || fail "the poster is not a picture"
 
 # The programme on air now first in the short EPG (the guide follows the clock), and hours of
 # archive in the whole guide.

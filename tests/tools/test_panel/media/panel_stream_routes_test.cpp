@@ -1,5 +1,6 @@
 #include "test_panel/media/panel_stream_routes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +41,8 @@ class SolidColourChannelsTest : public ::testing::Test {
   static std::string fetch(MediaServer& server, const std::string& path) {
     httplib::Client client("127.0.0.1", server.port());
     client.set_follow_location(true);
+    // A demo channel is made on its first request, which takes a while on a loaded machine.
+    client.set_read_timeout(std::chrono::seconds(60));
     std::string body;
     client.Get(path, [&](const char* data, std::size_t length) {
       body.append(data, length);
