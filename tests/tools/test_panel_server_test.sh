@@ -23,7 +23,7 @@ trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || 
 # Starts the program with these arguments and sets `url`. The panel's line comes first, the media
 # server's once its media is made.
 start_server() {
-  "$server" "$@" > "$work/urls" 2> "$work/server.err" &
+  "$server" "$@" > "$work/urls" 2>> "$work/server.err" &
   server_pid=$!
   for _ in $(seq 1200); do
     [[ "$(wc -l < "$work/urls")" -ge 2 ]] && break
@@ -102,4 +102,9 @@ out="$(curl -sf "$url/player_api.php?username=demo&password=demo&action=get_live
 grep -q Forty-two <<<"$out" || fail "the saved live list is not served"
 curl -sL --max-time 2 -o "$work/saved.ts" "$url/live/demo/demo/9002.ts" || true
 [[ "$(probe "$work/saved.ts")" == "aac h264,320 " ]] || fail "a saved channel does not play"
+# Each run ends cleanly, with nothing for the sanitizers.
+kill "$server_pid"
+wait "$server_pid" || fail "the program did not end with 0"
+out="$(cat "$work/server.err")"
+[[ -z "$out" ]] || fail "the program wrote errors"
 echo ok
