@@ -6,7 +6,7 @@
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--language CODE] [--type TEXT] [--click NAME] [--press KEYS]
-//        [--press-after MS] [--sports] [--odd-names] [--settle MS] --out PNG
+//        [--press-after MS] [--sports] [--odd-names] [--panel URL] [--settle MS] --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //   shot --scene offline-downloads [--press KEYS] --out PNG
@@ -178,6 +178,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     if (parser.isSet("sports") || sport) session.useSports();
     if (tarvio::shot::isGuideSheetScene(parser.value("scene"))) session.useGuideAroundNow();
     if (parser.isSet("odd-names")) session.useOddNames();
+    if (parser.isSet("panel")) session.usePanel(parser.value("panel").toStdString());
     QString error;
     const bool started = session.start(&error);
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
@@ -320,6 +321,8 @@ int main(int argc, char** argv) {
       {"settle", "video scene: ms to wait once the picture size is known", "ms", "1000"});
   parser.addOption({"out", "PNG to write", "file"});
   parser.addOption({"signed-in", "the program's root, signed in to a loopback test panel"});
+  parser.addOption(
+      {"panel", "signed-in: a running test_panel_server's address (demo / demo) instead", "url"});
   parser.addOption({"route", "signed-in: the route to open", "path", "/home"});
   parser.addOption({"type", "signed-in: text to type into the focused field", "text"});
   parser.addOption({"click", "signed-in: object name of an item to click", "name"});

@@ -63,10 +63,12 @@ bool SignedInSession::start(QString* error) {
   } else if (m_oddNames) {
     m_panel = std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{.oddNames = true});
   }
-  m_panel->addAccount({.username = kUser, .password = kPassword});
-  m_panel->start();
-  // Posters and channel logos as the panel's pattern pictures, so rows show real pictures.
-  m_panel->servePictureAddresses();
+  if (m_outsidePanel.empty()) {
+    m_panel->addAccount({.username = kUser, .password = kPassword});
+    m_panel->start();
+    // Posters and channel logos as the panel's pattern pictures, so rows show real pictures.
+    m_panel->servePictureAddresses();
+  }
   auto database = std::make_shared<data::DatabaseHelper>(m_dir.path());
   auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();
   std::vector<support::state::ProviderOverride> overrides{
@@ -96,7 +98,12 @@ bool SignedInSession::start(QString* error) {
   spinUntil(
       [&] { return c.read(frame::authProvider).status == frame::AuthStatus::unauthenticated; },
       5000);
-  const frame::LoginCredentials credentials{m_panel->baseUrl(), kUser, kPassword, std::nullopt, {}};
+  const bool outside = !m_outsidePanel.empty();
+  const frame::LoginCredentials credentials{outside ? m_outsidePanel : m_panel->baseUrl(),
+                                            outside ? "demo" : kUser,
+                                            outside ? "demo" : kPassword,
+                                            std::nullopt,
+                                            {}};
   if (!support::blockingWait(
           c.notifier(frame::authProvider).loginFromResolvedCredentials(credentials))) {
     *error = QStringLiteral("cannot sign in to the test panel");

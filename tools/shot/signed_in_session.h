@@ -47,6 +47,9 @@ class SignedInSession {
   // The panel's first category, channel, movie and series named as a badly made panel names
   // them (TestCatalogue::oddName); before start().
   void useOddNames() { m_oddNames = true; }
+  // Signs in to this panel as demo / demo (a test_panel_server, the demo's) instead of a
+  // loopback panel of its own; before start().
+  void usePanel(std::string url) { m_outsidePanel = std::move(url); }
   // Starts the root and signs in; false with the reason when either fails.
   bool start(QString* error);
   // "/" stays on the splash; any other path waits for the splash to leave first.
@@ -68,6 +71,7 @@ class SignedInSession {
   bool m_sports = false;
   bool m_guideAroundNow = false;
   bool m_oddNames = false;
+  std::string m_outsidePanel;
 };
 
 }  // namespace tarvio::shot

@@ -1,5 +1,7 @@
 #include "test_catalogue.h"
 
+#include <ctime>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
@@ -144,9 +146,15 @@ std::string TestCatalogue::oddName(const std::string& base) {
          "of any screen can hold on one line at any size";
 }
 
+std::int64_t TestCatalogue::guideNow() const {
+  return m_size.guideFollowsClock ? static_cast<std::int64_t>(std::time(nullptr)) : m_nowSec;
+}
+
 std::vector<CatalogueProgramme> TestCatalogue::programmes(int streamId) const {
   std::vector<CatalogueProgramme> out;
-  const std::int64_t first = (m_nowSec / kProgrammeSec - 1) * kProgrammeSec;
+  // The programme on air is this one of the list.
+  const int onAirAt = m_size.guideFollowsClock ? m_size.epgEntriesPerChannel / 2 : 1;
+  const std::int64_t first = (guideNow() / kProgrammeSec - onAirAt) * kProgrammeSec;
   const char* onAir = nullptr;
   if (m_size.sportLineUp) {
     for (const auto& channel : sportLineUp()) {
@@ -156,18 +164,19 @@ std::vector<CatalogueProgramme> TestCatalogue::programmes(int streamId) const {
   for (int i = 0; i < m_size.epgEntriesPerChannel; ++i) {
     const std::int64_t start = first + i * kProgrammeSec;
     out.push_back({streamId, start, start + kProgrammeSec,
-                   i == 1 && onAir
+                   i == onAirAt && onAir
                        ? std::string(onAir)
                        : "Programme " + std::to_string(i + 1) + " of " + std::to_string(streamId),
                    "About programme " + std::to_string(i + 1)});
     // The programme on air and the next one carry the facts of a full guide.
-    if (i == 1 || i == 2) {
+    if (i == onAirAt || i == onAirAt + 1) {
+      const bool now = i == onAirAt;
       CatalogueProgramme& p = out.back();
-      p.genre = i == 1 ? "Documentar, Natur\u0103" : "Film";
-      p.year = i == 1 ? "2023" : "1998";
-      p.rating = i == 1 ? "8.1" : "6.4";
-      p.director = i == 1 ? "Ana Popescu" : "Mihai Ionescu";
-      p.actors = i == 1 ? "Ioana Radu, Dan Pavel" : "Elena Vasile";
+      p.genre = now ? "Documentar, Natur\u0103" : "Film";
+      p.year = now ? "2023" : "1998";
+      p.rating = now ? "8.1" : "6.4";
+      p.director = now ? "Ana Popescu" : "Mihai Ionescu";
+      p.actors = now ? "Ioana Radu, Dan Pavel" : "Elena Vasile";
       p.description +=
           ": a long guide text that runs over several lines, as real guides do, with enough words "
           "to need a cut in the guide bar's meta line and an ellipsis in the details panel above "
@@ -394,7 +403,9 @@ void addProgrammeFacts(QJsonObject& entry, const CatalogueProgramme& p) {
 std::string TestCatalogue::epg(int streamId, int limit, bool table) const {
   QJsonArray listings;
   int id = 1;
+  const std::int64_t now = guideNow();
   for (const auto& p : programmes(streamId)) {
+    if (m_size.guideFollowsClock && !table && p.endSec <= now) continue;
     if (limit >= 0 && static_cast<int>(listings.size()) >= limit) break;
     QJsonObject entry{{"id", num(streamId * 100 + id++)},
                       {"epg_id", num(streamId)},
@@ -408,8 +419,8 @@ std::string TestCatalogue::epg(int streamId, int limit, bool table) const {
                       {"stop_timestamp", num(p.endSec)}};
     addProgrammeFacts(entry, p);
     if (table) {
-      entry.insert("now_playing", p.startSec <= m_nowSec && m_nowSec < p.endSec ? 1 : 0);
-      entry.insert("has_archive", p.endSec <= m_nowSec ? 1 : 0);
+      entry.insert("now_playing", p.startSec <= now && now < p.endSec ? 1 : 0);
+      entry.insert("has_archive", p.endSec <= now ? 1 : 0);
     }
     listings.append(entry);
   }

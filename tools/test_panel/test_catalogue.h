@@ -36,6 +36,10 @@ struct CatalogueSize {
   // Names that break rows: the first live category, channel, movie and series are named by
   // TestCatalogue::oddName (a right-to-left override, line breaks, a tab, a long tail).
   bool oddNames = false;
+  // The guide follows the wall clock, for the panel program a trial leaves running: each answer
+  // places the programmes around the time it is asked, half of them over (the archive), and the
+  // short EPG starts at the programme on air, as panels answer it.
+  bool guideFollowsClock = false;
 
   // One of everything: for stand-ins of other services, which serve no catalogue.
   static constexpr CatalogueSize tiny() {
@@ -134,6 +138,8 @@ class TestCatalogue {
   const std::vector<CatalogueCategory>& seriesCategories() const { return m_seriesCategories; }
   const std::vector<CatalogueSeries>& series() const { return m_series; }
   std::vector<CatalogueProgramme> programmes(int streamId) const;
+  // The time the guide is placed around: the one given, or the wall clock's.
+  std::int64_t guideNow() const;
 
   // Picture addresses in the lists (opt-in): with a base ("http://127.0.0.1:<port>") every
   // channel, movie and series names its pattern picture under it; empty (the default) for none.

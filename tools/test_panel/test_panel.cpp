@@ -566,20 +566,37 @@ void TestPanel::setSavedAnswers(std::shared_ptr<SavedAnswers> answers) {
   m_saved = std::move(answers);
 }
 
+void TestPanel::setStreamServer(std::string base) {
+  std::lock_guard lock(m_mutex);
+  m_streamServer = std::move(base);
+}
+
 void TestPanel::serveStream(const RecordedRequest& r, httplib::Response& res) {
+  std::string streamServer;
+  {
+    std::lock_guard lock(m_mutex);
+    streamServer = m_streamServer;
+  }
+  const bool chain = r.path.starts_with("/chain/");
   std::string user;
   std::string pass;
   if (r.path == "/streaming/timeshift.php") {
     user = r.queryValue("username").value_or("");
     pass = r.queryValue("password").value_or("");
-  } else if (!r.path.starts_with("/chain/")) {
+  } else if (!chain) {
+    // A stream server plays HLS too, whose segments lie below the stream's address.
     const auto segments = pathSegments(r.target);
-    if (segments.size() != 4) return sendText(res, 404, "not found");
+    if (segments.size() != 4 && (streamServer.empty() || segments.size() < 4))
+      return sendText(res, 404, "not found");
     user = segments[1];
     pass = segments[2];
   }
-  if (!r.path.starts_with("/chain/") && !account(user, pass))
-    return sendText(res, 403, "forbidden");
+  if (!chain && !account(user, pass)) return sendText(res, 403, "forbidden");
+  if (!chain && !streamServer.empty()) {
+    res.status = 302;
+    res.set_header("Location", streamServer + r.target);
+    return;
+  }
   if (r.path.ends_with(".m3u8")) {
     return sendText(
         res, 200, "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nsegment0.ts\n",

@@ -129,6 +129,10 @@ class TestPanel {
   // Serves the saved answers of a real panel in place of the generated catalogue's, for the
   // actions that have one.
   void setSavedAnswers(std::shared_ptr<SavedAnswers> answers);
+  // Sends the stream addresses of a known account (live, its playlists and segments, movie,
+  // episode, archive) on with a 302 to the same address under `base` (a MediaServer's url("")),
+  // which plays them, instead of answering the generated body; empty: the body again.
+  void setStreamServer(std::string base);
   // Lets every hanging request go; they answer 503.
   void releaseHangs();
 
@@ -200,6 +204,7 @@ class TestPanel {
   mutable std::mutex m_mutex;
   std::vector<TestAccount> m_accounts;
   std::shared_ptr<SavedAnswers> m_saved;
+  std::string m_streamServer;
   std::vector<FaultRule> m_faults;
   std::map<std::string, Redirect> m_redirects;
   std::vector<Route> m_routes;

@@ -1,6 +1,7 @@
 #include "test_panel/media/media_library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -158,6 +159,41 @@ void runFfmpegJobs(const std::vector<QStringList>& jobs,
   if (!failures.empty()) throw std::runtime_error(failures);
 }
 
+// A demo channel, like the solid colours: its picture with the number drawn in the corner, a quiet
+// tone of its own pitch, the looped TS and the HLS segments from one encode pass each.
+QStringList numberedChannelArgs(int number, const std::filesystem::path& stem) {
+  // Well inside the corner: a wide hero crops the picture's top and bottom.
+  constexpr int margin = MediaLibrary::kNumberedHeight / 14;
+  const QString picture =
+      QStringLiteral(
+          "color=c=0x%1:size=%2x%3:rate=%4,drawtext=text=%5:fontcolor=white:fontsize=%6:"
+          "x=w-tw-%7:y=%8:box=1:boxcolor=black@0.5:boxborderw=%9")
+          .arg(MediaLibrary::numberedChannelColour(number), 6, 16, QLatin1Char('0'))
+          .arg(MediaLibrary::kNumberedWidth)
+          .arg(MediaLibrary::kNumberedHeight)
+          .arg(kFps)
+          .arg(number)
+          .arg(MediaLibrary::kNumberedHeight * 3 / 10)
+          .arg(MediaLibrary::kNumberedWidth / 10)
+          .arg(MediaLibrary::kNumberedHeight / 4)
+          .arg(margin);
+  const QString tone =
+      QStringLiteral("sine=frequency=%1:sample_rate=48000").arg(220 + (number % 12) * 30);
+  const QStringList length{"-t", QString::number(MediaLibrary::kSolidColourSeconds)};
+  const QStringList quiet{"-af", "volume=0.1"};
+  const auto file = [&](const char* tail) { return QString::fromStdString(stem.string() + tail); };
+  constexpr int hlsSeconds = MediaLibrary::kHlsSegmentSeconds;
+  // Output options hold for the next output only, so each output is given its own.
+  return QStringList{"-hide_banner", "-loglevel", "error", "-y",    "-f", "lavfi",
+                     "-i",           picture,     "-f",    "lavfi", "-i", tone} +
+         length + encodeArgs(kFps / 2) + quiet +
+         words(QStringLiteral("-f mpegts -muxrate %1").arg(MediaLibrary::kTsMuxRateBitsPerSecond)) +
+         QStringList{file(".ts")} + length + encodeArgs(kFps * hlsSeconds) + quiet +
+         words(QStringLiteral("-f hls -hls_time %1 -hls_list_size 0 -hls_segment_filename")
+                   .arg(hlsSeconds)) +
+         QStringList{file("_seg_%d.ts"), file(".m3u8")};
+}
+
 }  // namespace
 
 MediaLibrary::MediaLibrary(std::filesystem::path folder) : m_folder(std::move(folder)) {}
@@ -198,6 +234,56 @@ std::filesystem::path MediaLibrary::solidColourTs(int colourIndex) const {
 std::filesystem::path MediaLibrary::solidColourHlsSegment(int colourIndex, int index) const {
   return m_folder / "solid" /
          ("colour" + std::to_string(colourIndex) + "_seg_" + std::to_string(index) + ".ts");
+}
+
+std::uint32_t MediaLibrary::numberedChannelColour(int number) {
+  // Hues a golden section apart: neighbours differ plainly and a hue comes back only far off.
+  const double hue = std::fmod(std::abs(number) * 0.6180339887498949, 1.0) * 6.0;
+  constexpr double saturation = 0.6;
+  constexpr double value = 0.8;
+  const int sector = static_cast<int>(hue) % 6;
+  const double f = hue - std::floor(hue);
+  const double p = value * (1 - saturation);
+  const double q = value * (1 - saturation * f);
+  const double t = value * (1 - saturation * (1 - f));
+  const double rgb[6][3] = {{value, t, p}, {q, value, p}, {p, value, t},
+                            {p, q, value}, {t, p, value}, {value, p, q}};
+  const auto byte = [](double x) { return static_cast<std::uint32_t>(std::lround(x * 255)); };
+  const auto& c = rgb[sector];
+  return byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
+}
+
+std::filesystem::path MediaLibrary::numberedStem(int number) const {
+  return m_folder / "numbered" / ("channel" + std::to_string(number));
+}
+
+void MediaLibrary::ensureNumberedChannels(const std::vector<int>& numbers) const {
+  std::lock_guard lock(m_numberedMutex);
+  std::filesystem::create_directories(m_folder / "numbered");
+  std::vector<int> missing;
+  for (const int n : numbers) {
+    if (!m_numbered[n] && std::find(missing.begin(), missing.end(), n) == missing.end())
+      missing.push_back(n);
+  }
+  // A few at a time: a catalogue of hundreds of channels must not start hundreds of encoders.
+  constexpr std::size_t batch = 6;
+  for (std::size_t first = 0; first < missing.size(); first += batch) {
+    const std::size_t end = std::min(missing.size(), first + batch);
+    std::vector<QStringList> jobs;
+    for (std::size_t k = first; k < end; ++k)
+      jobs.push_back(numberedChannelArgs(missing[k], numberedStem(missing[k])));
+    runFfmpegJobs(jobs, [&](std::size_t k) { m_numbered[missing[first + k]] = true; });
+  }
+}
+
+std::filesystem::path MediaLibrary::numberedChannelTs(int number) const {
+  ensureNumberedChannels({number});
+  return numberedStem(number).string() + ".ts";
+}
+
+std::filesystem::path MediaLibrary::numberedChannelHlsSegment(int number, int index) const {
+  ensureNumberedChannels({number});
+  return numberedStem(number).string() + "_seg_" + std::to_string(index) + ".ts";
 }
 
 bool MediaLibrary::has(MediaAsset asset) const { return m_ready[indexOf(asset)]; }

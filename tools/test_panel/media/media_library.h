@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace tarvio::test_panel {
 
@@ -79,10 +82,27 @@ class MediaLibrary {
   std::filesystem::path solidColourHlsSegment(int colourIndex, int index) const;
   static constexpr int kSolidColourHlsSegments = kSolidColourSeconds / kHlsSegmentSeconds;
 
+  // The demo's channels: channel `number` in a colour of its own with the number drawn in the
+  // top right corner, larger than the test assets so the number reads on a full screen, and a
+  // quiet tone. Each is a looped MPEG-TS at the live mux rate and kSolidColourHlsSegments HLS
+  // segments, the solid colours' loop. A channel is made on its first request and kept; unlike
+  // the rest of the library these are safe from any thread (the server's threads ask as clients
+  // tune in), one channel made at a time. Throw like ensure().
+  static constexpr int kNumberedWidth = 320;
+  static constexpr int kNumberedHeight = 180;
+  std::filesystem::path numberedChannelTs(int number) const;
+  std::filesystem::path numberedChannelHlsSegment(int number, int index) const;
+  // Makes the channels of these numbers that do not exist yet, a few ffmpeg jobs side by side.
+  void ensureNumberedChannels(const std::vector<int>& numbers) const;
+  static std::uint32_t numberedChannelColour(int number);  // 0xRRGGBB
+
  private:
   std::filesystem::path m_folder;
   std::array<std::atomic<bool>, 10> m_ready{};
   std::atomic<bool> m_solidReady{false};
+  std::filesystem::path numberedStem(int number) const;
+  mutable std::mutex m_numberedMutex;  // held while a channel is made
+  mutable std::map<int, bool> m_numbered;
 };
 
 }  // namespace tarvio::test_panel

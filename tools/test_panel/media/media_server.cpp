@@ -127,6 +127,24 @@ struct MediaServer::Impl {
     return false;
   }
 
+  // The solid colours are made before the server starts; numbered channels as they are asked.
+  bool requireChannels(httplib::Response& res) const {
+    return options.channelNumber || requireSolidColours(res);
+  }
+
+  // The file `make` names (making a numbered channel may run ffmpeg); none, answered 500, when
+  // that fails.
+  template <typename Make>
+  static std::optional<std::filesystem::path> channelFile(httplib::Response& res, Make make) {
+    try {
+      return make();
+    } catch (const std::exception& e) {
+      res.status = 500;
+      res.set_content(e.what(), "text/plain");
+      return std::nullopt;
+    }
+  }
+
   void localSegmentsPlaylist(httplib::Response& res) const {
     std::ostringstream out;
     out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" << MediaLibrary::kHlsSegmentSeconds
@@ -231,23 +249,34 @@ struct MediaServer::Impl {
       const auto k = static_cast<int>(index % MediaLibrary::kHlsSegmentCount);
       res.set_content(*fileData(media.hlsSegment(k)), "video/mp2t");
     };
-    panel.solidTs = [this](httplib::Response& res, std::string label, std::int64_t id) {
-      if (!requireSolidColours(res)) return;
-      pacedTs(fileData(media.solidColourTs(MediaLibrary::solidColourIndex(id))), false, res, 0,
-              std::move(label));
+    // The channel's own picture: its solid colour, or its numbered demo channel.
+    const auto channelTs = [this](std::int64_t id) {
+      return options.channelNumber ? media.numberedChannelTs(options.channelNumber(id))
+                                   : media.solidColourTs(MediaLibrary::solidColourIndex(id));
+    };
+    const auto channelSegment = [this](std::int64_t id, int k) {
+      return options.channelNumber
+                 ? media.numberedChannelHlsSegment(options.channelNumber(id), k)
+                 : media.solidColourHlsSegment(MediaLibrary::solidColourIndex(id), k);
+    };
+    panel.solidTs = [this, channelTs](httplib::Response& res, std::string label, std::int64_t id) {
+      if (!requireChannels(res)) return;
+      const auto file = channelFile(res, [&] { return channelTs(id); });
+      if (file) pacedTs(fileData(*file), false, res, 0, std::move(label));
     };
     panel.solidPlaylist = [this](httplib::Response& res, std::int64_t id) {
-      if (requireSolidColours(res)) {
+      if (requireChannels(res)) {
         livePlaylist(res, std::to_string(id) + "/", MediaLibrary::kSolidColourHlsSegments);
       }
     };
-    panel.solidSegment = [this](httplib::Response& res, std::int64_t id, std::int64_t index) {
-      if (!requireSolidColours(res)) return;
+    panel.solidSegment = [this, channelSegment](httplib::Response& res, std::int64_t id,
+                                                std::int64_t index) {
+      if (!requireChannels(res)) return;
       const auto k = static_cast<int>(index % MediaLibrary::kSolidColourHlsSegments);
-      res.set_content(*fileData(media.solidColourHlsSegment(MediaLibrary::solidColourIndex(id), k)),
-                      "video/mp2t");
+      const auto file = channelFile(res, [&] { return channelSegment(id, k); });
+      if (file) res.set_content(*fileData(*file), "video/mp2t");
     };
-    panel.solidColours = options.solidColourLive;
+    panel.solidColours = options.solidColourLive || static_cast<bool>(options.channelNumber);
     panel.liveAsHls = options.panelLiveAsHls;
     panel.user = options.panelUser;
     panel.password = options.panelPassword;

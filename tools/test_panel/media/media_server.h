@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,10 @@ struct MediaServerOptions {
   // Where the panel's API and guide requests (player_api.php, xmltv.php) are sent on with a 302,
   // for a client whose server address is this one; empty: they are not answered.
   std::string panelApiBase{};
+  // When set, the panel's live addresses and the archive play the demo's numbered channels
+  // (MediaLibrary::numberedChannelTs): stream id n shows channel channelNumber(n), made on its
+  // first request.
+  std::function<int(std::int64_t streamId)> channelNumber{};
 };
 
 // Serves MediaLibrary assets over HTTP on 127.0.0.1 from an ephemeral port, on its own threads,

@@ -1,9 +1,12 @@
 #include "test_panel/media/panel_stream_routes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -38,6 +41,8 @@ class SolidColourChannelsTest : public ::testing::Test {
   static std::string fetch(MediaServer& server, const std::string& path) {
     httplib::Client client("127.0.0.1", server.port());
     client.set_follow_location(true);
+    // A demo channel is made on its first request, which takes a while on a loaded machine.
+    client.set_read_timeout(std::chrono::seconds(60));
     std::string body;
     client.Get(path, [&](const char* data, std::size_t length) {
       body.append(data, length);
@@ -112,6 +117,64 @@ TEST_F(SolidColourChannelsTest, WithoutTheOptionChannelsKeepTheTestPicture) {
   for (const auto& colour : MediaLibrary::kSolidColours) {
     EXPECT_FALSE(allPixelsNear(picture, colour.rgb)) << colour.name;
   }
+}
+
+// The demo's channels: each plays its own colour with its number drawn in the top right corner,
+// over TS and HLS, and the archive plays the channel too.
+TEST_F(SolidColourChannelsTest, NumberedChannelsShowTheirColourAndNumber) {
+  struct Case {
+    std::int64_t id;
+    const char* form;  // "ts", "hls" or "archive"
+  };
+  const Case cases[] = {{1001, "ts"}, {1002, "ts"}, {1013, "hls"}, {1002, "archive"}};
+  constexpr int w = MediaLibrary::kNumberedWidth;
+  constexpr int h = MediaLibrary::kNumberedHeight;
+  MediaServer server(
+      *s_media, {.channelNumber = [](std::int64_t id) { return static_cast<int>(id - 1000); }});
+  std::vector<std::uint32_t> seen;
+  for (const Case& c : cases) {
+    const int number = static_cast<int>(c.id - 1000);
+    SCOPED_TRACE(std::to_string(number) + " " + c.form);
+    const std::string live = "/live/u/p/" + std::to_string(c.id);
+    std::string media;
+    if (c.form == std::string_view("hls")) {
+      const std::string playlist = fetch(server, live + ".m3u8");
+      const auto segment = playlist.find(std::to_string(c.id) + "/");
+      ASSERT_NE(segment, std::string::npos) << playlist;
+      const auto end = playlist.find('\n', segment);
+      media = fetch(server, "/live/u/p/" + playlist.substr(segment, end - segment));
+    } else if (c.form == std::string_view("archive")) {
+      media = fetch(server, "/streaming/timeshift.php?username=u&password=p&stream=" +
+                                std::to_string(c.id) + "&start=2024-03-01:20-00&duration=30");
+    } else {
+      media = fetch(server, live + ".ts");
+    }
+    const QByteArray rgb = firstPicture(media);
+    ASSERT_EQ(rgb.size(), w * h * 3);
+    const auto pixel = [&](int x, int y) {
+      const auto at = static_cast<qsizetype>((y * w + x) * 3);
+      return QByteArray(rgb.constData() + at, 3);
+    };
+    const auto near = [](const QByteArray& p, std::uint32_t colour) {
+      for (int k = 0; k < 3; ++k) {
+        const int want = static_cast<int>(colour >> (16 - 8 * k)) & 0xFF;
+        if (std::abs(static_cast<unsigned char>(p[k]) - want) > 24) return false;
+      }
+      return true;
+    };
+    const std::uint32_t colour = MediaLibrary::numberedChannelColour(number);
+    EXPECT_TRUE(near(pixel(w / 2, h / 2), colour));
+    EXPECT_TRUE(near(pixel(4, h - 4), colour));
+    // The number: white strokes in the top right quarter.
+    int white = 0;
+    for (int y = 0; y < h / 2; ++y) {
+      for (int x = w / 2; x < w; ++x) white += near(pixel(x, y), 0xFFFFFF) ? 1 : 0;
+    }
+    EXPECT_GT(white, 20);
+    seen.push_back(colour);
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_NE(seen[1], seen[2]);
 }
 
 }  // namespace
