@@ -199,7 +199,9 @@ FocusScope {
                 width: 72
                 text: row.time
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                // A range is wider than the column: its end goes below its start.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 font.family: "monospace"
                 font.pixelSize: 11
                 color: row.live ? FixedColors.onAir : row.future ? FixedColors.amberAt(0.75)
