@@ -309,7 +309,8 @@ void LivePlayerScreenViewModel::start() {
                   support::LifeToken::Watch alive) -> QCoro::Task<void> {
       co_await self->startPlayback();
       if (!alive.alive()) co_return;
-      emit self->focusKeysRequested();
+      // A panel opened while the channel started keeps the focus.
+      if (!self->m_overlay.panelOnTop()) emit self->focusKeysRequested();
       if (self->compact()) ui::MobilePlayerImmersive::enter();
     };
     runDetached(run(this, alive));
@@ -430,7 +431,8 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   // 14
   if (catchupMode()) {
     onCatchupPlaybackStarted();
-  } else {
+  } else if (!m_overlay.panelOnTop()) {
+    // The guide panel or quick list opened meanwhile stays.
     revealOverlayLevel1();
   }
   refreshVideoSource();

@@ -592,9 +592,19 @@ TEST_F(LivePlayerArchivePanelTest, LoadingSheetsTurnIntoTheResultOrCloseByTheirO
     if (c.closedFirst) {
       ASSERT_TRUE(screen->sheetHost()->closeTop());
     }
-    advance(2s);
-    spinReal(300);
-    advance(500ms);
+    const auto loaded = [&] {
+      QObject* top = screen->sheetHost()->topContent();
+      if (auto* archive = qobject_cast<ArchiveEpgSheet*>(top)) return !archive->loading();
+      if (auto* grid = qobject_cast<EpgGridSheet*>(top)) return !grid->loading();
+      return false;
+    };
+    if (c.closedFirst) {
+      // The guide was asked for and answered; nothing may open after that.
+      ASSERT_TRUE(advanceUntil([&] { return gridRequests(stream.streamId) > 0; }, 10s));
+      EXPECT_FALSE(advanceUntil(loaded, 1500ms));
+    } else {
+      ASSERT_TRUE(advanceUntil(loaded, 10s));
+    }
     EXPECT_EQ(router->location(), "/player");
     EXPECT_FALSE(screen->exiting());
     if (c.closedFirst) {
@@ -681,12 +691,15 @@ TEST_F(LivePlayerArchivePanelTest, ThePanelShowsTheCacheWhileSlowAndTheErrorOnly
     SCOPED_TRACE(c.name);
     const LiveStream stream = archived(601 + n++, "Ghid");
     const int id = int(stream.streamId);
-    serveGuide(stream, c.cached, 6, c.cached);
-    if (c.fails) guide->setStatus(id, 500);
+    serveGuide(stream, 30, 6, c.cached);
+    // The start's own refreshes (at once and a moment later) fail, so the cache stays as it is.
+    guide->setStatus(id, 500);
     open({stream, channel(302, "Alt")}, 0);
-    advance(2s);  // the start's own guide refresh found what is cached
+    advance(2s);
+    ASSERT_TRUE(advanceUntil([&] { return gridRequests(stream.streamId) >= 2; }));
+    spinReal(200);
     // The longer guide arrives later than the panel opens.
-    guide->setProgrammes(id, hours(id, 30, 6));
+    if (!c.fails) guide->clearStatus(id);
     fixture.panel.setFault("/player_api.php", test_panel::PanelFault::delayed(700ms),
                            "get_simple_data_table");
     screen->openArchiveEpgPanel();
@@ -708,6 +721,23 @@ TEST_F(LivePlayerArchivePanelTest, ThePanelShowsTheCacheWhileSlowAndTheErrorOnly
     screen.reset();
     advance(3s);
   }
+}
+
+// Left while the first channel still starts: the start's end leaves the panel and its focus.
+TEST_F(LivePlayerArchivePanelTest, ThePanelOpenedDuringTheStartOutlivesTheStartsEnd) {
+  open(channels(2), 0, false);
+  // The fake time stands still: the channel opens only once it moves.
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return screen->hasController(); }));
+  ASSERT_FALSE(screen->controller()->isReady());
+  screen->openArchiveEpgPanel();
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return screen->archivePanelVisible(); }));
+  const int focusBefore = focusRequests;
+  ASSERT_TRUE(advanceUntil([&] { return screen->controller()->isReady(); }));
+  advance(1s);
+  EXPECT_TRUE(screen->archivePanelVisible());
+  EXPECT_NE(screen->archivePanel(), nullptr);
+  EXPECT_EQ(screen->overlayLevel(), 0);
+  EXPECT_EQ(focusRequests, focusBefore) << "the focus stays in the panel";
 }
 
 TEST_F(LivePlayerArchivePanelTest, OkOnAPastRowClosesThePanelAndReplaysItWithinTheList) {
