@@ -1,13 +1,15 @@
-// Frame times of the guide timeline sheet while Down is held for 6 s over 2,000 programmes, on an
-// OpenGL window under Xvfb (re-run under xvfb-run when there is no display): key repeats at the
-// X server's default rate (about 30 a second), each moving one row with the centring scroll.
-// Prints the median, 95th percentile and longest gap between swapped frames (target: p95 <=
-// 16.7 ms, no frame skipped at 60 Hz).
+// Frame times of the guide timeline sheet (or, with --panel, the live player's guide and archive
+// panel) while Down is held for 6 s over 2,000 programmes, on an OpenGL window under Xvfb (re-run
+// under xvfb-run when there is no display): key repeats at the X server's default rate (about 30 a
+// second), each moving one row with the centring scroll. Prints the median, 95th percentile and
+// longest gap between swapped frames (target: p95 <= 16.7 ms, no frame skipped at 60 Hz).
 #include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include "bench_basics.h"
 #include "data/records/epg_entry.h"
 #include "host/font_rules.h"
+#include "live/player_archive_epg_overlay.h"
 #include "live/player_epg_timeline_sheet.h"
 #include "ui/controls/tv_sheet_host.h"
 #include "under_xvfb.h"
@@ -49,6 +53,19 @@ FocusScope {
 }
 )";
 
+// The player's panel over the picture, as the live player lays it.
+constexpr char kPanelScene[] = R"(
+import QtQuick
+import Tarvio.Live
+FocusScope {
+  id: root
+  property PlayerArchiveEpgOverlayState panel
+  width: 1280; height: 720
+  focus: true
+  PlayerArchiveEpgOverlay { panel: root.panel; focus: true }
+}
+)";
+
 using tarvio::bench::percentile;
 
 }  // namespace
@@ -59,26 +76,10 @@ int main(int argc, char** argv) {
   tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  std::printf("guide timeline frame times, %d programmes, Down held %d s; load average %s\n",
-              kEntries, kHoldMs / 1000, tarvio::bench::loadAverage().c_str());
-
-  tarvio::ui::TvSheetHost host;
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/"));
-  QQmlComponent component(&engine);
-  component.setData(kScene, QUrl(QStringLiteral("qrc:/guide_timeline_frame_bench.qml")));
-  QObject* made =
-      component.createWithInitialProperties({{"host", QVariant::fromValue<QObject*>(&host)}});
-  auto* root = qobject_cast<QQuickItem*>(made);
-  if (!root) {
-    std::printf("guide_timeline_frame_bench: FAILED: %s\n", qPrintable(component.errorString()));
-    return 1;
-  }
-  QQuickWindow window;
-  window.resize(1280, 720);
-  root->setParentItem(window.contentItem());
-  window.show();
-  root->forceActiveFocus();
+  const bool onPanel = argc > 1 && std::string(argv[1]) == "--panel";
+  std::printf("%s frame times, %d programmes, Down held %d s; load average %s\n",
+              onPanel ? "player guide panel" : "guide timeline", kEntries, kHoldMs / 1000,
+              tarvio::bench::loadAverage().c_str());
 
   std::vector<EpgEntry> guide;
   guide.reserve(kEntries);
@@ -94,21 +95,60 @@ int main(int argc, char** argv) {
   channel.name = "Canal";
   channel.tvArchive = true;
   channel.tvArchiveDuration = 3;
-  tarvio::live::showPlayerEpgTimelineSheet(host, {.stream = channel,
-                                                  .catchupStream = channel,
-                                                  .listings = guide,
-                                                  .nowPlaying = std::nullopt,
-                                                  .nextPlaying = std::nullopt,
-                                                  .fullLoader = {},
-                                                  .onReplay = {},
-                                                  .nowSecs = [] { return kNow; }});
+
+  tarvio::ui::TvSheetHost host;
+  std::unique_ptr<tarvio::live::PlayerArchiveEpgOverlay> panel;
+  if (onPanel) {
+    tarvio::live::PlayerArchiveEpgOverlay::Options options;
+    options.inputs.channel = channel;
+    options.inputs.archiveStream = channel;
+    options.inputs.listings = guide;
+    options.inputs.channelHasArchive = true;
+    options.onClose = [] {};
+    options.onReplay = [](const EpgEntry&) {};
+    options.nowSecs = [] { return kNow; };
+    options.afterFrame = [](std::function<void()> action) {
+      QTimer::singleShot(0, std::move(action));
+    };
+    panel = std::make_unique<tarvio::live::PlayerArchiveEpgOverlay>(std::move(options));
+  }
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/"));
+  QQmlComponent component(&engine);
+  component.setData(onPanel ? kPanelScene : kScene,
+                    QUrl(QStringLiteral("qrc:/guide_timeline_frame_bench.qml")));
+  QObject* made = component.createWithInitialProperties(
+      onPanel ? QVariantMap{{"panel", QVariant::fromValue<QObject*>(panel.get())}}
+              : QVariantMap{{"host", QVariant::fromValue<QObject*>(&host)}});
+  auto* root = qobject_cast<QQuickItem*>(made);
+  if (!root) {
+    std::printf("guide_timeline_frame_bench: FAILED: %s\n", qPrintable(component.errorString()));
+    return 1;
+  }
+  QQuickWindow window;
+  window.resize(1280, 720);
+  root->setParentItem(window.contentItem());
+  window.show();
+  root->forceActiveFocus();
+
+  if (!onPanel) {
+    tarvio::live::showPlayerEpgTimelineSheet(host, {.stream = channel,
+                                                    .catchupStream = channel,
+                                                    .listings = guide,
+                                                    .nowPlaying = std::nullopt,
+                                                    .nextPlaying = std::nullopt,
+                                                    .fullLoader = {},
+                                                    .onReplay = {},
+                                                    .nowSecs = [] { return kNow; }});
+  }
   tarvio::bench::spin(1500);
   auto* sheet = qobject_cast<PlayerEpgTimelineSheet*>(host.topContent());
-  if (!sheet) {
+  if (!sheet && !onPanel) {
     std::printf("guide_timeline_frame_bench: FAILED: no sheet\n");
     return 1;
   }
-  const int startRow = sheet->focusedIndex();
+  const auto focusedRow = [&] { return onPanel ? panel->focusedIndex() : sheet->focusedIndex(); };
+  const int startRow = focusedRow();
 
   std::vector<double> gaps;
   auto last = std::chrono::steady_clock::now();
@@ -134,12 +174,13 @@ int main(int argc, char** argv) {
   QCoreApplication::sendEvent(&window, &release);
 
   const double p95 = percentile(gaps, 0.95);
-  std::printf("  %zu frames, %d rows moved\n", gaps.size(), sheet->focusedIndex() - startRow);
+  std::printf("  %zu frames, %d rows moved\n", gaps.size(), focusedRow() - startRow);
   std::printf("  frame time median %.2f ms, p95 %.2f ms (target %.1f ms%s), longest %.2f ms\n",
               percentile(gaps, 0.5), p95, kTargetMs, p95 <= kTargetMs ? "" : ", MISSED",
               gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
   host.closeTop();
   tarvio::bench::spin(100);
   delete made;
+  panel.reset();
   return 0;
 }

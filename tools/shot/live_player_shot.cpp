@@ -96,6 +96,11 @@ bool LivePlayerShot::start(QString* error) {
     *error = QStringLiteral("the test panel has no channels");
     return false;
   }
+  // The guide panel's view: the first channel keeps an archive of three days.
+  if (m_view == QLatin1String("archive")) {
+    streams.front().tvArchive = true;
+    streams.front().tvArchiveDuration = 3;
+  }
   m_channels = streams;
   auto router = m_container->read(frame::appRouterProvider);
   frame::setPlaybackSession(*m_container, streams, 0);
@@ -151,6 +156,11 @@ void LivePlayerShot::settle(QQuickWindow& window) {
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     spinFor(300);
+    return;
+  }
+  if (m_view == QLatin1String("archive")) {
+    press(Qt::Key_Left);
+    spinFor(1500);
     return;
   }
   if (m_view == QLatin1String("transparency")) {

@@ -37,7 +37,8 @@ class LivePlayerShot {
   bool start(QString* error);
   // Once the scene shows: waits for the first picture, then types "12" ("" view), shows the
   // programme details over the guide bar ("details") or opens the guide transparency sheet
-  // ("transparency") or the picture-format picker ("picker").
+  // ("transparency"), the picture-format picker ("picker") or the guide and archive panel
+  // ("archive").
   void settle(QQuickWindow& window);
   void setView(QString view) { m_view = std::move(view); }
   // Waits until the player's keys have the focus (the start has ended).

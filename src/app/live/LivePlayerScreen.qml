@@ -228,6 +228,25 @@ FocusScope {
         }
     }
 
+    // Guide and archive panel: over the player area while it shows, in a focus scope that
+    // takes the focus; one panel per channel.
+    Loader {
+        objectName: "livePlayerArchivePanel"
+        anchors.fill: parent
+        z: 6
+        active: playerState.archivePanel !== null
+        focus: active
+        sourceComponent: FocusScope {
+            objectName: playerState.archivePanelKey
+            focus: true
+            Component.onCompleted: forceActiveFocus()
+            PlayerArchiveEpgOverlay {
+                focus: true
+                panel: playerState.archivePanel
+            }
+        }
+    }
+
     // Sheets over the player, each closed by its own handle; Back closes the top one.
     TvSheetLayer {
         objectName: "livePlayerSheets"

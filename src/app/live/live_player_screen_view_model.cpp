@@ -21,6 +21,7 @@
 #include "frame/parental/parental_providers.h"
 #include "frame/parental/parental_session.h"
 #include "frame/parental/request_adult_access.h"
+#include "frame/playback/controller_services_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
@@ -29,7 +30,12 @@
 #include "frame/settings/settings_providers.h"
 #include "frame/sports/sport_hub_return_providers.h"
 #include "frame/startup/boot_sound_service.h"
+#include "live/archive_epg_sheet.h"
+#include "live/epg_grid_sheet.h"
+#include "live/epg_grid_sheet_growing_host.h"
+#include "live/full_guide_load.h"
 #include "live/live_epg_transparency_sheet.h"
+#include "live/live_sheet_opening.h"
 #include "live/player_info_overlay.h"
 #include "playback/app_video_controller.h"
 #include "playback/controllers/controller_steps.h"
@@ -228,6 +234,8 @@ void LivePlayerScreenViewModel::attach() {
 
 LivePlayerScreenViewModel::~LivePlayerScreenViewModel() {
   m_alive.end();
+  m_archivePanelWatches.clear();
+  delete m_archivePanel.data();
   // A sheet still open closes with the page: its preview ends too.
   m_sheets.reset();
   m_popGuard.reset();
@@ -249,6 +257,7 @@ LivePlayerScreenViewModel::~LivePlayerScreenViewModel() {
 void LivePlayerScreenViewModel::rebuild() {
   if (gone()) return;
   syncEpgBar();
+  syncArchivePanel();
   emit changed();
 }
 
@@ -300,7 +309,8 @@ void LivePlayerScreenViewModel::start() {
                   support::LifeToken::Watch alive) -> QCoro::Task<void> {
       co_await self->startPlayback();
       if (!alive.alive()) co_return;
-      emit self->focusKeysRequested();
+      // A panel opened while the channel started keeps the focus.
+      if (!self->m_overlay.panelOnTop()) emit self->focusKeysRequested();
       if (self->compact()) ui::MobilePlayerImmersive::enter();
     };
     runDetached(run(this, alive));
@@ -421,7 +431,8 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   // 14
   if (catchupMode()) {
     onCatchupPlaybackStarted();
-  } else {
+  } else if (!m_overlay.panelOnTop()) {
+    // The guide panel or quick list opened meanwhile stays.
     revealOverlayLevel1();
   }
   refreshVideoSource();
@@ -1143,13 +1154,17 @@ void LivePlayerScreenViewModel::showPlayerOptions() {
 }
 
 void LivePlayerScreenViewModel::openArchiveEpgPanel() {
-  if (!m_controller) return;
-  m_overlay.open(LivePlayerOverlay::Layer::ArchivePanel);
+  if (!m_controller || m_archivePanelOpening) return;
+  runDetached(showArchiveEpgPanel());
 }
 
 void LivePlayerScreenViewModel::closeArchiveEpgPanel() {
+  if (!archivePanelVisible()) return;
+  // The shell's Back that closed the panel comes again as a refused pop.
+  m_suppressNextPop = true;
   m_overlay.close();
-  scheduleOverlayAutoHide();
+  dropArchivePanel();
+  revealOverlayLevel1();
   refocusPlayerKeys();
 }
 
@@ -1198,6 +1213,295 @@ void LivePlayerScreenViewModel::openEpgTransparencyEditor() {
     revealOverlayLevel1();
     refocusPlayerKeys();
   });
+}
+
+// Guide and archive panel ----------------------------------------------------------------------
+
+namespace {
+
+// The cached grid, else the network's; a failure of either leaves no entries and is kept.
+QCoro::Task<FullGuideLoad> fetchGuide(std::shared_ptr<panel::EpgRepository> epg,
+                                      data::LiveStream stream) {
+  FullGuideLoad load;
+  try {
+    load.entries = co_await epg->getCachedGridForStream(stream.streamId, stream);
+    if (load.entries.empty())
+      load.entries = co_await epg->getGridForStream(stream.streamId, stream);
+  } catch (...) {
+    load.entries.clear();
+    load.failure = std::current_exception();
+  }
+  co_return load;
+}
+
+}  // namespace
+
+std::function<void(const data::EpgEntry&)> LivePlayerScreenViewModel::sheetReplay(
+    SheetSlot slot, data::LiveStream archiveStream) {
+  return [this, alive = m_alive.watch(), slot, archiveStream](const data::EpgEntry& e) {
+    if (!alive.alive()) return;
+    playCatchupFrom(archiveStream, e, [slot] {
+      if (*slot) (*slot)->close();
+    });
+  };
+}
+
+std::function<std::int64_t()> LivePlayerScreenViewModel::epgNow() const {
+  return [clock = m_wallClock] { return data::epgNowSeconds(*clock); };
+}
+
+void LivePlayerScreenViewModel::playCatchupFrom(const data::LiveStream& archiveStream,
+                                                const data::EpgEntry& programme,
+                                                std::function<void()> closeOffer) {
+  std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  if (closeOffer) closeOffer();
+  if (!controller || gone()) return;
+  runDetached(quietly(controller->playCatchup(archiveStream, programme, controller->streams(),
+                                              controller->index())));
+}
+
+QCoro::Task<void> LivePlayerScreenViewModel::openEpgGuide(data::LiveStream stream) {
+  const support::LifeToken::Watch alive = m_alive.watch();
+  if (!m_container || !m_sheets) co_return;
+  std::shared_ptr<panel::EpgRepository> epg = m_container->read(frame::epgRepositoryProvider);
+  if (!epg) co_return;
+  const data::LiveStream archive =
+      m_container->read(frame::liveChannelGroupServiceProvider)->catchupStreamForList(stream);
+  std::vector<data::EpgEntry> entries;
+  if (const std::vector<data::EpgEntry>* cached = m_guides.find(stream.streamId)) entries = *cached;
+  if (entries.empty()) {
+    try {
+      entries = co_await epg->getCachedGridForStream(stream.streamId, stream);
+    } catch (...) {
+    }
+    if (!alive.alive() || !m_sheets) co_return;
+  }
+  auto slot = std::make_shared<SheetSlot::element_type>();
+  EpgGridSheet::Options options;
+  options.stream = stream;
+  options.catchupStream = archive;
+  options.listings = std::move(entries);
+  options.nowSecs = epgNow();
+  if (m_controller) options.onReplayProgram = sheetReplay(slot, archive);
+  if (options.listings.size() < 40) {
+    const FullGuideLoader loader = [epg, stream]() -> QCoro::Task<std::vector<data::EpgEntry>> {
+      std::vector<data::EpgEntry> grid = co_await epg->getGridForStream(stream.streamId, stream);
+      co_return grid;
+    };
+    *slot = showEpgGridSheetGrowing(*m_sheets, std::move(options), loader);
+  } else {
+    // The network refresh waits until the viewer has left the sheet.
+    *slot = showEpgGridSheet(*m_sheets, std::move(options), [alive, epg, stream] {
+      if (alive.alive()) runDetached(quietly(epg->prefetchGridForStream(stream.streamId, stream)));
+    });
+  }
+}
+
+QCoro::Task<void> LivePlayerScreenViewModel::openFullEpgLoading(
+    data::LiveStream stream, std::shared_ptr<playback::LivePlayerController> controller) {
+  const support::LifeToken::Watch alive = m_alive.watch();
+  if (!m_container || !m_sheets) co_return;
+  std::shared_ptr<panel::EpgRepository> epg = m_container->read(frame::epgRepositoryProvider);
+  if (!epg) co_return;
+  const data::LiveStream archive =
+      m_container->read(frame::liveChannelGroupServiceProvider)->catchupStreamForList(stream);
+  auto slot = std::make_shared<SheetSlot::element_type>();
+  EpgGridSheet::Options options;
+  options.stream = stream;
+  options.catchupStream = archive;
+  options.isLoading = true;
+  options.nowSecs = epgNow();
+  if (controller) options.onReplayProgram = sheetReplay(slot, archive);
+  // One sheet: it turns from loading to loaded, so nothing but its own handle ever closes it.
+  QPointer<EpgGridSheet> sheet = new EpgGridSheet(std::move(options));
+  *slot = openLiveSheet(*m_sheets, EpgGridSheet::source(), sheet.data(), {});
+  FullGuideLoad load = co_await fetchGuide(epg, stream);
+  if (!alive.alive() || !sheet || !(*slot)->isOpen()) co_return;
+  sheet->show(std::move(load.entries), false, false, load.failure);
+}
+
+void LivePlayerScreenViewModel::openArchive(
+    const support::state::AsyncValue<std::vector<data::EpgEntry>>& gridValue,
+    data::LiveStream stream) {
+  if (!m_container || !m_sheets) return;
+  // 1: the next read loads again.
+  m_container->invalidate(frame::streamEpgGridProvider(stream.streamId));
+  // 2
+  const std::optional<data::EpgEntry> current =
+      m_container->read(frame::channelNowEpgProvider(stream.streamId));
+  const data::LiveStream archive =
+      m_container->read(frame::liveChannelGroupServiceProvider)->catchupStreamForList(stream);
+  // 3: a failure without data loads in a sheet of its own.
+  if (!gridValue.hasValue() && !gridValue.isLoading()) {
+    runDetached(openArchiveLoading(archive, std::move(stream), m_controller));
+    return;
+  }
+  // 4
+  auto slot = std::make_shared<SheetSlot::element_type>();
+  ArchiveEpgSheet::Options options;
+  options.channel = archive;
+  if (gridValue.value()) options.listings = *gridValue.value();
+  options.currentProgram = current;
+  options.isLoading = gridValue.isLoading();
+  options.error = gridValue.error();
+  options.nowSecs = epgNow();
+  if (m_controller) options.onReplayProgram = sheetReplay(slot, archive);
+  *slot = showArchiveEpgSheet(*m_sheets, std::move(options));
+}
+
+QCoro::Task<void> LivePlayerScreenViewModel::openArchiveLoading(
+    data::LiveStream archiveStream, data::LiveStream stream,
+    std::shared_ptr<playback::LivePlayerController> controller) {
+  const support::LifeToken::Watch alive = m_alive.watch();
+  if (!m_container || !m_sheets) co_return;
+  std::shared_ptr<panel::EpgRepository> epg = m_container->read(frame::epgRepositoryProvider);
+  if (!epg) co_return;
+  const std::optional<data::EpgEntry> current =
+      m_container->read(frame::channelNowEpgProvider(stream.streamId));
+  ArchiveEpgSheet::Options loadingOptions;
+  loadingOptions.channel = archiveStream;
+  loadingOptions.currentProgram = current;
+  loadingOptions.isLoading = true;
+  loadingOptions.nowSecs = epgNow();
+  const ui::TvSheetHandle loading = showArchiveEpgSheet(*m_sheets, std::move(loadingOptions));
+  FullGuideLoad load = co_await fetchGuide(epg, stream);
+  // A viewer who closed the loading sheet has left it: nothing opens behind their back.
+  if (!alive.alive() || !m_sheets || !loading.isOpen()) co_return;
+  loading.close();
+  auto slot = std::make_shared<SheetSlot::element_type>();
+  ArchiveEpgSheet::Options options;
+  options.channel = archiveStream;
+  options.listings = std::move(load.entries);
+  options.currentProgram = current;
+  options.error = load.failure;
+  options.nowSecs = epgNow();
+  if (controller) options.onReplayProgram = sheetReplay(slot, archiveStream);
+  *slot = showArchiveEpgSheet(*m_sheets, std::move(options));
+}
+
+std::optional<data::LiveStream> LivePlayerScreenViewModel::panelChannel() const {
+  if (!m_controller) return std::nullopt;
+  if (auto list = m_controller->currentListStream()) return list;
+  return m_controller->currentStream();
+}
+
+QCoro::Task<void> LivePlayerScreenViewModel::showArchiveEpgPanel() {
+  const support::LifeToken::Watch alive = m_alive.watch();
+  // 1
+  const std::optional<data::LiveStream> channel = panelChannel();
+  if (!channel || !m_container) co_return;
+  m_archivePanelOpening = true;
+  // 2
+  warmIndexes();
+  runDetached(quietly(m_container->notifier(frame::channelEpgProvider).prioritizeStream(*channel)));
+  // 3
+  std::shared_ptr<panel::EpgRepository> epg = m_container->read(frame::epgRepositoryProvider);
+  if (!m_guides.find(channel->streamId) && epg) {
+    try {
+      std::vector<data::EpgEntry> entries =
+          co_await epg->getCachedGridForStream(channel->streamId, *channel);
+      if (alive.alive() && !entries.empty()) m_guides.store(channel->streamId, std::move(entries));
+    } catch (...) {
+    }
+  }
+  if (!alive.alive()) co_return;
+  m_archivePanelOpening = false;
+  // 4: the panel hides the overlay and the quick list.
+  if (!m_controller || m_exiting) co_return;
+  if (quickListVisible()) m_quickList.closed();
+  m_overlay.cancelAutoHide();
+  m_overlay.open(LivePlayerOverlay::Layer::ArchivePanel);
+  if (epg) runDetached(quietly(epg->prefetchGridForStream(channel->streamId, *channel)));
+  // Cache first, then the network.
+  m_container->invalidate(frame::playerStreamEpgGridProvider(channel->streamId));
+  syncArchivePanel();
+}
+
+PlayerArchiveEpgOverlay::Inputs LivePlayerScreenViewModel::archivePanelInputs(
+    const data::LiveStream& channel) const {
+  support::state::ProviderContainer& c = *m_container;
+  const std::shared_ptr<catalogue::LiveChannelGroupService> groups =
+      c.read(frame::liveChannelGroupServiceProvider);
+  PlayerArchiveEpgOverlay::Inputs in;
+  in.channel = channel;
+  in.archiveStream = groups->catchupStreamForList(channel);
+  in.channelHasArchive = groups->hasArchiveForList(channel);
+  in.nowProgramme = c.read(frame::channelNowEpgProvider(channel.streamId));
+  in.nextProgramme = c.read(frame::channelNextEpgProvider(channel.streamId));
+  const auto grid = c.read(frame::playerStreamEpgGridProvider(channel.streamId));
+  const std::vector<data::EpgEntry>* cached = m_guides.find(channel.streamId);
+  const std::size_t cachedCount = cached ? cached->size() : 0;
+  const std::size_t gridCount = grid.value() ? grid.value()->size() : 0;
+  // The longer of the screen's cache and the provider's value; the provider's when equal.
+  static const std::vector<data::EpgEntry> kNone;
+  const std::vector<data::EpgEntry>& source =
+      cachedCount > gridCount ? *cached : (grid.value() ? *grid.value() : kNone);
+  in.listings = buildMergedPlayerEpgListings(source, in.nowProgramme, in.nextProgramme);
+  in.loading = grid.isLoading() && cachedCount == 0 && in.listings.empty();
+  if (in.listings.empty()) in.error = grid.error();
+  return in;
+}
+
+void LivePlayerScreenViewModel::syncArchivePanel() {
+  if (!archivePanelVisible() || !m_container) {
+    if (m_archivePanel) dropArchivePanel();
+    return;
+  }
+  const std::optional<data::LiveStream> channel = panelChannel();
+  if (!channel) return;
+  PlayerArchiveEpgOverlay::Inputs inputs = archivePanelInputs(*channel);
+  if (m_archivePanel && m_archivePanelStream == channel->streamId) {
+    m_archivePanel->setInputs(std::move(inputs));
+    return;
+  }
+  // One panel per channel.
+  dropArchivePanel();
+  const support::LifeToken::Watch alive = m_alive.watch();
+  PlayerArchiveEpgOverlay::Options options;
+  options.inputs = std::move(inputs);
+  options.onClose = [this, alive] {
+    if (alive.alive()) closeArchiveEpgPanel();
+  };
+  options.nowSecs = epgNow();
+  options.afterFrame = [this](std::function<void()> action) { afterFrame(std::move(action)); };
+  if (m_controller) {
+    const data::LiveStream archive = options.inputs.archiveStream;
+    options.onReplay = [this, alive, archive](const data::EpgEntry& e) {
+      if (!alive.alive()) return;
+      playCatchupFrom(archive, e, [this] { closeArchiveEpgPanel(); });
+    };
+  }
+  m_archivePanel = new PlayerArchiveEpgOverlay(std::move(options), this);
+  m_archivePanelStream = channel->streamId;
+  // Watched only while the panel shows; a change reaches the panel on the next turn.
+  auto again = [this, alive](const auto&, const auto&) {
+    if (!alive.alive() || m_archivePanelSyncQueued) return;
+    m_archivePanelSyncQueued = true;
+    QTimer::singleShot(0, this, [this] {
+      m_archivePanelSyncQueued = false;
+      syncArchivePanel();
+    });
+  };
+  support::state::ProviderContainer& c = *m_container;
+  const std::int64_t id = channel->streamId;
+  m_archivePanelWatches.push_back(c.listen(frame::channelNowEpgProvider(id), again));
+  m_archivePanelWatches.push_back(c.listen(frame::channelNextEpgProvider(id), again));
+  m_archivePanelWatches.push_back(c.listen(frame::playerStreamEpgGridProvider(id), again));
+  emit archivePanelChanged();
+}
+
+void LivePlayerScreenViewModel::dropArchivePanel() {
+  m_archivePanelWatches.clear();
+  m_archivePanelStream = -1;
+  if (!m_archivePanel) return;
+  // Later: the panel may be the caller (its close or replay).
+  m_archivePanel->deleteLater();
+  m_archivePanel = nullptr;
+  emit archivePanelChanged();
+}
+
+QString LivePlayerScreenViewModel::archivePanelKey() const {
+  return m_archivePanel ? QStringLiteral("player_epg_%1").arg(m_archivePanelStream) : QString();
 }
 
 // Read by QML --------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroFwd>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -29,11 +30,14 @@
 #include "live/live_player_options_menu.h"
 #include "live/live_player_overlay.h"
 #include "live/live_quick_list.h"
+#include "live/player_archive_epg_overlay.h"
 #include "live/player_epg_bar.h"
 #include "playback/controllers/controller_runtime.h"
 #include "playback/surfaces/player_stats_snapshot.h"
 #include "playback/surfaces/video_surface_source.h"
 #include "support/coro/life_token.h"
+#include "support/state/async_value.h"
+#include "support/state/subscription.h"
 #include "ui/controls/tv_sheet_host.h"
 #include "ui/keys/key_phase_tracker.h"
 
@@ -99,6 +103,10 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(QString statsEstimatedMark READ statsEstimatedMark NOTIFY changed)
   // The sheets over the player.
   Q_PROPERTY(tarvio::ui::TvSheetHost* sheetHost READ sheetHost CONSTANT)
+  // Guide and archive panel: its state while it shows (else null), under "player_epg_<id>".
+  Q_PROPERTY(tarvio::live::PlayerArchiveEpgOverlay* archivePanel READ archivePanel NOTIFY
+                 archivePanelChanged)
+  Q_PROPERTY(QString archivePanelKey READ archivePanelKey NOTIFY archivePanelChanged)
 
  public:
   // The picture (bound while its channel still loads), the spinner until the first start, the
@@ -196,6 +204,20 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void revealCatchupBar();
   void openEpgTransparencyEditor();
 
+  // Guide and archive panel
+  // The guide and archive sheets of a channel over the player; nothing without a guide
+  // repository. Choosing a programme closes its own sheet and replays it (only with a
+  // controller); a loading sheet turns into the loaded one or is closed by its handle.
+  QCoro::Task<void> openEpgGuide(data::LiveStream stream);
+  QCoro::Task<void> openFullEpgLoading(data::LiveStream stream,
+                                       std::shared_ptr<playback::LivePlayerController> controller);
+  void openArchive(const support::state::AsyncValue<std::vector<data::EpgEntry>>& gridValue,
+                   data::LiveStream stream);
+  QCoro::Task<void> openArchiveLoading(data::LiveStream archiveStream, data::LiveStream stream,
+                                       std::shared_ptr<playback::LivePlayerController> controller);
+  PlayerArchiveEpgOverlay* archivePanel() const { return m_archivePanel.data(); }
+  QString archivePanelKey() const;
+
   // Read by QML and the tests.
   LivePlayerOverlay::Layer overlayTop() const { return m_overlay.top(); }
   bool overlayVisible() const { return m_overlay.infoVisible(); }
@@ -260,6 +282,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void changed();
   // Focus to the player's key node ("live_player_keys").
   void focusKeysRequested();
+  // Guide and archive panel: shown, hidden or made anew.
+  void archivePanelChanged();
 
  private:
   void servicesArrived(support::state::ProviderContainer& container) override;
@@ -306,6 +330,24 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   // The channel whose guide a started stream shows and prefetches: the list's, else its own.
   data::LiveStream guideLineChannel(const data::LiveStream& stream) const;
   bool hasGuideLine(std::int64_t streamId) const;
+
+  // Guide and archive panel
+  QCoro::Task<void> showArchiveEpgPanel();
+  // The channel the panel shows: the current list stream, else the stream being played.
+  std::optional<data::LiveStream> panelChannel() const;
+  PlayerArchiveEpgOverlay::Inputs archivePanelInputs(const data::LiveStream& channel) const;
+  // The panel follows its inputs: made for a new channel, else given the new inputs.
+  void syncArchivePanel();
+  void dropArchivePanel();
+  // Closes the sheet or panel that offered the programme, then replays it within the list.
+  void playCatchupFrom(const data::LiveStream& archiveStream, const data::EpgEntry& programme,
+                       std::function<void()> closeOffer);
+  std::function<std::int64_t()> epgNow() const;
+  // A sheet's handle, set once it is open.
+  using SheetSlot = std::shared_ptr<std::optional<ui::TvSheetHandle>>;
+  // The replay action of a sheet: closes that sheet by its handle, then replays.
+  std::function<void(const data::EpgEntry&)> sheetReplay(SheetSlot slot,
+                                                         data::LiveStream archiveStream);
 
   support::state::ProviderContainer* m_container = nullptr;
   playback::ControllerRuntime m_runtime;
@@ -354,6 +396,13 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::optional<std::string> m_listTitle;
   // The window's last size; none known yet: not compact.
   std::optional<std::pair<double, double>> m_window;
+
+  // Guide and archive panel
+  QPointer<PlayerArchiveEpgOverlay> m_archivePanel;
+  std::int64_t m_archivePanelStream = -1;
+  std::vector<support::state::Subscription> m_archivePanelWatches;
+  bool m_archivePanelOpening = false;
+  bool m_archivePanelSyncQueued = false;
 };
 
 }  // namespace tarvio::live

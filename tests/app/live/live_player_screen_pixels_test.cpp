@@ -25,6 +25,7 @@
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
+#include "guide_panel.h"
 #include "live/live_player_screen_view_model.h"
 #include "playback/global_playback_gate.h"
 #include "playback/mpv_options.h"
@@ -64,8 +65,11 @@ class LivePlayerScreenPixels : public ::testing::Test {
     ASSERT_TRUE(test::SolidColourPixels::setUpTest());
     server = std::make_unique<MediaServer>(
         test::SolidColourPixels::media(),
-        test_panel::MediaServerOptions{
-            .solidColourLive = true, .panelUser = kUser, .panelPassword = kPassword});
+        test_panel::MediaServerOptions{.solidColourLive = true,
+                                       .panelUser = kUser,
+                                       .panelPassword = kPassword,
+                                       // The guide's requests go on to the panel.
+                                       .panelApiBase = fixture.panel.baseUrl()});
     router = std::make_shared<support::router::Router>(frame::AppRoutes::table(), "/");
     const std::optional<std::string> base = server->url("");
     container = std::make_unique<support::state::ProviderContainer>(fixture.overrides({
@@ -228,6 +232,60 @@ TEST_F(LivePlayerScreenPixels, TheGuideBarsBackdropBlendsBlackOverTheChannel) {
   root.reset();
   test::waitForFrames(*window, 3);
   EXPECT_FALSE(test::nearColour(pixel(), QColor(191, 0, 0), 16)) << "an empty view fails the check";
+}
+
+// Guide and archive panel
+TEST_F(LivePlayerScreenPixels, LeftDimsThePictureAndShowsThePanelWithTheProgrammeOnAirFocused) {
+  test_panel::GuidePanel guide(fixture.panel);
+  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+  const std::int64_t first = now - now % 3600 - 3 * 3600;
+  std::vector<test_panel::CatalogueProgramme> programmes;
+  for (int i = 0; i < 8; ++i) {
+    programmes.push_back(
+        {1, first + i * 3600, first + (i + 1) * 3600, "Emisiunea " + std::to_string(i), ""});
+  }
+  guide.setProgrammes(1, programmes);
+  data::LiveStream live = channel(1);
+  live.tvArchive = true;
+  live.tvArchiveDuration = 3;
+  openPlayer({live, channel(2)});
+  ASSERT_TRUE(waitForCentre(kRed));
+  ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; },
+                              kWaitMs));
+  test::pressKey(*window, Qt::Key_Left);
+  ASSERT_TRUE(
+      test::waitUntil([&] { return test::activeFocusName(*window) == "archiveEpgRow3"; }, kWaitMs))
+      << test::activeFocusName(*window).toStdString() << " panel shown "
+      << root->findChild<LivePlayerScreenViewModel*>()->archivePanelVisible();
+  const auto pixel = [&](QPoint at) { return window->grabWindow().pixelColor(at); };
+  // Right of the 400 px column, above where the guide bar comes back: the channel's red under
+  // black at 35 %.
+  const QPoint picture(520, 150);
+  EXPECT_TRUE(test::waitUntil(
+      [&] { return test::nearColour(pixel(picture), QColor(166, 0, 0), 16); }, kWaitMs))
+      << pixel(picture).name().toStdString();
+  // Inside the column, below the rows: the panel, neither the picture nor black.
+  const QColor panelColour = pixel(QPoint(390, 350));
+  EXPECT_FALSE(test::nearColour(panelColour, kRed, 60)) << panelColour.name().toStdString();
+  EXPECT_FALSE(test::nearColour(panelColour, QColor(166, 0, 0), 40))
+      << panelColour.name().toStdString();
+  // The focused row's ring on its left edge half-way down, where the next row has none.
+  const auto rows3 = test::visualItemsNamed(root.get(), QStringLiteral("archiveEpgRow3"));
+  const auto rows4 = test::visualItemsNamed(root.get(), QStringLiteral("archiveEpgRow4"));
+  ASSERT_FALSE(rows3.isEmpty() || rows4.isEmpty());
+  QQuickItem* focused = rows3.front();
+  QQuickItem* next = rows4.front();
+  const auto edge = [](QQuickItem* row) {
+    return row->mapToScene(QPointF(1, row->height() / 2)).toPoint();
+  };
+  EXPECT_TRUE(test::waitUntil(
+      [&] { return !test::nearColour(pixel(edge(focused)), pixel(edge(next)), 60); }, kWaitMs))
+      << pixel(edge(focused)).name().toStdString() << " against "
+      << pixel(edge(next)).name().toStdString();
+  // Right closes the panel: the picture is plain red again.
+  test::pressKey(*window, Qt::Key_Right);
+  EXPECT_TRUE(test::waitUntil([&] { return test::nearColour(pixel(picture), kRed, 16); }, kWaitMs))
+      << pixel(picture).name().toStdString();
 }
 
 }  // namespace

@@ -25,7 +25,9 @@
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/settings/settings_providers.h"
+#include "guide_panel.h"
 #include "live/live_player_screen_view_model.h"
+#include "live/player_archive_epg_overlay.h"
 #include "live/player_aspect_ratio_button.h"
 #include "playback/controllers/live_player_controller.h"
 #include "playback/global_playback_gate.h"
@@ -33,6 +35,7 @@
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
+#include "support/time/clock.h"
 #include "ui/keys/player_back_guard.h"
 
 namespace tarvio::live {
@@ -378,6 +381,68 @@ TEST_F(LivePlayerScreenTest, ThePicturePickerTakesTheFocusWithDownAndOkStores) {
   EXPECT_EQ(screenState->aspectRatioMode(), QStringLiteral("ratio4x3")) << "the picture follows";
   EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
   EXPECT_EQ(router->location(), "/player");
+}
+
+// Guide and archive panel
+TEST_F(LivePlayerScreenTest, LeftOpensTheGuidePanelOnTheProgrammeOnAirAndOkReplaysAPastOne) {
+  test_panel::GuidePanel guide(fixture.panel);
+  std::vector<data::LiveStream> session = streams;
+  session[0].tvArchive = true;
+  session[0].tvArchiveDuration = 3;
+  const int id = int(session[0].streamId);
+  // Hour-long programmes, six of them over.
+  const std::int64_t now = support::Clock::system().nowMs() / 1000;
+  const std::int64_t first = now - now % 3600 - 6 * 3600;
+  std::vector<test_panel::CatalogueProgramme> programmes;
+  for (int i = 0; i < 20; ++i) {
+    programmes.push_back(
+        {id, first + i * 3600, first + (i + 1) * 3600, "Emisiunea " + std::to_string(i), ""});
+  }
+  guide.setProgrammes(id, programmes);
+  // The player judges the archive's window by the runtime's clock: the wall clock's time.
+  timeline.advance(std::chrono::milliseconds(support::Clock::system().nowMs() - timeline.nowMs()));
+  openPlayerOn(session);
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screenState);
+
+  key(Qt::Key_Left);
+  QElapsedTimer real;
+  real.start();
+  auto until = [&](const std::function<bool()>& condition) {
+    real.restart();
+    while (!condition() && real.elapsed() < 5000) advance(20ms);
+    return condition();
+  };
+  ASSERT_TRUE(until([&] {
+    return screenState->archivePanel() && screenState->archivePanel()->timeline().size() == 20u &&
+           test::activeFocusName(*window) == "archiveEpgRow6";
+  })) << "the programme on air has the focus: "
+      << (screenState->archivePanel() ? screenState->archivePanel()->timeline().size() : 0) << " "
+      << test::activeFocusName(*window).toStdString();
+  PlayerArchiveEpgOverlay* panel = screenState->archivePanel();
+  EXPECT_TRUE(shown(qPrintable(QStringLiteral("player_epg_%1").arg(id))));
+  auto* rows = root->findChild<QQuickItem*>(QStringLiteral("archiveEpgRows"));
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->property("currentIndex").toInt(), 6);
+  EXPECT_EQ(panel->focusedIndex(), 6);
+  EXPECT_FALSE(shown("liveOverlay")) << "the panel hides the overlay";
+
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  key(Qt::Key_Down);
+  EXPECT_EQ(panel->focusedIndex(), 5);
+  EXPECT_EQ(test::activeFocusName(*window), "archiveEpgRow5");
+  key(Qt::Key_Left);
+  EXPECT_EQ(test::activeFocusName(*window), "archiveEpgRow5") << "Left stays in the panel";
+
+  key(Qt::Key_Return);
+  ASSERT_TRUE(until([&] {
+    return screenState->catchupMode() && test::activeFocusName(*window) == "live_player_keys";
+  }));
+  EXPECT_FALSE(screenState->archivePanelVisible());
+  EXPECT_EQ(screenState->controller()->catchupEntry()->title, "Emisiunea 5");
+  EXPECT_TRUE(until([&] { return screenState->catchupBarVisible(); }));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/device/device_info_providers.h"
+#include "frame/guide/epg_providers.h"
 #include "frame/parental/parental_providers.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/playback/playback_handoff_providers.h"
@@ -28,8 +29,12 @@
 #include "frame/settings/settings_providers.h"
 #include "frame/sports/sport_hub_return_providers.h"
 #include "frame/window/tarvio_app.h"
+#include "guide_panel.h"
 #include "launched.h"
 #include "live/app_video_size_binder.h"
+#include "live/archive_epg_sheet.h"
+#include "live/epg_grid_sheet.h"
+#include "live/epg_grid_sheet_growing_host.h"
 #include "playback/controllers/live_player_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
@@ -386,16 +391,16 @@ TEST_F(LivePlayerScreenViewModelTest, BackAndRefusedPopChains) {
   const Case cases[] = {
       {"KeyNothingOpenLeaves", false, false, false, false, Via::key, false, false, false, false,
        true},
-      {"KeyClosesTheArchivePanel", false, false, true, false, Via::key, false, false, false, false,
-       false},
+      {"KeyClosesTheArchivePanelAndArmsTheSwallow", false, false, true, false, Via::key, false,
+       false, false, true, false},
       {"KeyClosesThePickerFirst", true, true, false, false, Via::key, true, false, false, true,
        false},
       {"KeyClosesTheQuickList", true, false, false, false, Via::key, false, false, false, true,
        false},
       {"PopSwallowedOnceAfterAPanelClosed", false, false, false, true, Via::refusedPop, false,
        false, false, false, false},
-      {"PopClosesTheArchivePanel", false, false, true, false, Via::refusedPop, false, false, false,
-       false, false},
+      {"PopClosesTheArchivePanelAndArmsTheSwallow", false, false, true, false, Via::refusedPop,
+       false, false, false, true, false},
       {"PopClosesThePickerAndArmsTheSwallow", true, true, false, false, Via::refusedPop, true,
        false, false, true, false},
       {"PopClosesTheQuickList", true, false, false, false, Via::refusedPop, false, false, false,
@@ -408,7 +413,12 @@ TEST_F(LivePlayerScreenViewModelTest, BackAndRefusedPopChains) {
     open(channels(2), 0);
     if (c.quickList) screen->openQuickList();
     if (c.picker) screen->setQuickListPickerOpen(true);
-    if (c.archive) screen->openArchiveEpgPanel();
+    if (c.archive) {
+      // The panel opens once the cached guide has been read.
+      screen->openArchiveEpgPanel();
+      for (int i = 0; i < 100 && !screen->archivePanelVisible(); ++i) advance(20ms);
+      ASSERT_TRUE(screen->archivePanelVisible());
+    }
     if (c.suppressNextPop) {
       screen->openQuickList();
       tap(Qt::Key_Escape);  // closes the list and arms the swallow
@@ -430,6 +440,329 @@ TEST_F(LivePlayerScreenViewModelTest, BackAndRefusedPopChains) {
     screen.reset();
     advance(3s);
   }
+}
+
+// Guide and archive panel
+
+// Hour-long programmes around the wall clock, `ended` of them over before now.
+std::vector<test_panel::CatalogueProgramme> hours(int streamId, int count, int ended) {
+  const std::int64_t now = support::Clock::system().nowMs() / 1000;
+  const std::int64_t first = now - now % 3600 - std::int64_t(ended) * 3600;
+  std::vector<test_panel::CatalogueProgramme> out;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t start = first + std::int64_t(i) * 3600;
+    out.push_back({streamId, start, start + 3600, "Emisiunea " + std::to_string(i), "Despre"});
+  }
+  return out;
+}
+
+LiveStream archived(std::int64_t id, std::string name) {
+  LiveStream s = numbered(id, id - 200, std::move(name));
+  s.tvArchive = true;
+  s.tvArchiveDuration = 3;
+  return s;
+}
+
+class LivePlayerArchivePanelTest : public LivePlayerScreenViewModelTest {
+ protected:
+  void SetUp() override {
+    LivePlayerScreenViewModelTest::SetUp();
+    // The player judges a replay's archive window by the runtime's clock: the wall clock's time.
+    timeline.advance(
+        std::chrono::milliseconds(support::Clock::system().nowMs() - timeline.nowMs()));
+  }
+  std::shared_ptr<panel::EpgRepository> epg() {
+    return container->read(frame::epgRepositoryProvider);
+  }
+  // The panel's guide of the stream, and `cached` of its programmes in the guide cache.
+  void serveGuide(const LiveStream& stream, int count, int ended, int cached) {
+    guide->setProgrammes(int(stream.streamId), hours(int(stream.streamId), cached, ended));
+    if (cached > 0) blockingWait(epg()->getGridForStream(stream.streamId, stream));
+    guide->setProgrammes(int(stream.streamId), hours(int(stream.streamId), count, ended));
+  }
+  bool advanceUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
+    QElapsedTimer real;
+    real.start();
+    while (!condition()) {
+      if (real.elapsed() > limit.count()) return false;
+      advance(20ms);
+    }
+    return true;
+  }
+  // The full guide requests of one stream.
+  int gridRequests(std::int64_t streamId) const {
+    int n = 0;
+    for (const auto& r : fixture.panel.requests("/player_api.php")) {
+      n += r.queryValue("action") == "get_simple_data_table" &&
+           r.queryValue("stream_id") == std::to_string(streamId);
+    }
+    return n;
+  }
+  template <typename Sheet>
+  Sheet* top() const {
+    return qobject_cast<Sheet*>(screen->sheetHost()->topContent());
+  }
+
+  std::optional<test_panel::GuidePanel> guide;  // after the sign-in: it answers the login too
+};
+
+TEST_F(LivePlayerArchivePanelTest, GuideOpensGrowingUnderFortyCachedElsePlainAndPrefetchesAfter) {
+  guide.emplace(fixture.panel);
+  struct Case {
+    const char* name;
+    int cached;
+    bool growing;
+  };
+  for (const Case& c : {Case{"TwelveCached", 12, true}, Case{"SixtyCached", 60, false}}) {
+    SCOPED_TRACE(c.name);
+    const LiveStream stream = archived(301 + c.cached, "Ghid");
+    serveGuide(stream, 100, 6, c.cached);
+    // Another channel plays: the player's own guide reads leave this one's cache as it is.
+    open({channel(302, "Alt"), stream}, 0);
+    advance(2s);  // the start's own guide reads and prefetches are over
+    const int before = gridRequests(stream.streamId);
+    launch(screen->openEpgGuide(stream));
+    ASSERT_TRUE(advanceUntil([&] { return screen->sheetHost()->hasSheet(); }));
+    auto* sheet = top<EpgGridSheet>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->findChild<EpgGridSheetGrowingHost*>() != nullptr, c.growing);
+    if (c.growing) {
+      ASSERT_TRUE(advanceUntil([&] { return sheet->listings().size() == 100u; }))
+          << "the sheet grows as the network delivers";
+      EXPECT_EQ(gridRequests(stream.streamId), before + 1);
+    } else {
+      EXPECT_EQ(sheet->listings().size(), 60u);
+      advance(1s);
+      EXPECT_EQ(gridRequests(stream.streamId), before) << "no refresh while the sheet is open";
+      screen->sheetHost()->closeTop();
+      EXPECT_TRUE(advanceUntil([&] { return gridRequests(stream.streamId) == before + 1; }))
+          << "the refresh runs after the sheet closed";
+    }
+    EXPECT_EQ(router->location(), "/player");
+    router->pop();
+    screen.reset();
+    advance(3s);
+  }
+}
+
+// The archive from the options menu over a guide value in failure without data, and the full
+// guide's loading sheet: each shows loading, then the same place shows the entries or the error;
+// a viewer who closed the loading sheet keeps the player and sees nothing open behind it.
+TEST_F(LivePlayerArchivePanelTest, LoadingSheetsTurnIntoTheResultOrCloseByTheirOwnHandle) {
+  guide.emplace(fixture.panel);
+  enum class Sheet { archive, grid };
+  struct Case {
+    const char* name;
+    Sheet sheet;
+    bool fails;
+    bool closedFirst;
+  };
+  const Case cases[] = {
+      {"ArchiveFetched", Sheet::archive, false, false},
+      {"ArchiveFailed", Sheet::archive, true, false},
+      {"ArchiveClosedWhileLoading", Sheet::archive, false, true},
+      {"GridFetched", Sheet::grid, false, false},
+      {"GridFailed", Sheet::grid, true, false},
+      {"GridClosedWhileLoading", Sheet::grid, false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LiveStream stream = archived(401 + n++, "Arhivă");
+    serveGuide(stream, 30, 6, 0);
+    if (c.fails) guide->setStatus(int(stream.streamId), 500);
+    // Slow enough that the loading form is seen first.
+    fixture.panel.setFault("/player_api.php", test_panel::PanelFault::delayed(300ms),
+                           "get_simple_data_table");
+    open({channel(302, "Alt"), stream}, 0);
+    advance(1s);
+    if (c.sheet == Sheet::archive) {
+      const auto failed = support::state::AsyncValue<std::vector<data::EpgEntry>>::failure(
+          std::make_exception_ptr(std::runtime_error("guide down")));
+      screen->openArchive(failed, stream);
+      auto* loading = top<ArchiveEpgSheet>();
+      ASSERT_NE(loading, nullptr);
+      EXPECT_TRUE(loading->loading());
+    } else {
+      launch(screen->openFullEpgLoading(stream, screen->controller()));
+      auto* loading = top<EpgGridSheet>();
+      ASSERT_NE(loading, nullptr);
+      EXPECT_TRUE(loading->loading());
+    }
+    if (c.closedFirst) {
+      ASSERT_TRUE(screen->sheetHost()->closeTop());
+    }
+    const auto loaded = [&] {
+      QObject* top = screen->sheetHost()->topContent();
+      if (auto* archive = qobject_cast<ArchiveEpgSheet*>(top)) return !archive->loading();
+      if (auto* grid = qobject_cast<EpgGridSheet*>(top)) return !grid->loading();
+      return false;
+    };
+    if (c.closedFirst) {
+      // The guide was asked for and answered; nothing may open after that.
+      ASSERT_TRUE(advanceUntil([&] { return gridRequests(stream.streamId) > 0; }, 10s));
+      EXPECT_FALSE(advanceUntil(loaded, 1500ms));
+    } else {
+      ASSERT_TRUE(advanceUntil(loaded, 10s));
+    }
+    EXPECT_EQ(router->location(), "/player");
+    EXPECT_FALSE(screen->exiting());
+    if (c.closedFirst) {
+      EXPECT_FALSE(screen->sheetHost()->hasSheet());
+    } else {
+      ASSERT_EQ(screen->sheetHost()->count(), 1u);
+      if (c.sheet == Sheet::archive) {
+        auto* loaded = top<ArchiveEpgSheet>();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FALSE(loaded->loading());
+        EXPECT_EQ(loaded->bodyText().isEmpty(), !c.fails);
+        if (!c.fails) {
+          EXPECT_FALSE(loaded->rows().empty());
+        }
+      } else {
+        auto* loaded = top<EpgGridSheet>();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FALSE(loaded->loading());
+        EXPECT_EQ(loaded->listings().size(), c.fails ? 0u : 30u);
+        EXPECT_EQ(loaded->bodyText().isEmpty(), !c.fails);
+      }
+    }
+    fixture.panel.clearFaults();
+    guide->clearStatus(int(stream.streamId));
+    router->pop();
+    screen.reset();
+    advance(3s);
+  }
+}
+
+TEST_F(LivePlayerArchivePanelTest, ThePanelHidesTheOverlayAndQuickListAndClosingSwallowsOnePop) {
+  guide.emplace(fixture.panel);
+  const LiveStream stream = archived(501, "Panou");
+  serveGuide(stream, 30, 6, 12);
+  open({stream, channel(302, "Alt")}, 0);
+  screen->openQuickList();
+  ASSERT_TRUE(screen->quickListVisible());
+  screen->openArchiveEpgPanel();
+  ASSERT_TRUE(advanceUntil([&] { return screen->archivePanelVisible(); }));
+  EXPECT_FALSE(screen->quickListVisible());
+  EXPECT_EQ(screen->overlayLevel(), 0);
+  ASSERT_NE(screen->archivePanel(), nullptr);
+  EXPECT_EQ(screen->archivePanelKey(), "player_epg_501");
+  EXPECT_TRUE(advanceUntil([&] { return screen->archivePanel()->timeline().size() == 30u; }))
+      << "the cached guide first, the provider's longer one once it has loaded";
+  const std::vector<data::EpgEntry>& rows = screen->archivePanel()->timeline();
+  EXPECT_EQ(rows[std::size_t(screen->archivePanel()->currentProgramIndex())].title, "Emisiunea 6");
+  advance(10s);
+  EXPECT_TRUE(screen->archivePanelVisible()) << "the panel never hides on its own";
+
+  const int focusBefore = focusRequests;
+  EXPECT_TRUE(screen->archivePanel()->key(Qt::Key_Escape, 0, false));
+  advance(100ms);
+  EXPECT_FALSE(screen->archivePanelVisible());
+  EXPECT_EQ(screen->archivePanel(), nullptr);
+  EXPECT_EQ(screen->overlayLevel(), 1);
+  EXPECT_GT(focusRequests, focusBefore) << "the keys take the focus back";
+  EXPECT_TRUE(screen->suppressNextPop());
+  EXPECT_FALSE(router->requestPop());
+  advance(100ms);
+  EXPECT_EQ(router->location(), "/player") << "the swallowed pop is no exit";
+  EXPECT_FALSE(screen->exiting());
+  EXPECT_FALSE(screen->suppressNextPop());
+}
+
+// What the panel is given: the longer of the screen's cache and the provider, its loading and
+// its error only while nothing is at hand.
+TEST_F(LivePlayerArchivePanelTest, ThePanelShowsTheCacheWhileSlowAndTheErrorOnlyWithNothing) {
+  guide.emplace(fixture.panel);
+  struct Case {
+    const char* name;
+    int cached;
+    bool fails;
+    std::size_t rows;  // once settled
+    bool error;
+  };
+  const Case cases[] = {
+      {"FailsWithNothingCached", 0, true, 0, true},
+      {"FailsWithTwelveCached", 12, true, 12, false},
+      {"SlowWithTwelveCached", 12, false, 30, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LiveStream stream = archived(601 + n++, "Ghid");
+    const int id = int(stream.streamId);
+    serveGuide(stream, 30, 6, c.cached);
+    // The start's own refreshes (at once and a moment later) fail, so the cache stays as it is.
+    guide->setStatus(id, 500);
+    open({stream, channel(302, "Alt")}, 0);
+    advance(2s);
+    ASSERT_TRUE(advanceUntil([&] { return gridRequests(stream.streamId) >= 2; }));
+    spinReal(200);
+    // The longer guide arrives later than the panel opens.
+    if (!c.fails) guide->clearStatus(id);
+    fixture.panel.setFault("/player_api.php", test_panel::PanelFault::delayed(700ms),
+                           "get_simple_data_table");
+    screen->openArchiveEpgPanel();
+    ASSERT_TRUE(advanceUntil([&] { return screen->archivePanel() != nullptr; }));
+    PlayerArchiveEpgOverlay* panel = screen->archivePanel();
+    EXPECT_EQ(panel->timeline().size(), std::size_t(c.cached)) << "the cache at once";
+    EXPECT_EQ(panel->loading(), c.cached == 0);
+    EXPECT_TRUE(
+        advanceUntil([&] { return !panel->loading() && panel->timeline().size() == c.rows; }, 10s));
+    if (c.fails) {
+      // Its failure is the panel's error only once the network has answered.
+      EXPECT_TRUE(advanceUntil([&] { return (panel->inputs().error != nullptr) == c.error; }, 10s));
+    }
+    EXPECT_EQ(!panel->bodyText().isEmpty(), c.error || c.rows == 0);
+    EXPECT_EQ(panel->inputs().error != nullptr, c.error);
+    fixture.panel.clearFaults();
+    guide->clearStatus(int(stream.streamId));
+    router->pop();
+    screen.reset();
+    advance(3s);
+  }
+}
+
+// Left while the first channel still starts: the start's end leaves the panel and its focus.
+TEST_F(LivePlayerArchivePanelTest, ThePanelOpenedDuringTheStartOutlivesTheStartsEnd) {
+  open(channels(2), 0, false);
+  // The fake time stands still: the channel opens only once it moves.
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return screen->hasController(); }));
+  ASSERT_FALSE(screen->controller()->isReady());
+  screen->openArchiveEpgPanel();
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return screen->archivePanelVisible(); }));
+  const int focusBefore = focusRequests;
+  ASSERT_TRUE(advanceUntil([&] { return screen->controller()->isReady(); }));
+  advance(1s);
+  EXPECT_TRUE(screen->archivePanelVisible());
+  EXPECT_NE(screen->archivePanel(), nullptr);
+  EXPECT_EQ(screen->overlayLevel(), 0);
+  EXPECT_EQ(focusRequests, focusBefore) << "the focus stays in the panel";
+}
+
+TEST_F(LivePlayerArchivePanelTest, OkOnAPastRowClosesThePanelAndReplaysItWithinTheList) {
+  guide.emplace(fixture.panel);
+  const LiveStream stream = archived(701, "Replay");
+  serveGuide(stream, 30, 6, 30);
+  open({channel(302, "Alt"), stream}, 1);
+  screen->openArchiveEpgPanel();
+  ASSERT_TRUE(advanceUntil(
+      [&] { return screen->archivePanel() && screen->archivePanel()->timeline().size() == 30u; }));
+  PlayerArchiveEpgOverlay* panel = screen->archivePanel();
+  panel->key(Qt::Key_Up, 0, false);
+  const std::string chosen = panel->timeline()[std::size_t(panel->focusedIndex())].title;
+  EXPECT_EQ(chosen, "Emisiunea 5");
+  ASSERT_TRUE(panel->canReplay(panel->focusedIndex()));
+  EXPECT_TRUE(panel->key(Qt::Key_Return, 0, false));
+  EXPECT_FALSE(screen->archivePanelVisible()) << "the panel closes first";
+  ASSERT_TRUE(
+      advanceUntil([&] { return screen->catchupMode() && screen->controller()->isReady(); }));
+  EXPECT_EQ(screen->controller()->catchupEntry()->title, chosen);
+  EXPECT_EQ(screen->controller()->index(), 1) << "within the same list";
+  EXPECT_EQ(screen->controller()->streams().size(), 2u);
+  EXPECT_TRUE(players.opened.back()->uri.contains("timeshift"))
+      << players.opened.back()->uri.toStdString();
+  EXPECT_TRUE(screen->catchupBarVisible());
 }
 
 TEST_F(LivePlayerScreenViewModelTest, ExitStoresThePositionStopsAndAsksForTheReturnFocus) {

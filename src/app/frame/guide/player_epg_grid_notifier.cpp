@@ -18,6 +18,11 @@ QCoro::Task<std::vector<data::EpgEntry>> PlayerEpgGridNotifier::build(support::s
   auto stream = liveStreamForId(ref, m_streamId);
   const std::int64_t id = m_streamId;
   auto cached = co_await repository->getCachedGridForStream(id, stream);
+  // Nothing at hand: the value loads from the network, and its failure is the value's error.
+  if (cached.empty()) {
+    auto grid = co_await repository->getGridForStream(id, std::move(stream));
+    co_return grid;
+  }
   refreshFromNetwork(std::move(repository), std::move(stream), cached.size());
   co_return cached;
 }
