@@ -223,6 +223,17 @@ FocusScope {
                         font.family: "monospace"
                         font.pixelSize: 12
                     }
+
+                    // Catch-up bar and questions: the bar across the foot while in catch-up.
+                    CatchupControlsBar {
+                        objectName: "liveCatchupBar"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: implicitHeight
+                        visible: playerState.catchupBarShown
+                        bar: playerState.catchupBar
+                    }
                 }
             }
         }
@@ -234,5 +245,24 @@ FocusScope {
         anchors.fill: parent
         z: 10
         host: playerState.sheetHost
+    }
+
+    // Catch-up bar and questions: the failed replay above the player, the stop question above
+    // everything.
+    CatchupPlaybackErrorOverlay {
+        objectName: "liveCatchupError"
+        anchors.fill: parent
+        z: 20
+        visible: playerState.catchupErrorShown && playerState.hasController
+        focus: visible
+        overlay: playerState.catchupError
+    }
+    CatchupStopConfirmOverlay {
+        objectName: "liveCatchupStopConfirm"
+        anchors.fill: parent
+        z: 30
+        visible: playerState.catchupStopConfirmVisible
+        focus: visible
+        question: playerState.catchupStopConfirm
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,6 +24,7 @@
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/settings/settings_providers.h"
+#include "launched.h"
 #include "live/live_player_screen_view_model.h"
 #include "live/player_aspect_ratio_button.h"
 #include "playback/controllers/live_player_controller.h"
@@ -83,6 +85,7 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
       LivePlayerScreenViewModel::Options options;
       options.runtime = timeline.runtime(players.factory());
       options.runtime.gate = &gate;
+      options.steadyClock = &timeline;
       return options;
     });
     routeListener = router->addListener([this] {
@@ -330,6 +333,49 @@ TEST_F(LivePlayerScreenTest, ThePicturePickerTakesTheFocusWithDownAndOkStores) {
   EXPECT_EQ(button->tooltip(), QStringLiteral("Format imagine (4:3)"));
   auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
   EXPECT_EQ(screenState->aspectRatioMode(), QStringLiteral("ratio4x3")) << "the picture follows";
+  EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
+  EXPECT_EQ(router->location(), "/player");
+}
+
+// Catch-up bar and questions: the stop question with keys, from a replay of the first channel's
+// programme that ended two minutes before the fake "now".
+TEST_F(LivePlayerScreenTest, BackInCatchupAsksOnContinueAndTheStopButtonGoesLive) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screenState);
+  auto controller = screenState->controller();
+  data::EpgEntry programme;
+  programme.title = "Știrile";
+  programme.stopTimestamp = timeline.nowMs() / 1000 - 120;
+  programme.startTimestamp = programme.stopTimestamp - 600;
+  programme.start = QDateTime::fromSecsSinceEpoch(programme.startTimestamp)
+                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                        .toStdString();
+  data::LiveStream archive = streams[0];
+  archive.tvArchive = true;
+  archive.tvArchiveDuration = 3;
+  playback::testing::launch(controller->playCatchup(archive, programme, controller->streams(), 0));
+  advance(2s);
+  ASSERT_TRUE(controller->isReady());
+  ASSERT_TRUE(screenState->catchupMode());
+  EXPECT_TRUE(shown("liveCatchupBar"));
+  EXPECT_EQ(text("catchupBarTitle"), "Știrile");
+
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(shown("liveCatchupStopConfirm"));
+  EXPECT_EQ(test::activeFocusName(*window), "catchupStopContinue");
+  advance(500ms);
+  key(Qt::Key_Right);
+  EXPECT_EQ(test::activeFocusName(*window), "catchupStopConfirm");
+  key(Qt::Key_Right);
+  EXPECT_EQ(test::activeFocusName(*window), "catchupStopConfirm") << "focus is not lost";
+  key(Qt::Key_Return);
+  advance(2s);
+  EXPECT_FALSE(shown("liveCatchupStopConfirm"));
+  EXPECT_FALSE(screenState->catchupMode());
+  EXPECT_FALSE(shown("liveCatchupBar"));
+  EXPECT_EQ(screenState->overlayLevel(), 1);
   EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
   EXPECT_EQ(router->location(), "/player");
 }
