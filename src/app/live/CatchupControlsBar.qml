@@ -22,18 +22,24 @@ Rectangle {
         anchors.rightMargin: 24
         spacing: 8
 
-        Row {
+        Item {
             width: column.width
-            spacing: 12
+            height: Math.max(titles.implicitHeight, badge.height, 24)
             TvLineIcon {
+                id: replayIcon
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 kind: "replay"
                 size: 22
                 color: FixedColors.infoText
             }
             Column {
+                id: titles
+                anchors.left: replayIcon.right
+                anchors.leftMargin: 12
+                anchors.right: badge.left
+                anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                width: column.width - 22 - badge.width - 24
                 Text {
                     objectName: "catchupBarTitle"
                     width: parent.width
@@ -59,6 +65,7 @@ Rectangle {
             Rectangle {
                 id: badge
                 objectName: "catchupBarBadge"
+                anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: badgeText.implicitWidth + 12
                 height: badgeText.implicitHeight + 6
@@ -82,6 +89,10 @@ Rectangle {
             id: slider
             objectName: "catchupBarSlider"
             width: column.width
+            height: 20
+            padding: 0
+            leftPadding: 7
+            rightPadding: 7
             visible: root.bar !== null && root.bar.hasTotal
             focusPolicy: Qt.NoFocus
             from: 0

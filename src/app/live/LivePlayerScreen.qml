@@ -124,7 +124,8 @@ FocusScope {
                         objectName: "liveError"
                         anchors.centerIn: parent
                         width: parent.width * 0.8
-                        visible: playerState.videoState === LivePlayerScreenViewModel.Error
+                        // The failed replay's own overlay tells it instead.
+                        visible: playerState.videoState === LivePlayerScreenViewModel.Error && !playerState.catchupErrorShown
                         text: playerState.errorText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
