@@ -26,6 +26,8 @@
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "live/live_player_screen_view_model.h"
+#include "playback/controllers/controller_steps.h"
+#include "playback/controllers/live_player_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/mpv_options.h"
 #include "playback/playback_connection_registry.h"
@@ -228,6 +230,55 @@ TEST_F(LivePlayerScreenPixels, TheGuideBarsBackdropBlendsBlackOverTheChannel) {
   root.reset();
   test::waitForFrames(*window, 3);
   EXPECT_FALSE(test::nearColour(pixel(), QColor(191, 0, 0), 16)) << "an empty view fails the check";
+}
+
+// Catch-up bar and questions: a replay started in the player shows its archive's colour; an
+// archive the server cannot find ends in the error overlay, whose "Înapoi la live" brings the
+// live channel's colour back.
+TEST_F(LivePlayerScreenPixels, AReplayShowsItsArchiveAMissingOneTheErrorAndBackToLiveTheLive) {
+  data::LiveStream live = channel(1);  // red
+  live.tvArchive = true;
+  live.tvArchiveDuration = 3;
+  data::LiveStream archive = channel(2);  // green
+  archive.tvArchive = true;
+  archive.tvArchiveDuration = 3;
+  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+  data::EpgEntry past;
+  past.title = "Emisiune trecută";
+  past.startTimestamp = now - 2 * 3600;
+  past.stopTimestamp = now - 3600;
+  past = past.withResolvedStartEnd();
+  openPlayer({live});
+  ASSERT_TRUE(waitForCentre(kRed));
+  ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; },
+                              kWaitMs));
+  auto* screen = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screen && screen->controller());
+  const auto replay = [&] {
+    playback::runDetached(screen->controller()->playCatchup(
+        archive, past, screen->controller()->streams(), screen->controller()->index()));
+  };
+  replay();
+  EXPECT_TRUE(waitForCentre(kGreen)) << test::centreColour(*window).name().toStdString();
+  EXPECT_TRUE(screen->catchupBarShown());
+
+  screen->catchupError()->activate(CatchupPlaybackErrorOverlay::LiveButton);
+  ASSERT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
+  server->setTimeshiftStatus(404);
+  replay();
+  ASSERT_TRUE(test::waitUntil([&] { return screen->catchupErrorShown(); }, kWaitMs));
+  ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "catchupErrorLive"; },
+                              kWaitMs));
+  const QColor covered = test::centreColour(*window);
+  EXPECT_FALSE(test::nearColour(covered, kGreen) || test::nearColour(covered, kRed))
+      << "the overlay covers the player: " << covered.name().toStdString();
+  test::pressKey(*window, Qt::Key_Return);
+  EXPECT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
+  EXPECT_FALSE(screen->catchupErrorShown());
+  EXPECT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; },
+                              kWaitMs));
+  EXPECT_EQ(server->connections().overlappingOpens(), 0)
+      << "each old stream closed before the next one opened:" << connectionTimes();
 }
 
 }  // namespace
