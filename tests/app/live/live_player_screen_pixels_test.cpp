@@ -57,6 +57,24 @@ data::LiveStream channel(std::int64_t id) {
       .num = id, .name = "Canal " + std::to_string(id), .streamId = id, .categoryId = "1"};
 }
 
+// A channel with three days of archive.
+data::LiveStream withArchive(std::int64_t id) {
+  data::LiveStream s = channel(id);
+  s.tvArchive = true;
+  s.tvArchiveDuration = 3;
+  return s;
+}
+
+// A programme that ended an hour ago by the wall clock, within the archive.
+data::EpgEntry endedAnHourAgo() {
+  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+  data::EpgEntry past;
+  past.title = "Emisiune trecută";
+  past.startTimestamp = now - 2 * 3600;
+  past.stopTimestamp = now - 3600;
+  return past.withResolvedStartEnd();
+}
+
 class LivePlayerScreenPixels : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test::SolidColourPixels::setUpSuite(); }
@@ -174,19 +192,10 @@ TEST_F(LivePlayerScreenPixels, AChannelPlaysWithoutSoundWhenNoAudioDeviceOpens) 
 TEST_F(LivePlayerScreenPixels, AReplayPlaysItsArchiveStreamsColourNotTheLiveChannels) {
   // The list's channel is red (stream 1); its archive is another stream, green (stream 2), as a
   // family channel's archive is. A programme that ended an hour ago, within the archive.
-  data::LiveStream live = channel(1);
-  live.tvArchive = true;
-  live.tvArchiveDuration = 3;
-  data::LiveStream archive = channel(2);
-  archive.tvArchive = true;
-  archive.tvArchiveDuration = 3;
-  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-  data::EpgEntry past;
-  past.title = "Emisiune trecută";
-  past.startTimestamp = now - 2 * 3600;
-  past.stopTimestamp = now - 3600;
-  past = past.withResolvedStartEnd();
-  ASSERT_TRUE(past.canReplayOn(archive, now)) << past.start;
+  const data::LiveStream live = withArchive(1);
+  const data::LiveStream archive = withArchive(2);
+  const data::EpgEntry past = endedAnHourAgo();
+  ASSERT_TRUE(past.canReplayOn(archive, QDateTime::currentSecsSinceEpoch())) << past.start;
   openPlayer({live}, frame::CatchupRequest{.channel = archive, .programme = past});
   EXPECT_TRUE(waitForCentre(kGreen)) << test::centreColour(*window).name().toStdString();
   EXPECT_GE(server->connections().labelled("archive 2").size(), 1u);
@@ -236,18 +245,9 @@ TEST_F(LivePlayerScreenPixels, TheGuideBarsBackdropBlendsBlackOverTheChannel) {
 // archive the server cannot find ends in the error overlay, whose "Înapoi la live" brings the
 // live channel's colour back.
 TEST_F(LivePlayerScreenPixels, AReplayShowsItsArchiveAMissingOneTheErrorAndBackToLiveTheLive) {
-  data::LiveStream live = channel(1);  // red
-  live.tvArchive = true;
-  live.tvArchiveDuration = 3;
-  data::LiveStream archive = channel(2);  // green
-  archive.tvArchive = true;
-  archive.tvArchiveDuration = 3;
-  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-  data::EpgEntry past;
-  past.title = "Emisiune trecută";
-  past.startTimestamp = now - 2 * 3600;
-  past.stopTimestamp = now - 3600;
-  past = past.withResolvedStartEnd();
+  const data::LiveStream live = withArchive(1);     // red
+  const data::LiveStream archive = withArchive(2);  // green
+  const data::EpgEntry past = endedAnHourAgo();
   openPlayer({live});
   ASSERT_TRUE(waitForCentre(kRed));
   ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; },
