@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "app/catalogue/live_rules_fixture.h"
