@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QTemporaryDir>
 
 #include "app/catalogue/live_rules_fixture.h"
+#include "catchup_fixtures.h"
 #include "data/local/database_helper.h"
 #include "fake_player.h"
 #include "fake_timeline.h"
@@ -56,18 +56,11 @@ class CatchupControlsBarTest : public catalogue::test::LiveRulesTest {
  protected:
   void SetUp() override {
     LiveRulesTest::SetUp();
-    const QDateTime start(QDate(2024, 3, 7), QTime(9, 0), Qt::LocalTime);
-    programme.title = "Știrile";
-    programme.start = "2024-03-07 09:00:00";
-    programme.end = "2024-03-07 09:59:59";
-    programme.startTimestamp = start.toSecsSinceEpoch();
-    programme.stopTimestamp = programme.startTimestamp + 3599;
-    archive = channel(7, "Pro TV HD");
-    archive.tvArchive = true;
-    archive.tvArchiveDuration = 3;
-    // Two hours after the programme ended: the whole of it lies in the archive.
-    timeline.advance(
-        std::chrono::milliseconds((programme.stopTimestamp + 7200) * 1000 - timeline.nowMs()));
+    // A programme of 59:59 that ended two hours before "now": all of it lies in the archive.
+    timeline.advance(std::chrono::hours(10));
+    programme = catchup_fixtures::endedBefore(timeline.nowMs(), std::chrono::hours(2),
+                                              std::chrono::seconds(3599));
+    archive = catchup_fixtures::withArchive(channel(7, "Pro TV HD"));
     players.script = [this](const QString&) {
       FakePlayerScript script;
       script.durationMs = playerDurationMs;

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "app/frame/frame_test_fixture.h"
+#include "catchup_fixtures.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
 #include "frame/guide/live_epg_transparency_preview_notifier.h"
 #include "frame/playback/playback_handoff_providers.h"
@@ -57,22 +58,11 @@ data::LiveStream channel(std::int64_t id) {
       .num = id, .name = "Canal " + std::to_string(id), .streamId = id, .categoryId = "1"};
 }
 
-// A channel with three days of archive.
-data::LiveStream withArchive(std::int64_t id) {
-  data::LiveStream s = channel(id);
-  s.tvArchive = true;
-  s.tvArchiveDuration = 3;
-  return s;
-}
-
-// A programme that ended an hour ago by the wall clock, within the archive.
+// A channel with three days of archive; a programme that ended an hour ago by the wall clock.
+data::LiveStream withArchive(std::int64_t id) { return catchup_fixtures::withArchive(channel(id)); }
 data::EpgEntry endedAnHourAgo() {
-  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-  data::EpgEntry past;
-  past.title = "Emisiune trecută";
-  past.startTimestamp = now - 2 * 3600;
-  past.stopTimestamp = now - 3600;
-  return past.withResolvedStartEnd();
+  return catchup_fixtures::endedBefore(QDateTime::currentMSecsSinceEpoch(), std::chrono::hours(1),
+                                       std::chrono::hours(1), "Emisiune trecută");
 }
 
 class LivePlayerScreenPixels : public ::testing::Test {

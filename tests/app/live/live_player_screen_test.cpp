@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +15,7 @@
 #include "app/catalogue/live_rules_fixture.h"
 #include "app/frame/frame_test_fixture.h"
 #include "catalogue/live_repository.h"
+#include "catchup_fixtures.h"
 #include "fake_player.h"
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
@@ -345,16 +345,8 @@ TEST_F(LivePlayerScreenTest, BackInCatchupAsksOnContinueAndTheStopButtonGoesLive
   auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
   ASSERT_TRUE(screenState);
   auto controller = screenState->controller();
-  data::EpgEntry programme;
-  programme.title = "Știrile";
-  programme.stopTimestamp = timeline.nowMs() / 1000 - 120;
-  programme.startTimestamp = programme.stopTimestamp - 600;
-  programme.start = QDateTime::fromSecsSinceEpoch(programme.startTimestamp)
-                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                        .toStdString();
-  data::LiveStream archive = streams[0];
-  archive.tvArchive = true;
-  archive.tvArchiveDuration = 3;
+  const data::EpgEntry programme = catchup_fixtures::endedBefore(timeline.nowMs(), 120s, 600s);
+  const data::LiveStream archive = catchup_fixtures::withArchive(streams[0]);
   playback::testing::launch(controller->playCatchup(archive, programme, controller->streams(), 0));
   advance(2s);
   ASSERT_TRUE(controller->isReady());

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 
 #include "app/catalogue/live_rules_fixture.h"
 #include "app/frame/frame_test_fixture.h"
 #include "catalogue/live_repository.h"
+#include "catchup_fixtures.h"
 #include "data/local/parental_settings_dao.h"
 #include "fake_player.h"
 #include "fake_timeline.h"
@@ -764,16 +764,8 @@ class LivePlayerCatchupTest : public LivePlayerScreenViewModelTest {
  protected:
   void startCatchup(bool waitReady = true) {
     open(channels(3), 1);
-    data::EpgEntry programme;
-    programme.title = "Știrile";
-    programme.stopTimestamp = timeline.nowMs() / 1000 - 120;
-    programme.startTimestamp = programme.stopTimestamp - 600;
-    programme.start = QDateTime::fromSecsSinceEpoch(programme.startTimestamp)
-                          .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                          .toStdString();
-    LiveStream archive = screen->controller()->streams()[1];
-    archive.tvArchive = true;
-    archive.tvArchiveDuration = 3;
+    const data::EpgEntry programme = catchup_fixtures::endedBefore(timeline.nowMs(), 120s, 600s);
+    const LiveStream archive = catchup_fixtures::withArchive(screen->controller()->streams()[1]);
     auto controller = screen->controller();
     startedAt = timeline.nowMs();
     launch(controller->playCatchup(archive, programme, controller->streams(), 1));
