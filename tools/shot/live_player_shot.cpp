@@ -16,7 +16,10 @@
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
+#include "live/live_player_screen_view_model.h"
 #include "live/player_aspect_ratio_button.h"
+#include "playback/controllers/controller_steps.h"
+#include "playback/controllers/live_player_controller.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
 #include "support/secure_store/in_memory_secure_store.h"
@@ -163,6 +166,10 @@ void LivePlayerShot::settle(QQuickWindow& window) {
     spinFor(1500);
     return;
   }
+  if (m_view.startsWith(QLatin1String("catchup-"))) {
+    settleCatchup(window);
+    return;
+  }
   if (m_view == QLatin1String("transparency")) {
     press(Qt::Key_Menu);
     press(Qt::Key_Down);
@@ -177,6 +184,41 @@ void LivePlayerShot::settle(QQuickWindow& window) {
     QCoreApplication::sendEvent(&window, &release);
   }
   spinFor(200);
+}
+
+// Catch-up bar and questions: the first channel replays a programme that ended ten minutes ago
+// ("catchup-bar", "catchup-stop" with the stop question over it), or one long out of the
+// archive, whose start fails ("catchup-error").
+void LivePlayerShot::settleCatchup(QQuickWindow& window) {
+  live::LivePlayerScreenViewModel* screen = nullptr;
+  for (QQuickItem* root : window.contentItem()->childItems()) {
+    screen = root->findChild<live::LivePlayerScreenViewModel*>();
+    if (screen) break;
+  }
+  if (!screen || !screen->controller()) return;
+  const std::shared_ptr<playback::LivePlayerController> controller = screen->controller();
+  const bool failing = m_view == QLatin1String("catchup-error");
+  const QDateTime stop = QDateTime::currentDateTime().addSecs(failing ? -10 * 24 * 3600 : -10 * 60);
+  data::EpgEntry programme;
+  programme.title = "Știrile de la ora 5";
+  programme.startTimestamp = stop.toSecsSinceEpoch() - 45 * 60;
+  programme.stopTimestamp = stop.toSecsSinceEpoch();
+  programme.start = QDateTime::fromSecsSinceEpoch(programme.startTimestamp)
+                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                        .toStdString();
+  programme.end = stop.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+  data::LiveStream archive = controller->streams().front();
+  archive.tvArchive = true;
+  archive.tvArchiveDuration = 3;
+  playback::runDetached(controller->playCatchup(archive, programme, controller->streams(), 0));
+  spinFor(4000);
+  if (m_view == QLatin1String("catchup-stop")) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &up);
+  }
+  spinFor(500);
 }
 
 }  // namespace tarvio::shot

@@ -37,8 +37,9 @@ class LivePlayerShot {
   bool start(QString* error);
   // Once the scene shows: waits for the first picture, then types "12" ("" view), shows the
   // programme details over the guide bar ("details") or opens the guide transparency sheet
-  // ("transparency"), the picture-format picker ("picker") or the guide and archive panel
-  // ("archive").
+  // ("transparency"), the picture-format picker ("picker"), the guide and archive panel
+  // ("archive"), or replays a programme with the catch-up bar ("catchup-bar"), the stop question
+  // ("catchup-stop") or a failed replay ("catchup-error").
   void settle(QQuickWindow& window);
   void setView(QString view) { m_view = std::move(view); }
   // Waits until the player's keys have the focus (the start has ended).
@@ -50,6 +51,8 @@ class LivePlayerShot {
   frame::ServiceScope* services() const { return m_services.get(); }
 
  private:
+  void settleCatchup(QQuickWindow& window);
+
   bool m_hls;
   QString m_view;
   QTemporaryDir m_dir;

@@ -124,7 +124,8 @@ FocusScope {
                         objectName: "liveError"
                         anchors.centerIn: parent
                         width: parent.width * 0.8
-                        visible: playerState.videoState === LivePlayerScreenViewModel.Error
+                        // The failed replay's own overlay tells it instead.
+                        visible: playerState.videoState === LivePlayerScreenViewModel.Error && !playerState.catchupErrorShown
                         text: playerState.errorText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
@@ -223,6 +224,17 @@ FocusScope {
                         font.family: "monospace"
                         font.pixelSize: 12
                     }
+
+                    // Catch-up bar and questions: the bar across the foot while in catch-up.
+                    CatchupControlsBar {
+                        objectName: "liveCatchupBar"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: implicitHeight
+                        visible: playerState.catchupBarShown
+                        bar: playerState.catchupBar
+                    }
                 }
             }
         }
@@ -253,5 +265,24 @@ FocusScope {
         anchors.fill: parent
         z: 10
         host: playerState.sheetHost
+    }
+
+    // Catch-up bar and questions: the failed replay above the player, the stop question above
+    // everything.
+    CatchupPlaybackErrorOverlay {
+        objectName: "liveCatchupError"
+        anchors.fill: parent
+        z: 20
+        visible: playerState.catchupErrorShown && playerState.hasController
+        focus: visible
+        overlay: playerState.catchupError
+    }
+    CatchupStopConfirmOverlay {
+        objectName: "liveCatchupStopConfirm"
+        anchors.fill: parent
+        z: 30
+        visible: playerState.catchupStopConfirmVisible
+        focus: visible
+        question: playerState.catchupStopConfirm
     }
 }

@@ -4,17 +4,25 @@
 
 namespace tarvio::live {
 
-LiveCatchupFlow::LiveCatchupFlow(OneShotTimers timers, std::function<void()> changed)
-    : m_timers(std::move(timers)), m_changed(std::move(changed)) {}
+LiveCatchupFlow::LiveCatchupFlow(OneShotTimers timers, std::function<void()> changed,
+                                 std::function<bool()> inCatchup)
+    : m_timers(std::move(timers)),
+      m_changed(std::move(changed)),
+      m_inCatchup(std::move(inCatchup)) {}
 
 void LiveCatchupFlow::revealBar() {
+  showBar();
+  hideBarLater();
+}
+
+void LiveCatchupFlow::showBar() {
   m_barVisible = true;
   if (m_changed) m_changed();
-  hideBarLater();
 }
 
 void LiveCatchupFlow::hideBarLater() {
   m_barTimer = m_timers(kBarTimeout, [this] {
+    if (m_inCatchup && !m_inCatchup()) return;
     m_barVisible = false;
     if (m_changed) m_changed();
   });

@@ -16,12 +16,16 @@ class LiveCatchupFlow {
  public:
   static constexpr std::chrono::milliseconds kBarTimeout{6000};
 
-  // `changed` after the bar shows or hides.
-  LiveCatchupFlow(OneShotTimers timers, std::function<void()> changed);
+  // `changed` after the bar shows or hides. A hide falls due only while `inCatchup` holds
+  // (empty: always).
+  LiveCatchupFlow(OneShotTimers timers, std::function<void()> changed,
+                  std::function<bool()> inCatchup = {});
 
   bool barVisible() const { return m_barVisible; }
   // Shows the bar and hides it after kBarTimeout.
   void revealBar();
+  // Shows the bar; its time-out stays as it is.
+  void showBar();
   // Leaves the bar as it is and hides it after kBarTimeout.
   void hideBarLater();
 
@@ -33,6 +37,7 @@ class LiveCatchupFlow {
  private:
   OneShotTimers m_timers;
   std::function<void()> m_changed;
+  std::function<bool()> m_inCatchup;
   std::shared_ptr<void> m_barTimer;
   bool m_barVisible = true;
   bool m_startHandled = false;

@@ -158,6 +158,7 @@ LivePlayerScreenViewModel::LivePlayerScreenViewModel(QObject* parent) : ScopedVi
     m_afterFrame = std::move(options.afterFrame);
     m_timers = std::move(options.timers);
     if (options.wallClock) m_wallClock = options.wallClock;
+    if (options.steadyClock) m_steadyClock = options.steadyClock;
   } else {
     // The runtime keeps the wall clock: the controller judges a replay's archive window by it.
     m_timers = eventLoopTimer;
@@ -173,6 +174,7 @@ LivePlayerScreenViewModel::LivePlayerScreenViewModel(support::state::ProviderCon
       m_afterFrame(std::move(options.afterFrame)),
       m_timers(std::move(options.timers)) {
   if (options.wallClock) m_wallClock = options.wallClock;
+  if (options.steadyClock) m_steadyClock = options.steadyClock;
   attach();
   guardPops();
 }
@@ -212,6 +214,7 @@ void LivePlayerScreenViewModel::attach() {
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
       partTimers());
   m_epgBar = std::make_unique<PlayerEpgBar>(m_container, *m_wallClock, partTimers());
+  makeCatchupParts();
   // The keys come back to the player once the last sheet has closed.
   connect(m_sheets.get(), &ui::TvSheetHost::changed, this, [this] {
     if (m_sheets && !m_sheets->hasSheet()) refocusPlayerKeys();
@@ -258,6 +261,7 @@ void LivePlayerScreenViewModel::rebuild() {
   if (gone()) return;
   syncEpgBar();
   syncArchivePanel();
+  syncCatchupParts();
   emit changed();
 }
 
@@ -1168,37 +1172,99 @@ void LivePlayerScreenViewModel::closeArchiveEpgPanel() {
   refocusPlayerKeys();
 }
 
-void LivePlayerScreenViewModel::confirmStopCatchup() {
+// Catch-up bar and questions ---------------------------------------------------------------
+
+void LivePlayerScreenViewModel::makeCatchupParts() {
+  m_catchupBar = std::make_unique<CatchupControlsBar>();
+  m_stopConfirm = std::make_unique<CatchupStopConfirmOverlay>(
+      *m_steadyClock, [this] { onCatchupStopDismissed(); },
+      [this] { runDetached(onCatchupStopConfirmed()); });
+  m_catchupError = std::make_unique<CatchupPlaybackErrorOverlay>(
+      [this] { runDetached(abortFailedCatchup()); },
+      [this] { runDetached(abortFailedCatchup(true)); });
+}
+
+void LivePlayerScreenViewModel::syncCatchupParts() {
+  if (!m_catchupBar) return;
+  const bool catchup = catchupMode();
+  m_catchupBar->setInputs(catchup ? m_controller->catchupEntry() : std::nullopt,
+                          catchup ? m_controller : nullptr);
+  const bool failed = catchupFailed();
+  if (failed && !m_catchupErrorOpen) {
+    m_catchupError->open(errorText());
+  } else if (failed) {
+    m_catchupError->setMessage(errorText());
+  }
+  m_catchupErrorOpen = failed;
+}
+
+bool LivePlayerScreenViewModel::catchupBarShown() const {
+  return catchupMode() && m_catchup.barVisible() && !archivePanelVisible() && !quickListVisible();
+}
+
+void LivePlayerScreenViewModel::confirmStopCatchup() { openCatchupStopConfirm(); }
+
+void LivePlayerScreenViewModel::openCatchupStopConfirm() {
+  if (gone() || catchupStopConfirmVisible()) return;
   m_suppressNextPop = true;
+  PlayerBackGuard::suppressShellBack();
+  m_stopConfirm->open();
   m_overlay.ask();
 }
 
 void LivePlayerScreenViewModel::onCatchupStopDismissed() {
+  if (gone()) return;
   m_overlay.dismissQuestion();
   refocusPlayerKeys();
 }
 
 QCoro::Task<void> LivePlayerScreenViewModel::onCatchupStopConfirmed() {
-  m_overlay.dismissQuestion();
-  co_await abortFailedCatchup();
-}
-
-// Back to the live channel, the overlay at level 1 and the focus on the player's keys.
-QCoro::Task<void> LivePlayerScreenViewModel::abortFailedCatchup() {
   const support::LifeToken::Watch alive = m_alive.watch();
+  if (gone()) co_return;
+  m_overlay.dismissQuestion();
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (controller) co_await controller->switchToLive();
   if (!alive.alive()) co_return;
   revealOverlayLevel1();
+  // The question held the focus: the keys take it back.
   refocusPlayerKeys();
+  rebuild();
+}
+
+QCoro::Task<void> LivePlayerScreenViewModel::abortFailedCatchup(bool reopenArchive) {
+  const support::LifeToken::Watch alive = m_alive.watch();
+  std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  if (controller) co_await controller->switchToLive();
+  if (!alive.alive()) co_return;
+  m_overlay.dismissQuestion();
+  m_catchup.showBar();
+  revealOverlayLevel1();
+  afterFrame([this, reopenArchive] {
+    if (reopenArchive) {
+      openArchiveEpgPanel();
+    } else if (!m_overlay.panelOnTop()) {
+      emit focusKeysRequested();
+    }
+  });
 }
 
 void LivePlayerScreenViewModel::onCatchupPlaybackStarted() {
+  if (gone()) return;
   m_overlay.hideInfo();
-  revealCatchupBar();
+  m_catchup.showBar();
+  scheduleCatchupBarAutoHide();
 }
 
-void LivePlayerScreenViewModel::revealCatchupBar() { m_catchup.revealBar(); }
+void LivePlayerScreenViewModel::revealCatchupBar() {
+  if (gone()) return;
+  m_catchup.showBar();
+  scheduleCatchupBarAutoHide();
+}
+
+void LivePlayerScreenViewModel::scheduleCatchupBarAutoHide() {
+  if (gone() || !m_controller || !catchupMode()) return;
+  m_catchup.hideBarLater();
+}
 
 void LivePlayerScreenViewModel::openEpgTransparencyEditor() {
   // 1: the bar and the details stay visible behind the sheet.

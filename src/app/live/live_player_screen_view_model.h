@@ -23,6 +23,9 @@
 #include "data/records/parental_config.h"
 #include "frame/common/scoped_view_model.h"
 #include "live/app_video_size_binder.h"
+#include "live/catchup_controls_bar.h"
+#include "live/catchup_playback_error_overlay.h"
+#include "live/catchup_stop_confirm_overlay.h"
 #include "live/live_catchup_flow.h"
 #include "live/live_channel_zapper.h"
 #include "live/live_guide_cache.h"
@@ -107,6 +110,15 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::live::PlayerArchiveEpgOverlay* archivePanel READ archivePanel NOTIFY
                  archivePanelChanged)
   Q_PROPERTY(QString archivePanelKey READ archivePanelKey NOTIFY archivePanelChanged)
+  // Catch-up bar and questions
+  Q_PROPERTY(tarvio::live::CatchupControlsBar* catchupBar READ catchupBar CONSTANT)
+  // The bar in catch-up while neither the archive panel nor the quick list is open.
+  Q_PROPERTY(bool catchupBarShown READ catchupBarShown NOTIFY changed)
+  Q_PROPERTY(
+      tarvio::live::CatchupStopConfirmOverlay* catchupStopConfirm READ catchupStopConfirm CONSTANT)
+  Q_PROPERTY(tarvio::live::CatchupPlaybackErrorOverlay* catchupError READ catchupError CONSTANT)
+  // A catch-up start failed: the error overlay holds the keys until the viewer leaves it.
+  Q_PROPERTY(bool catchupErrorShown READ catchupErrorShown NOTIFY changed)
 
  public:
   // The picture (bound while its channel still loads), the spinner until the first start, the
@@ -130,6 +142,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
     OneShotTimers timers;
     // The guide bar's clock and the programmes' progress; none: the system's wall clock.
     const support::Clock* wallClock = nullptr;
+    // Short guards (the stop question's first Back); none: the system's steady clock.
+    const support::Clock* steadyClock = nullptr;
   };
 
   // QML: the frame's container and the standard runtime (or what a test set below).
@@ -196,12 +210,17 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void showPlayerOptions();
   void openArchiveEpgPanel();
   void closeArchiveEpgPanel();
+  // Catch-up bar and questions
   void confirmStopCatchup();
+  void openCatchupStopConfirm();
   void onCatchupStopDismissed();
   QCoro::Task<void> onCatchupStopConfirmed();
-  QCoro::Task<void> abortFailedCatchup();
+  // Back to live, the overlay at level 1; after the next frame the archive panel again or the
+  // focus on the player's keys.
+  QCoro::Task<void> abortFailedCatchup(bool reopenArchive = false);
   void onCatchupPlaybackStarted();
   void revealCatchupBar();
+  void scheduleCatchupBarAutoHide();
   void openEpgTransparencyEditor();
 
   // Guide and archive panel
@@ -242,6 +261,12 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
     return m_overlay.isOpen(LivePlayerOverlay::Layer::StopConfirm);
   }
   bool catchupBarVisible() const { return m_catchup.barVisible(); }
+  // Catch-up bar and questions
+  CatchupControlsBar* catchupBar() const { return m_catchupBar.get(); }
+  bool catchupBarShown() const;
+  CatchupStopConfirmOverlay* catchupStopConfirm() const { return m_stopConfirm.get(); }
+  CatchupPlaybackErrorOverlay* catchupError() const { return m_catchupError.get(); }
+  bool catchupErrorShown() const { return catchupFailed(); }
   bool optionsVisible() const { return m_options.visible(); }
   bool keysTakeInitialFocus() const;
   QString keysFocusLabel() const { return QStringLiteral("live_player_keys"); }
@@ -307,6 +332,10 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void applyWindowChange();
   void popRoute();
   bool catchupFailed() const;
+  // Catch-up bar and questions: the bar's inputs and the error overlay's text follow the
+  // controller.
+  void makeCatchupParts();
+  void syncCatchupParts();
 
   // Long presses and keys.
   bool handleNormalKey(const ui::KeyStroke& stroke);
@@ -381,7 +410,7 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   LiveGuideCache m_guides;
   LiveQuickList m_quickList;
   LivePlayerOptionsMenu m_options;
-  LiveCatchupFlow m_catchup{partTimers(), [this] { rebuild(); }};
+  LiveCatchupFlow m_catchup{partTimers(), [this] { rebuild(); }, [this] { return catchupMode(); }};
   std::shared_ptr<void> m_epgPrefetchTimer;
   bool m_exiting = false;
   bool m_suppressNextPop = false;
@@ -403,6 +432,12 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::vector<support::state::Subscription> m_archivePanelWatches;
   bool m_archivePanelOpening = false;
   bool m_archivePanelSyncQueued = false;
+  // Catch-up bar and questions
+  const support::Clock* m_steadyClock = &support::Clock::steady();
+  bool m_catchupErrorOpen = false;
+  std::unique_ptr<CatchupStopConfirmOverlay> m_stopConfirm;
+  std::unique_ptr<CatchupPlaybackErrorOverlay> m_catchupError;
+  std::unique_ptr<CatchupControlsBar> m_catchupBar;
 };
 
 }  // namespace tarvio::live

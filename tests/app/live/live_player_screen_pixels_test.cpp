@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "app/frame/frame_test_fixture.h"
+#include "catchup_fixtures.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
 #include "frame/guide/live_epg_transparency_preview_notifier.h"
 #include "frame/playback/playback_handoff_providers.h"
@@ -27,6 +28,8 @@
 #include "frame/settings/app_preferences_provider.h"
 #include "guide_panel.h"
 #include "live/live_player_screen_view_model.h"
+#include "playback/controllers/controller_steps.h"
+#include "playback/controllers/live_player_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/mpv_options.h"
 #include "playback/playback_connection_registry.h"
@@ -54,6 +57,13 @@ const QColor kGreen(0, 255, 0);
 data::LiveStream channel(std::int64_t id) {
   return data::LiveStream{
       .num = id, .name = "Canal " + std::to_string(id), .streamId = id, .categoryId = "1"};
+}
+
+// A channel with three days of archive; a programme that ended an hour ago by the wall clock.
+data::LiveStream withArchive(std::int64_t id) { return catchup_fixtures::withArchive(channel(id)); }
+data::EpgEntry endedAnHourAgo() {
+  return catchup_fixtures::endedBefore(QDateTime::currentMSecsSinceEpoch(), std::chrono::hours(1),
+                                       std::chrono::hours(1), "Emisiune trecută");
 }
 
 class LivePlayerScreenPixels : public ::testing::Test {
@@ -176,19 +186,10 @@ TEST_F(LivePlayerScreenPixels, AChannelPlaysWithoutSoundWhenNoAudioDeviceOpens) 
 TEST_F(LivePlayerScreenPixels, AReplayPlaysItsArchiveStreamsColourNotTheLiveChannels) {
   // The list's channel is red (stream 1); its archive is another stream, green (stream 2), as a
   // family channel's archive is. A programme that ended an hour ago, within the archive.
-  data::LiveStream live = channel(1);
-  live.tvArchive = true;
-  live.tvArchiveDuration = 3;
-  data::LiveStream archive = channel(2);
-  archive.tvArchive = true;
-  archive.tvArchiveDuration = 3;
-  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-  data::EpgEntry past;
-  past.title = "Emisiune trecută";
-  past.startTimestamp = now - 2 * 3600;
-  past.stopTimestamp = now - 3600;
-  past = past.withResolvedStartEnd();
-  ASSERT_TRUE(past.canReplayOn(archive, now)) << past.start;
+  const data::LiveStream live = withArchive(1);
+  const data::LiveStream archive = withArchive(2);
+  const data::EpgEntry past = endedAnHourAgo();
+  ASSERT_TRUE(past.canReplayOn(archive, QDateTime::currentSecsSinceEpoch())) << past.start;
   openPlayer({live}, frame::CatchupRequest{.channel = archive, .programme = past});
   EXPECT_TRUE(waitForCentre(kGreen)) << test::centreColour(*window).name().toStdString();
   EXPECT_GE(server->connections().labelled("archive 2").size(), 1u);
@@ -286,6 +287,46 @@ TEST_F(LivePlayerScreenPixels, LeftDimsThePictureAndShowsThePanelWithTheProgramm
   test::pressKey(*window, Qt::Key_Right);
   EXPECT_TRUE(test::waitUntil([&] { return test::nearColour(pixel(picture), kRed, 16); }, kWaitMs))
       << pixel(picture).name().toStdString();
+}
+
+// Catch-up bar and questions: a replay started in the player shows its archive's colour; an
+// archive the server cannot find ends in the error overlay, whose "Înapoi la live" brings the
+// live channel's colour back.
+TEST_F(LivePlayerScreenPixels, AReplayShowsItsArchiveAMissingOneTheErrorAndBackToLiveTheLive) {
+  const data::LiveStream live = withArchive(1);     // red
+  const data::LiveStream archive = withArchive(2);  // green
+  const data::EpgEntry past = endedAnHourAgo();
+  openPlayer({live});
+  ASSERT_TRUE(waitForCentre(kRed));
+  ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; },
+                              kWaitMs));
+  auto* screen = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screen && screen->controller());
+  const auto replay = [&] {
+    playback::runDetached(screen->controller()->playCatchup(
+        archive, past, screen->controller()->streams(), screen->controller()->index()));
+  };
+  replay();
+  EXPECT_TRUE(waitForCentre(kGreen)) << test::centreColour(*window).name().toStdString();
+  EXPECT_TRUE(screen->catchupBarShown());
+
+  screen->catchupError()->activate(CatchupPlaybackErrorOverlay::LiveButton);
+  ASSERT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
+  server->setTimeshiftStatus(404);
+  replay();
+  ASSERT_TRUE(test::waitUntil([&] { return screen->catchupErrorShown(); }, kWaitMs));
+  ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "catchupErrorLive"; },
+                              kWaitMs));
+  const QColor covered = test::centreColour(*window);
+  EXPECT_FALSE(test::nearColour(covered, kGreen) || test::nearColour(covered, kRed))
+      << "the overlay covers the player: " << covered.name().toStdString();
+  test::pressKey(*window, Qt::Key_Return);
+  EXPECT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
+  EXPECT_FALSE(screen->catchupErrorShown());
+  EXPECT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; },
+                              kWaitMs));
+  EXPECT_EQ(server->connections().overlappingOpens(), 0)
+      << "each old stream closed before the next one opened:" << connectionTimes();
 }
 
 }  // namespace

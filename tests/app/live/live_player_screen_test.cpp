@@ -16,6 +16,7 @@
 #include "app/catalogue/live_rules_fixture.h"
 #include "app/frame/frame_test_fixture.h"
 #include "catalogue/live_repository.h"
+#include "catchup_fixtures.h"
 #include "fake_player.h"
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
@@ -26,6 +27,7 @@
 #include "frame/session/auth_providers.h"
 #include "frame/settings/settings_providers.h"
 #include "guide_panel.h"
+#include "launched.h"
 #include "live/live_player_screen_view_model.h"
 #include "live/player_archive_epg_overlay.h"
 #include "live/player_aspect_ratio_button.h"
@@ -88,6 +90,7 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
       LivePlayerScreenViewModel::Options options;
       options.runtime = timeline.runtime(players.factory());
       options.runtime.gate = &gate;
+      options.steadyClock = &timeline;
       return options;
     });
     routeListener = router->addListener([this] {
@@ -443,6 +446,41 @@ TEST_F(LivePlayerScreenTest, LeftOpensTheGuidePanelOnTheProgrammeOnAirAndOkRepla
   EXPECT_FALSE(screenState->archivePanelVisible());
   EXPECT_EQ(screenState->controller()->catchupEntry()->title, "Emisiunea 5");
   EXPECT_TRUE(until([&] { return screenState->catchupBarVisible(); }));
+}
+
+// Catch-up bar and questions: the stop question with keys, from a replay of the first channel's
+// programme that ended two minutes before the fake "now".
+TEST_F(LivePlayerScreenTest, BackInCatchupAsksOnContinueAndTheStopButtonGoesLive) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screenState);
+  auto controller = screenState->controller();
+  const data::EpgEntry programme = catchup_fixtures::endedBefore(timeline.nowMs(), 120s, 600s);
+  const data::LiveStream archive = catchup_fixtures::withArchive(streams[0]);
+  playback::testing::launch(controller->playCatchup(archive, programme, controller->streams(), 0));
+  advance(2s);
+  ASSERT_TRUE(controller->isReady());
+  ASSERT_TRUE(screenState->catchupMode());
+  EXPECT_TRUE(shown("liveCatchupBar"));
+  EXPECT_EQ(text("catchupBarTitle"), "Știrile");
+
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(shown("liveCatchupStopConfirm"));
+  EXPECT_EQ(test::activeFocusName(*window), "catchupStopContinue");
+  advance(500ms);
+  key(Qt::Key_Right);
+  EXPECT_EQ(test::activeFocusName(*window), "catchupStopConfirm");
+  key(Qt::Key_Right);
+  EXPECT_EQ(test::activeFocusName(*window), "catchupStopConfirm") << "focus is not lost";
+  key(Qt::Key_Return);
+  advance(2s);
+  EXPECT_FALSE(shown("liveCatchupStopConfirm"));
+  EXPECT_FALSE(screenState->catchupMode());
+  EXPECT_FALSE(shown("liveCatchupBar"));
+  EXPECT_EQ(screenState->overlayLevel(), 1);
+  EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
+  EXPECT_EQ(router->location(), "/player");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/catalogue/live_rules_fixture.h"
 #include "app/frame/frame_test_fixture.h"
 #include "catalogue/live_repository.h"
+#include "catchup_fixtures.h"
 #include "data/local/parental_settings_dao.h"
 #include "fake_player.h"
 #include "fake_timeline.h"
@@ -165,7 +166,14 @@ class LivePlayerScreenViewModelTest : public catalogue::test::LiveRulesTest {
     LivePlayerScreenViewModel::Options options;
     options.runtime = timeline.runtime(players.factory());
     options.runtime.gate = &playbackGate;
-    options.afterFrame = [](std::function<void()> action) { action(); };
+    options.afterFrame = [this](std::function<void()> action) {
+      if (holdFrames) {
+        heldFrames.push_back(std::move(action));
+      } else {
+        action();
+      }
+    };
+    options.steadyClock = &timeline;
     screen = std::make_unique<LivePlayerScreenViewModel>(*container, std::move(options));
     QObject::connect(screen.get(), &LivePlayerScreenViewModel::focusKeysRequested,
                      [this] { ++focusRequests; });
@@ -211,6 +219,14 @@ class LivePlayerScreenViewModelTest : public catalogue::test::LiveRulesTest {
   bool leastGate = false;  // the gate as shipped instead of the scripted answer
   data::OverlayTimeout overlayTimeout = data::OverlayTimeout::sec5;
   int focusRequests = 0;
+  // Frames drawn by hand: while held, work for after the next frame waits for drawFrame().
+  bool holdFrames = false;
+  std::vector<std::function<void()>> heldFrames;
+  void drawFrame() {
+    std::vector<std::function<void()>> due = std::move(heldFrames);
+    heldFrames.clear();
+    for (auto& step : due) step();
+  }
 };
 
 TEST_F(LivePlayerScreenViewModelTest, StartsTheSessionChannelOnceRevealsTheOverlayThenHidesIt) {
@@ -1072,6 +1088,154 @@ INSTANTIATE_TEST_SUITE_P(Devices, LivePlayerScreenWindowTest, ::testing::Values(
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "FireTv" : "Desktop";
                          });
+
+// Catch-up bar and questions -------------------------------------------------------------------
+
+// The screen in catch-up: an archived programme of channel 102, ten minutes long and ended two
+// minutes before the fake "now", started as a panel would start it.
+class LivePlayerCatchupTest : public LivePlayerScreenViewModelTest {
+ protected:
+  void startCatchup(bool waitReady = true) {
+    open(channels(3), 1);
+    const data::EpgEntry programme = catchup_fixtures::endedBefore(timeline.nowMs(), 120s, 600s);
+    const LiveStream archive = catchup_fixtures::withArchive(screen->controller()->streams()[1]);
+    auto controller = screen->controller();
+    startedAt = timeline.nowMs();
+    launch(controller->playCatchup(archive, programme, controller->streams(), 1));
+    if (!waitReady) return;
+    QElapsedTimer real;
+    real.start();
+    while (!controller->isReady() && real.elapsed() < 10000) advance(200ms);
+    ASSERT_TRUE(screen->catchupMode());
+    ASSERT_TRUE(controller->isReady()) << controller->errorMessage().value_or("");
+  }
+
+  bool archivePlaying() const { return players.opened.back()->uri.contains("timeshift"); }
+  // Moves the fake time on to `at` after the catch-up start.
+  void advanceToSinceStart(std::chrono::milliseconds at) {
+    advance(std::chrono::milliseconds(startedAt + at.count() - timeline.nowMs()));
+  }
+
+  std::int64_t startedAt = 0;
+};
+
+TEST_F(LivePlayerCatchupTest, TheBarShowsAtTheStartHidesAfterSixSecondsAndSeekKeysBringItBack) {
+  startCatchup();
+  EXPECT_TRUE(screen->catchupBarShown());
+  EXPECT_FALSE(screen->overlayVisible()) << "catch-up plays without the overlay";
+  EXPECT_EQ(screen->catchupBar()->title(), "Știrile");
+  EXPECT_TRUE(screen->catchupBar()->hasTotal());
+  ASSERT_LT(timeline.nowMs() - startedAt, 5000) << "started well inside the bar's time";
+  advanceToSinceStart(5900ms);
+  EXPECT_TRUE(screen->catchupBarShown());
+  advanceToSinceStart(6100ms);
+  EXPECT_FALSE(screen->catchupBarShown()) << "6 s after the start";
+  for (int key : {Qt::Key_Left, Qt::Key_Right}) {
+    SCOPED_TRACE(key);
+    tap(key);
+    EXPECT_TRUE(screen->catchupBarShown());
+    advance(5800ms);
+    EXPECT_TRUE(screen->catchupBarShown()) << "another 6 s from the key";
+    advance(400ms);
+    EXPECT_FALSE(screen->catchupBarShown());
+  }
+  // The quick list covers the bar.
+  screen->revealCatchupBar();
+  screen->openQuickList();
+  EXPECT_FALSE(screen->catchupBarShown());
+}
+
+TEST_F(LivePlayerCatchupTest, BackAsksTheQuestionDismissingKeepsTheReplayConfirmingGoesLive) {
+  startCatchup();
+  tap(Qt::Key_Escape);
+  ASSERT_TRUE(screen->catchupStopConfirmVisible()) << "Back in catch-up asks first";
+  EXPECT_TRUE(screen->suppressNextPop());
+  CatchupStopConfirmOverlay* question = screen->catchupStopConfirm();
+  EXPECT_EQ(question->focusIndex(), CatchupStopConfirmOverlay::ContinueButton);
+  EXPECT_FALSE(screen->keyEvent(true, Qt::Key_Up, 0, false)) << "the player's keys rest";
+  screen->keyEvent(false, Qt::Key_Up, 0, false);
+
+  // The Back that opened it, still held or bounced, is swallowed; a later one continues.
+  EXPECT_TRUE(question->handleKey(ui::KeyPhase::press, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_TRUE(screen->catchupStopConfirmVisible());
+  advance(500ms);
+  const int focusBefore = focusRequests;
+  EXPECT_TRUE(question->handleKey(ui::KeyPhase::press, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_FALSE(screen->catchupStopConfirmVisible());
+  EXPECT_TRUE(screen->catchupMode()) << "dismissing keeps the replay";
+  EXPECT_TRUE(archivePlaying());
+  EXPECT_GT(focusRequests, focusBefore) << "the player's keys take the focus back";
+
+  // Menu asks too; the stop button goes back to live with the overlay at level 1.
+  tap(Qt::Key_Menu);
+  ASSERT_TRUE(screen->catchupStopConfirmVisible());
+  EXPECT_TRUE(question->handleKey(ui::KeyPhase::press, Qt::Key_Right, Qt::NoModifier));
+  EXPECT_TRUE(question->handleKey(ui::KeyPhase::press, Qt::Key_Return, Qt::NoModifier));
+  advance(2s);
+  EXPECT_FALSE(screen->catchupStopConfirmVisible());
+  EXPECT_FALSE(screen->catchupMode());
+  EXPECT_FALSE(archivePlaying());
+  EXPECT_EQ(playingId(), 102) << "the live stream of the same channel";
+  EXPECT_EQ(screen->overlayLevel(), 1);
+  EXPECT_FALSE(screen->catchupBarShown());
+}
+
+TEST_F(LivePlayerCatchupTest, AFailedReplayShowsTheErrorAndLeavesForLiveOrTheArchivePanel) {
+  struct Case {
+    const char* name;
+    // The archive answers an error at once, or never opens (the controller's time-out).
+    bool hangs;
+    bool reopenArchive;
+  };
+  for (const Case& c : {Case{"an error, back to live", false, false},
+                        Case{"a hang, then the archive", true, true}}) {
+    SCOPED_TRACE(c.name);
+    players.script = [hangs = c.hangs](const QString& uri) {
+      playback::testing::FakePlayerScript script;
+      if (uri.contains("timeshift")) {
+        if (hangs) {
+          script.opensAfterMs.reset();
+        } else {
+          script.errorText = QStringLiteral("HTTP error 404 Not Found");
+        }
+      }
+      return script;
+    };
+    startCatchup(false);
+    QElapsedTimer real;
+    real.start();
+    while (!screen->catchupErrorShown() && real.elapsed() < 10000) advance(500ms);
+    ASSERT_TRUE(screen->catchupErrorShown());
+    EXPECT_FALSE(screen->catchupError()->message().isEmpty());
+    EXPECT_EQ(screen->catchupError()->focusIndex(), CatchupPlaybackErrorOverlay::LiveButton);
+    EXPECT_LE(timeline.nowMs() - players.opened.back()->openedAt,
+              playback::LivePlayerController::kCatchupInitTimeout.count() + 5000)
+        << "within the controller's time-out";
+    EXPECT_FALSE(screen->keyEvent(true, Qt::Key_Left, 0, false)) << "the player ignores keys";
+    screen->keyEvent(false, Qt::Key_Left, 0, false);
+    EXPECT_FALSE(screen->archivePanelVisible());
+
+    holdFrames = true;
+    const int focusBefore = focusRequests;
+    screen->catchupError()->activate(c.reopenArchive ? CatchupPlaybackErrorOverlay::ArchiveButton
+                                                     : CatchupPlaybackErrorOverlay::LiveButton);
+    advance(2s);
+    EXPECT_FALSE(screen->catchupMode());
+    EXPECT_FALSE(screen->catchupErrorShown());
+    EXPECT_EQ(playingId(), 102);
+    EXPECT_EQ(screen->overlayLevel(), 1);
+    EXPECT_FALSE(screen->archivePanelVisible()) << "nothing before the next frame";
+    holdFrames = false;
+    drawFrame();
+    EXPECT_EQ(screen->archivePanelVisible(), c.reopenArchive);
+    if (!c.reopenArchive) {
+      EXPECT_GT(focusRequests, focusBefore);
+    }
+    screen.reset();
+    timeline.settle();
+    players.script = {};
+  }
+}
 
 }  // namespace
 }  // namespace tarvio::live

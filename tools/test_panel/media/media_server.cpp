@@ -71,6 +71,7 @@ struct MediaServer::Impl {
   int port = 0;
   const Clock::time_point started = Clock::now();
   std::atomic<bool> stopping{false};
+  std::atomic<int> timeshiftStatus{0};
 
   mutable std::mutex mutex;  // guards log and files
   std::vector<MediaRequest> log;
@@ -276,6 +277,7 @@ struct MediaServer::Impl {
       const auto file = channelFile(res, [&] { return channelSegment(id, k); });
       if (file) res.set_content(*fileData(*file), "video/mp2t");
     };
+    panel.timeshiftStatus = [this] { return timeshiftStatus.load(); };
     panel.solidColours = options.solidColourLive || static_cast<bool>(options.channelNumber);
     panel.liveAsHls = options.panelLiveAsHls;
     panel.user = options.panelUser;
@@ -349,6 +351,8 @@ void MediaServer::setPipedAnswer(int instance, PipedAnswer answer) {
 std::string MediaServer::pipedInstanceUrl(int instance) const {
   return url(PipedRoutes::instancePath(instance));
 }
+
+void MediaServer::setTimeshiftStatus(int status) { m->timeshiftStatus = status; }
 
 const StreamConnectionLog& MediaServer::connections() const { return m->connections; }
 

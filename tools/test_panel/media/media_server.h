@@ -100,6 +100,9 @@ class MediaServer {
   std::string pipedInstanceUrl(int instance) const;
   // Stream connections from their first byte until they end.
   const StreamConnectionLog& connections() const;
+  // The archive route (/streaming/timeshift.php) answers this status with no body from now on,
+  // as a server missing the segment does; 0: it plays again.
+  void setTimeshiftStatus(int status);
 
  private:
   struct Impl;

@@ -67,6 +67,10 @@ void installPanelStreamRoutes(httplib::Server& server, PanelStreamHooks hooks) {
       res.status = 401;
       return;
     }
+    if (const int status = shared->timeshiftStatus ? shared->timeshiftStatus() : 0; status != 0) {
+      res.status = status;
+      return;
+    }
     // With solid colours an archive shows its stream's colour, as its live form does.
     const std::string stream = req.get_param_value("stream");
     if (shared->solidColours) {

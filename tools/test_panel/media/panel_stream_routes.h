@@ -25,6 +25,8 @@ struct PanelStreamHooks {
   std::function<void(httplib::Response&, std::string label, std::int64_t id)> solidTs;
   std::function<void(httplib::Response&, std::int64_t id)> solidPlaylist;
   std::function<void(httplib::Response&, std::int64_t id, std::int64_t index)> solidSegment;
+  // A status the archive route answers instead of its stream; 0 or empty: it plays.
+  std::function<int()> timeshiftStatus;
   bool solidColours = false;
   bool liveAsHls = false;
   std::string user;  // empty: any
