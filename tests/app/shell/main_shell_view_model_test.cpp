@@ -212,6 +212,25 @@ TEST_F(MainShellTest, TheReloadEntryKeepsThePageAndShowsItsSnackOnlyAfterSuccess
   EXPECT_EQ(model.snackText().toStdString(), ui::AppStrings(kRo).reloadLists().toStdString());
 }
 
+TEST_F(MainShellTest, TheReloadEntryReloadsTheListsOfTheSessionThenShowsItsSnack) {
+  {
+    MainShellViewModel model(*container);
+    router->go("/live");
+    spin(300);  // the sign-in's own loads
+    panel.clearRequests();
+    model.selectRail(12);  // reload (no downloads row)
+    ASSERT_TRUE(waitFor([&] { return !model.snackText().isEmpty(); }, 8000));
+    EXPECT_EQ(model.snackText().toStdString(), ui::AppStrings(kRo).reloadLists().toStdString());
+    // The category loads it started run on behind the snack.
+    for (const char* action :
+         {"get_live_categories", "get_vod_categories", "get_series_categories"}) {
+      EXPECT_TRUE(waitFor([&] { return asked(action) >= 1; }, 8000)) << action;
+    }
+    EXPECT_EQ(router->location(), "/live");
+  }
+  EXPECT_TRUE(endAndSettle(container));
+}
+
 // Offscreen with keys: F1 slides the rail in with the focus on the current entry, arrows move
 // without wrapping, Space navigates and keeps the focus, Enter navigates and returns it.
 TEST_F(MainShellTest, TheRailDrivenByKeys) {
