@@ -122,11 +122,14 @@ void MainShellViewModel::attach() {
           updateTabs();
         }
       });
-  // The downloads row shows once the device check says the feature is there.
-  m_offlineFeature = m_container->listen(frame::offlineDownloadFeatureEnabledProvider,
-                                         [this](const auto&, const auto& next) {
-                                           setOfflineDownloadsEnabled(frame::deviceFlag(next));
-                                         });
+  // The downloads row shows once the device check says the feature is there (the start-up may
+  // have read it before the shell came).
+  m_offlineFeature = m_container->listen(
+      frame::offlineDownloadFeatureEnabledProvider,
+      [this](const auto&, const auto& next) {
+        setOfflineDownloadsEnabled(frame::deviceFlag(next));
+      },
+      true);
   if (!m_reload) {
     m_reload = [this](std::function<void(bool)> done) {
       frame::startBackgroundLoad(reloadThenReport(*m_container, std::move(done)), m_life.watch(),
