@@ -17,6 +17,9 @@
 #include "frame/playback/shell_stop_slots.h"
 #include "frame/startup/startup_bootstrap.h"
 #include "playback/global_playback_gate.h"
+#ifdef TARVIO_SCREEN_SAVER_DBUS
+#include "support/device/dbus_screen_saver_hold.h"
+#endif
 #include "ui/images/picture_loader.h"
 #include "ui/qml_app_strings.h"
 
@@ -58,6 +61,8 @@ AppEntry::AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList argume
 }
 
 AppEntry::~AppEntry() {
+  // The hold gives back what it holds while the event loop and the bus are still there.
+  ScreenWakeService::instance().setHold(nullptr);
   m_pinDialogs.reset();
   delete m_root;
   m_storageProblem.reset();
@@ -70,6 +75,14 @@ QCoro::Task<void> AppEntry::start() {
   // libmpv and our number formatting need it; Qt resets it when the application starts.
   std::setlocale(LC_NUMERIC, "C");
   ScreenWakeService::installIntoPlaybackGate();
+#ifdef TARVIO_SCREEN_SAVER_DBUS
+  // Only a session the desktop announced: an unset address would have libdbus launch a bus.
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+    ScreenWakeService::instance().setHold(std::make_unique<support::device::DbusScreenSaverHold>(
+        QDBusConnection::sessionBus(), QString::fromUtf8(TarvioApp::kTitle),
+        QStringLiteral("Playing video")));
+  }
+#endif
   auto database = m_container->read(databaseHelperProvider);
   std::optional<data::StorageProblem> problem;
   try {

@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvio.Frame
 import Tarvio.Home
+import Tarvio.Ui
 
 // The wide card that offers to continue the last movie or episode: backdrop, poster, title,
 // progress and its buttons. The texts and the key table come from the view model.
@@ -51,13 +52,10 @@ Rectangle {
     clip: true
     color: "#050508"
 
-    Image {
+    TvPicture {
         objectName: "heroBackdrop"
         anchors.fill: parent
-        source: card.model.backdropUrl
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
-        visible: status === Image.Ready
+        address: card.model.backdropUrl
     }
     Rectangle {
         anchors.fill: parent
@@ -104,18 +102,16 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 anchors.centerIn: parent
-                visible: poster.status !== Image.Ready
+                visible: !poster.ready
                 text: card.model.isSeries ? "\u{1F4FA}" : "\u{1F3AC}"
                 font.pixelSize: 36
                 color: "#a1a1aa"
             }
-            Image {
+            TvPicture {
                 id: poster
                 objectName: "heroPosterImage"
                 anchors.fill: parent
-                source: card.model.posterUrl
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
+                address: card.model.posterUrl
             }
         }
 

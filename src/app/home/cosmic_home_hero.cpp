@@ -152,6 +152,7 @@ bool CosmicHomeHero::ensureLivePreview() {
   playback::ChannelPreviewOptions options;
   options.fireTvDeferredAudio = false;
   options.mutePreviewAudio = true;
+  options.soundWhenPinned = false;  // pinned only keeps the hero's channel running
   options.tsOnlyPreview = true;
   options.fastZapPreview = false;
   options.runtime = m_environment.runtime;

@@ -249,10 +249,16 @@ void CosmicHomeSources::pushContent() {
 void CosmicHomeSources::setViewModel(CosmicHomeViewModel* viewModel) {
   if (m_viewModel == viewModel) return;
   if (m_refreshWanted) disconnect(m_refreshWanted);
+  if (m_countdownShown) disconnect(m_countdownShown);
   m_viewModel = viewModel;
   if (viewModel) {
     m_refreshWanted = connect(viewModel, &CosmicHomeViewModel::topContentRefreshWanted, this,
                               &CosmicHomeSources::refreshTopContent);
+    // The series card shows the seconds left before the lane hides; the movie card never.
+    m_countdownShown = connect(viewModel, &CosmicHomeViewModel::changed, this, [this] {
+      m_seriesActivity.card()->setIdleDockSec(m_viewModel ? m_viewModel->idleDockSec().value_or(0)
+                                                          : 0);
+    });
     if (m_container) viewModel->bindSettings(*m_container);
     pushContent();
   }

@@ -109,6 +109,7 @@ class CosmicHomeSources : public tarvio::frame::ScopedViewModel {
   CosmicHomeContent m_content;
   QPointer<CosmicHomeViewModel> m_viewModel;
   QMetaObject::Connection m_refreshWanted;
+  QMetaObject::Connection m_countdownShown;
   CosmicCoverListModel m_live, m_recentMovies, m_recentSeries, m_topMovies, m_topSeries,
       m_recommendations;
   std::array<std::unique_ptr<CosmicCoverListModel>, kGenreLanes> m_genres;

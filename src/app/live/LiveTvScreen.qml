@@ -18,6 +18,7 @@ FocusScope {
         LivePreviewVideoSurface {
             objectName: "livePreviewSurface"
             preview: screen.previewSource
+            channelId: screen.previewChannelId
             placeholder: Text {
                 visible: !AppPaletteScope.isCosmicScaffold
                 horizontalAlignment: Text.AlignHCenter

@@ -763,11 +763,13 @@ QCoro::Task<void> LiveTvScreenViewModel::focusChannelsAfterPlayerReturn(
     if (found) {
       co_await self->selectCategory(*found, true);
       if (!alive(self)) co_return;
+      self->previewFocusedAfterReturn();
       self->scheduleFocusChannelsColumn();
       co_return;
     }
   }
   if (self->hasSelection() && !self->streams().filtered.empty()) {
+    self->previewFocusedAfterReturn();
     self->scheduleFocusChannelsColumn();
   }
 }
@@ -790,6 +792,10 @@ void LiveTvScreenViewModel::channelIndexFocused(int position) {
   }
   if (!m_wide && m_pinnedStreamId) return;
   if (m_previewStreamId == stream.streamId) return;
+  previewAfterRest(stream);
+}
+
+void LiveTvScreenViewModel::previewAfterRest(const data::LiveStream& stream) {
   setPreviewIds(stream.streamId, m_pinnedStreamId);
   if (!m_preview) return;
   if (m_wide) m_preview->setPinned(false);
@@ -799,6 +805,19 @@ void LiveTvScreenViewModel::channelIndexFocused(int position) {
     return;
   }
   m_preview->schedulePreview(stream, kPreviewDelay);
+}
+
+void LiveTvScreenViewModel::previewFocusedAfterReturn() {
+  // The player took the pinned preview with it: the channel focus lands on previews again as
+  // after any rest, silent and unpinned.
+  const auto& list = streams().filtered;
+  if (list.empty()) return;
+  const std::size_t at = rememberedIndex(list);
+  setFocusedChannelIndex(static_cast<int>(at));
+  m_pinnedStreamId.reset();
+  m_previewStreamId.reset();
+  if (m_preview) m_preview->setPinned(false);
+  previewAfterRest(list[at]);
 }
 
 void LiveTvScreenViewModel::channelActivated(int position) {

@@ -80,6 +80,8 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(QObject* previewSource READ previewSource NOTIFY previewChanged)
   Q_PROPERTY(bool hasPreviewStream READ hasPreviewStream NOTIFY previewChanged)
   Q_PROPERTY(QString previewName READ previewName NOTIFY previewChanged)
+  // The stream id of the channel the preview pane names; -1 without one.
+  Q_PROPERTY(double previewChannelId READ previewChannelId NOTIFY previewChanged)
   Q_PROPERTY(tarvio::live::LiveProgrammeInfo nowProgramme READ nowProgramme NOTIFY previewChanged)
   Q_PROPERTY(tarvio::live::LiveProgrammeInfo nextProgramme READ nextProgramme NOTIFY previewChanged)
 
@@ -141,6 +143,9 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   QObject* previewSource() const;
   bool hasPreviewStream() const { return previewStream().has_value(); }
   QString previewName() const;
+  double previewChannelId() const {
+    return m_previewStreamId ? static_cast<double>(*m_previewStreamId) : -1;
+  }
   LiveProgrammeInfo nowProgramme() const;
   LiveProgrammeInfo nextProgramme() const;
 
@@ -249,6 +254,9 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   void applyTvEntryFocus();
   void ensureEpgForVisibleStreams(bool forceNetwork);
   void createPreview();
+  // The silent preview a focus rest on `stream` schedules.
+  void previewAfterRest(const data::LiveStream& stream);
+  void previewFocusedAfterReturn();
   void takeBackPendingHandoff();
   void finishOpenPlayer(std::uint64_t openToken);
 

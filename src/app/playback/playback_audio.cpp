@@ -25,15 +25,19 @@ milliseconds audioAttemptDelay(int attempt) {
   return attempt == 0 ? milliseconds(0) : milliseconds(150 + 200 * attempt);
 }
 
-QCoro::Task<void> ensurePlaybackAudio(std::shared_ptr<AppVideoController> controller,
-                                      int maxAttempts, bool fireTvVolumeOnly, PlaybackDelay delay) {
+namespace {
+
+// `resume`: a paused player is played again (a start's own checks); the later checks leave a
+// pause alone, which by then is the viewer's.
+QCoro::Task<void> makeAudible(std::shared_ptr<AppVideoController> controller, int maxAttempts,
+                              bool fireTvVolumeOnly, bool resume, PlaybackDelay delay) {
   for (int attempt = 0; attempt < maxAttempts && !controller->isDisposed(); ++attempt) {
     try {
       co_await delay(audioAttemptDelay(attempt));
       if (controller->isDisposed()) co_return;
       co_await controller->setVolume(1);
       if (controller->isDisposed()) co_return;
-      if (!controller->value().isPlaying) co_await controller->play();
+      if (resume && !controller->value().isPlaying) co_await controller->play();
       if (fireTvVolumeOnly) co_return;
       if (controller->isDisposed()) co_return;
       const auto result = co_await controller->ensureAudioOutput();
@@ -44,6 +48,14 @@ QCoro::Task<void> ensurePlaybackAudio(std::shared_ptr<AppVideoController> contro
   }
 }
 
+}  // namespace
+
+QCoro::Task<void> ensurePlaybackAudio(std::shared_ptr<AppVideoController> controller,
+                                      int maxAttempts, bool fireTvVolumeOnly, PlaybackDelay delay) {
+  co_await makeAudible(std::move(controller), maxAttempts, fireTvVolumeOnly, true,
+                       std::move(delay));
+}
+
 QCoro::Task<void> ensurePlaybackAudioDeferred(std::shared_ptr<AppVideoController> controller,
                                               PlaybackDelay delay) {
   for (const milliseconds pass : kDeferredPasses) {
@@ -51,7 +63,7 @@ QCoro::Task<void> ensurePlaybackAudioDeferred(std::shared_ptr<AppVideoController
     if (controller->isDisposed()) co_return;
     const auto value = controller->value();
     if (!value.isPlaying && !value.isInitialized) continue;
-    co_await ensurePlaybackAudio(controller, 2, false, delay);
+    co_await makeAudible(controller, 2, false, false, delay);
   }
 }
 

@@ -26,7 +26,8 @@ QCoro::Task<void> ensurePlaybackAudio(std::shared_ptr<AppVideoController> contro
                                       PlaybackDelay delay = timerDelay());
 
 // Runs ensurePlaybackAudio with 2 attempts 0.6 s, 2.4 s and 5.9 s after the call, skipping a pass
-// while the player is neither initialised nor playing. Never fails.
+// while the player is neither initialised nor playing, and never playing a paused player again
+// (the viewer's pause stays). Never fails.
 QCoro::Task<void> ensurePlaybackAudioDeferred(std::shared_ptr<AppVideoController> controller,
                                               PlaybackDelay delay = timerDelay());
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "frame/catalogue/frame_catalogue_reload_host.h"
 #include "frame/common/background_load.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/device/screen_wake_service.h"
@@ -46,6 +47,13 @@ TvSideRailTab utility(QString path, QString label, QString icon) {
   TvSideRailTab tab = plain(std::move(path), std::move(label), std::move(icon));
   tab.utility = true;
   return tab;
+}
+
+// A failed reload ends here, logged by the caller: no snack follows it.
+QCoro::Task<void> reloadThenReport(support::state::ProviderContainer& container,
+                                   std::function<void(bool)> done) {
+  co_await frame::reloadAllCatalogLists(container);
+  done(true);
 }
 
 bool isBackKey(int key) {
@@ -114,11 +122,20 @@ void MainShellViewModel::attach() {
           updateTabs();
         }
       });
-  // The downloads row shows once the device check says the feature is there.
-  m_offlineFeature = m_container->listen(frame::offlineDownloadFeatureEnabledProvider,
-                                         [this](const auto&, const auto& next) {
-                                           setOfflineDownloadsEnabled(frame::deviceFlag(next));
-                                         });
+  // The downloads row shows once the device check says the feature is there (the start-up may
+  // have read it before the shell came).
+  m_offlineFeature = m_container->listen(
+      frame::offlineDownloadFeatureEnabledProvider,
+      [this](const auto&, const auto& next) {
+        setOfflineDownloadsEnabled(frame::deviceFlag(next));
+      },
+      true);
+  if (!m_reload) {
+    m_reload = [this](std::function<void(bool)> done) {
+      frame::startBackgroundLoad(reloadThenReport(*m_container, std::move(done)), m_life.watch(),
+                                 "reload of all lists");
+    };
+  }
   m_lastPath = path();
   persist(m_lastPath);
   bindHooks();

@@ -89,7 +89,7 @@ class MainShellViewModel : public tarvio::frame::ScopedViewModel {
   std::vector<TvSideRailTab> currentTabs() const;
   // Until the device checks publish the offline feature flag.
   void setOfflineDownloadsEnabled(bool enabled);
-  // Until the catalogue repositories offer the reload: what the reload entry runs.
+  // What the reload entry runs in place of the catalogue reload of the container.
   void setReloadAllLists(std::function<void(std::function<void(bool)> done)> reload);
 
   // A rail entry chosen (by index in the wide table); the reload entry only reloads.

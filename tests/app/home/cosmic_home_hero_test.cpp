@@ -189,6 +189,8 @@ TEST_F(CosmicHomeHeroTest, FastMovesOverLiveCoversStartNothingButTheTitleFollows
   EXPECT_EQ(hero->mode(), CosmicHeroMode::livePreview);
   EXPECT_EQ(hero->heroLiveStream()->streamId, 1005);
   EXPECT_TRUE(hero->preview()->pinned());
+  // Pinned, yet silent: the hero's channel never plays its sound.
+  EXPECT_FALSE(player->calls.contains("volume 1")) << player->calls.join(", ").toStdString();
   EXPECT_EQ(hero->stage()->badge(), QStringLiteral("LIVE"));
   EXPECT_TRUE(hero->stage()->showLive());
   EXPECT_FALSE(hero->stage()->showCover());  // the player has its picture

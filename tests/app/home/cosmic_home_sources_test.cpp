@@ -6,12 +6,15 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "app/home/cosmic_home_catalogue.h"
+#include "app/home/home_hero_card_heroes.h"
 #include "catalogue/live_repository.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
+#include "frame/home/home_hero_strings.h"
+#include "frame/home/home_last_activity_providers.h"
 #include "frame/home/top_content_providers.h"
 #include "home/cosmic_home_view_model.h"
 #include "operator_panel.h"
@@ -263,4 +266,37 @@ TEST_F(CosmicHomeSourcesTest, EmptyTopContentAsksThePanelOncePerView) {
   CosmicHomeViewModel next;
   sources.setViewModel(&next);
   EXPECT_EQ(settledTopContentRequests(), before + 2);
+}
+
+// The countdown of the last-activity lane reaches its continue card as the idle chip; the movie
+// card never shows one.
+TEST_F(CosmicHomeSourcesTest, TheSeriesCardShowsTheSecondsLeftBeforeItsLaneHides) {
+  auto c = container();
+  signIn(*c);
+  CosmicHomeSources sources(*c);
+  CosmicHomeViewModel view;
+  sources.setViewModel(&view);
+  ASSERT_TRUE(waitFor([&] { return !c->read(frame::homeLastActivityCosmicProvider).isLoading(); }));
+  spin(300);  // the sign-in's own picks land first
+  frame::HomeLastActivityCosmicModel picks;
+  picks.seriesHero = home::test::seriesHero();
+  picks.movieHero = home::test::movieHero();
+  c->notifier(frame::homeLastActivityCosmicProvider).publishOutcome(picks, nullptr);
+  ASSERT_TRUE(waitFor([&] {
+    return sources.seriesActivity()->showsCard() && sources.movieActivity()->showsCard();
+  }));
+  auto* series = sources.seriesActivity()->card();
+  auto* movie = sources.movieActivity()->card();
+  EXPECT_TRUE(series->idleChipText().isEmpty());
+
+  view.onLaneFocused(HomeFocusLane::lastActivity);
+  ASSERT_TRUE(view.idleDockSec());
+  EXPECT_EQ(series->idleChipText().toStdString(),
+            frame::HomeHeroStrings::idleChipText(*view.idleDockSec()));
+  EXPECT_TRUE(series->idleChipText().startsWith(QStringLiteral("Ascunde în ")));
+  EXPECT_TRUE(movie->idleChipText().isEmpty());
+
+  view.onLaneFocused(HomeFocusLane::continueMovies);
+  EXPECT_TRUE(series->idleChipText().isEmpty());
+  EXPECT_TRUE(movie->idleChipText().isEmpty());
 }

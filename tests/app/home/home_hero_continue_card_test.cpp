@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtMath>
 
 #include "app/frame/frame_test_fixture.h"
 #include "app/home/home_hero_card_heroes.h"
@@ -90,6 +93,44 @@ TEST(HomeHeroContinueCard, ArrowsMoveAlongTheButtonsAndTheRestLeavesTheCard) {
   EXPECT_EQ(seasons.count(), 1);
   EXPECT_EQ(continued.count(), 1);
   EXPECT_TRUE(s.scene.warnings().isEmpty()) << s.scene.warnings().join('\n').toStdString();
+}
+
+TEST(HomeHeroContinueCard, PicturesLoadOnlyFromThePanelAndAtTheSizeShown) {
+  QTemporaryDir dir;
+  const QString local = dir.filePath(QStringLiteral("poster.png"));
+  QImage(64, 64, QImage::Format_RGB32).save(local);
+  struct Case {
+    const char* name;
+    QString poster;
+    QString backdrop;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"a local file and a resource", QUrl::fromLocalFile(local).toString(),
+       QStringLiteral("qrc:/assets/cinema/bg_nebula.png"), false},
+      {"the panel's addresses", QStringLiteral("http://127.0.0.1:9/poster.jpg"),
+       QStringLiteral("http://127.0.0.1:9/backdrop.jpg"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto hero = home::test::seriesHero();
+    hero.posterUrl = c.poster.toStdString();
+    hero.backdropUrl = c.backdrop.toStdString();
+    Program program;
+    CardScene s(hero, program.scope);
+    ASSERT_NE(s.card, nullptr) << s.scene.error().toStdString();
+    for (const char* name : {"heroPosterImage", "heroBackdrop"}) {
+      auto* box = s.card->findChild<QQuickItem*>(name);
+      ASSERT_NE(box, nullptr) << name;
+      auto* image = box->findChild<QQuickItem*>(QStringLiteral("picture"));
+      ASSERT_NE(image, nullptr) << name;
+      EXPECT_EQ(image->property("source").toUrl().isEmpty(), !c.loads) << name;
+      EXPECT_EQ(image->property("sourceSize").toSize(),
+                QSize(qCeil(box->width()), qCeil(box->height())))
+          << name;
+    }
+    frame::test::FrameFixture::spin(100);  // the refused connections answer
+  }
 }
 
 TEST(HomeHeroContinueCard, AMovieHasNoSeasonsButtonAndBackIsLeftToTheShell) {

@@ -138,13 +138,20 @@ TEST_F(LiveTvScreenPixels, TheFocusedChannelFillsThePaneAndOkOkHandsItsPlayerOve
       kWaitMs));
   // Nothing previews before a move: the pane is not the channel's colour.
   const auto list = streams().filtered;
-  ASSERT_GE(list.size(), 3u);
+  ASSERT_GE(list.size(), 4u);
   EXPECT_FALSE(near(paneColour(), colourOf(list[0].streamId)));
   key(Qt::Key_Down);
   const QColor second = colourOf(list[1].streamId);
   ASSERT_TRUE(paneShows(second)) << paneColour().name().toStdString();
   key(Qt::Key_Down);
   const QColor third = colourOf(list[2].streamId);
+  ASSERT_TRUE(paneShows(third)) << paneColour().name().toStdString();
+  // A move hides the old picture at once, before the next channel's preview starts.
+  ASSERT_FALSE(near(colourOf(list[3].streamId), third));
+  key(Qt::Key_Down);
+  EXPECT_EQ(state->previewChannelId(), static_cast<double>(list[3].streamId));
+  EXPECT_FALSE(near(paneColour(), third)) << paneColour().name().toStdString();
+  key(Qt::Key_Up);
   ASSERT_TRUE(paneShows(third)) << paneColour().name().toStdString();
   // OK pins it, OK again opens the player with the running one: no new stream request.
   key(Qt::Key_Return);

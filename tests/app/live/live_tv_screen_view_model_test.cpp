@@ -339,6 +339,43 @@ TEST_F(LiveTvScreenViewModelTest, OkPinsWithSoundAndOkAgainHandsThePlayerOver) {
   EXPECT_EQ(players.opened.size(), before);  // nothing opened anew
 }
 
+TEST_F(LiveTvScreenViewModelTest, BackFromThePlayerPreviewsTheFocusedChannelAgain) {
+  boot();
+  enter();
+  const auto list = streams().filtered;
+  state->channelIndexFocused(2);
+  settle(2s);
+  activate(2);
+  state->channelActivated(2);
+  FrameFixture::waitFor(
+      [&] { return container->read(frame::livePreviewHandoffProvider).has_value(); });
+  drawFrames();
+  ASSERT_EQ(container->read(frame::appRouterProvider)->location(), "/player");
+  // The player adopts the hand-over and plays on; Back closes it.
+  const auto session = container->read(frame::playbackSessionProvider);
+  ASSERT_TRUE(session);
+  const auto handoff = frame::takeLivePreviewHandoff(*container, *session);
+  ASSERT_TRUE(handoff);
+  const std::size_t before = players.opened.size();
+  container->read(frame::appRouterProvider)->pop();
+  frame::disposeHandoffPlayer(handoff->controller);
+  frame::requestLiveReturnToChannels(*container);
+  settle();
+  EXPECT_FALSE(state->pinnedStreamId());
+  EXPECT_EQ(state->previewStreamId(), list[2].streamId);
+  EXPECT_EQ(state->focusedChannelIndex(), 2);
+  // As after any focus rest: silent, 550 ms later.
+  EXPECT_EQ(players.opened.size(), before);
+  settle(2s);
+  ASSERT_EQ(players.opened.size(), before + 1);
+  EXPECT_TRUE(players.opened.back()->uri.contains(QStringLiteral("/%1.").arg(list[2].streamId)));
+  EXPECT_TRUE(players.opened.back()->calls.contains("volume 0"));
+  // No pin is left behind: the next channel previews too.
+  state->channelIndexFocused(3);
+  settle(2s);
+  EXPECT_EQ(openedFor(list[3].streamId), 1);
+}
+
 TEST_F(LiveTvScreenViewModelTest, AHandOffLeftByAScreenThatWentIsTakenBackAndDisposed) {
   boot();
   enter();

@@ -127,5 +127,19 @@ TEST(EnsurePlaybackAudioDeferred, RunsThreeSpacedPassesAndSkipsAnIdlePlayer) {
   EXPECT_EQ(player->attemptsAt, (std::vector<std::int64_t>{2400, 5900}));
 }
 
+TEST(EnsurePlaybackAudioDeferred, LeavesAPausedPlayerPausedAndTheStartsOwnCheckPlaysIt) {
+  support::ManualClock clock;
+  auto paused = std::make_shared<ScriptedController>(clock);
+  paused->current.isInitialized = true;
+  blockingWait(ensurePlaybackAudioDeferred(paused, fakeDelay(clock)));
+  EXPECT_EQ(paused->plays, 0);
+  EXPECT_FALSE(paused->current.isPlaying);
+  EXPECT_EQ(paused->attemptsAt.size(), 3u);  // the volume and the output are still checked
+  EXPECT_EQ(paused->audioChecks, 3);
+  // A start's own check still plays a player that has not begun.
+  blockingWait(ensurePlaybackAudio(paused, 3, false, fakeDelay(clock)));
+  EXPECT_EQ(paused->plays, 1);
+}
+
 }  // namespace
 }  // namespace tarvio::playback

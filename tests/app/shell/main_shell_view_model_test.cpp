@@ -1,5 +1,6 @@
 #include "shell/main_shell_view_model.h"
 
+#include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "app/shell/shell_test_fixture.h"
+#include "frame/device/device_info_providers.h"
 #include "frame/device/screen_wake_service.h"
 #include "frame/playback/shell_stop_slots.h"
 #include "frame/routes/router_providers.h"
@@ -104,7 +106,11 @@ TEST(MainShellTabs, RememberedPaths) {
 
 class MainShellTest : public ::testing::Test, public shell::test::ShellFixture {
  protected:
-  MainShellTest() : container(makeContainer()) {}
+  // Without the offline feature, so the rail's rows stay where the tests count them.
+  MainShellTest()
+      : container(std::make_unique<support::state::ProviderContainer>(
+            overrides({frame::offlineDownloadFeatureEnabledProvider.overrideWith(
+                [](support::state::Ref&) -> QCoro::Task<bool> { co_return false; })}))) {}
   // The page's own view models read the container: the page goes first.
   ~MainShellTest() override { closePage(); }
   void SetUp() override {
@@ -210,6 +216,49 @@ TEST_F(MainShellTest, TheReloadEntryKeepsThePageAndShowsItsSnackOnlyAfterSuccess
   model.selectRail(12);
   finish(true);
   EXPECT_EQ(model.snackText().toStdString(), ui::AppStrings(kRo).reloadLists().toStdString());
+}
+
+TEST_F(MainShellTest, TheDownloadsRowShowsOnceTheOfflineFeatureIsKnown) {
+  struct Case {
+    const char* name;
+    bool knownBefore;
+  };
+  for (const Case c : {Case{"known before the shell", true}, Case{"known later", false}}) {
+    SCOPED_TRACE(c.name);
+    auto own = makeContainer();
+    ASSERT_TRUE(enterShell(*own));
+    if (c.knownBefore) {
+      // The start-up reads it before the shell exists.
+      ASSERT_TRUE(support::blockingWait(own->future(frame::offlineDownloadFeatureEnabledProvider)));
+    }
+    {
+      MainShellViewModel model(*own);
+      model.setWidth(1280);
+      ASSERT_TRUE(waitFor([&] { return model.tabsModel()->count() == 15; }, 8000))
+          << model.tabsModel()->count();
+      EXPECT_EQ(model.currentTabs()[7].path, "/offline-downloads");
+    }
+    EXPECT_TRUE(endAndSettle(own));
+  }
+}
+
+TEST_F(MainShellTest, TheReloadEntryReloadsTheListsOfTheSessionThenShowsItsSnack) {
+  {
+    MainShellViewModel model(*container);
+    router->go("/live");
+    spin(300);  // the sign-in's own loads
+    panel.clearRequests();
+    model.selectRail(12);  // reload (no downloads row)
+    ASSERT_TRUE(waitFor([&] { return !model.snackText().isEmpty(); }, 8000));
+    EXPECT_EQ(model.snackText().toStdString(), ui::AppStrings(kRo).reloadLists().toStdString());
+    // The category loads it started run on behind the snack.
+    for (const char* action :
+         {"get_live_categories", "get_vod_categories", "get_series_categories"}) {
+      EXPECT_TRUE(waitFor([&] { return asked(action) >= 1; }, 8000)) << action;
+    }
+    EXPECT_EQ(router->location(), "/live");
+  }
+  EXPECT_TRUE(endAndSettle(container));
 }
 
 // Offscreen with keys: F1 slides the rail in with the focus on the current entry, arrows move

@@ -1,5 +1,7 @@
 #include "frame/device/screen_wake_service.h"
 
+#include <utility>
+
 #include <QCoro/QCoroTask>
 
 #include "playback/global_playback_gate.h"
@@ -34,9 +36,19 @@ QCoro::Task<void> ScreenWakeService::setBrowseAwake(bool awake) {
   co_return;
 }
 
-QCoro::Task<void> ScreenWakeService::reapply() { co_return; }
+QCoro::Task<void> ScreenWakeService::reapply() {
+  if (m_hold && awake()) m_hold->hold(true);
+  co_return;
+}
+
+void ScreenWakeService::setHold(std::unique_ptr<support::device::ScreenSaverHold> hold) {
+  if (m_hold) m_hold->hold(false);
+  m_hold = std::move(hold);
+  if (m_hold && awake()) m_hold->hold(true);
+}
 
 void ScreenWakeService::apply() {
+  if (m_hold) m_hold->hold(awake());
   if (awake()) {
     // A fresh timer each time: the period starts again from the latest change.
     m_timer = std::make_unique<QTimer>();

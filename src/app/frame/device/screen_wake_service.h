@@ -8,13 +8,14 @@
 #include <QTimer>
 
 #include "playback/screen_wake.h"
+#include "support/device/screen_saver_hold.h"
 #include "support/state/change_notifier.h"
 
 namespace tarvio::frame {
 
-// Who wants the screen kept on: the active player, the wide shell. While either does, a 60 s
-// timer re-asserts the request. The platform requests themselves are empty here: a desktop
-// player keeps its own display on. UI thread only.
+// Who wants the screen kept on: the active player, the wide shell. While either does, the
+// platform's screen saver is held off (the hold the program installs; none: nothing is held)
+// and a 60 s timer asserts the hold again. UI thread only.
 class ScreenWakeService : public support::state::ChangeNotifier, public playback::ScreenWake {
  public:
   static constexpr std::chrono::seconds kReapplyInterval{60};
@@ -29,6 +30,8 @@ class ScreenWakeService : public support::state::ChangeNotifier, public playback
   QCoro::Task<void> setPlaybackAwake(bool awake) override;
   QCoro::Task<void> setBrowseAwake(bool awake);
   QCoro::Task<void> reapply();
+  // The platform's hold; the one given before is let go (and gives back what it held).
+  void setHold(std::unique_ptr<support::device::ScreenSaverHold> hold);
 
   bool playbackAwake() const { return m_playback; }
   bool browseAwake() const { return m_browse; }
@@ -43,6 +46,7 @@ class ScreenWakeService : public support::state::ChangeNotifier, public playback
   bool m_playback = false;
   bool m_browse = false;
   std::unique_ptr<QTimer> m_timer;
+  std::unique_ptr<support::device::ScreenSaverHold> m_hold;
   int m_timerStarts = 0;
 };
 

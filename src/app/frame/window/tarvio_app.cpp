@@ -19,6 +19,7 @@
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 #include "ui/qml_app_strings.h"
+#include "ui/ui_preferences.h"
 
 namespace tarvio::frame {
 
@@ -124,6 +125,10 @@ void TarvioApp::applyPreferences() {
     emit themeChanged();
   }
   applyLocale(prefs.uiLanguage);
+  // The shared controls draw the stored focus ring and scroll as stored.
+  auto* controls = ui::UiPreferences::instance();
+  controls->setFocusHighlight(prefs.focusHighlight);
+  controls->setFastScrollEnabled(prefs.fastScrollEnabled);
 }
 
 void TarvioApp::applyLocale(data::AppUiLanguage language) {

@@ -188,7 +188,7 @@ QCoro::Task<ChannelPreviewController::Attempt> ChannelPreviewController::tryPrev
       throw std::runtime_error("Playerul: fluxul s-a încheiat înainte de prima imagine");
     }
     if (!moved() && !playbackHoldsGate()) {
-      co_await player->setVolume(!m_options.mutePreviewAudio || m_pinned ? 1 : 0);
+      co_await player->setVolume(audible() ? 1 : 0);
       co_await player->play();
       co_await runtime.wait(200ms);
     }
@@ -231,7 +231,7 @@ QCoro::Task<ChannelPreviewController::Attempt> ChannelPreviewController::tryPrev
   if (m_options.mutePreviewAudio && m_options.fireTvDeferredAudio && !m_pinned) {
     const std::uint64_t token = ++m_audioToken;
     quietly(deferredPreviewAudio(player, token));
-  } else if (!m_options.mutePreviewAudio || m_pinned) {
+  } else if (audible()) {
     quietly(ensurePlaybackAudio(player, 3, false, runtime.delay));
   }
   PlaybackGateUpdate playing;
@@ -323,7 +323,7 @@ QCoro::Task<void> ChannelPreviewController::maintainPinnedPlayback() {
   auto player = m_controller;
   if (!m_pinned || !player || player->isDisposed() || !player->value().isInitialized) co_return;
   try {
-    co_await player->setVolume(1);
+    co_await player->setVolume(audible() ? 1 : 0);
     if (!player->value().isPlaying) co_await player->play();
   } catch (...) {
   }

@@ -31,6 +31,9 @@ struct ChannelPreviewOptions {
   bool fastZapPreview = false;  // 60 ms between starts, no release of other players first
   bool fireTvDeferredAudio = false;
   bool mutePreviewAudio = false;
+  // A pinned preview plays with sound; off: pinned only keeps it running (a muted preview stays
+  // silent pinned too).
+  bool soundWhenPinned = true;
   bool tsOnlyPreview = false;  // no HLS attempt after a failed transport-stream one
   // Picks the stream to play for a list row; none: the family's instant stream.
   std::function<std::optional<data::LiveStream>(const data::LiveStream&)> resolvePlaybackStream;
@@ -86,6 +89,10 @@ class ChannelPreviewController : public support::state::ChangeNotifier,
  private:
   ChannelPreviewController(data::PlaybackUrls playbackUrls, std::string userAgent,
                            ChannelPreviewOptions options);
+  // Whether the attached player plays with sound now.
+  bool audible() const {
+    return !m_options.mutePreviewAudio || (m_pinned && m_options.soundWhenPinned);
+  }
 
   GlobalPlaybackGate& gate() const { return m_options.runtime.playbackGate(); }
   // Full-screen playback holds the gate: no preview starts, nothing is released.

@@ -1,5 +1,7 @@
 #include "playback/previews/live_preview_video_surface.h"
 
+#include <cmath>
+
 #include "playback/controllers/channel_preview_controller.h"
 #include "playback/surfaces/stable_mpv_video.h"
 #include "playback/surfaces/surface_configuration.h"
@@ -42,9 +44,18 @@ void LivePreviewVideoSurface::setPlaceholder(QQuickItem* placeholder) {
   emit placeholderChanged();
 }
 
+void LivePreviewVideoSurface::setChannelId(double channelId) {
+  const qint64 id = channelId >= 0 ? std::llround(channelId) : -1;
+  if (id == m_channelId) return;
+  m_channelId = id;
+  synchronise();
+  emit channelIdChanged();
+}
+
 void LivePreviewVideoSurface::synchronise() {
   LivePreviewSnapshot snapshot;
   if (m_preview && m_preview->preview()) snapshot = LivePreviewSnapshot::of(*m_preview->preview());
+  if (m_channelId >= 0) snapshot.channel = m_channelId;
   const auto shownBefore = m_state.shownStreamId();
   const bool changed = m_state.sync(snapshot);
   if (changed || shownBefore != m_state.shownStreamId()) {

@@ -12,8 +12,10 @@ namespace tarvio::playback {
 
 // The live preview pane: the channel preview's player at the reduced output, cover fit, over a
 // near-black background. A channel change keeps the previous picture until the new player is
-// ready; after a hand-over to the full-screen player only the background shows; the placeholder
-// shows when nothing plays and nothing loads.
+// ready, unless the pane names its channel (`channelId`): then another channel's picture goes at
+// once and the placeholder shows until the named channel plays; after a hand-over to the
+// full-screen player only the background shows; the placeholder shows when nothing plays and
+// nothing loads.
 class LivePreviewVideoSurface : public tarvio::playback::PreviewVideoSurface {
   Q_OBJECT
   QML_ELEMENT
@@ -22,6 +24,9 @@ class LivePreviewVideoSurface : public tarvio::playback::PreviewVideoSurface {
   // Shown over the background while the pane is idle; the pane fills itself with it.
   Q_PROPERTY(
       QQuickItem* placeholder READ placeholder WRITE setPlaceholder NOTIFY placeholderChanged)
+  // The stream id of the channel the pane names; -1: none, whatever the preview plays shows
+  // (a number to QML, exact for every id a panel gives).
+  Q_PROPERTY(double channelId READ channelId WRITE setChannelId NOTIFY channelIdChanged)
   // The stream id the shown picture was shown for; -1 without a picture.
   Q_PROPERTY(qint64 shownStreamId READ shownStreamId NOTIFY shownChanged)
 
@@ -32,11 +37,14 @@ class LivePreviewVideoSurface : public tarvio::playback::PreviewVideoSurface {
   void setPreview(ChannelPreviewSource* preview);
   QQuickItem* placeholder() const { return m_placeholder; }
   void setPlaceholder(QQuickItem* placeholder);
+  double channelId() const { return static_cast<double>(m_channelId); }
+  void setChannelId(double channelId);
   qint64 shownStreamId() const { return m_state.shownStreamId().value_or(-1); }
 
  signals:
   void previewChanged();
   void placeholderChanged();
+  void channelIdChanged();
   void shownChanged();
 
  protected:
@@ -50,6 +58,7 @@ class LivePreviewVideoSurface : public tarvio::playback::PreviewVideoSurface {
   QPointer<ChannelPreviewSource> m_preview;
   QPointer<QQuickItem> m_placeholder;
   LivePreviewSurfaceState m_state;
+  qint64 m_channelId = -1;
 };
 
 }  // namespace tarvio::playback

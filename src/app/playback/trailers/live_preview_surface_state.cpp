@@ -20,17 +20,21 @@ bool LivePreviewSurfaceState::isReady(const AppVideoController& player) {
 bool LivePreviewSurfaceState::sync(const LivePreviewSnapshot& preview) {
   m_handedOff = preview.handedOff;
   m_loading = preview.loading;
+  m_channel = preview.channel;
   const auto before = m_shown;
+  const bool playsNamedChannel = !preview.channel || preview.streamId == preview.channel;
+  const bool shownIsNamedChannel = !preview.channel || m_shownStreamId == preview.channel;
   if (preview.handedOff) {
     m_shown.reset();
     m_shownStreamId.reset();
-  } else if (preview.player && isReady(*preview.player)) {
+  } else if (preview.player && playsNamedChannel && isReady(*preview.player)) {
     if (m_shown != preview.player || m_shownStreamId != preview.streamId) {
       m_shown = preview.player;
       m_shownStreamId = preview.streamId;
     }
   } else if (m_shown) {
-    const bool keep = preview.loading || (preview.player && !m_shown->isDisposed());
+    const bool keep =
+        shownIsNamedChannel && (preview.loading || (preview.player && !m_shown->isDisposed()));
     if (!keep) {
       m_shown.reset();
       m_shownStreamId.reset();
@@ -42,6 +46,7 @@ bool LivePreviewSurfaceState::sync(const LivePreviewSnapshot& preview) {
 LivePreviewSurfaceState::Layer LivePreviewSurfaceState::layer() const {
   if (m_handedOff) return Layer::background;
   if (m_shown) return Layer::picture;
+  if (m_channel) return Layer::placeholder;
   return m_loading ? Layer::background : Layer::placeholder;
 }
 

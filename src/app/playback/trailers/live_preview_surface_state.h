@@ -16,13 +16,17 @@ struct LivePreviewSnapshot {
   bool loading = false;
   std::shared_ptr<AppVideoController> player;
   std::optional<std::int64_t> streamId;
+  // The channel the pane names (none: whatever the preview plays).
+  std::optional<std::int64_t> channel{};
 
   static LivePreviewSnapshot of(const ChannelPreviewController& preview);
 };
 
 // Which player the live preview pane shows. A channel change keeps the previous picture until
 // the new player is ready: while a preview loads, the shown player stays, disposed or not (its
-// last frame stays on screen), so no background frame shows between two channels.
+// last frame stays on screen), so no background frame shows between two channels. A pane that
+// names its channel never shows another channel's picture under that name: from the moment the
+// named channel changes it shows the placeholder until that channel's player is ready.
 class LivePreviewSurfaceState {
  public:
   enum class Layer { background, picture, placeholder };
@@ -42,6 +46,7 @@ class LivePreviewSurfaceState {
   std::optional<std::int64_t> m_shownStreamId;
   bool m_handedOff = false;
   bool m_loading = false;
+  std::optional<std::int64_t> m_channel;
 };
 
 }  // namespace tarvio::playback

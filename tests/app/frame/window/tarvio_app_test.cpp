@@ -14,6 +14,7 @@
 #include "support/coro/wakeup.h"
 #include "support/router/router.h"
 #include "ui/qml_app_strings.h"
+#include "ui/ui_preferences.h"
 
 using namespace tarvio;
 using namespace tarvio::frame;
@@ -121,6 +122,28 @@ TEST_F(TarvioAppTest, SystemModeFollowsThePlatformBrightness) {
   EXPECT_EQ(app.lightThemeId().toStdString(), "light_blue");
   EXPECT_EQ(app.themeAnimationMs(), 200);
   EXPECT_EQ(app.title(), "Tarvio Pro");
+}
+
+TEST_F(TarvioAppTest, TheSharedControlsFollowTheStoredFocusRingAndFastScroll) {
+  auto* controls = ui::UiPreferences::instance();
+  TarvioApp app(*container, nullptr, {});
+  const auto stored = container->read(appPreferencesProvider).preferences;
+  EXPECT_EQ(controls->focusHighlight(), stored.focusHighlight);
+  EXPECT_EQ(controls->fastScrollEnabled(), stored.fastScrollEnabled);
+  struct Case {
+    data::FocusHighlight highlight;
+    bool fastScroll;
+  };
+  for (const Case c :
+       {Case{data::FocusHighlight::extraStrong, false}, Case{data::FocusHighlight::strong, true},
+        Case{data::FocusHighlight::normal, false}}) {
+    auto p = container->read(appPreferencesProvider).preferences;
+    p.focusHighlight = c.highlight;
+    p.fastScrollEnabled = c.fastScroll;
+    support::blockingWait(container->notifier(appPreferencesProvider).update(p));
+    EXPECT_EQ(controls->focusHighlight(), c.highlight);
+    EXPECT_EQ(controls->fastScrollEnabled(), c.fastScroll);
+  }
 }
 
 TEST_F(TarvioAppTest, ALanguageChangeKeepsTheRouterAndItsLocation) {

@@ -232,5 +232,33 @@ TEST_F(ChannelPreviewTest, APinnedPreviewIgnoresAPlainCancel) {
   EXPECT_EQ(gate.activeKind(), ActivePlayerKind::none);
 }
 
+TEST_F(ChannelPreviewTest, PinnedPlaysWithSoundOnlyWhereTheScreenAsksForIt) {
+  struct Case {
+    const char* name;
+    bool soundWhenPinned;
+    double pinnedVolume;
+  };
+  for (const Case c : {Case{"the list's pin", true, 1}, Case{"the hero's keep-alive", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    ChannelPreviewOptions options;
+    options.mutePreviewAudio = true;
+    options.soundWhenPinned = c.soundWhenPinned;
+    make(options);
+    // Pinned before it starts (the hero's way) and kept running afterwards.
+    preview->setPinned(true);
+    launch(preview->startPreviewNow(rows[3]));
+    timeline.advance(2s);
+    auto player = players.opened.back();
+    EXPECT_EQ(player->volume, c.pinnedVolume);
+    launch(preview->maintainPinnedPlayback());
+    timeline.advance(2s);
+    EXPECT_EQ(player->volume, c.pinnedVolume);
+    EXPECT_EQ(player->calls.contains("volume 1"), c.pinnedVolume == 1)
+        << player->calls.join(", ").toStdString();
+    launch(preview->cancelPreview(true));
+    timeline.advance(100ms);
+  }
+}
+
 }  // namespace
 }  // namespace tarvio::playback

@@ -222,6 +222,28 @@ TEST(VodPlayerController, AStartEndsAtItsLimitOrAtOnceWhenTheStreamFailsBeforeIt
   }
 }
 
+TEST(VodPlayerController, APauseInTheFirstSecondsStaysThroughTheLaterAudioChecks) {
+  for (const std::chrono::milliseconds pauseAt : {100ms, 1000ms, 3000ms, 5800ms}) {
+    SCOPED_TRACE(pauseAt.count());
+    VodFixture f;
+    auto controller = f.started();
+    f.timeline.advance(pauseAt);
+    ASSERT_TRUE(controller->player()->value().isPlaying);
+    launch(controller->togglePlayPause());
+    f.timeline.advance(10ms);
+    ASSERT_FALSE(controller->player()->value().isPlaying);
+    f.lastPlayer().calls.clear();
+    f.timeline.advance(10s);
+    EXPECT_FALSE(controller->player()->value().isPlaying);
+    EXPECT_FALSE(f.lastPlayer().calls.contains("play"))
+        << f.lastPlayer().calls.join(", ").toStdString();
+    // The viewer's own play goes on as before.
+    launch(controller->togglePlayPause());
+    f.timeline.advance(10ms);
+    EXPECT_TRUE(controller->player()->value().isPlaying);
+  }
+}
+
 TEST(VodPlayerController, TheSaverStoresEachNewWholeSecondOnceWithTheKnownDuration) {
   struct Case {
     const char* name;
@@ -238,7 +260,6 @@ TEST(VodPlayerController, TheSaverStoresEachNewWholeSecondOnceWithTheKnownDurati
     auto t = f.title();
     t.knownDurationSecs = c.knownDuration;
     auto controller = f.started(std::move(t));
-    // After the audio checks, which play again whatever was paused.
     f.timeline.advance(7s);
     launch(controller->togglePlayPause());
     launch(controller->seekTo(0ms));

@@ -83,6 +83,38 @@ TEST(LivePreviewSurfaceState, AChannelChangeKeepsTheOldPictureUntilTheNewPlayerI
   }
 }
 
+TEST(LivePreviewSurfaceState, APaneThatNamesItsChannelNeverShowsAnotherChannelsPicture) {
+  LivePreviewSurfaceState pane;
+  auto red = std::make_shared<StatePlayer>(true, true);
+  auto green = std::make_shared<StatePlayer>(true, true);
+
+  struct Step {
+    const char* what;
+    LivePreviewSnapshot preview;
+    std::shared_ptr<AppVideoController> shown;
+    Layer layer;
+  };
+  const Step steps[] = {
+      {"first preview loads: the placeholder",
+       {false, true, nullptr, 1, 1},
+       nullptr,
+       Layer::placeholder},
+      {"red plays", {false, false, red, 1, 1}, red, Layer::picture},
+      {"focus moves on, red still plays", {false, false, red, 1, 2}, nullptr, Layer::placeholder},
+      {"red again: its picture returns", {false, false, red, 1, 1}, red, Layer::picture},
+      {"focus moves, green loading", {false, true, nullptr, 1, 2}, nullptr, Layer::placeholder},
+      {"green plays", {false, false, green, 2, 2}, green, Layer::picture},
+      {"red under green's name: green stays", {false, false, red, 1, 2}, green, Layer::picture},
+      {"focus moves on again", {false, false, red, 1, 3}, nullptr, Layer::placeholder},
+      {"handed over", {true, false, green, 2, 2}, nullptr, Layer::background},
+  };
+  for (const auto& step : steps) {
+    pane.sync(step.preview);
+    EXPECT_EQ(pane.shown(), step.shown) << step.what;
+    EXPECT_EQ(pane.layer(), step.layer) << step.what;
+  }
+}
+
 TEST(LivePreviewSurfaceState, AHandOverLeavesOnlyTheBackground) {
   LivePreviewSurfaceState pane;
   auto player = std::make_shared<StatePlayer>(true, true);
