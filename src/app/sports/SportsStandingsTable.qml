@@ -125,8 +125,7 @@ FocusScope {
                     name: row.team
                 }
                 Text {
-                    x: 100
-                    anchors { verticalCenter: parent.verticalCenter; right: parent.right; rightMargin: 140 }
+                    anchors { verticalCenter: parent.verticalCenter; left: parent.left; leftMargin: 100; right: parent.right; rightMargin: 140 }
                     text: row.team
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -15,7 +15,7 @@ FocusScope {
         if (line < 0) return
         list.positionViewAtIndex(line, ListView.Contain)
         const item = list.itemAtIndex(line)
-        if (item) item.focusRow()
+        if (item) item.forceActiveFocus()
     }
     function focusFirst() { if (view.page && view.page.rowCount > 0) view.focusRow(0) }
     function register() { if (view.onRegisterFocus) view.onRegisterFocus.call(null, view.focusFirst) }
@@ -34,7 +34,8 @@ FocusScope {
         keyNavigationEnabled: false
         highlightFollowsCurrentItem: false
         model: view.page ? view.page.lines : null
-        delegate: Item {
+        // A row's scope hands its focus to the row; a header's row is never focused.
+        delegate: FocusScope {
             id: line
             required property bool header
             required property string groupLabel
@@ -47,7 +48,6 @@ FocusScope {
             required property string points
             width: ListView.view.width
             height: line.header ? 30 : 44
-            function focusRow() { row.forceActiveFocus() }
 
             Text {
                 objectName: "wcStandingsGroup"
@@ -61,6 +61,7 @@ FocusScope {
             }
             TvFocusable {
                 id: row
+                focus: true
                 objectName: line.header ? "" : "wcStandings" + line.rowIndex
                 visible: !line.header
                 enabled: !line.header
@@ -96,8 +97,7 @@ FocusScope {
                         name: line.team
                     }
                     Text {
-                        x: 80
-                        anchors { verticalCenter: parent.verticalCenter; right: parent.right; rightMargin: 170 }
+                        anchors { verticalCenter: parent.verticalCenter; left: parent.left; leftMargin: 80; right: parent.right; rightMargin: 170 }
                         text: line.team
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
