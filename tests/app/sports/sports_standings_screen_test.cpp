@@ -201,3 +201,32 @@ TEST_F(SportsStandingsScreenTest, TheWorldCupsGroupsAndItsEmptyList) {
       << shownText("sportsStandingsState").toStdString();
   EXPECT_TRUE(quietApartFromBadInput()) << scene->warnings().join("\n").toStdString();
 }
+
+TEST_F(SportsStandingsScreenTest, PicturesThatHangOrFailNeverHoldTheKeys) {
+  seeder().seedCompetitionLooks(atMs, fixture.panel.baseUrl());
+  fixture.panel.setFault(tarvio::test_panel::SportsHubSeeder::kSlowPoster, {.hang = true});
+  c->notifier(sportsHubTabProvider).set(SportsHubTab::competitions);
+  show();
+  ASSERT_TRUE(focusOn("sportsHubTab2")) << focus();
+  ASSERT_TRUE(pressUntil(Qt::Key_Down, "sportsLeague0")) << focus();
+  // Bundesliga's poster never answers: the arrows walk past it all the same.
+  for (const char* next : {"sportsLeague1", "sportsLeague2"}) {
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusOn(next)) << focus();
+  }
+  key(Qt::Key_Down);
+  ASSERT_TRUE(focusOn("sportsLeague5")) << focus();
+  key(Qt::Key_Left);
+  ASSERT_TRUE(focusOn("sportsLeague4")) << focus();
+  // Champions League's badge, alone, is blurred behind its card once it has arrived.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        for (auto* blur : tarvio::test::visualItemsNamed(scene->root(), "sportsTileBlur")) {
+          if (blur->property("ready").toBool() && blur->isVisible()) return true;
+        }
+        return false;
+      },
+      5000));
+  fixture.panel.releaseHangs();
+  EXPECT_TRUE(quietApartFromBadInput()) << scene->warnings().join("\n").toStdString();
+}
