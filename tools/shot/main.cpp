@@ -23,7 +23,7 @@
 //   shot --scene language-grid|video-section|backend-section [--language CODE] [--press KEYS] --out
 //   PNG
 //   shot --scene settings-update|update-dialog --out PNG (over a loopback update server)
-//   shot --scene sport [--tab N] [--match-center] [--width W] --out PNG
+//   shot --scene sport [--tab N] [--match-center] [--width W] [--world-cup] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -47,6 +47,7 @@
 #include <memory>
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -58,6 +59,7 @@
 #include <QSGRendererInterface>
 #include <QTest>
 #include <QThread>
+#include <QTimeZone>
 
 #include "classic_home_override.h"
 #include "cosmic_hero_shot.h"
@@ -176,7 +178,14 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     if (updates) session.addOverride(updates->repositoryOverride(updateFolder.path()));
     if (parser.isSet("classic-home")) session.addOverride(tarvio::shot::classicHomeOverride());
     const bool sport = parser.value("scene") == QLatin1String("sport");
-    if (parser.isSet("sports") || sport) session.useSports();
+    if (sport && parser.isSet("world-cup")) {
+      // 11 June 2026, 20:00 in Bucharest: inside the World Cup window.
+      session.useSportsAt(QDateTime(QDate(2026, 6, 11), QTime(20, 0),
+                                    QTimeZone(QByteArrayLiteral("Europe/Bucharest")))
+                              .toMSecsSinceEpoch());
+    } else if (parser.isSet("sports") || sport) {
+      session.useSports();
+    }
     if (tarvio::shot::isGuideSheetScene(parser.value("scene"))) session.useGuideAroundNow();
     if (parser.isSet("odd-names")) session.useOddNames();
     if (parser.isSet("panel")) session.usePanel(parser.value("panel").toStdString());
@@ -347,6 +356,9 @@ int main(int argc, char** argv) {
                     "view"});
   parser.addOption({"tab", "sport scene: the hub's tab, 0 to 3", "n", "0"});
   parser.addOption({"match-center", "sport scene: the first live match's match center open"});
+  parser.addOption({"world-cup",
+                    "sport scene: the clock inside the World Cup window and competitions with "
+                    "failing, badge-only and banner pictures"});
   parser.addOption({"width", "sport scene: the window's width (the height from --size)", "px"});
   parser.addHelpOption();
   parser.process(app);

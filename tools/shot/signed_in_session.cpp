@@ -1,5 +1,6 @@
 #include "signed_in_session.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,11 @@ SignedInSession::SignedInSession(QQmlEngine& engine, QQuickWindow& window)
       m_desktop(std::make_unique<frame::QuickDesktopWindow>(&window)),
       m_engine(engine) {}
 
+void SignedInSession::useSportsAt(std::int64_t nowMs) {
+  m_sports = true;
+  m_sportsClock = std::make_unique<ShiftedClock>(nowMs);
+}
+
 SignedInSession::~SignedInSession() {
   m_entry.reset();
   m_panel->stop();
@@ -53,10 +59,14 @@ SignedInSession::~SignedInSession() {
 
 bool SignedInSession::start(QString* error) {
   if (m_sports) {
-    const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
+    const std::int64_t nowMs =
+        m_sportsClock ? m_sportsClock->nowMs() : QDateTime::currentMSecsSinceEpoch();
     m_panel = std::make_unique<test_panel::TestPanel>(
         test_panel::CatalogueSize{.sportLineUp = true, .oddNames = m_oddNames}, nowMs / 1000);
     test_panel::SportsHubSeeder(m_dir.path()).seedHub(nowMs);
+    if (m_sportsClock) {
+      m_extra.push_back(frame::clockProvider.overrideWithValue(m_sportsClock.get()));
+    }
   } else if (m_guideAroundNow) {
     m_panel = std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{},
                                                       QDateTime::currentSecsSinceEpoch());
@@ -66,6 +76,14 @@ bool SignedInSession::start(QString* error) {
   if (m_outsidePanel.empty()) {
     m_panel->addAccount({.username = kUser, .password = kPassword});
     m_panel->start();
+    // The competitions' pictures at the panel's port; a slow one among them: the cards never
+    // wait for it.
+    if (m_sportsClock) {
+      test_panel::SportsHubSeeder(m_dir.path())
+          .seedCompetitionLooks(m_sportsClock->nowMs(), m_panel->baseUrl());
+      m_panel->setFault(test_panel::SportsHubSeeder::kSlowPoster,
+                        {.delay = std::chrono::milliseconds(1500)});
+    }
     // Posters and channel logos as the panel's pattern pictures, so rows show real pictures.
     m_panel->servePictureAddresses();
   }

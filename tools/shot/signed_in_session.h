@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "shifted_clock.h"
 #include "support/state/provider_override.h"
 
 class QQmlEngine;
@@ -41,6 +43,9 @@ class SignedInSession {
   // The panel's sport line-up with its matches on air now, and a seeded sports cache; before
   // start().
   void useSports() { m_sports = true; }
+  // The same with the program's clock pinned at `nowMs` (the World Cup window, say) and the
+  // competitions carrying every kind of picture a card meets; before start().
+  void useSportsAt(std::int64_t nowMs);
   // Before start(): the panel's guide around the wall clock, so its ended programmes lie
   // within the archive days.
   void useGuideAroundNow() { m_guideAroundNow = true; }
@@ -69,6 +74,7 @@ class SignedInSession {
   QQmlEngine& m_engine;
   std::vector<support::state::ProviderOverride> m_extra;
   bool m_sports = false;
+  std::unique_ptr<ShiftedClock> m_sportsClock;
   bool m_guideAroundNow = false;
   bool m_oddNames = false;
   std::string m_outsidePanel;

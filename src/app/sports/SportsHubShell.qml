@@ -28,6 +28,17 @@ FocusScope {
     Connections {
         target: shell.model
         function onFocusContentRequested() { shell.focusContentFirst() }
+        function onSelectedIndexChanged() { lostFocusTurn.restart() }
+    }
+    // A tab chosen from its content (a competition opening its standings) takes the focused item
+    // with the old tab: the focus goes to the new tab's button, never nowhere.
+    Timer {
+        id: lostFocusTurn
+        interval: 0
+        onTriggered: {
+            const item = shell.Window.activeFocusItem
+            if (item === null || item === shell || item === tabBody) tabBar.focusSelected()
+        }
     }
     Component.onCompleted: tabBar.focusSelected()
 
@@ -65,10 +76,12 @@ FocusScope {
         id: body
         anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: parent.bottom; margins: 12 }
         Loader {
+            id: tabBody
             anchors.fill: parent
             // The body stays under an open match center, so its scroll and focus survive.
             sourceComponent: shell.model.selectedIndex === 0 ? liveTab
-                           : shell.model.selectedIndex === 1 ? todayTab : otherTab
+                           : shell.model.selectedIndex === 1 ? todayTab
+                           : shell.model.selectedIndex === 2 ? competitionsTab : standingsTab
         }
     }
     Component {
@@ -87,17 +100,20 @@ FocusScope {
             onFocusTabBar: shell.focusTab(1)
         }
     }
-    // Competitions and standings come with their own screens.
     Component {
-        id: otherTab
-        Item {
-            Text {
-                anchors.centerIn: parent
-                text: shell.model.loadingText
-                textFormat: Text.PlainText
-                color: TvTheme.palette.textSecondary
-                font.pixelSize: 15
-            }
+        id: competitionsTab
+        SportsCompetitionsScreen {
+            services: shell.services
+            registerContentFocus: shell.registerContentFocus
+            onFocusTabBar: shell.focusTab(2)
+        }
+    }
+    Component {
+        id: standingsTab
+        SportsStandingsScreen {
+            services: shell.services
+            registerContentFocus: shell.registerContentFocus
+            onFocusTabBar: shell.focusTab(3)
         }
     }
     Loader {

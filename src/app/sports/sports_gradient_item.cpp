@@ -1,5 +1,7 @@
 #include "sports/sports_gradient_item.h"
 
+#include <algorithm>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,14 +53,34 @@ void SportsGradientItem::setBorderWidth(double w) {
   changed();
 }
 
+void SportsGradientItem::setColors(const QList<QColor>& colors) {
+  if (colors == m_colors) return;
+  m_colors = colors;
+  changed();
+}
+
+void SportsGradientItem::setStops(const QList<double>& stops) {
+  if (stops == m_stops) return;
+  m_stops = stops;
+  changed();
+}
+
 void SportsGradientItem::paint(QPainter* painter) {
   const QRectF box = boundingRect();
   if (box.isEmpty()) return;
   const double inset = m_borderWidth > 0 ? m_borderWidth / 2 : 0;
   const QRectF shape = box.adjusted(inset, inset, -inset, -inset);
   QLinearGradient fill(box.topLeft(), m_vertical ? box.bottomLeft() : box.bottomRight());
-  fill.setColorAt(0, m_from);
-  fill.setColorAt(1, m_to);
+  if (m_colors.size() >= 2) {
+    const bool stopsGiven = m_stops.size() == m_colors.size();
+    for (qsizetype i = 0; i < m_colors.size(); ++i) {
+      const double at = stopsGiven ? m_stops[i] : double(i) / double(m_colors.size() - 1);
+      fill.setColorAt(std::clamp(at, 0.0, 1.0), m_colors[i]);
+    }
+  } else {
+    fill.setColorAt(0, m_from);
+    fill.setColorAt(1, m_to);
+  }
   painter->setRenderHint(QPainter::Antialiasing);
   if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
     painter->setPen(QPen(m_borderColor, m_borderWidth));

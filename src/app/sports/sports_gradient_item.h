@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +18,9 @@ class SportsGradientItem : public QQuickPaintedItem {
   Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY lookChanged)
   Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY lookChanged)
   Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth NOTIFY lookChanged)
+  // More than two colours: they replace from and to, at the stops (evenly spread without).
+  Q_PROPERTY(QList<QColor> colors READ colors WRITE setColors NOTIFY lookChanged)
+  Q_PROPERTY(QList<double> stops READ stops WRITE setStops NOTIFY lookChanged)
 
  public:
   explicit SportsGradientItem(QQuickItem* parent = nullptr);
@@ -33,6 +37,10 @@ class SportsGradientItem : public QQuickPaintedItem {
   void setBorderColor(const QColor& c);
   double borderWidth() const { return m_borderWidth; }
   void setBorderWidth(double w);
+  QList<QColor> colors() const { return m_colors; }
+  void setColors(const QList<QColor>& colors);
+  QList<double> stops() const { return m_stops; }
+  void setStops(const QList<double>& stops);
 
   void paint(QPainter* painter) override;
 
@@ -48,6 +56,8 @@ class SportsGradientItem : public QQuickPaintedItem {
   double m_radius = 0;
   QColor m_borderColor{Qt::transparent};
   double m_borderWidth = 0;
+  QList<QColor> m_colors;
+  QList<double> m_stops;
 };
 
 }  // namespace tarvio::sports

@@ -21,14 +21,18 @@ std::optional<SportsTabRead> readSportsTab(
     read.shown = read.events.empty() ? SportsTabContent::Empty : SportsTabContent::Content;
   }
   if (!value.isLoading()) {
-    if (auto* diagnostics = c.read(sportsHubDiagnosticsProvider)) {
-      const char* outcome = read.shown == SportsTabContent::Error ? "error"
-                            : read.events.empty()                 ? "empty"
-                                                                  : "data";
-      diagnostics->onFirstContentVisible(tabWord, static_cast<int>(read.events.size()), outcome);
-    }
+    reportSportsTabShown(c, tabWord, read.shown == SportsTabContent::Error,
+                         static_cast<int>(read.events.size()));
   }
   return read;
+}
+
+void reportSportsTabShown(support::state::ProviderContainer& c, std::string_view tabWord,
+                          bool failed, int count) {
+  if (auto* diagnostics = c.read(sportsHubDiagnosticsProvider)) {
+    const char* outcome = failed ? "error" : count == 0 ? "empty" : "data";
+    diagnostics->onFirstContentVisible(tabWord, count, outcome);
+  }
 }
 
 QString sportsTabStateText(support::state::ProviderContainer& c, SportsTabContent shown,

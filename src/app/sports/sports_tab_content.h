@@ -40,6 +40,9 @@ std::optional<SportsTabRead> readSportsTab(
     support::state::ProviderContainer& c,
     const support::state::AsyncValue<std::vector<SportsEvent>>& value, bool shownBefore,
     std::string_view tabWord);
+// Reports a settled read to the diagnostics under the tab's word: its outcome and count.
+void reportSportsTabShown(support::state::ProviderContainer& c, std::string_view tabWord,
+                          bool failed, int count);
 // The loading or error text, or the tab's empty text.
 QString sportsTabStateText(support::state::ProviderContainer& c, SportsTabContent shown,
                            const QString& emptyText);

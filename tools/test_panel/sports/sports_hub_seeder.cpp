@@ -135,6 +135,24 @@ QJsonArray SportsHubSeeder::table(int rows, int firstTeam, const QString& group)
   return out;
 }
 
+void SportsHubSeeder::seedCompetitionLooks(std::int64_t at, const std::string& base) {
+  QJsonObject premier = league("4328", "English Premier League", base, 1);
+  premier["strPoster"] = address(base, "/pictures/missing.png");
+  const QJsonObject champions{{"idLeague", "4480"},
+                              {"strLeague", "UEFA Champions League"},
+                              {"strSport", "Soccer"},
+                              {"strBadge", address(base, TestPictures::patternPath(2))}};
+  const QJsonObject laLiga{{"idLeague", "4335"},
+                           {"strLeague", "Spanish La Liga"},
+                           {"strBadge", address(base, TestPictures::patternPath(3))},
+                           {"strBanner", address(base, TestPictures::backdropPath(3))}};
+  QJsonObject bundesliga = league("4331", "German Bundesliga", base, 5);
+  bundesliga["strPoster"] = address(base, kSlowPoster);
+  put("competitions",
+      QJsonArray{premier, champions, laLiga, bundesliga, league("4429", "FIFA World Cup", base, 6)},
+      at - kHour, 24 * kHour);
+}
+
 void SportsHubSeeder::seedHub(std::int64_t at, const std::string& base) {
   put("competitions",
       QJsonArray{

@@ -42,6 +42,12 @@ class SportsHubSeeder {
   // table of 4335.
   void seedHub(std::int64_t atMs, const std::string& pictureBase = "http://127.0.0.1");
 
+  // The competitions again, with every kind of picture a card meets: Premier League's poster
+  // fails (its gradient shows), Champions League has only a badge (blurred behind it), La Liga a
+  // banner, Bundesliga the poster kSlowPoster (a test may make it slow), the World Cup both.
+  static constexpr const char* kSlowPoster = "/pictures/poster/5.png";
+  void seedCompetitionLooks(std::int64_t atMs, const std::string& pictureBase);
+
   // "YYYY-MM-DDTHH:MM:SS+00:00" of an epoch millisecond.
   static std::string utcStamp(std::int64_t ms);
   // "HH:MM:SS" of an epoch millisecond in local time.
