@@ -1,0 +1,357 @@
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "app/frame/frame_test_fixture.h"
+#include "app/settings/settings_page_scene.h"
+#include "frame/routes/router_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "frame/startup/startup_providers.h"
+#include "settings/settings_section_scroller.h"
+#include "settings/settings_sections.h"
+#include "settings/settings_view_model.h"
+#include "support/quick/qml_test_util.h"
+#include "support/router/router.h"
+#include "support/sqlite/database.h"
+
+// The settings page: its section rules, its preference rows over a temporary database, and the
+// page itself on an offscreen window signed in to the loopback panel, driven by keys.
+namespace {
+
+using namespace tarvio;
+using frame::test::FrameFixture;
+using settings::SettingsSections;
+using settings::SettingsViewModel;
+using support::blockingWait;
+
+TEST(SettingsSections, EachSectionHasItsBlockAndFocusTarget) {
+  struct Case {
+    const char* id;
+    bool narrow;
+    const char* anchor;  // null: none
+    const char* focus;   // null: focus stays
+  };
+  const Case cases[] = {
+      {"updates", false, "settings_anchor_updates", "settings_updates"},
+      {"aspect", false, "settings_anchor_aspect", "settings_playback"},
+      {"playback", false, "settings_anchor_playback", "settings_playback"},
+      {"video", false, "settings_anchor_video", "settings_playback"},
+      {"language", false, "settings_anchor_language", nullptr},
+      {"appearance", false, "settings_anchor_appearance", "settings_appearance"},
+      {"epg", false, "settings_anchor_epg", "settings_epg_download"},
+      {"parental", false, "settings_anchor_parental", "settings_parental"},
+      {"network", false, "settings_anchor_network", "settings_network"},
+      {"cache", false, "settings_anchor_cache", "settings_cache"},
+      {"mobile", false, nullptr, nullptr},
+      {"mobile", true, "settings_anchor_mobile", nullptr},
+      {"bogus", true, nullptr, nullptr},
+      {"", false, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto anchor = SettingsSections::anchorName(QString::fromLatin1(c.id), c.narrow);
+    const auto focus = SettingsSections::focusTarget(QString::fromLatin1(c.id));
+    EXPECT_EQ(anchor.value_or(QString()), QString::fromLatin1(c.anchor ? c.anchor : ""))
+        << c.id << " narrow " << c.narrow;
+    EXPECT_EQ(focus.value_or(QString()), QString::fromLatin1(c.focus ? c.focus : "")) << c.id;
+  }
+  EXPECT_EQ(SettingsSections::chipIds(false),
+            (QStringList{"updates", "aspect", "playback", "video", "language", "appearance", "epg",
+                         "parental", "network", "cache"}));
+  EXPECT_EQ(SettingsSections::chipIds(true).size(), 11);
+  EXPECT_EQ(SettingsSections::chipIds(true).at(1), QStringLiteral("mobile"));
+  const ui::AppStrings ro;
+  EXPECT_EQ(SettingsSections::chipLabel("aspect", true, ro), QStringLiteral("Format"));
+  EXPECT_EQ(SettingsSections::chipLabel("video", true, ro), QStringLiteral("Video"));
+  EXPECT_EQ(SettingsSections::chipLabel("aspect", false, ro), ro.sectionFormatImage());
+  EXPECT_EQ(SettingsSections::chipLabel("cache", false, ro), ro.dropCache());
+}
+
+TEST(SettingsSections, RetriesWaitAFrameThenFortyThenEightyMsAndStopAtTwentyFour) {
+  for (int attempt = 0; attempt <= 30; ++attempt) {
+    const int expected = attempt >= 24   ? SettingsSections::kStop
+                         : attempt <= 3  ? SettingsSections::kNextFrame
+                         : attempt <= 11 ? 40
+                                         : 80;
+    EXPECT_EQ(SettingsSections::retryDelayMs(attempt), expected) << attempt;
+  }
+}
+
+TEST(SettingsSections, OneAttemptRetriesJumpsOrAnimates) {
+  using Move = SettingsSections::Move;
+  const SettingsSections::Layout far{true, 1000, 40, 600, 3000, 0};
+  const SettingsSections::Layout top{true, 0, 40, 600, 3000, 0};
+  const SettingsSections::Layout flat{true, 0, 40, 600, 0, 0};
+  const SettingsSections::Layout near{true, 1000, 40, 600, 3000, 972};
+  struct Case {
+    const char* id;
+    int attempt;
+    SettingsSections::Layout layout;
+    Move move;
+  };
+  const Case cases[] = {
+      {"epg", 0, {}, Move::Retry},       // not laid out
+      {"epg", 0, flat, Move::Retry},     // nothing to scroll
+      {"updates", 0, flat, Move::Jump},  // the first block needs no scroll
+      {"epg", 0, top, Move::Retry},      // offset under 8 px: the layout is not done
+      {"epg", 20, top, Move::Jump},      // late attempts take any offset
+      {"epg", 0, far, Move::Animate},   {"epg", 1, far, Move::Jump},  {"epg", 2, far, Move::Jump},
+      {"epg", 3, far, Move::Animate},   {"epg", 0, near, Move::Jump},  // within 2 px
+  };
+  for (const auto& c : cases) {
+    const auto step = SettingsSections::plan(QString::fromLatin1(c.id), c.attempt, c.layout);
+    EXPECT_EQ(step.move, c.move) << c.id << " attempt " << c.attempt;
+  }
+  // 5 % from the top of the viewport, clamped to the range.
+  EXPECT_DOUBLE_EQ(SettingsSections::alignedOffset(far), 1000 - 0.05 * (600 - 40));
+  EXPECT_DOUBLE_EQ(SettingsSections::alignedOffset({true, 2990, 40, 600, 2900, 0}), 2900.0);
+}
+
+class SettingsPreferencesTest : public ::testing::Test, public FrameFixture {
+ protected:
+  void SetUp() override {
+    container = makeContainer();
+    ASSERT_TRUE(waitFor([&] { return !container->read(frame::appPreferencesProvider).isLoading; }));
+    model = std::make_unique<SettingsViewModel>(*container);
+  }
+  void TearDown() override {
+    model.reset();
+    if (container) {
+      EXPECT_TRUE(endAndSettle(container));
+    }
+  }
+  std::string column(const char* name) {
+    auto db = blockingWait(database->database());
+    const auto value =
+        db->queryValue(std::string("SELECT ") + name + " FROM app_preferences WHERE id = 1");
+    if (!value) return "<none>";
+    if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+    if (const auto* number = std::get_if<std::int64_t>(&*value)) return std::to_string(*number);
+    return "<other>";
+  }
+
+  std::unique_ptr<support::state::ProviderContainer> container;
+  std::unique_ptr<SettingsViewModel> model;
+};
+
+// Every choice row: the next value (OK, Right) and then the previous one (Left) land in the
+// row's column as their stored texts, wrapping at the ends.
+TEST_F(SettingsPreferencesTest, EachRowStoresTheNextAndThePreviousValueInItsColumn) {
+  struct Case {
+    const char* field;
+    const char* column;
+    QStringList values;
+  };
+  const Case cases[] = {
+      {"liveListMode", "live_list_mode", {"compact", "normal"}},
+      {"metadataLanguage", "metadata_language", {"ro", "en", "auto"}},
+      {"overlayTimeout", "overlay_timeout", {"3", "5", "10", "never"}},
+      {"themeMode", "theme_mode", {"light", "dark", "system"}},
+      {"appTheme",
+       "app_theme",
+       {"dark_premium", "dark_blue", "dark_purple", "light_premium", "light_blue", "amoled"}},
+      {"focusHighlight", "focus_highlight", {"normal", "strong", "extra_strong"}},
+      {"dpadChannelMode", "dpad_channel_mode", {"vertical", "horizontal", "both"}},
+      {"playerQuickListOkMode",
+       "player_quick_list_ok_mode",
+       {"preview_then_fullscreen", "direct_fullscreen"}},
+      {"mobileVodBrowseLayout", "mobile_vod_browse_layout", {"grid", "list"}},
+  };
+  for (const auto& c : cases) {
+    const QString field = QString::fromLatin1(c.field);
+    ASSERT_EQ(SettingsViewModel::valuesOf(field), c.values) << c.field;
+    const QString current = model->property(c.field).toString();
+    const auto at = c.values.indexOf(current);
+    ASSERT_GE(at, 0) << c.field;
+    const QString next = c.values.at((at + 1) % c.values.size());
+    model->change(field, next);
+    ASSERT_TRUE(waitFor([&] { return column(c.column) == next.toStdString(); }))
+        << c.field << ": " << column(c.column);
+    EXPECT_EQ(model->property(c.field).toString(), next);
+    model->change(field, current);
+    ASSERT_TRUE(waitFor([&] { return column(c.column) == current.toStdString(); })) << c.field;
+  }
+  struct Switch {
+    const char* field;
+    const char* column;
+  };
+  const Switch switches[] = {{"confirmExit", "confirm_exit_enabled"},
+                             {"touchGestures", "touch_gestures_enabled"},
+                             {"fastScroll", "fast_scroll_enabled"}};
+  for (const auto& s : switches) {
+    EXPECT_TRUE(model->property(s.field).toBool()) << s.field << " is on by default";
+    model->setSwitch(QString::fromLatin1(s.field), false);
+    ASSERT_TRUE(waitFor([&] { return column(s.column) == "0"; })) << s.field;
+    model->setSwitch(QString::fromLatin1(s.field), true);
+    ASSERT_TRUE(waitFor([&] { return column(s.column) == "1"; })) << s.field;
+  }
+}
+
+TEST_F(SettingsPreferencesTest, ATHemeChoiceAlsoStoresItsModeAndTheSubtitleFollows) {
+  EXPECT_EQ(model->themeSubtitle(), QStringLiteral("Dark · Dark Premium"));
+  model->change("themeMode", "system");
+  ASSERT_TRUE(waitFor([&] { return column("theme_mode") == "system"; }));
+  model->change("appTheme", "light_blue");
+  ASSERT_TRUE(waitFor([&] { return column("app_theme") == "light_blue"; }));
+  EXPECT_EQ(column("theme_mode"), "light");
+  EXPECT_EQ(model->themeSubtitle(), QStringLiteral("Light · Light Blue"));
+  model->change("appTheme", "amoled");
+  ASSERT_TRUE(waitFor([&] { return column("app_theme") == "amoled"; }));
+  EXPECT_EQ(column("theme_mode"), "dark");
+  model->change("themeMode", "bogus");
+  spin(50);
+  EXPECT_EQ(column("theme_mode"), "dark") << "an unknown text changes nothing";
+}
+
+TEST_F(SettingsPreferencesTest, TheResetRowClearsTheDontAskAgainFlag) {
+  blockingWait(container->notifier(frame::appPreferencesProvider).setSkipExitConfirm(true));
+  ASSERT_TRUE(waitFor([&] { return model->skipExitConfirm(); }));
+  EXPECT_EQ(column("skip_exit_confirm"), "1");
+  model->resetSkipExitConfirm();
+  ASSERT_TRUE(waitFor([&] { return column("skip_exit_confirm") == "0"; }));
+  EXPECT_FALSE(model->skipExitConfirm());
+  EXPECT_TRUE(model->aboutSubtitle().startsWith(QStringLiteral("Tarvio Pro ")));
+  EXPECT_TRUE(model->aboutSubtitle().endsWith(QStringLiteral(" — HOTFIX Live TV stabilitate")));
+}
+
+// The page signed in, at a location of the router.
+class SettingsScreenTest : public ::testing::Test, public FrameFixture {
+ protected:
+  void SetUp() override {
+    container = makeContainer();
+    ASSERT_TRUE(blockingWait(
+        container->notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
+    frame::markContentCacheReady(*container);
+    frame::markSplashExitReady(*container);
+    router = container->read(frame::appRouterProvider);
+  }
+  void TearDown() override {
+    page.reset();
+    router.reset();
+    if (container) {
+      EXPECT_TRUE(endAndSettle(container));
+    }
+  }
+  void show(const std::string& location) {
+    router->go(location);
+    ASSERT_EQ(router->location(), location);
+    page = std::make_unique<settings::test::ShownSettingsPage>(*container, "SettingsScreen");
+    ASSERT_TRUE(page->page()) << page->problems();
+    EXPECT_EQ(page->problems(), "");
+    scroller = page->page()->findChild<settings::SettingsSectionScroller*>();
+    ASSERT_TRUE(scroller);
+    list = tarvio::test::visualItemsNamed(page->page(), "settingsList").value(0);
+    ASSERT_TRUE(list);
+  }
+  // The objectNames from the focused item up to the page.
+  QStringList focusPath() const {
+    QStringList names;
+    for (QQuickItem* at = page->window().activeFocusItem(); at && at != page->page();
+         at = at->parentItem()) {
+      if (!at->objectName().isEmpty()) names.append(at->objectName());
+    }
+    return names;
+  }
+  bool focusIn(const char* name) {
+    return waitFor([&] { return focusPath().contains(QString::fromLatin1(name)); });
+  }
+  double position() const { return list->property("contentY").toReal(); }
+  void press(int key) { tarvio::test::pressKey(page->window(), key); }
+
+  std::unique_ptr<support::state::ProviderContainer> container;
+  std::shared_ptr<support::router::Router> router;
+  std::unique_ptr<settings::test::ShownSettingsPage> page;
+  settings::SettingsSectionScroller* scroller = nullptr;
+  QQuickItem* list = nullptr;
+};
+
+TEST_F(SettingsScreenTest, WithoutASectionTheFirstChipHasTheFocusAndNothingScrolls) {
+  show("/settings");
+  ASSERT_TRUE(focusIn("settings_chip_updates")) << focusPath().join(' ').toStdString();
+  ASSERT_TRUE(tarvio::test::waitForFrames(page->window(), 3));
+  EXPECT_EQ(position(), 0.0);
+  EXPECT_EQ(scroller->servedAttempt(), -1);
+}
+
+TEST_F(SettingsScreenTest, ADeepLinkScrollsItsBlockNearTheTopAndFocusesItsTarget) {
+  show("/settings?section=appearance");
+  ASSERT_TRUE(focusIn("settings_themeMode")) << focusPath().join(' ').toStdString();
+  EXPECT_EQ(scroller->servedSection(), QStringLiteral("appearance"));
+  auto* title = tarvio::test::visualItemsNamed(page->page(), "settings_anchor_appearance").value(0);
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(waitFor([&] {
+    const double y = title->mapToItem(list, QPointF(0, 0)).y();
+    return y >= 0 && y < 0.15 * list->height();
+  })) << "the title sits near the top";
+}
+
+TEST_F(SettingsScreenTest, UpdatesIsServedAtOnceAndLanguageLeavesTheFocus) {
+  show("/settings?section=updates");
+  ASSERT_TRUE(waitFor([&] { return scroller->servedAttempt() >= 0; }));
+  EXPECT_EQ(scroller->servedAttempt(), 0);
+
+  // A later location's section runs again; the language block has no target.
+  press(Qt::Key_Up);
+  const QString before = tarvio::test::activeFocusName(page->window());
+  router->go("/settings?section=language");
+  ASSERT_TRUE(waitFor([&] { return scroller->servedSection() == QStringLiteral("language"); }));
+  ASSERT_TRUE(tarvio::test::waitForFrames(page->window(), 3));
+  EXPECT_EQ(tarvio::test::activeFocusName(page->window()), before);
+  EXPECT_GT(position(), 0.0);
+}
+
+TEST_F(SettingsScreenTest, AChipChangesTheLocationThenTheFocusFollows) {
+  show("/settings?section=parental");
+  ASSERT_TRUE(focusIn("settings_parentalRow")) << focusPath().join(' ').toStdString();
+  auto* chip = tarvio::test::visualItemsNamed(page->page(), "settings_chip_appearance").value(0);
+  ASSERT_TRUE(chip);
+  chip->forceActiveFocus();
+  press(Qt::Key_Return);
+  EXPECT_EQ(router->location(), "/settings?section=appearance");
+  ASSERT_TRUE(focusIn("settings_themeMode")) << focusPath().join(' ').toStdString();
+
+  // The chip of the section the location names: no new location, no focus move.
+  auto* same = tarvio::test::visualItemsNamed(page->page(), "settings_chip_appearance").value(0);
+  same->forceActiveFocus();
+  press(Qt::Key_Return);
+  ASSERT_TRUE(tarvio::test::waitForFrames(page->window(), 4));
+  EXPECT_EQ(router->location(), "/settings?section=appearance");
+  EXPECT_TRUE(focusPath().contains("settings_chip_appearance"));
+}
+
+TEST_F(SettingsScreenTest, UnknownSectionsAndALeavingPageEndQuietly) {
+  show("/settings?section=bogus");
+  ASSERT_TRUE(tarvio::test::waitForFrames(page->window(), 3));
+  EXPECT_EQ(scroller->servedAttempt(), -1);
+  EXPECT_EQ(position(), 0.0);
+  page.reset();
+  // Gone before its first frame: the pending jump goes with it.
+  router->go("/settings?section=parental");
+  page = std::make_unique<settings::test::ShownSettingsPage>(*container, "SettingsScreen");
+  page.reset();
+  spin(200);
+}
+
+TEST_F(SettingsScreenTest, DownFromTheChipsReachesTheAboutRowWithoutATrap) {
+  show("/settings");
+  ASSERT_TRUE(focusIn("settings_chip_updates"));
+  QStringList seen;
+  for (int i = 0; i < 120 && !focusPath().contains("settings_exit"); ++i) {
+    press(Qt::Key_Down);
+    seen.append(focusPath().join('/'));
+  }
+  EXPECT_TRUE(focusPath().contains("settings_exit")) << seen.join(' ').toStdString();
+  EXPECT_TRUE(seen.join(' ').contains("ui_lang_")) << "the language grid is passed through";
+  for (const char* row : {"settings_liveListMode", "settings_account", "settings_themeMode",
+                          "settings_fastScroll", "settings_parentalRow", "settings_appInfo"}) {
+    EXPECT_TRUE(seen.join(' ').contains(QString::fromLatin1(row))) << row;
+  }
+  EXPECT_GT(position(), 0.0);
+}
+
+}  // namespace
