@@ -58,6 +58,7 @@ Flickable {
           }
           Text {
             id: text
+            objectName: "chipLabel"
             anchors.centerIn: parent
             text: slot.label
             textFormat: Text.PlainText

@@ -10,6 +10,11 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "app/settings/settings_page_scene.h"
+#include "data/local/parental_settings_dao.h"
+#include "frame/catalogue/live_providers.h"
+#include "frame/catalogue/series_providers.h"
+#include "frame/catalogue/vod_providers.h"
+#include "frame/parental/parental_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/startup/startup_providers.h"
@@ -19,6 +24,7 @@
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 #include "support/sqlite/database.h"
+#include "ui/controls/qml_pin_entry_presenter.h"
 
 // The settings page: its section rules, its preference rows over a temporary database, and the
 // page itself on an offscreen window signed in to the loopback panel, driven by keys.
@@ -352,6 +358,96 @@ TEST_F(SettingsScreenTest, DownFromTheChipsReachesTheAboutRowWithoutATrap) {
     EXPECT_TRUE(seen.join(' ').contains(QString::fromLatin1(row))) << row;
   }
   EXPECT_GT(position(), 0.0);
+}
+
+// A wrong settings PIN keeps the parental page shut; the right one opens it over the page, and
+// its Back brings the focus back to the parental row.
+TEST_F(SettingsScreenTest, TheParentalRowAsksTheSettingsPinFirst) {
+  const auto accountId = container->read(frame::authProvider).session->account.id;
+  data::ParentalSettingsDao dao(*database);
+  blockingWait(dao.setPin(accountId, "1234"));
+  auto& parental = container->notifier(frame::parentalConfigProvider);
+  blockingWait(parental.load());
+  blockingWait(parental.setEnabled(true));
+  blockingWait(parental.updateSettings({.requirePinForSettings = true}));
+  show("/settings?section=parental");
+  ui::QmlPinEntryPresenter presenter(page->root());
+  ASSERT_TRUE(focusIn("settings_parentalRow"));
+  auto* row = tarvio::test::visualItemsNamed(page->page(), "settings_parentalRow").value(0);
+  EXPECT_EQ(row->property("subtitle").toString(), ui::AppStrings().parentalActive());
+
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return presenter.isOpen(); }));
+  ASSERT_TRUE(waitFor([&] {
+    return tarvio::test::activeFocusName(page->window()).startsWith(QStringLiteral("pinKey"));
+  }));
+  for (int key : {Qt::Key_9, Qt::Key_9, Qt::Key_9, Qt::Key_9}) press(key);
+  ASSERT_TRUE(waitFor([&] { return !presenter.isOpen(); }));
+  spin(100);
+  EXPECT_TRUE(tarvio::test::visualItemsNamed(page->root(), "parentalTitle").isEmpty())
+      << "a wrong PIN opens nothing";
+
+  ASSERT_TRUE(focusIn("settings_parentalRow"));
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return presenter.isOpen(); }));
+  ASSERT_TRUE(waitFor([&] {
+    return tarvio::test::activeFocusName(page->window()).startsWith(QStringLiteral("pinKey"));
+  }));
+  for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) press(key);
+  ASSERT_TRUE(waitFor(
+      [&] { return !tarvio::test::visualItemsNamed(page->root(), "parentalTitle").isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return !focusPath().contains("settings_parentalRow"); }));
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(waitFor(
+      [&] { return tarvio::test::visualItemsNamed(page->root(), "parentalTitle").isEmpty(); }));
+  EXPECT_TRUE(focusIn("settings_parentalRow")) << focusPath().join(' ').toStdString();
+  ASSERT_TRUE(waitFor([&] {
+    return !container->read(frame::liveCategoriesProvider).isLoading &&
+           !container->read(frame::vodCategoriesProvider).isLoading &&
+           !container->read(frame::seriesCategoriesProvider).isLoading;
+  }));
+}
+
+TEST_F(SettingsScreenTest, NoInTheExitQuestionKeepsThePageAndItsFocus) {
+  show("/settings?section=parental");
+  ASSERT_TRUE(focusIn("settings_parentalRow"));
+  auto* exit = tarvio::test::visualItemsNamed(page->page(), "settings_exit").value(0);
+  ASSERT_TRUE(exit);
+  auto* exitRow = tarvio::test::visualItemsNamed(exit, "navRow").value(0);
+  ASSERT_TRUE(exitRow);
+  exitRow->forceActiveFocus();
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return tarvio::test::activeFocusName(page->window()) == "exitNo"; }));
+  press(Qt::Key_Return);
+  ASSERT_TRUE(focusIn("settings_exit")) << focusPath().join(' ').toStdString();
+  EXPECT_EQ(router->location(), "/settings?section=parental");
+}
+
+// Below 720 px: the title, eleven chips, the "mobile" block, the backend block, no exit row.
+TEST_F(SettingsScreenTest, TheNarrowLayout) {
+  show("/settings?section=mobile");
+  page->window().resize(700, 800);
+  page->root()->setWidth(700);
+  auto* model = page->model<SettingsViewModel>();
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(waitFor([&] { return model->narrow(); }));
+  EXPECT_EQ(model->chips()->rowCount(), 11);
+  auto* aspect = tarvio::test::visualItemsNamed(page->page(), "settings_chip_aspect").value(0);
+  ASSERT_TRUE(aspect);
+  EXPECT_EQ(tarvio::test::visualItemsNamed(aspect, "chipLabel").value(0)->property("text"),
+            QStringLiteral("Format"));
+  auto visible = [&](const char* name) {
+    const auto items = tarvio::test::visualItemsNamed(page->page(), QString::fromLatin1(name));
+    return !items.isEmpty() && items.first()->isVisible();
+  };
+  ASSERT_TRUE(waitFor([&] { return visible("settings_anchor_mobile"); }));
+  EXPECT_TRUE(visible("settings_quickListOkMode"));
+  EXPECT_TRUE(visible("backendAdaptiveSwitch"));
+  EXPECT_FALSE(visible("settings_exit"));
+  EXPECT_TRUE(visible("settings_about"));
+  // The chip of the mobile block jumps there in this layout.
+  scroller->jump("mobile", false, 0);
+  EXPECT_EQ(scroller->servedSection(), QStringLiteral("mobile"));
 }
 
 }  // namespace
