@@ -14,8 +14,9 @@ TvTraversalRoot {
   property ServiceScope services
   property SettingsViewModel model: SettingsViewModel {
     services: screen.services
-    narrow: screen.width < 720
+    narrow: screen.Window.window ? screen.Window.window.width < 720 : false
   }
+  property SettingsPlaybackViewModel playback: SettingsPlaybackViewModel { services: screen.services }
   readonly property bool narrow: model.narrow
   readonly property real rowWidth: Math.min(list.width - 48, 960)
 
@@ -25,7 +26,7 @@ TvTraversalRoot {
   }
 
   TvFocusNode { id: updatesNode; label: "settings_updates" }
-  TvFocusNode { id: playbackNode; label: "settings_playback" }
+  TvFocusNode { id: playbackNode; label: "settings_playback"; item: recoverySwitch }
   TvFocusNode { id: languageNode; label: "settings_language" }
   TvFocusNode { id: appearanceNode; label: "settings_appearance"; item: themeModeRow.focusItem }
   TvFocusNode { id: epgNode; label: "settings_epg" }
@@ -211,6 +212,11 @@ TvTraversalRoot {
       Divider {}
       // 9: the TV experience.
       SettingsSectionTitle { text: AppStrings.sectionTvExperience }
+      PlaybackSwitch { field: "channelPreview"; title: AppStrings.channelPreview; subtitle: AppStrings.channelPreviewSubtitle }
+      PlaybackSwitch { field: "homeLastActivity"; title: AppStrings.homeLastActivity; subtitle: screen.playback.homeLastActivitySubtitle }
+      PlaybackCycle { field: "lastChannelTrigger"; title: AppStrings.lastChannelTrigger }
+      PlaybackSwitch { field: "preferHls"; title: AppStrings.preferHls; subtitle: AppStrings.preferHlsSubtitle }
+      PlaybackCycle { field: "channelZapMapping"; title: AppStrings.channelUpDownMapping }
       Divider {}
       // 10: the video pipeline.
       SettingsVideoSection {
@@ -220,9 +226,53 @@ TvTraversalRoot {
       }
       // 11: the picture format.
       SettingsSectionTitle { objectName: "settings_anchor_aspect"; text: AppStrings.sectionFormatImage }
+      PlaybackCycle { field: "aspectRatio"; title: AppStrings.aspectRatio }
+      Text {
+        width: blocks.width
+        leftPadding: 16
+        text: AppStrings.aspectRatioHelp
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: TvTheme.palette.textSecondary
+        font.pixelSize: 12
+      }
       Divider {}
       // 12: playback.
       SettingsSectionTitle { objectName: "settings_anchor_playback"; text: AppStrings.sectionPlayback }
+      PlaybackSwitch {
+        id: recoverySwitch
+        field: "autoStreamRecovery"
+        title: AppStrings.autoStreamRecovery
+        subtitle: AppStrings.autoStreamRecoverySubtitle
+      }
+      PlaybackCycle { field: "recoveryTimeout"; title: AppStrings.recoveryTimeout; needsRecovery: true }
+      PlaybackCycle { field: "recoveryMode"; title: AppStrings.recoveryMode; needsRecovery: true }
+      PlaybackCycle { field: "decoder"; title: AppStrings.decoder }
+      PlaybackCycle { field: "renderer"; title: AppStrings.renderer }
+      PlaybackCycle { field: "streamPreference"; title: AppStrings.streamPreference }
+      PlaybackCycle { field: "bufferProfile"; title: AppStrings.bufferProfile }
+      PlaybackCycle { field: "audioOutput"; title: AppStrings.audioOutput }
+      PlaybackCycle { field: "playbackSpeed"; title: AppStrings.playbackSpeed }
+      Divider {}
+      Item {
+        objectName: "settings_livePlayback"
+        width: blocks.width
+        height: 64
+        SettingsRowText {
+          anchors.right: parent.right
+          title: AppStrings.livePlayback
+          subtitle: AppStrings.livePlaybackSubtitle
+        }
+      }
+      TvSwitchTile {
+        objectName: "settings_alphaSort"
+        width: blocks.width
+        title: AppStrings.alphaSort
+        subtitle: AppStrings.alphaSortSubtitle
+        value: screen.playback.alphaSort
+        enabled: screen.playback.alphaSortLoaded
+        changeCallback: (on) => screen.playback.setAlphaSort(on)
+      }
       Divider {}
       // 13: the network.
       SettingsSectionTitle { objectName: "settings_anchor_network"; text: AppStrings.sectionNetwork }
@@ -327,6 +377,25 @@ TvTraversalRoot {
     values: screen.model.valuesOf("liveListMode")
     labelOf: (v) => screen.model.labelOf("liveListMode", v)
     changeCallback: screen.model.loading ? null : (v) => screen.model.change("liveListMode", v)
+  }
+  component PlaybackSwitch: TvSwitchTile {
+    required property string field
+    objectName: "settings_" + field
+    width: blocks.width
+    value: screen.playback[field]
+    enabled: !screen.playback.loading
+    changeCallback: (on) => screen.playback.setSwitch(field, on)
+  }
+  component PlaybackCycle: TvSettingsEnumTile {
+    required property string field
+    property bool needsRecovery: false
+    objectName: "settings_" + field
+    width: blocks.width
+    enabled: !screen.playback.loading && (!needsRecovery || screen.playback.autoStreamRecovery)
+    value: screen.playback.revision >= 0 ? screen.playback.valueOf(field) : ""
+    values: screen.playback.valuesOf(field)
+    labelOf: (v) => screen.playback.labelOf(field, v)
+    changeCallback: enabled ? (v) => screen.playback.change(field, v) : null
   }
   component PageRow: TvNavTile {
     required property string location

@@ -17,7 +17,9 @@
 #include "frame/parental/parental_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
+#include "frame/settings/settings_providers.h"
 #include "frame/startup/startup_providers.h"
+#include "settings/settings_playback_view_model.h"
 #include "settings/settings_section_scroller.h"
 #include "settings/settings_sections.h"
 #include "settings/settings_view_model.h"
@@ -35,6 +37,19 @@ using frame::test::FrameFixture;
 using settings::SettingsSections;
 using settings::SettingsViewModel;
 using support::blockingWait;
+
+// The one value a query reads, as text: numbers as the database holds them, "<none>" without
+// a row.
+template <typename... Args>
+std::string storedText(data::DatabaseHelper& helper, const std::string& sql, const Args&... args) {
+  auto db = blockingWait(helper.database());
+  const auto value = db->queryValue(sql, args...);
+  if (!value) return "<none>";
+  if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+  if (const auto* number = std::get_if<std::int64_t>(&*value)) return std::to_string(*number);
+  if (const auto* real = std::get_if<double>(&*value)) return QString::number(*real).toStdString();
+  return "<other>";
+}
 
 TEST(SettingsSections, EachSectionHasItsBlockAndFocusTarget) {
   struct Case {
@@ -132,13 +147,8 @@ class SettingsPreferencesTest : public ::testing::Test, public FrameFixture {
     }
   }
   std::string column(const char* name) {
-    auto db = blockingWait(database->database());
-    const auto value =
-        db->queryValue(std::string("SELECT ") + name + " FROM app_preferences WHERE id = 1");
-    if (!value) return "<none>";
-    if (const auto* text = std::get_if<std::string>(&*value)) return *text;
-    if (const auto* number = std::get_if<std::int64_t>(&*value)) return std::to_string(*number);
-    return "<other>";
+    return storedText(*database,
+                      std::string("SELECT ") + name + " FROM app_preferences WHERE id = 1");
   }
 
   std::unique_ptr<support::state::ProviderContainer> container;
@@ -284,16 +294,35 @@ TEST_F(SettingsScreenTest, WithoutASectionTheFirstChipHasTheFocusAndNothingScrol
   EXPECT_EQ(scroller->servedAttempt(), -1);
 }
 
+// Each deep link: the section's block near the top, its focus target focused ("video" focuses
+// the recovery row further down).
 TEST_F(SettingsScreenTest, ADeepLinkScrollsItsBlockNearTheTopAndFocusesItsTarget) {
-  show("/settings?section=appearance");
-  ASSERT_TRUE(focusIn("settings_themeMode")) << focusPath().join(' ').toStdString();
-  EXPECT_EQ(scroller->servedSection(), QStringLiteral("appearance"));
-  auto* title = tarvio::test::visualItemsNamed(page->page(), "settings_anchor_appearance").value(0);
-  ASSERT_TRUE(title);
-  ASSERT_TRUE(waitFor([&] {
-    const double y = title->mapToItem(list, QPointF(0, 0)).y();
-    return y >= 0 && y < 0.15 * list->height();
-  })) << "the title sits near the top";
+  struct Case {
+    const char* section;
+    const char* anchor;
+    const char* focused;
+  };
+  const Case cases[] = {
+      {"appearance", "settings_anchor_appearance", "settings_themeMode"},
+      {"video", "settings_anchor_video", "settings_autoStreamRecovery"},
+      {"playback", "settings_anchor_playback", "settings_autoStreamRecovery"},
+      {"parental", "settings_anchor_parental", "settings_parentalRow"},
+  };
+  for (const auto& c : cases) {
+    page.reset();
+    show(std::string("/settings?section=") + c.section);
+    ASSERT_TRUE(focusIn(c.focused)) << c.section << ": " << focusPath().join(' ').toStdString();
+    EXPECT_EQ(scroller->servedSection(), QString::fromLatin1(c.section));
+    auto* anchor = tarvio::test::visualItemsNamed(page->page(), c.anchor).value(0);
+    ASSERT_TRUE(anchor) << c.section;
+    ASSERT_TRUE(waitFor([&] {
+      const double y = anchor->mapToItem(list, QPointF(0, 0)).y();
+      const double end = list->property("contentHeight").toReal() - list->height();
+      // Near the top, or in view with the list at its end.
+      return y >= 0 && (y < 0.15 * list->height() || (position() >= end - 1 && y < list->height()));
+    })) << c.section
+        << " sits near the top";
+  }
 }
 
 TEST_F(SettingsScreenTest, UpdatesIsServedAtOnceAndLanguageLeavesTheFocus) {
@@ -448,6 +477,146 @@ TEST_F(SettingsScreenTest, TheNarrowLayout) {
   // The chip of the mobile block jumps there in this layout.
   scroller->jump("mobile", false, 0);
   EXPECT_EQ(scroller->servedSection(), QStringLiteral("mobile"));
+}
+
+// The playback rows over the signed-in account's TV settings, read back from its row.
+class SettingsPlaybackRowsTest : public ::testing::Test, public FrameFixture {
+ protected:
+  void SetUp() override {
+    container = makeContainer();
+    ASSERT_TRUE(blockingWait(
+        container->notifier(frame::authProvider).loginFromResolvedCredentials(credentials())));
+    accountId = container->read(frame::authProvider).session->account.id;
+    ASSERT_TRUE(waitFor([&] { return !container->read(frame::tvSettingsProvider).isLoading; }));
+    model = std::make_unique<settings::SettingsPlaybackViewModel>(*container);
+  }
+  void TearDown() override {
+    model.reset();
+    if (container) {
+      EXPECT_TRUE(endAndSettle(container));
+    }
+  }
+  std::string column(const char* name) {
+    return storedText(
+        *database,
+        std::string("SELECT ") + name + " FROM tv_experience_settings WHERE account_id = ?",
+        accountId);
+  }
+
+  std::unique_ptr<support::state::ProviderContainer> container;
+  std::unique_ptr<settings::SettingsPlaybackViewModel> model;
+  std::int64_t accountId = 0;
+};
+
+TEST_F(SettingsPlaybackRowsTest, EachRowStoresTheNextAndThePreviousValueInItsColumn) {
+  struct Case {
+    const char* field;
+    const char* column;
+    QStringList labels;               // in the row's order
+    std::vector<std::string> stored;  // the column's text for each value
+  };
+  const Case cases[] = {
+      {"lastChannelTrigger",
+       "last_channel_trigger",
+       {"Long OK / Select", "Long Back"},
+       {"long_ok", "long_back"}},
+      {"channelZapMapping",
+       "channel_zap_mapping",
+       {"Standard", "Inversat"},
+       {"standard", "inverted"}},
+      {"aspectRatio",
+       "aspect_ratio_mode",
+       {"Auto", "Original", "Fit Width", "Fit Height", "Stretch", "Fill Screen", "16:9", "4:3",
+        "Zoom"},
+       {"auto", "original", "fitWidth", "fitHeight", "stretch", "fillScreen", "ratio16x9",
+        "ratio4x3", "zoom"}},
+      {"recoveryTimeout",
+       "recovery_timeout_sec",
+       {"5s", "10s", "15s", "30s"},
+       {"5", "10", "15", "30"}},
+      {"recoveryMode", "recovery_mode", {"Normal", "Aggressive"}, {"normal", "aggressive"}},
+      {"decoder",
+       "decoder_mode",
+       {"Auto", "Hardware", "Software"},
+       {"auto", "hardware", "software"}},
+      {"renderer",
+       "renderer_mode",
+       {"Auto", "SurfaceView", "TextureView"},
+       {"auto", "surfaceView", "textureView"}},
+      {"streamPreference",
+       "stream_preference",
+       {"Auto (fast start)", "Prefer HLS", "Prefer TS"},
+       {"auto", "preferHls", "preferTs"}},
+      {"bufferProfile",
+       "buffer_profile",
+       {"Auto (device default)", "Low Latency", "Balanced", "Large Buffer", "Maximum Stability"},
+       {"auto", "low_latency", "balanced", "large_buffer", "maximum_stability"}},
+      {"audioOutput",
+       "audio_output_mode",
+       {"Auto", "Stereo", "Passthrough", "Legacy ExoPlayer (+78)"},
+       {"auto", "stereo", "passthrough", "legacy_exo"}},
+      {"playbackSpeed",
+       "playback_speed",
+       {"0.5x", "0.75x", "1.0x", "1.25x", "1.5x", "1.75x", "2.0x"},
+       {"0.5", "0.75", "1", "1.25", "1.5", "1.75", "2"}},
+  };
+  EXPECT_EQ(model->valueOf("channelZapMapping"), QStringLiteral("inverted"))
+      << "a fresh account has the inverted mapping";
+  for (const auto& c : cases) {
+    const QString field = QString::fromLatin1(c.field);
+    const QStringList values = settings::SettingsPlaybackViewModel::valuesOf(field);
+    QStringList labels;
+    for (const QString& v : values)
+      labels.append(settings::SettingsPlaybackViewModel::labelOf(field, v));
+    EXPECT_EQ(labels, c.labels) << c.field;
+    ASSERT_EQ(static_cast<std::size_t>(values.size()), c.stored.size()) << c.field;
+    const auto at = values.indexOf(model->valueOf(field));
+    ASSERT_GE(at, 0) << c.field;
+    const auto next = (at + 1) % values.size();
+    const auto previous = (at + values.size() - 1) % values.size();
+    model->change(field, values.at(next));
+    ASSERT_TRUE(waitFor([&] { return column(c.column) == c.stored.at(next); }))
+        << c.field << ": " << column(c.column);
+    EXPECT_EQ(model->valueOf(field), values.at(next));
+    model->change(field, values.at(at));
+    model->change(field, values.at(previous));
+    ASSERT_TRUE(waitFor([&] { return column(c.column) == c.stored.at(previous); })) << c.field;
+  }
+}
+
+TEST_F(SettingsPlaybackRowsTest, RecoveryOffFreezesItsRowsAndTheSortIsStored) {
+  model->change("recoveryTimeout", "30");
+  ASSERT_TRUE(waitFor([&] { return column("recovery_timeout_sec") == "30"; }));
+  model->setSwitch("autoStreamRecovery", false);
+  ASSERT_TRUE(waitFor([&] { return column("auto_stream_recovery") == "0"; }));
+  model->change("recoveryTimeout", "5");
+  model->change("recoveryMode", "aggressive");
+  spin(100);
+  EXPECT_EQ(column("recovery_timeout_sec"), "30") << "kept while recovery is off";
+  EXPECT_EQ(column("recovery_mode"), "normal");
+  for (const char* field : {"channelPreview", "homeLastActivity", "preferHls"}) {
+    model->setSwitch(QString::fromLatin1(field), false);
+  }
+  ASSERT_TRUE(waitFor([&] {
+    return column("channel_preview_enabled") == "0" &&
+           column("cosmic_hero_idle_dock_enabled") == "0" && column("prefer_hls") == "0";
+  }));
+  EXPECT_EQ(model->homeLastActivitySubtitle(),
+            QStringLiteral("Cronometru 10s: banda se ascunde; ↓ o readuce, apoi ↓ încă o dată "
+                           "pentru focus"));
+
+  ASSERT_TRUE(waitFor([&] { return model->alphaSortLoaded(); }));
+  model->setAlphaSort(true);
+  ASSERT_TRUE(waitFor([&] {
+    return storedText(*database,
+                      "SELECT alphabetical_sort FROM user_agent_settings WHERE id = 1") == "1";
+  }));
+  EXPECT_TRUE(model->alphaSort());
+  ASSERT_TRUE(waitFor([&] {
+    return !container->read(frame::liveCategoriesProvider).isLoading &&
+           !container->read(frame::vodCategoriesProvider).isLoading &&
+           !container->read(frame::seriesCategoriesProvider).isLoading;
+  }));
 }
 
 }  // namespace
