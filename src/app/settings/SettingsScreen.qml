@@ -30,9 +30,9 @@ TvTraversalRoot {
   TvFocusNode { id: languageNode; label: "settings_language" }
   TvFocusNode { id: appearanceNode; label: "settings_appearance"; item: themeModeRow.focusItem }
   TvFocusNode { id: epgNode; label: "settings_epg" }
-  TvFocusNode { id: epgDownloadNode; label: "settings_epg_download" }
+  TvFocusNode { id: epgDownloadNode; label: "settings_epg_download"; item: downloadRow.focusItem }
   TvFocusNode { id: networkNode; label: "settings_network" }
-  TvFocusNode { id: cacheNode; label: "settings_cache" }
+  TvFocusNode { id: cacheNode; label: "settings_cache"; item: dropCacheRow.focusItem }
   TvFocusNode { id: parentalNode; label: "settings_parental"; item: parentalRow.focusItem }
 
   SettingsSectionScroller {
@@ -80,6 +80,8 @@ TvTraversalRoot {
         id: chipBar
         width: blocks.width
         model: screen.model
+        guideLoading: screen.model.guideLoading
+        onDownloadGuide: downloadQuestion.open()
         focusFirst: screen.model.attached && screen.model.section.length === 0
         onChosen: (sectionId) => {
           const here = screen.model.locationHasSection(sectionId)
@@ -279,8 +281,44 @@ TvTraversalRoot {
       Divider {}
       // 14: the cache.
       SettingsSectionTitle { objectName: "settings_anchor_cache"; text: AppStrings.sectionCache }
+      TvNavTile {
+        id: dropCacheRow
+        objectName: "settings_dropCache"
+        width: blocks.width
+        icon: "\u2728"
+        iconColor: FixedColors.orangeAccent
+        title: AppStrings.dropCache
+        subtitle: AppStrings.dropCacheListSubtitle
+        tapCallback: () => dropQuestion.open()
+      }
+      TvNavTile {
+        objectName: "settings_reloadLists"
+        width: blocks.width
+        icon: "\u21bb"
+        iconColor: FixedColors.info
+        title: AppStrings.reloadLists
+        subtitle: AppStrings.reloadListsFromServerSubtitle
+        tapCallback: () => screen.model.reloadLists()
+      }
+      TvNavTile {
+        objectName: "settings_epgCache"
+        width: blocks.width
+        icon: "\u2716"
+        title: AppStrings.epgCache
+        subtitle: AppStrings.epgCacheSubtitle
+        tapCallback: () => screen.model.clearGuideCache()
+      }
       // 15: the programme guide.
       SettingsSectionTitle { objectName: "settings_anchor_epg"; text: AppStrings.sectionEpg }
+      TvNavTile {
+        id: downloadRow
+        objectName: "settings_downloadEpg"
+        width: blocks.width
+        icon: screen.model.guideLoading ? "\u231b" : "\u2601"
+        title: AppStrings.downloadEpgOnDevice
+        subtitle: AppStrings.downloadEpgForceSubtitle
+        tapCallback: () => downloadQuestion.open()
+      }
       // 16: parental control and the pages behind it.
       SettingsSectionTitle { objectName: "settings_anchor_parental"; text: AppStrings.parentalLock }
       TvNavTile {
@@ -333,6 +371,25 @@ TvTraversalRoot {
         }
       }
     }
+  }
+
+  SettingsConfirmDialog {
+    id: dropQuestion
+    name: "dropCache"
+    titleText: AppStrings.dropCache
+    questionText: AppStrings.dropCacheDialogConfirm
+    noText: AppStrings.cancel
+    yesText: AppStrings.dropCache
+    onFinished: (yes) => { if (yes) screen.model.dropCache(); dropCacheRow.focusItem.forceActiveFocus() }
+  }
+  SettingsConfirmDialog {
+    id: downloadQuestion
+    name: "downloadEpg"
+    titleText: AppStrings.downloadEpgShort
+    questionText: AppStrings.downloadEpgConfirm
+    noText: AppStrings.cancel
+    yesText: AppStrings.download
+    onFinished: (yes) => { if (yes) screen.model.downloadGuide(); downloadRow.focusItem.forceActiveFocus() }
   }
 
   // The parental settings page, opened over this one without a route; its Back closes it.

@@ -16,10 +16,13 @@
 #include "data/options/overlay_timeout.h"
 #include "data/options/playback_options.h"
 #include "data/options/vod_category_browse_layout.h"
+#include "frame/catalogue/frame_catalogue_reload_host.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
 #include "frame/common/service_providers.h"
+#include "frame/guide/channel_epg_notifier.h"
+#include "frame/guide/epg_providers.h"
 #include "frame/parental/parental_providers.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/routes/app_routes.h"
@@ -32,11 +35,15 @@
 #include "settings/stored_option_texts.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
+#include "ui/controls/snack_messages.h"
 #include "ui/strings/app_strings.h"
 
 namespace tarvio::settings {
 
 namespace {
+
+constexpr std::chrono::milliseconds kSnackShown{2000};
+enum Maintenance { kDropCache, kReloadLists, kClearGuideCache, kDownloadGuide };
 
 constexpr data::DpadChannelMode kDpadModes[] = {data::DpadChannelMode::vertical,
                                                 data::DpadChannelMode::horizontal,
@@ -122,6 +129,13 @@ void SettingsViewModel::attach() {
     buildChips();
     emit changed();
   });
+  m_guideLoading = m_container->read(frame::channelEpgProvider).isLoading;
+  m_guideWatch =
+      m_container->listen(frame::channelEpgProvider, [this](const auto&, const auto& next) {
+        if (next.isLoading == m_guideLoading) return;
+        m_guideLoading = next.isLoading;
+        emit changed();
+      });
   readSection();
   buildChips();
   emit changed();
@@ -323,6 +337,48 @@ void SettingsViewModel::parentalClosed() {
   m_container->notifier(frame::liveCategoriesProvider).load();
   m_container->notifier(frame::vodCategoriesProvider).load();
   m_container->notifier(frame::seriesCategoriesProvider).load();
+}
+
+void SettingsViewModel::dropCache() {
+  if (m_container) maintain(Self(this), kDropCache);
+}
+void SettingsViewModel::reloadLists() {
+  if (m_container) maintain(Self(this), kReloadLists);
+}
+void SettingsViewModel::clearGuideCache() {
+  if (m_container) maintain(Self(this), kClearGuideCache);
+}
+void SettingsViewModel::downloadGuide() {
+  if (m_container) maintain(Self(this), kDownloadGuide);
+}
+
+QCoro::Task<void> SettingsViewModel::maintain(Self self, int action) {
+  support::state::ProviderContainer* c = self->m_container;
+  const ui::AppStrings strings = c->read(frame::appStringsProvider);
+  QString message;
+  switch (action) {
+    case kDropCache:
+      co_await frame::dropAppCache(*c);
+      message = strings.cacheClearedReloading();
+      break;
+    case kReloadLists:
+      co_await frame::reloadAllCatalogLists(*c);
+      message = strings.reloadLists();
+      break;
+    case kClearGuideCache: {
+      const frame::ClearEpgCache clear = c->read(frame::clearEpgCacheProvider);
+      if (clear) co_await clear();
+      message = strings.epgCacheCleared();
+      break;
+    }
+    default: {
+      const std::string text =
+          co_await c->notifier(frame::channelEpgProvider).forceDownloadAllDeviceEpg();
+      message = QString::fromStdString(text);
+      break;
+    }
+  }
+  if (self) ui::SnackMessages::show(message, kSnackShown);
 }
 
 void SettingsViewModel::exitApp(QQuickItem* context) {

@@ -52,6 +52,8 @@ class SettingsViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(QString themeSubtitle READ themeSubtitle NOTIFY changed)
   Q_PROPERTY(bool parentalActive READ parentalActive NOTIFY changed)
   Q_PROPERTY(QString aboutSubtitle READ aboutSubtitle CONSTANT)
+  // While the channel guide loads (a device download among others).
+  Q_PROPERTY(bool guideLoading READ guideLoading NOTIFY changed)
 
  public:
   explicit SettingsViewModel(QObject* parent = nullptr);
@@ -81,6 +83,7 @@ class SettingsViewModel : public tarvio::frame::ScopedViewModel {
   // "<mode> · <theme>".
   QString themeSubtitle() const;
   bool parentalActive() const { return m_parentalActive; }
+  bool guideLoading() const { return m_guideLoading; }
   static QString aboutSubtitle();
 
   // The choice rows: each field's stored texts in the rows' order, and a stored text's label.
@@ -102,6 +105,13 @@ class SettingsViewModel : public tarvio::frame::ScopedViewModel {
   // The exit question on the window of `context`; the program ends on yes.
   Q_INVOKABLE void exitApp(QQuickItem* context);
 
+  // The maintenance rows, each after its question where it has one; the message follows while
+  // the page is there.
+  Q_INVOKABLE void dropCache();
+  Q_INVOKABLE void reloadLists();
+  Q_INVOKABLE void clearGuideCache();
+  Q_INVOKABLE void downloadGuide();
+
   Q_INVOKABLE bool shellBack() const { return m_back.back(); }
   Q_INVOKABLE bool shellLeftEdge() const { return m_back.leftEdge(); }
 
@@ -120,6 +130,7 @@ class SettingsViewModel : public tarvio::frame::ScopedViewModel {
   void buildChips();
   static QCoro::Task<void> changeMetadataLanguage(Self self, QString value);
   static QCoro::Task<void> parentalEntry(Self self);
+  static QCoro::Task<void> maintain(Self self, int action);
 
   support::state::ProviderContainer* m_container = nullptr;
   std::shared_ptr<support::router::Router> m_router;
@@ -127,6 +138,8 @@ class SettingsViewModel : public tarvio::frame::ScopedViewModel {
   support::state::Subscription m_preferencesWatch;
   support::state::Subscription m_parentalWatch;
   support::state::Subscription m_stringsWatch;
+  support::state::Subscription m_guideWatch;
+  bool m_guideLoading = false;
   frame::AppPreferencesState m_preferences;
   bool m_parentalActive = false;
   bool m_narrow = false;

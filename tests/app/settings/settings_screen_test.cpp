@@ -27,6 +27,7 @@
 #include "support/router/router.h"
 #include "support/sqlite/database.h"
 #include "ui/controls/qml_pin_entry_presenter.h"
+#include "ui/controls/snack_messages.h"
 
 // The settings page: its section rules, its preference rows over a temporary database, and the
 // page itself on an offscreen window signed in to the loopback panel, driven by keys.
@@ -612,6 +613,50 @@ TEST_F(SettingsPlaybackRowsTest, RecoveryOffFreezesItsRowsAndTheSortIsStored) {
                       "SELECT alphabetical_sort FROM user_agent_settings WHERE id = 1") == "1";
   }));
   EXPECT_TRUE(model->alphaSort());
+  ASSERT_TRUE(waitFor([&] {
+    return !container->read(frame::liveCategoriesProvider).isLoading &&
+           !container->read(frame::vodCategoriesProvider).isLoading &&
+           !container->read(frame::seriesCategoriesProvider).isLoading;
+  }));
+}
+
+// "cache" from the guide's location: the location changes, then the drop-cache row has the
+// focus; its question answered no changes nothing, yes drops the caches, reloads the lists and
+// says so.
+TEST_F(SettingsScreenTest, TheCacheChipThenTheDropCacheQuestion) {
+  std::vector<QString> snacks;
+  ui::SnackMessages::setPresenter(
+      [&](const QString& text, std::chrono::milliseconds) { snacks.push_back(text); });
+  show("/settings?section=epg");
+  ASSERT_TRUE(focusIn("settings_downloadEpg")) << focusPath().join(' ').toStdString();
+  auto* chip = tarvio::test::visualItemsNamed(page->page(), "settings_chip_cache").value(0);
+  ASSERT_TRUE(chip);
+  chip->forceActiveFocus();
+  press(Qt::Key_Return);
+  EXPECT_EQ(router->location(), "/settings?section=cache");
+  ASSERT_TRUE(focusIn("settings_dropCache")) << focusPath().join(' ').toStdString();
+
+  const ui::AppStrings ro;
+  press(Qt::Key_Return);
+  ASSERT_TRUE(
+      waitFor([&] { return tarvio::test::activeFocusName(page->window()) == "dropCacheNo"; }));
+  panel.clearRequests();
+  press(Qt::Key_Return);
+  ASSERT_TRUE(focusIn("settings_dropCache"));
+  spin(200);
+  EXPECT_TRUE(snacks.empty());
+  EXPECT_TRUE(panel.requestsPerAction().empty()) << "no answers no reload";
+
+  press(Qt::Key_Return);
+  ASSERT_TRUE(
+      waitFor([&] { return tarvio::test::activeFocusName(page->window()) == "dropCacheNo"; }));
+  press(Qt::Key_Right);
+  ASSERT_EQ(tarvio::test::activeFocusName(page->window()), QStringLiteral("dropCacheYes"));
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return !snacks.empty(); }));
+  EXPECT_EQ(snacks, std::vector<QString>{ro.cacheClearedReloading()});
+  EXPECT_GE(panel.requestsPerAction()["get_live_categories"], 1);
+  ui::SnackMessages::setPresenter({});
   ASSERT_TRUE(waitFor([&] {
     return !container->read(frame::liveCategoriesProvider).isLoading &&
            !container->read(frame::vodCategoriesProvider).isLoading &&
