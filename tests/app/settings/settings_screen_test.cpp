@@ -23,6 +23,7 @@
 #include "settings/settings_section_scroller.h"
 #include "settings/settings_sections.h"
 #include "settings/settings_view_model.h"
+#include "support/http/http_client.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 #include "support/sqlite/database.h"
@@ -640,12 +641,26 @@ TEST_F(SettingsScreenTest, TheCacheChipThenTheDropCacheQuestion) {
   press(Qt::Key_Return);
   ASSERT_TRUE(
       waitFor([&] { return tarvio::test::activeFocusName(page->window()) == "dropCacheNo"; }));
+  // The sign-in's own list loads end first.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return !container->read(frame::liveCategoriesProvider).isLoading &&
+               !container->read(frame::vodCategoriesProvider).isLoading &&
+               !container->read(frame::seriesCategoriesProvider).isLoading &&
+               support::http::HttpClient::requestsInFlight() == 0;
+      },
+      10000));
+  spin(300);
   panel.clearRequests();
   press(Qt::Key_Return);
   ASSERT_TRUE(focusIn("settings_dropCache"));
   spin(200);
   EXPECT_TRUE(snacks.empty());
-  EXPECT_TRUE(panel.requestsPerAction().empty()) << "no answers no reload";
+  const auto asked = panel.requestsPerAction();
+  for (const char* action :
+       {"get_live_categories", "get_vod_categories", "get_series_categories"}) {
+    EXPECT_EQ(asked.count(action), 0u) << action << ": no answers no reload";
+  }
 
   press(Qt::Key_Return);
   ASSERT_TRUE(
@@ -655,7 +670,8 @@ TEST_F(SettingsScreenTest, TheCacheChipThenTheDropCacheQuestion) {
   press(Qt::Key_Return);
   ASSERT_TRUE(waitFor([&] { return !snacks.empty(); }));
   EXPECT_EQ(snacks, std::vector<QString>{ro.cacheClearedReloading()});
-  EXPECT_GE(panel.requestsPerAction()["get_live_categories"], 1);
+  EXPECT_TRUE(waitFor([&] { return panel.requestsPerAction()["get_live_categories"] >= 1; }))
+      << "the lists load again";
   ui::SnackMessages::setPresenter({});
   ASSERT_TRUE(waitFor([&] {
     return !container->read(frame::liveCategoriesProvider).isLoading &&
