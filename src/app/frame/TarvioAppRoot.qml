@@ -73,6 +73,7 @@ Rectangle {
                           : root.app.routeName === "radio" ? "qrc:/Tarvio/Radio/RadioScreen.qml"
                           : root.app.routeName === "sport" ? "qrc:/Tarvio/Sports/SportsHubShell.qml"
                           : root.app.routeName === "route" ? "qrc:/Tarvio/Settings/RouteSelectorScreen.qml"
+                          : root.app.routeName === "settings" ? "qrc:/Tarvio/Settings/SettingsScreen.qml"
                           : root.app.routeName === "legal" ? "qrc:/Tarvio/Settings/LegalScreen.qml"
                           : root.app.routeName === "legal-document" ? "qrc:/Tarvio/Settings/LegalDocumentScreen.qml"
                           : root.app.routeName === "profile" ? "qrc:/Tarvio/Settings/ProfileScreen.qml"

@@ -1,117 +1,18 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import Tarvio.Ui 1.0
+import Tarvio.Settings 1.0
 
 // The question before a rollback: finished(true) for yes, finished(false) for no, Back or any
 // other way the dialog goes. The texts are read once, when it opens.
-Popup {
-  id: dialog
+SettingsConfirmDialog {
   objectName: "updateRollbackConfirm"
-  signal finished(bool yes)
+  name: "rollback"
   property string version
-  property bool _answered: false
-  property string _title
-  property string _question
-  property string _no
-  property string _yes
-
-  parent: Overlay.overlay
-  x: parent ? (parent.width - width) / 2 : 0
-  y: parent ? (parent.height - height) / 2 : 0
-  width: parent ? Math.min(460, parent.width - 48) : 460
-  modal: true
-  focus: true
-  closePolicy: Popup.NoAutoClose
-  padding: 24
-  background: Rectangle { color: TvTheme.dialogBackground; radius: 16 }
 
   onAboutToShow: {
-    _answered = false
-    _title = AppStrings.rollbackApplication
-    _question = AppStrings.rollbackConfirm + "\n\n" + version
-    _no = AppStrings.no
-    _yes = AppStrings.yes
-  }
-  // "No" first: OK by accident changes nothing.
-  onOpened: noFocus.forceActiveFocus()
-  onClosed: if (!_answered) finished(false)
-
-  function _answer(yes) {
-    _answered = true
-    close()
-    finished(yes)
-  }
-
-  contentItem: TvTraversalRoot {
-    focus: true
-    implicitHeight: column.implicitHeight
-    Keys.onPressed: (event) => {
-      if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
-        event.accepted = true
-        dialog._answer(false)
-      }
-    }
-    Column {
-      id: column
-      width: parent.width
-      spacing: 12
-      Text {
-        objectName: "rollbackTitle"
-        text: dialog._title
-        textFormat: Text.PlainText
-        color: TvTheme.palette.textPrimary
-        font.pixelSize: 20; font.bold: true
-      }
-      Text {
-        objectName: "rollbackQuestion"
-        width: parent.width
-        text: dialog._question
-        textFormat: Text.PlainText
-        color: TvTheme.palette.textPrimary
-        wrapMode: Text.Wrap
-      }
-      Row {
-        anchors.right: parent.right
-        spacing: 12
-        TvFocusable {
-          id: noFocus
-          objectName: "rollbackNo"
-          width: noLabel.implicitWidth + 32; height: 40
-          subtleRing: true; subtleRadius: 8
-          onPressed: dialog._answer(false)
-          // The text button.
-          Text {
-            id: noLabel
-            anchors.centerIn: parent
-            text: dialog._no
-            textFormat: Text.PlainText
-            color: TvTheme.palette.textPrimary
-            font.pixelSize: 15; font.weight: Font.DemiBold
-          }
-          MouseArea { anchors.fill: parent; onClicked: dialog._answer(false) }
-        }
-        TvFocusable {
-          objectName: "rollbackYes"
-          width: yesLabel.implicitWidth + 40; height: 40
-          subtleRing: true; subtleRadius: 8
-          onPressed: dialog._answer(true)
-          // The filled button.
-          Rectangle {
-            anchors.fill: parent
-            radius: 8
-            color: TvTheme.palette.primaryRed
-            Text {
-              id: yesLabel
-              anchors.centerIn: parent
-              text: dialog._yes
-              textFormat: Text.PlainText
-              color: "white"
-              font.pixelSize: 15; font.weight: Font.DemiBold
-            }
-          }
-          MouseArea { anchors.fill: parent; onClicked: dialog._answer(true) }
-        }
-      }
-    }
+    titleText = AppStrings.rollbackApplication
+    questionText = AppStrings.rollbackConfirm + "\n\n" + version
+    noText = AppStrings.no
+    yesText = AppStrings.yes
   }
 }

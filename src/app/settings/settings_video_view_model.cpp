@@ -9,24 +9,12 @@
 #include "data/options/stored_text.h"
 #include "frame/common/frame_log.h"
 #include "frame/settings/settings_providers.h"
+#include "settings/stored_option_texts.h"
 #include "support/state/provider_container.h"
 
 namespace tarvio::settings {
 
 namespace {
-
-template <class E>
-QString stored(E value) {
-  const std::string_view text = data::toStored(value);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-template <class E, std::size_t N>
-QStringList storedAll(const E (&values)[N]) {
-  QStringList all;
-  for (const E v : values) all.append(stored(v));
-  return all;
-}
 
 template <class E>
 QString labelOfStored(const QString& value) {
@@ -75,14 +63,18 @@ void SettingsVideoViewModel::attach() {
   fetch(Self(this));
 }
 
-QString SettingsVideoViewModel::decoder() const { return stored(m_state.settings.decoderMode); }
-QString SettingsVideoViewModel::renderer() const { return stored(m_state.settings.rendererMode); }
-QString SettingsVideoViewModel::hdr() const { return stored(m_state.settings.hdrMode); }
+QString SettingsVideoViewModel::decoder() const {
+  return storedOptionText(m_state.settings.decoderMode);
+}
+QString SettingsVideoViewModel::renderer() const {
+  return storedOptionText(m_state.settings.rendererMode);
+}
+QString SettingsVideoViewModel::hdr() const { return storedOptionText(m_state.settings.hdrMode); }
 QString SettingsVideoViewModel::dolbyVision() const {
-  return stored(m_state.settings.dolbyVisionMode);
+  return storedOptionText(m_state.settings.dolbyVisionMode);
 }
 QString SettingsVideoViewModel::displayRefresh() const {
-  return stored(m_state.settings.displayRefreshMatch);
+  return storedOptionText(m_state.settings.displayRefreshMatch);
 }
 
 // The playback layer reports no diagnostics here, so only the placeholder is shown; real ones
@@ -144,11 +136,11 @@ QString SettingsVideoViewModel::labelFor(data::DisplayRefreshMatchMode value) {
 }
 
 QStringList SettingsVideoViewModel::valuesOf(const QString& field) {
-  if (field == QLatin1String("decoder")) return storedAll(kDecoders);
-  if (field == QLatin1String("renderer")) return storedAll(kRenderers);
-  if (field == QLatin1String("hdr")) return storedAll(kHdr);
-  if (field == QLatin1String("dolbyVision")) return storedAll(kDolbyVision);
-  if (field == QLatin1String("displayRefresh")) return storedAll(kRefresh);
+  if (field == QLatin1String("decoder")) return storedOptionTexts(kDecoders);
+  if (field == QLatin1String("renderer")) return storedOptionTexts(kRenderers);
+  if (field == QLatin1String("hdr")) return storedOptionTexts(kHdr);
+  if (field == QLatin1String("dolbyVision")) return storedOptionTexts(kDolbyVision);
+  if (field == QLatin1String("displayRefresh")) return storedOptionTexts(kRefresh);
   return {};
 }
 

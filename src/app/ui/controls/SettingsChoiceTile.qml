@@ -15,6 +15,8 @@ Item {
   property bool autofocus: false
   readonly property bool active: typeof changeCallback === "function"
   readonly property alias pickerOpen: picker.opened
+  // The row that takes the focus (a page's focus node points at it).
+  readonly property Item focusItem: row
 
   implicitWidth: 480
   implicitHeight: 64

@@ -15,6 +15,8 @@ Item {
   property bool autofocus: false
   readonly property bool wide: Window.window ? Window.window.width >= 720 : true
   readonly property bool active: typeof changeCallback === "function"
+  // The part that takes the focus in this layout (a page's focus node points at it).
+  readonly property Item focusItem: wide ? stepping : choice.focusItem
 
   implicitWidth: 480
   implicitHeight: wide ? stepping.implicitHeight : choice.implicitHeight
