@@ -14,7 +14,15 @@ namespace tarvio::live {
 
 using namespace std::chrono_literals;
 
-CatchupControlsBar::CatchupControlsBar(QObject* parent) : QObject(parent) {}
+CatchupControlsBar::CatchupControlsBar(QObject* parent) : QObject(parent) {
+  m_positionTick.setInterval(kPositionTick);
+  connect(&m_positionTick, &QTimer::timeout, this, [this] {
+    const Duration position = reading().position;
+    if (position == m_shownPosition) return;
+    m_shownPosition = position;
+    emit changed();
+  });
+}
 
 CatchupControlsBar::~CatchupControlsBar() {
   m_alive.end();
@@ -57,6 +65,11 @@ void CatchupControlsBar::setInputs(std::optional<data::EpgEntry> programme,
     // Another programme: a drag of the one before means nothing here.
     m_drag.reset();
     ++m_dragGeneration;
+  }
+  if (m_controller) {
+    if (!m_positionTick.isActive()) m_positionTick.start();
+  } else {
+    m_positionTick.stop();
   }
   emit changed();
 }

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/records/epg_entry.h"
@@ -46,6 +47,9 @@ class CatchupControlsBar : public QObject {
   using Duration = std::chrono::milliseconds;
   static constexpr std::int64_t kMaxSliderMs = std::int64_t{1} << 31;
   static constexpr Duration kStep{10000};
+  // The player tells no one of its position as it plays: the bar reads it at this pace while it
+  // has a controller.
+  static constexpr Duration kPositionTick{500};
 
   // What one reading of the controller shows.
   struct Reading {
@@ -106,6 +110,8 @@ class CatchupControlsBar : public QObject {
   std::uint64_t m_playerListener = 0;
   std::optional<std::int64_t> m_drag;
   std::uint64_t m_dragGeneration = 0;
+  QTimer m_positionTick;
+  Duration m_shownPosition{-1};
   support::LifeToken m_alive;
 };
 

@@ -309,6 +309,11 @@ TEST_F(LivePlayerScreenPixels, AReplayShowsItsArchiveAMissingOneTheErrorAndBackT
   replay();
   EXPECT_TRUE(waitForCentre(kGreen)) << test::centreColour(*window).name().toStdString();
   EXPECT_TRUE(screen->catchupBarShown());
+  // The bar's time moves with the replay (the player itself tells no one of its position).
+  const QString startedAt = screen->catchupBar()->timeText();
+  EXPECT_TRUE(
+      test::waitUntil([&] { return screen->catchupBar()->timeText() != startedAt; }, kWaitMs))
+      << startedAt.toStdString();
 
   screen->catchupError()->activate(CatchupPlaybackErrorOverlay::LiveButton);
   ASSERT_TRUE(waitForCentre(kRed)) << test::centreColour(*window).name().toStdString();
