@@ -308,7 +308,8 @@ TEST_F(LivePlayerScreenPixels, AReplayShowsItsArchiveAMissingOneTheErrorAndBackT
   };
   replay();
   EXPECT_TRUE(waitForCentre(kGreen)) << test::centreColour(*window).name().toStdString();
-  EXPECT_TRUE(screen->catchupBarShown());
+  // The bar comes with the controller's start, which may follow the first frame by a moment.
+  EXPECT_TRUE(test::waitUntil([&] { return screen->catchupBarShown(); }, kWaitMs));
   // The bar's time moves with the replay (the player itself tells no one of its position).
   const QString startedAt = screen->catchupBar()->timeText();
   EXPECT_TRUE(
