@@ -199,7 +199,7 @@ TEST_F(CatalogueCacheActionsTest, AFetchSpanningTheDropWritesNothing) {
   using namespace std::chrono_literals;
   panel.setFault("/player_api.php", test_panel::PanelFault::delayed(300ms), "get_live_streams");
   auto spanning = live->getStreamsForCategory("2", std::nullopt, true);
-  waitForRequests(1);
+  ASSERT_TRUE(waitForRequests(1));
   run(CatalogueCacheActions::dropAppCache(host, database, groups));
   EXPECT_EQ(run(std::move(spanning)).size(), 4U);
   EXPECT_EQ(rows(account), std::vector<std::int64_t>(data::CatalogueCacheDrop::kTables.size(), 0));

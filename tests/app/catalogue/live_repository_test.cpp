@@ -222,7 +222,7 @@ TEST_F(LiveRepositoryTest, ASlowerEarlierFetchDoesNotOverwriteANewerOne) {
   fault.times = 1;
   panel.setFault("/player_api.php", fault, "get_live_streams");
   auto slow = repo->getStreamsForCategory("2", std::nullopt, true);
-  waitForRequests(1);
+  ASSERT_TRUE(waitForRequests(1));
   const auto fast = run(repo->getStreamsForCategory("2", std::nullopt, true));
   EXPECT_EQ(fast.size(), 4U);
   const auto late = run(std::move(slow));
@@ -233,7 +233,7 @@ TEST_F(LiveRepositoryTest, ASlowerEarlierFetchDoesNotOverwriteANewerOne) {
   fault.times = 1;
   panel.setFault("/player_api.php", fault, "get_live_streams");
   auto spanning = repo->getStreamsForCategory("3", std::nullopt, true);
-  waitForRequests(3);
+  ASSERT_TRUE(waitForRequests(3));
   CatalogueFetchGenerations::instance().dropped(account);
   run(std::move(spanning));
   EXPECT_FALSE(run(cache.getStreams(account, "3")));

@@ -96,11 +96,14 @@ class RepositoryTest : public ::testing::Test {
   }
 
   // Lets the event loop run until the panel has seen `count` requests (at most two seconds).
-  void waitForRequests(std::size_t count) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  // Until the panel has seen `count` requests; false after 20 s. A request started but not yet
+  // sent (a loaded machine may take seconds) must not be overtaken by the one after it.
+  [[nodiscard]] bool waitForRequests(std::size_t count) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (panel.requests().size() < count && std::chrono::steady_clock::now() < until) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    return panel.requests().size() >= count;
   }
 
   // The ids one search gives, in order: (sort by name, query, category or none) → ids.
