@@ -41,8 +41,6 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
       {"pause", "yes"},
       {"keep-open", "yes"},
       {"audio-display", "no"},
-      // A machine without a sound output still shows the picture: audio goes to no output.
-      {"audio-fallback-to-null", "yes"},
       {"network-timeout", "5"},
       {"scale", "bilinear"},
       {"dscale", "bilinear"},
@@ -86,6 +84,8 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
       {"vid", "no"},
       {"hwdec", "no"},
   };
+  const auto audio = audioOutputOptions();
+  options.insert(options.end(), audio.begin(), audio.end());
   if (mode == PlayerMode::desktopLive) {
     const MpvOption live[] = {
         {"profile", "low-latency"},
@@ -103,6 +103,10 @@ std::vector<MpvOption> mpvOptionsFor(PlayerMode mode) {
   const auto& extra = overrides();
   options.insert(options.end(), extra.begin(), extra.end());
   return options;
+}
+
+std::vector<MpvOption> audioOutputOptions() {
+  return {{"ao", "pipewire,pulse,alsa"}, {"audio-fallback-to-null", "yes"}};
 }
 
 bool isOptionalMpvOption(const std::string& name) {

@@ -28,6 +28,12 @@ std::string protocolWhitelist(PlayerMode mode);
 // surface switches it on when it attaches.
 std::vector<MpvOption> mpvOptionsFor(PlayerMode mode);
 
+// The sound outputs every player tries, in order, and the fall-back to none, so a machine
+// without a sound device still plays the picture. Neither SDL's output nor JACK's is tried:
+// SDL's crashed libmpv's core thread and JACK's client hung when the outputs before them had
+// found no device.
+std::vector<MpvOption> audioOutputOptions();
+
 // Options a player may be created without when this libmpv does not know them (today only
 // "subs-fallback"). Every other option libmpv refuses fails the player's creation.
 bool isOptionalMpvOption(const std::string& name);

@@ -35,12 +35,14 @@ MpvBootSoundPlayer::MpvBootSoundPlayer(const std::vector<playback::MpvOption>& e
   playback::MpvPlayerSetup setup;
   // Nothing outside the program chooses what runs; local files only; never a picture.
   // Without a sound output the sound plays to none, silently and without an error.
-  setup.options = {{"config", "no"},        {"load-scripts", "no"},
-                   {"ytdl", "no"},          {"input-default-bindings", "no"},
-                   {"vid", "no"},           {"audio-display", "no"},
-                   {"idle", "yes"},         {"pause", "yes"},
-                   {"keep-open", "no"},     {"demuxer-lavf-o", "protocol_whitelist=[file]"},
-                   {"title", "Tarvio Pro"}, {"audio-fallback-to-null", "yes"}};
+  setup.options = {{"config", "no"},       {"load-scripts", "no"},
+                   {"ytdl", "no"},         {"input-default-bindings", "no"},
+                   {"vid", "no"},          {"audio-display", "no"},
+                   {"idle", "yes"},        {"pause", "yes"},
+                   {"keep-open", "no"},    {"demuxer-lavf-o", "protocol_whitelist=[file]"},
+                   {"title", "Tarvio Pro"}};
+  const auto audio = playback::audioOutputOptions();
+  setup.options.insert(setup.options.end(), audio.begin(), audio.end());
   setup.options.insert(setup.options.end(), extraOptions.begin(), extraOptions.end());
   m_player = std::make_unique<playback::MpvPlayer>(setup);
 }
