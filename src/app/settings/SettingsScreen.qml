@@ -17,6 +17,8 @@ TvTraversalRoot {
     narrow: screen.Window.window ? screen.Window.window.width < 720 : false
   }
   property SettingsPlaybackViewModel playback: SettingsPlaybackViewModel { services: screen.services }
+  property SettingsNetworkViewModel network: SettingsNetworkViewModel { services: screen.services }
+  property SettingsGuideSourceViewModel guideSource: SettingsGuideSourceViewModel { services: screen.services }
   readonly property bool narrow: model.narrow
   readonly property real rowWidth: Math.min(list.width - 48, 960)
 
@@ -31,7 +33,7 @@ TvTraversalRoot {
   TvFocusNode { id: appearanceNode; label: "settings_appearance"; item: themeModeRow.focusItem }
   TvFocusNode { id: epgNode; label: "settings_epg" }
   TvFocusNode { id: epgDownloadNode; label: "settings_epg_download"; item: downloadRow.focusItem }
-  TvFocusNode { id: networkNode; label: "settings_network" }
+  TvFocusNode { id: networkNode; label: "settings_network"; item: userAgentRows.count > 0 ? userAgentRows.itemAt(0) : null }
   TvFocusNode { id: cacheNode; label: "settings_cache"; item: dropCacheRow.focusItem }
   TvFocusNode { id: parentalNode; label: "settings_parental"; item: parentalRow.focusItem }
 
@@ -278,6 +280,77 @@ TvTraversalRoot {
       Divider {}
       // 13: the network.
       SettingsSectionTitle { objectName: "settings_anchor_network"; text: AppStrings.sectionNetwork }
+      // The backend and route controls live behind the shell's route selector entry.
+      Item {
+        objectName: "settings_routeHint"
+        visible: !screen.narrow
+        width: blocks.width
+        height: visible ? 64 : 0
+        TvLineIcon {
+          id: routeIcon
+          anchors.left: parent.left; anchors.leftMargin: 16
+          anchors.verticalCenter: parent.verticalCenter
+          kind: "alt_route"
+          size: 22
+          color: TvTheme.palette.textSecondary
+        }
+        SettingsRowText {
+          anchors.left: routeIcon.right
+          anchors.right: parent.right
+          title: AppStrings.routeSelector
+          subtitle: AppStrings.routeSelectorTvSettingsHint
+        }
+      }
+      SettingsSectionTitle { text: AppStrings.userAgentMode; font.pixelSize: 14 }
+      Text {
+        objectName: "settings_userAgentAuto"
+        width: blocks.width
+        leftPadding: 16
+        text: screen.network.autoLine
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: TvTheme.palette.textSecondary
+        font.pixelSize: 12
+      }
+      Repeater {
+        id: userAgentRows
+        model: screen.network.modes
+        TvRadioTile {
+          required property string modelData
+          objectName: "settings_userAgent_" + modelData
+          width: blocks.width
+          opacity: screen.network.saving ? 0.5 : 1
+          title: screen.network.modeTitle(modelData)
+          subtitle: screen.network.modeSubtitle(modelData)
+          value: modelData
+          groupValue: screen.network.mode
+          // Rows stay focusable while a save runs; only their choice waits.
+          changeCallback: screen.network.saving ? null : (v) => screen.network.choose(v)
+        }
+      }
+      Loader {
+        active: screen.network.custom
+        visible: active
+        width: blocks.width
+        sourceComponent: Column {
+          width: blocks.width
+          spacing: 8
+          TvDeferredTextField {
+            objectName: "settings_customUserAgent"
+            width: blocks.width
+            controller: screen.network.customField
+            label: AppStrings.customUserAgent
+            hintText: "Ex: IPTV Smarters Pro"
+            onSubmitted: screen.network.saveCustom()
+          }
+          TvPrimaryButton {
+            objectName: "settings_saveCustomUserAgent"
+            label: AppStrings.saveCustomUserAgent
+            loading: screen.network.saving
+            action: () => screen.network.saveCustom()
+          }
+        }
+      }
       Divider {}
       // 14: the cache.
       SettingsSectionTitle { objectName: "settings_anchor_cache"; text: AppStrings.sectionCache }
@@ -319,6 +392,63 @@ TvTraversalRoot {
         subtitle: AppStrings.downloadEpgForceSubtitle
         tapCallback: () => downloadQuestion.open()
       }
+      TvDeferredTextField {
+        objectName: "settings_xmltvUrl"
+        width: blocks.width
+        controller: screen.guideSource.address
+        focusNode: epgNode
+        label: AppStrings.xmltvUrl
+        hintText: screen.guideSource.addressHint
+      }
+      TvDeferredTextField {
+        objectName: "settings_xmltvLocalPath"
+        width: blocks.width
+        controller: screen.guideSource.localPath
+        label: AppStrings.xmltvLocalPath
+        hintText: screen.guideSource.localPathHint
+      }
+      Row {
+        width: blocks.width
+        spacing: 12
+        SettingsOutlinedButton {
+          objectName: "settings_testXmltv"
+          width: (blocks.width - 12) / 2
+          height: 52
+          iconKind: "refresh"
+          text: AppStrings.testUrl
+          onPressed: screen.guideSource.testAddress()
+        }
+        TvPrimaryButton {
+          objectName: "settings_saveXmltv"
+          width: (blocks.width - 12) / 2
+          height: 52
+          label: AppStrings.sportsHubRefresh
+          action: () => screen.guideSource.save()
+        }
+      }
+      TvSwitchTile {
+        objectName: "settings_internetEpg"
+        width: blocks.width
+        title: AppStrings.internetEpgFallback
+        subtitle: AppStrings.internetEpgFallbackSubtitle
+        value: screen.guideSource.internetFallback
+        changeCallback: (on) => screen.guideSource.setInternetFallback(on)
+      }
+      InfoRow {
+        objectName: "settings_xmltvStatus"
+        visible: screen.guideSource.status.length > 0
+        title: AppStrings.xmltvStatus
+        subtitle: screen.guideSource.status
+      }
+      InfoRow {
+        objectName: "settings_xmltvError"
+        visible: screen.guideSource.error.length > 0
+        title: AppStrings.xmltvError
+        subtitle: screen.guideSource.error
+        subtitleColor: FixedColors.errorText
+      }
+      InfoRow { objectName: "settings_catchupInfo"; title: AppStrings.catchupPlayback; subtitle: "v1.3 — redare arhivă" }
+      InfoRow { objectName: "settings_vodInfo"; title: AppStrings.vodMovies; subtitle: "v1.4 — categorii, detalii, continue watching" }
       // 16: parental control and the pages behind it.
       SettingsSectionTitle { objectName: "settings_anchor_parental"; text: AppStrings.parentalLock }
       TvNavTile {
@@ -453,6 +583,14 @@ TvTraversalRoot {
     values: screen.playback.valuesOf(field)
     labelOf: (v) => screen.playback.labelOf(field, v)
     changeCallback: enabled ? (v) => screen.playback.change(field, v) : null
+  }
+  component InfoRow: Item {
+    property alias title: infoText.title
+    property alias subtitle: infoText.subtitle
+    property alias subtitleColor: infoText.subtitleColor
+    width: blocks.width
+    height: visible ? 64 : 0
+    SettingsRowText { id: infoText; anchors.right: parent.right }
   }
   component PageRow: TvNavTile {
     required property string location

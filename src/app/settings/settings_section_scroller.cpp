@@ -1,6 +1,7 @@
 #include "settings/settings_section_scroller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <QEasingCurve>
@@ -156,6 +157,8 @@ void SettingsSectionScroller::scrollToSection(const QString& section) {
 
 void SettingsSectionScroller::moveTo(double offset, int durationMs) {
   if (!m_flickable) return;
+  // Whole pixels: text and marks drawn at a fraction of one blur.
+  offset = std::round(offset);
   if (m_animation) m_animation->stop();
   if (durationMs <= 0) {
     m_flickable->setProperty("contentY", offset);

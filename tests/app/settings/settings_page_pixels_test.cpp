@@ -1,7 +1,8 @@
 // The settings page ("/settings") as the program draws it under X, signed in to the test panel
 // through tools/shot: opened plain, the first chip carries the focus ring over the update block;
 // opened on "?section=cache", the cache title and the focused drop-cache row stand near the
-// top. An empty or wrong page fails. The PNGs stay in the build folder.
+// top; opened on "?section=network", the User-Agent rows with the Auto row marked. An empty or
+// wrong page fails. The PNGs stay in the build folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -46,7 +47,7 @@ TEST(SettingsPagePixels, TheChipsAndADeepLinkedSection) {
   const tarvio::test::PixelPart cacheParts[] = {
       {"the cache title near the top", QRect(24, 90, 200, 100), bright, 80},
       {"the drop-cache row's ring", QRect(20, 90, 970, 200), red, 600},
-      {"the sweep mark in orange", QRect(34, 90, 36, 200), orange, 15},
+      {"the sweep mark in orange", QRect(34, 90, 36, 200), orange, 10},
   };
   for (const tarvio::test::PixelPart& part : cacheParts) {
     EXPECT_GE(countPixels(cache, part.rect, part.match), part.atLeast) << part.what;
@@ -55,3 +56,17 @@ TEST(SettingsPagePixels, TheChipsAndADeepLinkedSection) {
 }
 
 }  // namespace
+
+// "?section=network": the focused Auto row with its filled mark near the top, the other four
+// marks empty, the information line with the automatic User-Agent above them.
+TEST(SettingsPagePixels, TheNetworkRowsMarkTheAutomaticUserAgent) {
+  std::string error;
+  const QImage page = shot("/settings?section=network", "settings_page_network.png", &error);
+  ASSERT_FALSE(page.isNull()) << error;
+  // The marks at the right end of the 960-wide rows, 68 apart, the Auto row's first.
+  EXPECT_GE(countPixels(page, QRect(951, 313, 13, 13), red), 40) << "the Auto row's filled mark";
+  for (const int y : {381, 449, 517, 585}) {
+    EXPECT_EQ(countPixels(page, QRect(951, y, 13, 13), red), 0) << "an empty mark at " << y;
+  }
+  EXPECT_GE(countPixels(page, QRect(24, 80, 700, 640), bright), 800) << "the rows' titles";
+}

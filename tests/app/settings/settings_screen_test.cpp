@@ -621,6 +621,68 @@ TEST_F(SettingsPlaybackRowsTest, RecoveryOffFreezesItsRowsAndTheSortIsStored) {
   }));
 }
 
+// "network" focuses the Auto row; Down walks the mode rows to Custom, OK there shows the field,
+// whose text typed and submitted becomes the stored custom value; Up leaves the field.
+TEST_F(SettingsScreenTest, TheNetworkRowsByKeysStoreACustomUserAgent) {
+  show("/settings?section=network");
+  ASSERT_TRUE(focusIn("settings_userAgent_auto")) << focusPath().join(' ').toStdString();
+  for (const char* next : {"settings_userAgent_tivimate", "settings_userAgent_exoPlayer",
+                           "settings_userAgent_vlc", "settings_userAgent_custom"}) {
+    press(Qt::Key_Down);
+    ASSERT_TRUE(focusIn(next)) << focusPath().join(' ').toStdString();
+  }
+  EXPECT_TRUE(tarvio::test::visualItemsNamed(page->page(), "settings_customUserAgent").isEmpty());
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] {
+    return container->read(frame::userAgentSettingsProvider).mode == data::UserAgentMode::custom;
+  }));
+  ASSERT_TRUE(focusIn("settings_userAgent_custom")) << "the choice keeps the focus";
+  // The field comes with the next layout of the column.
+  ASSERT_TRUE(waitFor([&] {
+    auto* field = tarvio::test::visualItemsNamed(page->page(), "settings_customUserAgent").value(0);
+    return field && field->isVisible() && field->height() > 0;
+  }));
+  ASSERT_TRUE(tarvio::test::waitForFrames(page->window(), 2));
+  press(Qt::Key_Down);
+  ASSERT_TRUE(focusIn("settings_customUserAgent")) << focusPath().join(' ').toStdString();
+  press(Qt::Key_Return);
+  ASSERT_TRUE(
+      waitFor([&] { return tarvio::test::activeFocusName(page->window()) == "tvTextField"; }));
+  tarvio::test::typeText(page->window(), " MyPlayer/2 ");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] {
+    const auto ua = container->read(frame::userAgentSettingsProvider);
+    return !ua.isSaving && ua.customValue == std::string("MyPlayer/2");
+  }));
+  ASSERT_TRUE(focusIn("settings_customUserAgent")) << focusPath().join(' ').toStdString();
+  press(Qt::Key_Down);
+  ASSERT_TRUE(focusIn("settings_saveCustomUserAgent")) << focusPath().join(' ').toStdString();
+  press(Qt::Key_Up);
+  press(Qt::Key_Up);
+  ASSERT_TRUE(focusIn("settings_userAgent_custom")) << focusPath().join(' ').toStdString();
+}
+
+// The guide block by keys: Down from the download row reaches the address field, the path
+// field, the test and save buttons and the fall-back switch, whose OK stores the flag.
+TEST_F(SettingsScreenTest, TheGuideSourceRowsByKeys) {
+  show("/settings?section=epg");
+  ASSERT_TRUE(focusIn("settings_downloadEpg")) << focusPath().join(' ').toStdString();
+  for (const char* next : {"settings_xmltvUrl", "settings_xmltvLocalPath", "settings_testXmltv"}) {
+    press(Qt::Key_Down);
+    ASSERT_TRUE(focusIn(next)) << focusPath().join(' ').toStdString();
+  }
+  press(Qt::Key_Right);
+  ASSERT_TRUE(focusIn("settings_saveXmltv")) << focusPath().join(' ').toStdString();
+  press(Qt::Key_Down);
+  ASSERT_TRUE(focusIn("settings_internetEpg")) << focusPath().join(' ').toStdString();
+  ASSERT_TRUE(container->read(frame::epgSettingsProvider).settings.internetEpgEnabled);
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor(
+      [&] { return !container->read(frame::epgSettingsProvider).settings.internetEpgEnabled; }));
+  press(Qt::Key_Down);
+  EXPECT_FALSE(focusPath().isEmpty()) << "the rows after it take the focus on";
+}
+
 // "cache" from the guide's location: the location changes, then the drop-cache row has the
 // focus; its question answered no changes nothing, yes drops the caches, reloads the lists and
 // says so.

@@ -5,6 +5,7 @@ import Tarvio.Ui 1.0
 Column {
   property string title
   property string subtitle
+  property color subtitleColor: TvTheme.palette.textSecondary
   anchors.left: parent ? parent.left : undefined
   anchors.leftMargin: 16
   anchors.rightMargin: 16
@@ -22,7 +23,7 @@ Column {
     visible: text.length > 0
     text: parent.subtitle
     textFormat: Text.PlainText
-    color: TvTheme.palette.textSecondary
+    color: parent.subtitleColor
     font.pixelSize: 13
     elide: Text.ElideRight
   }
