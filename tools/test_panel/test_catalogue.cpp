@@ -97,7 +97,7 @@ TestCatalogue::TestCatalogue(CatalogueSize size, std::int64_t nowSec)
     for (int i = 0; i < size.adultChannels; ++i, ++num) {
       const int id = 1000 + num;
       m_channels.push_back({id, num, "Night " + std::to_string(i + 1), "90",
-                            "ch" + std::to_string(id) + ".test", false, true});
+                            "ch" + std::to_string(id) + ".test", size.adultArchive, true});
     }
   }
   if (size.sportLineUp) {

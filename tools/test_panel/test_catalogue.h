@@ -24,6 +24,8 @@ struct CatalogueSize {
   int epgEntriesPerChannel = 6;  // 30-minute programmes, the second one on air at generation time
   // Live browse: a last live category "Adult XXX" (id "90") of this many adult channels.
   int adultChannels = 0;
+  // ...which then have an archive (the catch-up list's locked rows).
+  bool adultArchive = false;
   // The sports hub: a sport category (id "70") and a news category (id "71") of the channel
   // names panels use, whose programmes on air are the sports seeder's live matches.
   bool sportLineUp = false;

@@ -152,6 +152,9 @@ FocusScope {
                 model: screen.rows
                 // Row 0 takes the focus first.
                 onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+                // The focused row previews its channel (sound only); leaving the rows ends it.
+                onCurrentIndexChanged: if (activeFocus) screen.rowFocused(currentIndex)
+                onActiveFocusChanged: activeFocus ? screen.rowFocused(currentIndex) : screen.rowsLeft()
                 Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) screen.openRow(currentIndex) }
                 Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) screen.openRow(currentIndex) }
                 Keys.onUpPressed: (event) => {

@@ -293,11 +293,12 @@ LiveProgrammeInfo LiveTvScreenViewModel::nextProgramme() const {
                                m_environment.runtime.clock->nowMs() / 1000);
 }
 
-bool LiveTvScreenViewModel::isLocked(const data::LiveStream& stream) const {
+bool LiveTvScreenViewModel::isLockedRow(const std::optional<data::ParentalConfig>& parental,
+                                        const data::LiveStream& stream) {
   if (!data::AdultContentDetector::isRestricted(stream.categoryName, stream.isAdult)) return false;
   // Settings not read yet count as on. Restricted content passes only in PIN mode while the
   // parental session allows it, and the least session never does.
-  if (m_parental && !m_parental->enabled) return false;
+  if (parental && !parental->enabled) return false;
   return true;
 }
 

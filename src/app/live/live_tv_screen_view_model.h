@@ -160,7 +160,11 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   // The channel of the shown list whose id is the preview id.
   std::optional<data::LiveStream> previewStream() const;
   // A channel of the shown list that may not preview or play before the adult gate passes.
-  bool isLocked(const data::LiveStream& stream) const;
+  bool isLocked(const data::LiveStream& stream) const { return isLockedRow(m_parental, stream); }
+  // The channel rows' lock rule (the Replay rows share it): restricted content is locked unless
+  // parental control is known to be off.
+  static bool isLockedRow(const std::optional<data::ParentalConfig>& parental,
+                          const data::LiveStream& stream);
 
   // The layout test of the browse screens: wide from 720 logical pixels on.
   Q_INVOKABLE static bool isWideWidth(double width) { return width >= 720; }

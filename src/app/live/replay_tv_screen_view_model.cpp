@@ -14,14 +14,19 @@
 #include "catalogue/live_repository.h"
 #include "data/errors/user_facing_error.h"
 #include "frame/catalogue/live_providers.h"
+#include "frame/common/service_providers.h"
 #include "frame/guide/epg_providers.h"
+#include "frame/parental/parental_providers.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/playback/controller_services_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
+#include "frame/settings/settings_providers.h"
 #include "live/channel_list_tile_values.h"
+#include "live/live_tv_screen_view_model.h"
 #include "live/player_epg_timeline_sheet.h"
 #include "panel/guide/epg_repository.h"
+#include "playback/controllers/channel_preview_controller.h"
 #include "playback/controllers/controller_steps.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
@@ -31,6 +36,10 @@ namespace tarvio::live {
 namespace {
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+QCoro::Task<void> cancelRowPreview(std::shared_ptr<playback::ChannelPreviewController> preview) {
+  if (preview) co_await preview->cancelPreview();
+}
 
 }  // namespace
 
@@ -51,7 +60,10 @@ ReplayTvScreenViewModel::ReplayTvScreenViewModel(support::state::ProviderContain
   m_nowSecs = std::move(nowSecs);
 }
 
-ReplayTvScreenViewModel::~ReplayTvScreenViewModel() { m_life.end(); }
+ReplayTvScreenViewModel::~ReplayTvScreenViewModel() {
+  m_life.end();
+  if (m_preview) m_preview->dispose();
+}
 
 void ReplayTvScreenViewModel::servicesArrived(support::state::ProviderContainer& container) {
   m_c = &container;
@@ -92,6 +104,12 @@ QCoro::Task<void> ReplayTvScreenViewModel::load(bool forceRefresh) {
     if (!forceRefresh) ending = firstError;
   }
   if (!alive.alive()) co_return;
+  if (!m_parental) {
+    // The rows' lock rule reads the stored settings once; unread, restricted rows stay locked.
+    auto reading = frame::loadedParentalConfig(*m_c);
+    m_parental = co_await std::move(reading);
+    if (!alive.alive()) co_return;
+  }
   if (firstError && forceRefresh) {
     try {
       list = co_await repository->getCatchupChannels(false);
@@ -127,7 +145,31 @@ QCoro::Task<void> ReplayTvScreenViewModel::load(bool forceRefresh) {
   m_error = m_display.empty() && firstError ? fromStd(data::UserFacingError::message(firstError))
                                             : QString();
   publish();
+  if (!m_preview) createPreview();
 }
+
+void ReplayTvScreenViewModel::createPreview() {
+  auto repository = m_c->read(frame::liveRepositoryProvider);
+  if (!repository) return;
+  // Every option at its default: the preview plays with sound, unmuted, the stream as listed.
+  auto userAgent = m_c->read(frame::userAgentServiceProvider);
+  m_preview = playback::createChannelPreview(userAgent.get(), repository->urls(), {});
+}
+
+void ReplayTvScreenViewModel::rowFocused(int index) {
+  if (!m_preview || index < 0 || index >= static_cast<int>(m_shown.size())) return;
+  const data::LiveStream& stream = m_shown[static_cast<std::size_t>(index)];
+  const bool previews =
+      m_c->notifier(frame::tvSettingsProvider).state().settings.channelPreviewEnabled;
+  if (!previews || LiveTvScreenViewModel::isLockedRow(m_parental, stream)) {
+    // The channel left behind must not go on under a locked one.
+    cancelRowPreview(m_preview);
+    return;
+  }
+  m_preview->schedulePreview(stream);
+}
+
+void ReplayTvScreenViewModel::rowsLeft() { cancelRowPreview(m_preview); }
 
 void ReplayTvScreenViewModel::publish() {
   std::vector<ReplayChannelRow> rows;
@@ -179,6 +221,11 @@ QCoro::Task<void> ReplayTvScreenViewModel::openReplayArchive(data::LiveStream ro
   const bool allowed =
       co_await frame::requestAdultAccess(*c, label, row.isAdult, row.categoryName, this);
   if (!alive.alive() || !allowed) co_return;
+  // 3
+  if (m_preview) {
+    co_await cancelRowPreview(m_preview);
+    if (!alive.alive()) co_return;
+  }
   // 4
   auto guide = c->read(frame::epgRepositoryProvider);
   if (!guide) co_return;

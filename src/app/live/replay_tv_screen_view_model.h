@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "data/records/epg_entry.h"
 #include "data/records/live_stream.h"
+#include "data/records/parental_config.h"
 #include "frame/common/scoped_view_model.h"
 #include "live/replay_channel_row.h"
 #include "support/coro/life_token.h"
@@ -23,6 +25,9 @@
 
 namespace tarvio::support::state {
 class ProviderContainer;
+}
+namespace tarvio::playback {
+class ChannelPreviewController;
 }
 
 namespace tarvio::live {
@@ -69,6 +74,11 @@ class ReplayTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   const std::vector<data::LiveStream>& shown() const { return m_shown; }
   const std::vector<data::LiveStream>& catchup() const { return m_catchup; }
 
+  // The rows' preview (with sound, no picture): none until the first load has ended.
+  const std::shared_ptr<playback::ChannelPreviewController>& previewController() const {
+    return m_preview;
+  }
+
   // Loads the catch-up channels (a forced load asks the panel first).
   QCoro::Task<void> load(bool forceRefresh = false);
   // Opens the guide timeline of a shown row; ends once the sheet is open (or nothing opens).
@@ -76,6 +86,10 @@ class ReplayTvScreenViewModel : public tarvio::frame::ScopedViewModel {
 
   Q_INVOKABLE void reload();
   Q_INVOKABLE void openRow(int index);
+  // The list's focus on a row schedules that channel's preview (never a locked one's, whose
+  // focus ends the running preview instead); the focus leaving the rows ends it.
+  Q_INVOKABLE void rowFocused(int index);
+  Q_INVOKABLE void rowsLeft();
   // The shell's Back and left edge while the screen shows: to the side rail on wide layouts,
   // Back goes home otherwise.
   Q_INVOKABLE bool shellBack() const { return m_back.back(); }
@@ -88,6 +102,7 @@ class ReplayTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   void servicesArrived(support::state::ProviderContainer& container) override;
   std::vector<data::LiveStream> filter(const std::vector<data::LiveStream>& list) const;
   void publish();
+  void createPreview();
   void startCatchup(const data::LiveStream& archive, int startIndex,
                     const data::EpgEntry& programme);
 
@@ -101,6 +116,9 @@ class ReplayTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::vector<data::LiveStream> m_catchup;
   std::vector<data::LiveStream> m_display;
   std::vector<data::LiveStream> m_shown;
+  std::shared_ptr<playback::ChannelPreviewController> m_preview;
+  // Unknown until read: restricted channels count as locked.
+  std::optional<data::ParentalConfig> m_parental;
   bool m_loading = true;
   QString m_error;
   QString m_query;

@@ -1,5 +1,6 @@
 #include "live/replay_tv_screen_view_model.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -15,11 +16,13 @@
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/guide/epg_providers.h"
+#include "frame/parental/parental_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/startup/startup_providers.h"
 #include "live/player_epg_timeline_sheet.h"
+#include "playback/controllers/channel_preview_controller.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
@@ -48,8 +51,8 @@ class ReplayTvScreenViewModelTest : public catalogue::test::LiveRulesTest {
     LiveRulesTest::TearDown();
   }
 
-  void boot(bool signIn = true) {
-    fixture = std::make_unique<FrameFixture>(test_panel::CatalogueSize{}, kNow);
+  void boot(bool signIn = true, test_panel::CatalogueSize size = {}) {
+    fixture = std::make_unique<FrameFixture>(size, kNow);
     container = fixture->catalogueContainer(
         {frame::channelEpgSlowPauseProvider.overrideWithValue(std::chrono::milliseconds(0))});
     auto& c = *container;
@@ -175,6 +178,60 @@ TEST_F(ReplayTvScreenViewModelTest, APastProgrammeStartsThePlayerOnTheArchiveWit
     EXPECT_EQ(router->location(), "/player");
     router->go("/replay");
   }
+}
+
+// The focused row previews its channel once the first load has ended; a locked row (restricted,
+// with the parental settings unread or on) never previews and ends the running preview; leaving
+// the rows and opening a row's archive end it too.
+TEST_F(ReplayTvScreenViewModelTest, TheFocusedRowPreviewsItsChannelButNeverALockedOne) {
+  boot(true, test_panel::CatalogueSize{.adultChannels = 2, .adultArchive = true});
+  // Parental control on, adult rows listed behind the PIN.
+  auto& parental = container->notifier(frame::parentalConfigProvider);
+  blockingWait(parental.load());
+  blockingWait(parental.setPin("4321"));
+  blockingWait(parental.setEnabled(true));
+  blockingWait(parental.updateSettings({.adultMode = data::AdultContentMode::pin}));
+  EXPECT_FALSE(screen->previewController());
+  load();
+  const auto preview = screen->previewController();
+  ASSERT_TRUE(preview) << "made by the first load";
+  std::vector<std::int64_t> started;
+  const auto listener = preview->addListener([&] {
+    if (preview->previewStream()) started.push_back(preview->previewStream()->streamId);
+  });
+  const std::shared_ptr<void> unlisten(nullptr, [&](void*) { preview->removeListener(listener); });
+  const auto& shown = screen->shown();
+  int locked = -1;
+  for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
+    if (shown[static_cast<std::size_t>(i)].isAdult) locked = i;
+  }
+  ASSERT_GE(locked, 2) << "an adult channel with an archive is listed";
+  const auto startedWith = [&](std::int64_t id) {
+    return FrameFixture::waitFor(
+        [&] { return std::find(started.begin(), started.end(), id) != started.end(); });
+  };
+
+  screen->rowFocused(0);
+  ASSERT_TRUE(startedWith(shown[0].streamId));
+  screen->rowFocused(locked);
+  ASSERT_TRUE(FrameFixture::waitFor([&] { return !preview->previewStream(); }));
+  FrameFixture::spin(1200);
+  EXPECT_EQ(
+      std::count(started.begin(), started.end(), shown[static_cast<std::size_t>(locked)].streamId),
+      0);
+  EXPECT_FALSE(preview->previewStream());
+
+  screen->rowFocused(1);
+  ASSERT_TRUE(startedWith(shown[1].streamId));
+  screen->rowsLeft();
+  ASSERT_TRUE(FrameFixture::waitFor([&] { return !preview->previewStream(); }));
+
+  started.clear();
+  screen->rowFocused(0);
+  ASSERT_TRUE(startedWith(shown[0].streamId));
+  blockingWait(screen->openReplayArchive(shown[0]));
+  EXPECT_TRUE(screen->sheetHost()->hasSheet());
+  EXPECT_FALSE(preview->previewStream()) << "the archive's guide opens over no preview";
 }
 
 }  // namespace
