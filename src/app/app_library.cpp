@@ -24,7 +24,7 @@
 #include "plugins/connectivity/offline_connection_probe.h"
 #include "radio/radio_providers.h"
 #include "settings/app_update_hooks.h"
-#include "settings/user_sync_table_listener.h"
+#include "settings/user_sync_hooks.h"
 #include "sports/sport_home_card_providers.h"
 
 namespace tarvio {
@@ -37,12 +37,12 @@ frame::PlatformServices g_services;
 // The higher subsystems' parts of the frame's hooks, in their least forms until they land.
 frame::FrameHooks installedHooks() {
   frame::FrameHooks hooks;
-  hooks.pushOnPause = []() -> QCoro::Task<void> { co_return; };
   hooks.initializeDownloadNotifications = [] {
     offline::OfflineDownloadNotifications::instance().initialize();
   };
   hooks.resumeOfflineDownloadsForSession = offline::resumeOfflineDownloadsForSession;
   settings::AppUpdateHooks::installInto(hooks);
+  settings::UserSyncHooks::installInto(hooks);
   return hooks;
 }
 
@@ -84,7 +84,6 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
   // The per-user data folder (and so the database) is named after these.
   QCoreApplication::setOrganizationName(QStringLiteral("Tarvio"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarvio Pro"));
-  settings::UserSyncTableListener::installProcessWide();
   frame::BootSoundService::useSoundCores();
   if (services) g_services = *services;
   std::vector<support::state::ProviderOverride> overrides{radio::radioStopActionOverride(),

@@ -51,5 +51,7 @@ int radioCacheCommand(const QStringList& args);
 int updateCheckCommand(const QStringList& args);
 // One account's parental settings stored for a trial (parental_command.cpp).
 int parentalSetCommand(const QStringList& args);
+// The device token of user-data sync stored in the platform's keyring (device_token_command.cpp).
+int deviceTokenCommand(const QStringList& args);
 
 }  // namespace tarvio::inspect

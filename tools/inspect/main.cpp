@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
       {"radio-cache", radioCacheCommand},
       {"update-check", updateCheckCommand},
       {"parental-set", parentalSetCommand},
+      {"device-token", deviceTokenCommand},
   };
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || !commands.contains(args.first())) {

@@ -104,6 +104,7 @@ QCoro::Task<void> AppEntry::start() {
     co_return;
   }
 
+  if (m_hooks.attachUserSync) m_hooks.attachUserSync(*m_container);
   // libmpv is the one video engine, so the download notifications always start.
   if (m_hooks.initializeDownloadNotifications) m_hooks.initializeDownloadNotifications();
   if (m_hooks.onColdStart) {
@@ -119,7 +120,13 @@ QCoro::Task<void> AppEntry::start() {
   playback::GlobalPlaybackGate::instance().setRadioStopCallback(
       [container = m_container.get()] { return stopRadio(*container); });
   m_radioSlot = true;
-  m_exit = std::make_unique<AppExit>(m_window, database.get(), m_hooks.pushOnPause, m_quit);
+  AppExit::Save pushOnPause;
+  if (m_hooks.pushOnPause) {
+    pushOnPause = [push = m_hooks.pushOnPause, container = m_container.get()] {
+      return push(*container);
+    };
+  }
+  m_exit = std::make_unique<AppExit>(m_window, database.get(), std::move(pushOnPause), m_quit);
   m_window.setCloseRequestListener([this] { m_exit->exitApplication(); });
   m_app = std::make_unique<TarvioApp>(*m_container, &m_window, m_hooks, &m_engine);
   if (!loadRoot()) throw std::runtime_error("the root application did not load");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "settings/user_sync_mark_recorder.h"
+#include "data/local/synced_table_listener.h"
 
 namespace tarvio::settings {
 
@@ -12,7 +12,7 @@ bool isUserSyncSection(std::string_view name) {
 }
 
 void userSyncMarkDirty(std::string_view section) {
-  UserSyncMarkRecorder::instance().markDirty(section);
+  if (isUserSyncSection(section)) data::SyncedTableListener::notify(section);
 }
 
 }  // namespace tarvio::settings

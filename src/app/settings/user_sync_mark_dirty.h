@@ -13,9 +13,9 @@ inline constexpr std::array<std::string_view, 9> kUserSyncSectionNames{
 
 bool isUserSyncSection(std::string_view name);
 
-// Called by every store after it changed a synced table. Returns at once and never fails: a
-// synced section is recorded as dirty and the one push timer (re)starts, so a burst of changes
-// leads to one push 7 s after the last of them; any other name does nothing.
+// Called after a synced table changed. Returns at once and never fails: the change goes to the
+// installed sync listener (UserSyncTableListener), whose service marks the section dirty when
+// automatic sync is on and (re)starts its one push timer; any other name does nothing.
 // UI thread only.
 void userSyncMarkDirty(std::string_view section);
 

@@ -41,7 +41,7 @@ class AppEntryTest : public ::testing::Test, public FrameFixture {
       calls.push_back("cold start");
       co_return;
     };
-    hooks.pushOnPause = [this]() -> QCoro::Task<void> {
+    hooks.pushOnPause = [this](support::state::ProviderContainer&) -> QCoro::Task<void> {
       calls.push_back("push");
       co_return;
     };

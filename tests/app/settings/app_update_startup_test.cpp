@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/frame_test_fixture.h"
+#include "app/settings/startup_run.h"
 #include "app/settings/update_test_fixture.h"
 #include "frame/startup/startup_bootstrap.h"
 #include "frame/startup/startup_providers.h"
@@ -37,12 +38,7 @@ TEST(AppUpdateStartup, ASignedInStartLogsTheUpdateCheckAndItsResult) {
       std::make_shared<tarvio::settings::AppUpdateRepository>(*frame.database, updates.options());
   auto c = std::make_unique<tarvio::support::state::ProviderContainer>(frame.overrides({
       tarvio::frame::frameHooksProvider.overrideWithValue(hooks),
-      tarvio::frame::startupLimitsProvider.overrideWithValue(
-          tarvio::frame::StartupLimits{.total = 5000ms,
-                                       .settingsLoad = 2000ms,
-                                       .sessionRestore = 2000ms,
-                                       .contentWarmup = 5000ms,
-                                       .fireTvCheck = 300ms}),
+      tarvio::settings::test::quickStartupLimits(),
       tarvio::settings::appUpdateRepositoryProvider.overrideWithValue(repository),
   }));
   tarvio::test::LogCapture log;

@@ -1,30 +1,52 @@
 #include "settings/user_sync_table_listener.h"
 
-#include <algorithm>
-#include <string>
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include "settings/user_sync_mark_recorder.h"
+#include "app/settings/spin_until.h"
+#include "app/settings/user_sync_fixture.h"
+#include "data/local/favorite_live_dao.h"
+#include "settings/user_sync_mark_dirty.h"
+#include "settings/user_sync_policy.h"
+#include "support/coro/blocking_wait.h"
 
-using tarvio::data::SyncedTableListener;
-using tarvio::settings::UserSyncMarkRecorder;
-using tarvio::settings::UserSyncTableListener;
+namespace tarvio::settings::test {
+namespace {
 
-TEST(UserSyncTableListener, StoreChangesBecomeSyncMarksOnceInstalled) {
-  auto& recorder = UserSyncMarkRecorder::instance();
-  recorder.clear();
-  SyncedTableListener::notify("favorites");  // nobody listens yet
-  EXPECT_TRUE(recorder.marked().empty());
+using namespace std::chrono_literals;
+using support::blockingWait;
+using Marks = UserSyncDirtyTracker::Marks;
 
-  UserSyncTableListener::installProcessWide();
-  UserSyncTableListener::installProcessWide();
-  SyncedTableListener::notify("favorites");
-  SyncedTableListener::notify("not_a_synced_table");
-  const auto& marked = recorder.marked();
-  EXPECT_EQ(std::count(marked.begin(), marked.end(), std::string("favorites")), 1);
-  EXPECT_EQ(std::count(marked.begin(), marked.end(), std::string("not_a_synced_table")), 0);
+class UserSyncTableListenerTest : public UserSyncFixture {
+ protected:
+  void TearDown() override { UserSyncTableListener::installProcessWide({}); }
+};
 
-  SyncedTableListener::install(nullptr);
-  recorder.clear();
+// A store's change reaches the installed service as a mark; once the service is gone, nothing.
+TEST_F(UserSyncTableListenerTest, StoreChangesBecomeTheServicesMarks) {
+  blockingWait(UserSyncPolicy::setAutoSyncEnabled(store, true));
+  auto service = std::make_shared<UserSyncService>(helper, store, options(1h));
+  service->bindAccountId(1);
+  data::FavoriteLiveDao favourites(helper, clock);
+
+  blockingWait(favourites.addFavorite(1, data::LiveStream{.name = "Before", .streamId = 3}));
+  EXPECT_TRUE(blockingWait(service->tracker().peekDirty()).empty());  // nobody listens yet
+
+  UserSyncTableListener::installProcessWide(service);
+  blockingWait(favourites.addFavorite(1, data::LiveStream{.name = "One", .streamId = 4}));
+  userSyncMarkDirty("radio_favorites");  // not a synced section
+  ASSERT_TRUE(spinUntil([&] { return service->pushScheduled(); }));
+  EXPECT_EQ(blockingWait(service->tracker().peekDirty()), (Marks{{"favorites", kStart}}));
+
+  service.reset();
+  clock.advance(50);  // a mark made now would be later than the one stored
+  blockingWait(favourites.addFavorite(1, data::LiveStream{.name = "After", .streamId = 5}));
+  userSyncMarkDirty("epg_settings");
+  // The marks stored so far are all there is.
+  UserSyncDirtyTracker tracker(store, clock);
+  EXPECT_EQ(blockingWait(tracker.peekDirty()), (Marks{{"favorites", kStart}}));
 }
+
+}  // namespace
+}  // namespace tarvio::settings::test

@@ -110,6 +110,28 @@ std::int64_t OperatorPanel::serverRev() const {
   return m_serverRev;
 }
 
+void OperatorPanel::seedSection(std::string name, std::int64_t updatedAt, std::string rowsJson) {
+  std::lock_guard lock(m_mutex);
+  ++m_serverRev;
+  m_sections[std::move(name)] =
+      Section{.rev = m_serverRev, .updatedAt = updatedAt, .rowsJson = std::move(rowsJson)};
+}
+
+std::vector<std::string> OperatorPanel::pushBodies() const {
+  std::lock_guard lock(m_mutex);
+  return m_pushBodies;
+}
+
+void OperatorPanel::setServerRevAsText(bool asText) {
+  std::lock_guard lock(m_mutex);
+  m_serverRevAsText = asText;
+}
+
+std::string OperatorPanel::serverRevJson() const {
+  const std::string rev = std::to_string(m_serverRev);
+  return m_serverRevAsText ? concat("\"", rev, "\"") : rev;
+}
+
 bool OperatorPanel::tokenAccepted(const QJsonObject& body, httplib::Response& res) const {
   if (body.value("device_token").toString().toStdString() == m_deviceToken) return true;
   sendJson(res, 401, R"({"success":false,"message":"Device token rejected","code":4011})");
@@ -120,6 +142,7 @@ void OperatorPanel::push(const httplib::Request& req, httplib::Response& res) {
   const QJsonObject body = bodyObject(req);
   std::lock_guard lock(m_mutex);
   if (!tokenAccepted(body, res)) return;
+  m_pushBodies.push_back(req.body);
   ++m_serverRev;
   std::string merged;
   const QJsonObject sections = body.value("sections").toObject();
@@ -133,8 +156,8 @@ void OperatorPanel::push(const httplib::Request& req, httplib::Response& res) {
     merged += concat(merged.empty() ? "" : ",", jsonString(it.key().toStdString()));
   }
   sendJson(res, 200,
-           concat(R"({"success":true,"data":{"server_rev":)", std::to_string(m_serverRev),
-                  R"(,"merged":[)", merged, "]}}"));
+           concat(R"({"success":true,"data":{"server_rev":)", serverRevJson(), R"(,"merged":[)",
+                  merged, "]}}"));
 }
 
 void OperatorPanel::pull(const httplib::Request& req, httplib::Response& res) {
@@ -149,8 +172,8 @@ void OperatorPanel::pull(const httplib::Request& req, httplib::Response& res) {
                        std::to_string(section.updatedAt), R"(,"data":)", section.rowsJson, "}");
   }
   sendJson(res, 200,
-           concat(R"({"success":true,"data":{"server_rev":)", std::to_string(m_serverRev),
-                  R"(,"sections":{)", sections, "}}}"));
+           concat(R"({"success":true,"data":{"server_rev":)", serverRevJson(), R"(,"sections":{)",
+                  sections, "}}}"));
 }
 
 void OperatorPanel::routes(const httplib::Request& req, httplib::Response& res) {

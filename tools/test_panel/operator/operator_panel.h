@@ -59,6 +59,13 @@ class OperatorPanel {
   // The device token that sync accepts; others get 401 with "success" false.
   void setDeviceToken(std::string token);
   std::int64_t serverRev() const;
+  // A section as another device pushed it (`rowsJson` a JSON array of row objects, sent as it
+  // is, faults included): the revision moves on and the section carries the new one.
+  void seedSection(std::string name, std::int64_t updatedAt, std::string rowsJson);
+  // The bodies of the pushes accepted so far, as received.
+  std::vector<std::string> pushBodies() const;
+  // "server_rev" sent as a JSON text ("12") instead of a number.
+  void setServerRevAsText(bool asText);
 
   // Answers with this status and JSON body.
   static PanelFault json(int status, std::string body, int times = -1);
@@ -85,6 +92,8 @@ class OperatorPanel {
   void topContent(const httplib::Request& req, httplib::Response& res);
   void trailerKey(const httplib::Request& req, httplib::Response& res);
   void introCatalog(const httplib::Request& req, httplib::Response& res);
+  // "server_rev" as configured; called with the state locked.
+  std::string serverRevJson() const;
 
   std::string m_appKey;
   std::vector<std::unique_ptr<TestPanel>> m_addresses;
@@ -93,6 +102,8 @@ class OperatorPanel {
   std::string m_deviceToken = "device-token";
   std::int64_t m_serverRev = 0;
   std::map<std::string, Section> m_sections;
+  std::vector<std::string> m_pushBodies;
+  bool m_serverRevAsText = false;
   std::int64_t m_routesVersion = 0;
   std::string m_routesUpdatedAt;
   std::string m_routesJson = "[]";

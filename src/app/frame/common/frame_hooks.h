@@ -15,7 +15,7 @@ namespace tarvio::frame {
 struct FrameHooks {
   // Pushes the signed-in account's pending user-data changes (the program goes to the
   // background, or ends).
-  std::function<QCoro::Task<void>()> pushOnPause;
+  std::function<QCoro::Task<void>(support::state::ProviderContainer&)> pushOnPause;
   // Counts this cold start in the record of failed starts.
   std::function<QCoro::Task<void>()> onColdStart;
   // Marks the download notifications initialised.
@@ -29,8 +29,10 @@ struct FrameHooks {
   std::function<QCoro::Task<bool>(support::state::ProviderContainer&)> loadAppUpdates;
   std::function<QCoro::Task<void>(support::state::ProviderContainer&)> checkForUpdate;
   // Whether user data syncs on its own (unset: off, the TV default), and one sync.
-  std::function<bool()> isAutoSyncEnabled;
-  std::function<QCoro::Task<void>()> syncNow;
+  std::function<QCoro::Task<bool>(support::state::ProviderContainer&)> isAutoSyncEnabled;
+  std::function<QCoro::Task<void>(support::state::ProviderContainer&)> syncNow;
+  // Starts user-data sync in the program's container (its state, the stores' change marks).
+  std::function<void(support::state::ProviderContainer&)> attachUserSync;
   // Resumes the signed-in account's interrupted downloads in the start-up's container (unset:
   // none to resume).
   std::function<QCoro::Task<void>(support::state::ProviderContainer&)>

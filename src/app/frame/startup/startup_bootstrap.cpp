@@ -371,11 +371,19 @@ QCoro::Task<void> StartupBootstrap::maybeUserSync(ProviderContainer& c, Log log)
   try {
     if (!c.read(authProvider).session) co_return;
     const auto hooks = c.read(frameHooksProvider);
-    if (!hooks.isAutoSyncEnabled || !hooks.isAutoSyncEnabled()) {
+    bool enabled = false;
+    if (hooks.isAutoSyncEnabled) {
+      auto read = hooks.isAutoSyncEnabled(c);
+      enabled = co_await std::move(read);
+    }
+    if (!enabled) {
       log("user_sync_skip", "auto sync off (TV default)");
       co_return;
     }
-    if (hooks.syncNow) co_await hooks.syncNow();
+    if (hooks.syncNow) {
+      auto sync = hooks.syncNow(c);
+      co_await std::move(sync);
+    }
     log("user_sync", "ok");
   } catch (const std::exception& e) {
     log("user_sync_skip", support::log::redact(e.what()));

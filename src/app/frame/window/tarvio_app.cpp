@@ -155,7 +155,11 @@ void TarvioApp::windowStateChanged(DesktopWindow::State state) {
   const bool wasPaused = paused(m_windowState);
   m_windowState = state;
   if (!paused(state) || wasPaused) return;
-  if (m_hooks.pushOnPause) pushQuietly(m_hooks.pushOnPause);  // not awaited
+  if (m_hooks.pushOnPause) {
+    pushQuietly([push = m_hooks.pushOnPause, &container = m_container] {
+      return push(container);
+    });  // not awaited
+  }
 }
 
 bool TarvioApp::eventFilter(QObject* watched, QEvent* event) {

@@ -205,8 +205,13 @@ TEST_F(StartupBootstrapTest, TheFollowUpsUseTheHooksTheyAreGiven) {
     };
     hooks.resumeOfflineDownloadsForSession =
         [resume = recorded("downloads")](support::state::ProviderContainer&) { return resume(); };
-    hooks.isAutoSyncEnabled = [on = row.autoSync] { return on; };
-    hooks.syncNow = recorded("sync");
+    hooks.isAutoSyncEnabled =
+        [on = row.autoSync](support::state::ProviderContainer&) -> QCoro::Task<bool> {
+      co_return on;
+    };
+    hooks.syncNow = [sync = recorded("sync")](support::state::ProviderContainer&) {
+      return sync();
+    };
     hooks.onAppReady = recorded("ready");
     log.clear();
     auto c = makeRunContainer();

@@ -1,0 +1,3 @@
+#include "settings/user_sync_log.h"
+
+Q_LOGGING_CATEGORY(lcUserSync, "UserSync")
