@@ -112,8 +112,11 @@ QCoro::Task<QString> BackupRepository::exportBackup(std::int64_t accountId) {
 
   if (!QDir().mkpath(folder)) throw BackupException("Folderul Documente nu este disponibil");
   const QString path = QDir(folder).filePath(QString::fromUtf8(kFileName.data(), kFileName.size()));
+  // Unbuffered: a write that fails part way (a full disk) is seen here, before the commit
+  // replaces the earlier file; buffered, the failure came only with the commit's flush, which
+  // still renamed the cut file into place.
   QSaveFile file(path);
-  const bool written = file.open(QIODevice::WriteOnly) &&
+  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                        file.write(text.data(), static_cast<qint64>(text.size())) ==
                            static_cast<qint64>(text.size()) &&
                        file.commit();

@@ -1,9 +1,12 @@
 #include "settings/backup_repository.h"
 
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -285,7 +288,28 @@ TEST_F(BackupRepositoryTest, RefusedFilesLeaveTheDatabaseAsItWas) {
   EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(BackupRepositoryTest, AnExportWithoutItsFolderFails) {
+TEST_F(BackupRepositoryTest, AFailedExportKeepsTheEarlierFile) {
+  const QString path = exported();
+  const std::string earlier = readFile(path);
+  db->exec("DELETE FROM favorites");
+  {
+    // Files of this process may not grow past 512 bytes while the export writes: its write
+    // fails part way, as on a full disk.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(blockingWait(repository.exportBackup(1)), BackupException);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_EQ(readFile(path), earlier);
+  EXPECT_EQ(QDir(documents()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("backup.json")})
+      << "no half-written file is left";
+
   // The documents path names a file.
   BackupRepository blocked(helper, writeFile("not a folder"));
   EXPECT_THROW(blockingWait(blocked.exportBackup(1)), BackupException);
