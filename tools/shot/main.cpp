@@ -10,6 +10,7 @@
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //   shot --scene offline-downloads [--press KEYS] --out PNG
+//   shot --scene backup [--press KEYS] --out PNG
 //   shot --scene guide-grid|archive-sheet [--press KEYS] --out PNG  (a channel's guide sheet
 //                                      over "/replay", on the panel's guide)
 //   shot --scene live-player [--live-view details|transparency|picker|archive|catchup-bar|
@@ -36,6 +37,7 @@
 // A settings section scene shows that block of the settings page alone over the signed-in program.
 // The offline-downloads scene is the signed-in program on "/offline-downloads" with a saved, a
 // running and a failed item.
+// The backup scene is the signed-in program on "/backup" after one export and a failed import.
 // The sport scene is the signed-in program on "/sport" over the sport line-up and a seeded sports
 // cache, on tab N (0 to 3), with the first live match's match center open when asked.
 //
@@ -61,6 +63,7 @@
 #include <QThread>
 #include <QTimeZone>
 
+#include "backup_shot.h"
 #include "classic_home_override.h"
 #include "cosmic_hero_shot.h"
 #include "cosmic_scene.h"
@@ -194,10 +197,12 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     if (started && parser.isSet("seed-home")) tarvio::shot::seedHomeLanes(session.container());
     const bool downloads = parser.value("scene") == QLatin1String("offline-downloads");
     const bool backends = parser.value("scene") == QLatin1String("backend-section");
+    const bool backup = parser.value("scene") == QLatin1String("backup");
     const bool seeded =
         !started ||
         ((!downloads || tarvio::shot::seedOfflineDownloads(session.container(), &error)) &&
-         (!backends || session.seedBackends(&error)));
+         (!backends || session.seedBackends(&error)) &&
+         (!backup || tarvio::shot::runBackupSteps(session.container(), &error)));
     if (started && parser.isSet("language")) {
       const auto language = tarvio::data::parseStored<tarvio::data::AppUiLanguage>(
           parser.value("language").toStdString());
@@ -213,6 +218,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     }
     const bool guideSheet = tarvio::shot::isGuideSheetScene(parser.value("scene"));
     const std::string route = downloads    ? std::string("/offline-downloads")
+                              : backup     ? std::string("/backup")
                               : sport      ? std::string("/sport")
                               : guideSheet ? std::string("/replay")
                                            : parser.value("route").toStdString();
@@ -316,7 +322,8 @@ int main(int argc, char** argv) {
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
        "parental-settings, radio-bar, radio, radio-countries, radio-genres, radio-sort, "
        "radio-overlay, "
-       "offline-downloads, guide-grid, archive-sheet, sport or a settings section (language-grid, "
+       "offline-downloads, backup, guide-grid, archive-sheet, sport or a settings section "
+       "(language-grid, "
        "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
   parser.addOption(
@@ -390,8 +397,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("radio") && scene != QLatin1String("radio-countries") &&
       scene != QLatin1String("radio-genres") && scene != QLatin1String("radio-sort") &&
       scene != QLatin1String("radio-overlay") && scene != QLatin1String("offline-downloads") &&
-      !tarvio::shot::isGuideSheetScene(scene) && scene != QLatin1String("sport") &&
-      tarvio::shot::settingsSectionFile(scene).isEmpty()) {
+      scene != QLatin1String("backup") && !tarvio::shot::isGuideSheetScene(scene) &&
+      scene != QLatin1String("sport") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -425,7 +432,7 @@ int main(int argc, char** argv) {
   if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings") ||
       !tarvio::shot::settingsSectionFile(scene).isEmpty() ||
       scene == QLatin1String("offline-downloads") || tarvio::shot::isGuideSheetScene(scene) ||
-      scene == QLatin1String("sport")) {
+      scene == QLatin1String("sport") || scene == QLatin1String("backup")) {
     int sceneWidth = width;
     if (scene == QLatin1String("sport") && parser.isSet("width")) {
       bool ok = false;

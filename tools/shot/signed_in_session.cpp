@@ -26,6 +26,7 @@
 #include "panel/backend/backend_device_telemetry.h"
 #include "panel/backend/store/backend_device_telemetry_dao.h"
 #include "panel/backend/store/iptv_routes_cache_dao.h"
+#include "settings/backup_providers.h"
 #include "spin_until.h"
 #include "sports/sport_home_card_providers.h"
 #include "sports_hub_seeder.h"
@@ -94,6 +95,11 @@ bool SignedInSession::start(QString* error) {
       frame::secureStoreProvider.overrideWithValue(keyring),
       // Saved downloads stay in the session's folder, never the user's documents.
       offline::offlineDocumentsFolderProvider.overrideWithValue(m_dir.filePath("documents")),
+      // So does the backup file.
+      settings::backupRepositoryProvider.overrideWith(
+          [database, folder = m_dir.filePath("documents")](support::state::Ref&) {
+            return std::make_shared<settings::BackupRepository>(database, folder);
+          }),
       // The backend statistics read the session's samples, never the user's.
       frame::backendDeviceTelemetryRecorderProvider.overrideWithValue(
           std::make_shared<panel::BackendDeviceTelemetry>(*database)),

@@ -78,6 +78,7 @@ Rectangle {
                           : root.app.routeName === "legal-document" ? "qrc:/Tarvio/Settings/LegalDocumentScreen.qml"
                           : root.app.routeName === "profile" ? "qrc:/Tarvio/Settings/ProfileScreen.qml"
                           : root.app.routeName === "diagnostics" ? "qrc:/Tarvio/Settings/DiagnosticsScreen.qml"
+                          : root.app.routeName === "backup" ? "qrc:/Tarvio/Settings/BackupScreen.qml"
                           : root.app.routeName === "offline-downloads" ? "qrc:/Tarvio/Offline/OfflineDownloadsScreen.qml" : ""
                     function open() { setSource(page, page.length > 0 ? { services: root.app.services } : {}) }
                     onPageChanged: open()

@@ -50,7 +50,14 @@ void Writer::beforeValue() {
   if (!m_hasItems.empty()) {
     if (m_hasItems.back()) m_out += ',';
     m_hasItems.back() = true;
+    newLine(m_hasItems.size());
   }
+}
+
+void Writer::newLine(std::size_t depth) {
+  if (!m_indented) return;
+  m_out += '\n';
+  m_out.append(2 * depth, ' ');
 }
 
 Writer& Writer::open(char bracket) {
@@ -61,8 +68,11 @@ Writer& Writer::open(char bracket) {
 }
 
 Writer& Writer::close(char bracket) {
+  if (!m_hasItems.empty()) {
+    if (m_hasItems.back()) newLine(m_hasItems.size() - 1);
+    m_hasItems.pop_back();
+  }
   m_out += bracket;
-  if (!m_hasItems.empty()) m_hasItems.pop_back();
   return *this;
 }
 
@@ -74,7 +84,7 @@ Writer& Writer::endArray() { return close(']'); }
 Writer& Writer::key(std::string_view name) {
   beforeValue();
   writeString(name);
-  m_out += ':';
+  m_out += m_indented ? ": " : ":";
   m_afterKey = true;
   return *this;
 }

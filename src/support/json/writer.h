@@ -14,12 +14,19 @@ namespace tarvio::support::json {
 // Writes compact JSON with 64-bit integers exact (written as integers, never through double),
 // reals in their shortest round-trip form with ".0" for whole values, and keys in the order
 // given. Text is written as UTF-8; invalid bytes become U+FFFD. Commas are placed by the writer.
+// `Layout::indented` puts each member and element on its own line, two blanks deeper per level,
+// with ": " after a key; an empty object or array stays "{}" or "[]".
 //
 //   Writer w;
 //   w.beginObject().field("stream_id", s.streamId).field("name", s.name).endObject();
 //   std::string json = w.take();
 class Writer {
  public:
+  enum class Layout { compact, indented };
+
+  Writer() = default;
+  explicit Writer(Layout layout) : m_indented(layout == Layout::indented) {}
+
   Writer& beginObject();
   Writer& endObject();
   Writer& beginArray();
@@ -72,10 +79,12 @@ class Writer {
   Writer& close(char bracket);
   void beforeValue();
   void writeString(std::string_view text);
+  void newLine(std::size_t depth);
 
   std::string m_out;
   std::vector<bool> m_hasItems;  // one per open object or array
   bool m_afterKey = false;
+  bool m_indented = false;
 };
 
 }  // namespace tarvio::support::json

@@ -86,3 +86,49 @@ TEST(JsonWriter, CopiesParsedValuesExactly) {
   const auto doc = Document::parse(text);
   EXPECT_EQ(doc.root().toJsonText(), text);
 }
+
+TEST(JsonWriter, IndentedLayoutPutsEachItemOnItsLineTwoBlanksDeeper) {
+  Writer w(Writer::Layout::indented);
+  w.beginObject()
+      .field("version", 2)
+      .key("tables")
+      .beginObject()
+      .key("favorites")
+      .beginArray()
+      .beginObject()
+      .field("id", 1)
+      .field("name", "a")
+      .endObject()
+      .endArray()
+      .field("empty", std::vector<std::int64_t>{})
+      .key("none")
+      .beginObject()
+      .endObject()
+      .endObject()
+      .field("ids", std::vector<std::int64_t>{3, 4})
+      .endObject();
+  EXPECT_EQ(w.text(),
+            "{\n"
+            "  \"version\": 2,\n"
+            "  \"tables\": {\n"
+            "    \"favorites\": [\n"
+            "      {\n"
+            "        \"id\": 1,\n"
+            "        \"name\": \"a\"\n"
+            "      }\n"
+            "    ],\n"
+            "    \"empty\": [],\n"
+            "    \"none\": {}\n"
+            "  },\n"
+            "  \"ids\": [\n"
+            "    3,\n"
+            "    4\n"
+            "  ]\n"
+            "}");
+  // The same items read back as the compact text writes them.
+  Writer compact;
+  compact.value(Document::parse(w.text()).root());
+  EXPECT_EQ(
+      compact.text(),
+      R"({"version":2,"tables":{"favorites":[{"id":1,"name":"a"}],"empty":[],"none":{}},"ids":[3,4]})");
+}
