@@ -1,10 +1,12 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import Tarvio.Frame 1.0
 import Tarvio.Ui 1.0
 import Tarvio.Settings 1.0
 
-// The backup page: the export of backup.json with the path it wrote, the path field and the
-// import, and the last failure in the error colour. While either runs both buttons stay in the
+// The backup page: the sync switch, the last sync's time and "sync now", then the export of
+// backup.json with the path it wrote, the path field and the import, and the last failure in the
+// error colour. While either runs both buttons stay in the
 // traversal but do nothing, so the focus never drops. Back (or the arrow) pops the page.
 TvTraversalRoot {
   id: screen
@@ -39,6 +41,40 @@ TvTraversalRoot {
       width: Math.min(parent.width - 64, 720)
       spacing: 12
       Text {
+        objectName: "syncIntro"
+        width: parent.width
+        text: "Sincronizare între dispozitive (Continue Watching, Favorite, Recente, Setări). Pe Android TV și Fire TV este dezactivată implicit — poate bloca telecomanda la pornire. Memoria de navigare rămâne locală pe fiecare device."
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: TvTheme.palette.textSecondary
+        font.pixelSize: 15
+      }
+      TvSwitchTile {
+        objectName: "syncSwitch"
+        width: parent.width
+        autofocus: true
+        title: "Sincronizare automată"
+        subtitle: screen.model.autoSyncSubtitle
+        value: screen.model.autoSync
+        changeCallback: (on) => screen.model.setAutoSync(on)
+      }
+      Text {
+        objectName: "syncLastLine"
+        width: parent.width
+        text: screen.model.lastSyncLine
+        textFormat: Text.PlainText
+        color: TvTheme.palette.textPrimary
+        font.pixelSize: 14
+      }
+      BackupButton {
+        objectName: "syncNow"
+        label: "Sincronizează acum"
+        glyph: "\u21bb"
+        busy: screen.model.syncing
+        available: !screen.model.syncing
+        onPressed: if (available) screen.model.syncNow()
+      }
+      Text {
         objectName: "backupIntro"
         width: parent.width
         text: "Exportă/importă backup.json v2 (Favorite, Continue Watching, Setări, Descărcări offline — metadata). Fișierele media rămân locale."
@@ -49,7 +85,6 @@ TvTraversalRoot {
       }
       BackupButton {
         objectName: "backupExport"
-        autofocus: true
         label: "Export backup.json"
         glyph: "\u2193"
         available: !screen.model.busy
@@ -103,6 +138,8 @@ TvTraversalRoot {
     property string label
     property string glyph
     property bool available: true
+    // A small progress circle in place of the glyph.
+    property bool busy: false
     width: content.implicitWidth + 40
     height: 48
     playNavSound: false
@@ -116,8 +153,16 @@ TvTraversalRoot {
       id: content
       anchors.centerIn: parent
       spacing: 10
+      BusyIndicator {
+        anchors.verticalCenter: parent.verticalCenter
+        visible: button.busy
+        running: button.busy
+        width: 20; height: 20
+        padding: 0
+      }
       Text {
         anchors.verticalCenter: parent.verticalCenter
+        visible: !button.busy
         text: button.glyph
         textFormat: Text.PlainText
         color: button.available ? FixedColors.coolWhite : TvTheme.palette.textSecondary

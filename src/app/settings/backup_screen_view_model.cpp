@@ -4,6 +4,8 @@
 
 #include "frame/routes/router_providers.h"
 #include "settings/backup_providers.h"
+#include "settings/user_sync_notifier.h"
+#include "settings/user_sync_providers.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 
@@ -32,6 +34,40 @@ void BackupScreenViewModel::attach() {
         emit changed();
       },
       true);
+  m_syncWatch = m_container->listen(
+      userSyncProvider,
+      [this](const auto&, const UserSyncState& next) {
+        m_sync = next;
+        emit changed();
+      },
+      true);
+}
+
+QString BackupScreenViewModel::autoSyncSubtitle() const {
+  return m_sync.autoSyncEnabled
+             ? QStringLiteral("Pornită — sincronizează la pornire și după modificări.")
+             : QStringLiteral("Oprită — folosește „Sincronizează acum” manual.");
+}
+
+QString BackupScreenViewModel::lastSyncLine() const {
+  QString line = QStringLiteral("Ultima sincronizare: ");
+  line += m_sync.lastSyncUtc
+              ? m_sync.lastSyncUtc->toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+              : QStringLiteral("—");
+  if (m_sync.isSyncing) line += QStringLiteral(" (în curs…)");
+  return line;
+}
+
+void BackupScreenViewModel::setAutoSync(bool on) {
+  if (!m_container) return;
+  auto task = m_container->notifier(userSyncProvider).setAutoSyncEnabled(on);
+  Q_UNUSED(task);
+}
+
+void BackupScreenViewModel::syncNow() {
+  if (!m_container || syncing()) return;
+  auto task = m_container->notifier(userSyncProvider).syncNow();
+  Q_UNUSED(task);
 }
 
 QString BackupScreenViewModel::exportPath() const {

@@ -1,7 +1,7 @@
 // The backup page as the program draws it under X, signed in to the loopback panel through
-// tools/shot after an export and a failed import: the title, the focused export button, the
-// exported path and the error must be where they belong, so an empty or wrong page fails. The
-// PNG stays in the build folder.
+// tools/shot after an export and a failed import: the title, the focused sync switch, the sync,
+// export and import buttons, the exported path and the error must be where they belong, so an
+// empty or wrong page fails. The PNG stays in the build folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -31,10 +31,12 @@ TEST(BackupScreenPixels, TitleButtonsPathAndErrorShow) {
   ASSERT_FALSE(image.isNull()) << error;
   const tarvio::test::PixelPart parts[] = {
       {"the title", QRect(56, 100, 220, 28), bright, 300},
-      {"the export button", QRect(40, 198, 220, 40), red, 3000},
-      {"the exported path", QRect(32, 270, 290, 18), bright, 150},
-      {"the import button", QRect(40, 385, 220, 40), red, 3000},
-      {"the error", QRect(32, 440, 410, 18), errorColour, 100},
+      {"the focused sync switch's ring", QRect(30, 210, 724, 68), red, 600},
+      {"the sync button", QRect(40, 322, 220, 40), red, 3000},
+      {"the export button", QRect(40, 430, 220, 40), red, 3000},
+      {"the exported path", QRect(32, 502, 290, 18), bright, 150},
+      {"the import button", QRect(40, 618, 220, 40), red, 3000},
+      {"the error", QRect(32, 672, 410, 18), errorColour, 100},
   };
   for (const auto& part : parts) {
     EXPECT_GE(countPixels(image, part.rect, part.match), part.atLeast) << part.what;

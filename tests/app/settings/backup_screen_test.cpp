@@ -59,8 +59,13 @@ class BackupScreenTest : public ::testing::Test, public FrameFixture {
     presenter = std::make_unique<ui::QmlPinEntryPresenter>(shown->root());
     model = shown->model<settings::BackupScreenViewModel>();
     ASSERT_TRUE(model);
-    ASSERT_TRUE(waitFor([&] { return focused() == QStringLiteral("backupExport"); }))
+    // The sync switch first, then "sync now", then the export.
+    ASSERT_TRUE(waitFor([&] { return focused() == QStringLiteral("syncSwitch"); }))
         << focused().toStdString();
+    press(Qt::Key_Down);
+    ASSERT_EQ(focused(), QStringLiteral("syncNow"));
+    press(Qt::Key_Down);
+    ASSERT_EQ(focused(), QStringLiteral("backupExport"));
   }
   QString documents() const { return dir.filePath(QStringLiteral("Documents")); }
   // A file that empties the account's favourites.
@@ -91,6 +96,37 @@ class BackupScreenTest : public ::testing::Test, public FrameFixture {
   settings::BackupScreenViewModel* model = nullptr;
   std::int64_t accountId = 0;
 };
+
+// The sync block: no sync yet reads "—"; OK on the switch stores it on and the subtitle
+// follows; Up from the export returns through "sync now" to the switch, and the sync button
+// stays usable while an export runs.
+TEST_F(BackupScreenTest, TheSyncSwitchAndTheLastSyncLine) {
+  show();
+  EXPECT_EQ(item("syncLastLine")->property("text").toString(),
+            QStringLiteral("Ultima sincronizare: —"));
+  EXPECT_FALSE(model->autoSync());
+  EXPECT_EQ(model->autoSyncSubtitle(),
+            QStringLiteral("Oprită — folosește „Sincronizează acum” manual."));
+  std::vector<bool> syncWhileBusy;
+  auto busyWatch = container->listen(
+      settings::backupProvider,
+      [&](const auto&, const settings::BackupState& next) {
+        if (next.isBusy) syncWhileBusy.push_back(available("syncNow"));
+      },
+      false);
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return !model->busy() && item("backupExportPath")->isVisible(); }));
+  EXPECT_EQ(syncWhileBusy, std::vector<bool>{true});
+  press(Qt::Key_Up);
+  ASSERT_EQ(focused(), QStringLiteral("syncNow"));
+  press(Qt::Key_Up);
+  ASSERT_EQ(focused(), QStringLiteral("syncSwitch"));
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return model->autoSync(); }));
+  EXPECT_EQ(model->autoSyncSubtitle(),
+            QStringLiteral("Pornită — sincronizează la pornire și după modificări."));
+  EXPECT_EQ(focused(), QStringLiteral("syncSwitch"));
+}
 
 TEST_F(BackupScreenTest, ExportShowsItsPathAnEmptyImportFailsBackPops) {
   show();
