@@ -1367,8 +1367,7 @@ TEST_F(LivePlayerQuickListTest, ThePickerLoadsAChosenCategoryOnlyOnceTheGateGran
   // Granted: another category empties the list, shows loading and drops the preview.
   leastGate = true;
   runDetached(screen->onQuickListCategoryChosen(liveCategory("2")));
-  for (int i = 0; i < 20 && screen->quickListKey() != "quick_tv_2"; ++i) spinReal(10);
-  ASSERT_EQ(screen->quickListKey(), "quick_tv_2");
+  ASSERT_TRUE(settle([&] { return screen->quickListKey() == "quick_tv_2"; }));
   EXPECT_FALSE(screen->quickListInputs().categoryPickerOpen);
   EXPECT_FALSE(screen->quickListPreviewStreamId());
   ASSERT_TRUE(settle([&] { return screen->quickList().streams().size() == 4; }));
@@ -1394,10 +1393,13 @@ TEST_F(LivePlayerQuickListTest, FewCachedChannelsAreAskedAgainAndAFailureKeepsTh
     }
     screen->openQuickList();
     screen->loadQuickListForCategory(liveCategory("1"));
-    ASSERT_TRUE(settle([&] { return !screen->quickList().loading(); }));
+    // The two cached channels show, then the panel is asked again.
+    ASSERT_TRUE(settle([&] { return screen->quickList().streams().size() >= 2; }));
+    ASSERT_TRUE(settle([&] { return categoryAsks("1") > asksBefore; }));
+    ASSERT_TRUE(settle([&] { return screen->quickList().streams().size() == c.rowsAfter; }));
     advance(200ms);
     EXPECT_EQ(screen->quickList().streams().size(), c.rowsAfter);
-    EXPECT_GE(categoryAsks("1"), asksBefore + 1) << "the panel was asked again";
+    EXPECT_FALSE(screen->quickList().loading());
     EXPECT_TRUE(screen->quickListVisible());
     fixture.panel.clearFaults();
     screen.reset();
