@@ -7,6 +7,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QUrl>
+#include <QVariantMap>
 
 namespace tarvio::bench {
 
@@ -28,6 +30,25 @@ struct QmlBenchScene {
       std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
       return;
     }
+    show(width, height);
+  }
+
+  // A QML file of a module (qrc:/…) made with initial properties, on a black window.
+  QmlBenchScene(const QUrl& file, const QVariantMap& initial, int width, int height) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, file);
+    root.reset(component.createWithInitialProperties(initial));
+    item = qobject_cast<QQuickItem*>(root.get());
+    if (item == nullptr) {
+      std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+      return;
+    }
+    window.setColor(Qt::black);
+    show(width, height);
+  }
+
+ private:
+  void show(int width, int height) {
     window.resize(width, height);
     item->setParentItem(window.contentItem());
     item->setSize(QSizeF(width, height));

@@ -170,6 +170,20 @@ void LivePlayerShot::settle(QQuickWindow& window) {
     settleCatchup(window);
     return;
   }
+  // The quick channel list with the second row previewed behind it, or its category picker.
+  if (m_view == QLatin1String("quick-list") || m_view == QLatin1String("quick-picker")) {
+    press(Qt::Key_Right);
+    spinFor(1000);
+    if (m_view == QLatin1String("quick-list")) {
+      press(Qt::Key_Down);
+      press(Qt::Key_Return);
+    } else {
+      press(Qt::Key_Up);
+      press(Qt::Key_Return);
+    }
+    spinFor(1500);
+    return;
+  }
   if (m_view == QLatin1String("transparency")) {
     press(Qt::Key_Menu);
     press(Qt::Key_Down);

@@ -39,7 +39,8 @@ class LivePlayerShot {
   // programme details over the guide bar ("details") or opens the guide transparency sheet
   // ("transparency"), the picture-format picker ("picker"), the guide and archive panel
   // ("archive"), or replays a programme with the catch-up bar ("catchup-bar"), the stop question
-  // ("catchup-stop") or a failed replay ("catchup-error").
+  // ("catchup-stop") or a failed replay ("catchup-error"), or opens the quick channel list with
+  // its second row previewed ("quick-list") or its category picker ("quick-picker").
   void settle(QQuickWindow& window);
   void setView(QString view) { m_view = std::move(view); }
   // Waits until the player's keys have the focus (the start has ended).

@@ -235,6 +235,21 @@ FocusScope {
                         visible: playerState.catchupBarShown
                         bar: playerState.catchupBar
                     }
+
+                    // Quick channel list: over the picture inside the player's keys, so the keys
+                    // it leaves reach the player; one panel per category.
+                    Loader {
+                        objectName: "livePlayerQuickList"
+                        anchors.fill: parent
+                        z: 5
+                        active: playerState.quickListPanel !== null
+                        focus: active
+                        sourceComponent: PlayerQuickListOverlay {
+                            objectName: playerState.quickListKey
+                            focus: true
+                            panel: playerState.quickListPanel
+                        }
+                    }
                 }
             }
         }

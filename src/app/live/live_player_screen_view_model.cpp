@@ -239,6 +239,8 @@ LivePlayerScreenViewModel::~LivePlayerScreenViewModel() {
   m_alive.end();
   m_archivePanelWatches.clear();
   delete m_archivePanel.data();
+  m_quickListWatches.clear();
+  delete m_quickListPanel.data();
   // A sheet still open closes with the page: its preview ends too.
   m_sheets.reset();
   m_popGuard.reset();
@@ -261,6 +263,7 @@ void LivePlayerScreenViewModel::rebuild() {
   if (gone()) return;
   syncEpgBar();
   syncArchivePanel();
+  syncQuickListPanel();
   syncCatchupParts();
   emit changed();
 }
@@ -526,6 +529,7 @@ void LivePlayerScreenViewModel::onChannelStarted(const data::LiveStream& stream)
         quietly(m_container->notifier(frame::channelEpgProvider).hydrateForStreams({channel})));
   }
   scheduleEpgNetworkPrefetch(stream);
+  prefetchQuickListForStream(stream);
   if (m_statsMonitor) m_statsMonitor->dispose();
   m_statsMonitor.reset();
   rebuild();
@@ -1133,23 +1137,6 @@ bool LivePlayerScreenViewModel::keysTakeInitialFocus() const { return !m_overlay
 
 // Quick list, options, archive and catch-up ----------------------------------------------------
 
-void LivePlayerScreenViewModel::openQuickList() {
-  if (!m_controller) return;
-  m_overlay.open(LivePlayerOverlay::Layer::QuickList);
-}
-
-void LivePlayerScreenViewModel::closeQuickList() {
-  m_quickList.closed();
-  m_overlay.close();
-  scheduleOverlayAutoHide();
-  refocusPlayerKeys();
-}
-
-void LivePlayerScreenViewModel::onQuickListCategoryPickerClose() {
-  m_quickList.setPickerOpen(false);
-  rebuild();
-}
-
 void LivePlayerScreenViewModel::showPlayerOptions() {
   m_options.show();
   rebuild();
@@ -1170,6 +1157,308 @@ void LivePlayerScreenViewModel::closeArchiveEpgPanel() {
   dropArchivePanel();
   revealOverlayLevel1();
   refocusPlayerKeys();
+}
+
+// Quick channel list ---------------------------------------------------------------------------
+
+namespace {
+
+// Holds the repository while its answer is awaited.
+QCoro::Task<std::vector<data::LiveStream>> categoryStreams(
+    std::shared_ptr<catalogue::LiveRepository> repository, std::string id, std::string name,
+    bool forceRefresh) {
+  if (!repository) co_return {};
+  std::optional<std::string> label;
+  if (!name.empty()) label = std::move(name);
+  std::vector<data::LiveStream> rows =
+      co_await repository->getStreamsForCategory(std::move(id), std::move(label), forceRefresh);
+  co_return rows;
+}
+
+}  // namespace
+
+LiveQuickList::Services LivePlayerScreenViewModel::quickListServices() {
+  LiveQuickList::Services services;
+  services.fetch = [this](std::string id, std::string name, bool forceRefresh) {
+    std::shared_ptr<catalogue::LiveRepository> repository =
+        m_container ? m_container->read(frame::liveRepositoryProvider) : nullptr;
+    return categoryStreams(std::move(repository), std::move(id), std::move(name), forceRefresh);
+  };
+  services.hydrate = [this](const std::vector<data::LiveStream>& rows) {
+    runDetached(quietly(m_container->notifier(frame::channelEpgProvider).hydrateForStreams(rows)));
+  };
+  services.refreshInBackground = [this](const std::vector<data::LiveStream>& rows) {
+    runDetached(
+        quietly(m_container->notifier(frame::channelEpgProvider).refreshInBackground(rows)));
+  };
+  services.applyStreams = [this](const std::vector<data::LiveStream>& rows) {
+    runDetached(quietly(m_container->notifier(frame::channelEpgProvider).applyStreams(rows)));
+  };
+  services.ensureCategories = [this] {
+    if (m_container->read(frame::liveCategoriesProvider).categories.empty()) {
+      runDetached(quietly(frame::loadLiveCategories(*m_container)));
+    }
+  };
+  services.changed = [this] { rebuild(); };
+  return services;
+}
+
+void LivePlayerScreenViewModel::openQuickList() {
+  // 1
+  if (!m_controller || !m_container) return;
+  // 2
+  const std::optional<data::LiveStream> current = m_controller->currentListStream();
+  const std::string id = current ? current->categoryId : std::string();
+  std::string name = "Live TV";
+  if (current && current->categoryName && !current->categoryName->empty()) {
+    name = *current->categoryName;
+  } else if (m_listTitle && !m_listTitle->empty()) {
+    name = *m_listTitle;
+  }
+  // 3
+  const std::vector<data::LiveStream>& playlist = m_controller->streams();
+  std::vector<data::LiveStream> first;
+  if (m_quickList.categoryId() == id && !m_quickList.streams().empty()) {
+    first = m_quickList.streams();
+  } else if (!id.empty() && !playlist.empty() && playlist.front().categoryId == id) {
+    first = playlist;
+  }
+  // 4
+  enum class Load { none, foreground, background } load = Load::none;
+  auto& guide = m_container->notifier(frame::channelEpgProvider);
+  if (!id.empty()) {
+    if (first.empty()) {
+      load = Load::foreground;
+    } else {
+      runDetached(quietly(guide.hydrateForStreams(first)));
+      runDetached(quietly(guide.refreshInBackground(first)));
+      if (m_quickList.categoryId() != id || m_quickList.streams().empty()) load = Load::background;
+    }
+  } else {
+    if (playlist.empty()) return;
+    first = playlist;
+    runDetached(quietly(guide.hydrateForStreams(first)));
+  }
+  // 5
+  m_quickList.opened(id, name, std::move(first));
+  m_overlay.open(LivePlayerOverlay::Layer::QuickList);
+  if (load != Load::none) {
+    data::LiveCategory category;
+    category.categoryId = id;
+    category.categoryName = name;
+    loadQuickListForCategory(category, load == Load::background);
+  }
+  rebuild();
+  // 6: the list takes the focus from the player's keys.
+  PlayerBackGuard::suppressShellBack(kQuickListBackGuard);
+  m_overlay.cancelAutoHide();
+}
+
+void LivePlayerScreenViewModel::loadQuickListForCategory(const data::LiveCategory& category,
+                                                         bool background) {
+  // 1
+  if (gone() || !m_container || !m_container->read(frame::liveRepositoryProvider)) return;
+  if (category.categoryId.empty()) return;
+  runDetached(quietly(m_quickList.load(category.categoryId, category.categoryName, background)));
+}
+
+int LivePlayerScreenViewModel::quickListSelectedIndex(
+    const std::vector<data::LiveStream>& list) const {
+  std::optional<std::int64_t> playing;
+  if (m_controller) {
+    if (auto current = m_controller->currentListStream()) playing = current->streamId;
+  }
+  return m_quickList.selectedIndex(list, playing);
+}
+
+std::vector<data::LiveStream> LivePlayerScreenViewModel::activeQuickList() const {
+  if (quickListVisible()) return m_quickList.streams();
+  return m_controller ? m_controller->streams() : std::vector<data::LiveStream>{};
+}
+
+QCoro::Task<void> LivePlayerScreenViewModel::onQuickListSelected(int index, bool previewMode) {
+  const support::LifeToken::Watch alive = m_alive.watch();
+  // 1
+  std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  if (!controller) co_return;
+  const std::vector<data::LiveStream> list = activeQuickList();
+  if (index < 0 || index >= static_cast<int>(list.size())) co_return;
+  // 2
+  const data::LiveStream chosen = list[static_cast<std::size_t>(index)];
+  const std::optional<data::LiveStream> current = controller->currentListStream();
+  // 3: the second OK on the playing, previewed row makes it full screen.
+  if (previewMode && current && current->streamId == chosen.streamId &&
+      m_quickList.previewStreamId() == chosen.streamId) {
+    closeQuickList();
+    co_return;
+  }
+  // Refused, the list and the playing channel stay.
+  const bool allowed = co_await mayPlay(chosen);
+  if (!allowed || !alive.alive() || m_controller != controller) co_return;
+  if (previewMode) {
+    m_quickList.setPreviewStreamId(chosen.streamId);
+    rebuild();
+  } else {
+    // 4
+    closeQuickList();
+  }
+  co_await controller->replacePlaylistAndPlay(chosen, list);
+  if (!alive.alive()) co_return;
+  co_await controller->refreshVideoSurface();
+  if (!alive.alive()) co_return;
+  refreshVideoSource();
+  rebuild();
+}
+
+void LivePlayerScreenViewModel::closeQuickList(bool suppressNextPop) {
+  if (!quickListVisible()) return;
+  if (suppressNextPop) {
+    m_suppressNextPop = true;
+    PlayerBackGuard::suppressShellBack();
+  }
+  m_quickList.closed();
+  m_overlay.close();
+  rebuild();
+  revealOverlayLevel1();
+  refocusPlayerKeys();
+}
+
+void LivePlayerScreenViewModel::onQuickListCategoryBarPressed() {
+  if (!m_container) return;
+  if (m_container->read(frame::liveCategoriesProvider).categories.empty()) {
+    runDetached(quietly(frame::loadLiveCategories(*m_container)));
+  }
+  m_quickList.setPickerOpen(true);
+  rebuild();
+}
+
+QCoro::Task<void> LivePlayerScreenViewModel::onQuickListCategoryChosen(
+    data::LiveCategory category) {
+  const support::LifeToken::Watch alive = m_alive.watch();
+  if (!m_container) co_return;
+  const bool granted =
+      co_await frame::requestAdultCategoryAccess(*m_container, category.categoryName, this);
+  if (!granted || !alive.alive() || !quickListVisible()) co_return;
+  loadQuickListForCategory(category, false);
+}
+
+void LivePlayerScreenViewModel::onQuickListCategoryPickerClose(bool suppressNextPop) {
+  if (suppressNextPop) {
+    m_suppressNextPop = true;
+    PlayerBackGuard::suppressShellBack();
+  }
+  m_quickList.setPickerOpen(false);
+  rebuild();
+}
+
+void LivePlayerScreenViewModel::prefetchQuickListForStream(const data::LiveStream& stream) {
+  if (stream.categoryId.empty()) return;
+  if (m_quickList.categoryId() == stream.categoryId && m_quickList.streams().size() >= 2) return;
+  data::LiveCategory category;
+  category.categoryId = stream.categoryId;
+  category.categoryName = stream.categoryName.value_or("");
+  loadQuickListForCategory(category, true);
+}
+
+QString LivePlayerScreenViewModel::quickListCategoryTitle() const {
+  if (!m_quickList.categoryName().empty()) return fromStd(m_quickList.categoryName());
+  if (m_controller) {
+    if (auto playing = m_controller->currentStream();
+        playing && playing->categoryName && !playing->categoryName->empty()) {
+      return fromStd(*playing->categoryName);
+    }
+  }
+  if (m_listTitle && !m_listTitle->empty()) return fromStd(*m_listTitle);
+  return catchupMode() ? QStringLiteral("Replay TV") : QStringLiteral("Live TV");
+}
+
+PlayerQuickListOverlay::Inputs LivePlayerScreenViewModel::quickListInputs() const {
+  PlayerQuickListOverlay::Inputs in;
+  std::vector<data::LiveStream> list = activeQuickList();
+  in.itemLabels.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) in.itemLabels.push_back(QString::number(i));
+  in.currentIndex = quickListSelectedIndex(list);
+  in.streams = std::move(list);
+  if (m_container) {
+    in.epgByStreamId = m_container->notifier(frame::channelEpgProvider).state().nowByStream;
+    in.categories = m_container->read(frame::liveCategoriesProvider).categories;
+  }
+  in.previewStreamId = m_quickList.previewStreamId();
+  in.categoryId = m_quickList.categoryId();
+  in.categoryName = quickListCategoryTitle().toStdString();
+  in.categoryPickerOpen = m_quickList.pickerOpen();
+  in.isLoading = m_quickList.loading();
+  in.hintText = QString::fromUtf8(kQuickListHint);
+  return in;
+}
+
+QString LivePlayerScreenViewModel::quickListKey() const {
+  return m_quickListPanel ? QStringLiteral("quick_tv_%1").arg(fromStd(m_quickListPanelCategory))
+                          : QString();
+}
+
+void LivePlayerScreenViewModel::syncQuickListPanel() {
+  if (!quickListVisible() || !m_container) {
+    if (m_quickListPanel) dropQuickListPanel();
+    return;
+  }
+  PlayerQuickListOverlay::Inputs inputs = quickListInputs();
+  if (m_quickListPanel && m_quickListPanelCategory == m_quickList.categoryId()) {
+    m_quickListPanel->setInputs(std::move(inputs));
+    return;
+  }
+  // A list of another category starts afresh.
+  dropQuickListPanel();
+  const support::LifeToken::Watch alive = m_alive.watch();
+  PlayerQuickListOverlay::Options options;
+  options.inputs = std::move(inputs);
+  options.onSelected = [this, alive](int index) {
+    if (alive.alive()) runDetached(onQuickListSelected(index, true));
+  };
+  options.onClose = [this, alive] {
+    if (alive.alive()) closeQuickList(true);
+  };
+  options.onShowGuide = [this, alive](int index) {
+    if (!alive.alive()) return;
+    const std::vector<data::LiveStream> list = activeQuickList();
+    if (index < 0 || index >= static_cast<int>(list.size())) return;
+    runDetached(openFullEpgLoading(list[static_cast<std::size_t>(index)], m_controller));
+  };
+  options.onCategoryBarPressed = [this, alive] {
+    if (alive.alive()) onQuickListCategoryBarPressed();
+  };
+  options.onCategoryChosen = [this, alive](const data::LiveCategory& category) {
+    if (alive.alive()) runDetached(onQuickListCategoryChosen(category));
+  };
+  options.onCategoryPickerClose = [this, alive] {
+    if (alive.alive()) onQuickListCategoryPickerClose(true);
+  };
+  options.nowSecs = epgNow();
+  options.afterFrame = [this](std::function<void()> action) { afterFrame(std::move(action)); };
+  m_quickListPanel = new PlayerQuickListOverlay(std::move(options), this);
+  m_quickListPanelCategory = m_quickList.categoryId();
+  // The programmes and the categories reach the open list on the next turn.
+  auto again = [this, alive](const auto&, const auto&) {
+    if (!alive.alive() || m_quickListSyncQueued) return;
+    m_quickListSyncQueued = true;
+    QTimer::singleShot(0, this, [this] {
+      m_quickListSyncQueued = false;
+      syncQuickListPanel();
+    });
+  };
+  m_quickListWatches.push_back(m_container->listen(frame::channelEpgProvider, again));
+  m_quickListWatches.push_back(m_container->listen(frame::liveCategoriesProvider, again));
+  emit quickListPanelChanged();
+}
+
+void LivePlayerScreenViewModel::dropQuickListPanel() {
+  m_quickListWatches.clear();
+  m_quickListPanelCategory.clear();
+  if (!m_quickListPanel) return;
+  // Later: the panel may be the caller (its close).
+  m_quickListPanel->deleteLater();
+  m_quickListPanel = nullptr;
+  emit quickListPanelChanged();
 }
 
 // Catch-up bar and questions ---------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "data/records/epg_entry.h"
+#include "data/records/live_category.h"
 #include "data/records/live_stream.h"
 #include "data/records/parental_config.h"
 #include "frame/common/scoped_view_model.h"
@@ -35,6 +36,7 @@
 #include "live/live_quick_list.h"
 #include "live/player_archive_epg_overlay.h"
 #include "live/player_epg_bar.h"
+#include "live/player_quick_list_overlay.h"
 #include "playback/controllers/controller_runtime.h"
 #include "playback/surfaces/player_stats_snapshot.h"
 #include "playback/surfaces/video_surface_source.h"
@@ -110,6 +112,10 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::live::PlayerArchiveEpgOverlay* archivePanel READ archivePanel NOTIFY
                  archivePanelChanged)
   Q_PROPERTY(QString archivePanelKey READ archivePanelKey NOTIFY archivePanelChanged)
+  // Quick channel list: its state while it shows (else null), under "quick_tv_<category id>".
+  Q_PROPERTY(tarvio::live::PlayerQuickListOverlay* quickListPanel READ quickListPanel NOTIFY
+                 quickListPanelChanged)
+  Q_PROPERTY(QString quickListKey READ quickListKey NOTIFY quickListPanelChanged)
   // Catch-up bar and questions
   Q_PROPERTY(tarvio::live::CatchupControlsBar* catchupBar READ catchupBar CONSTANT)
   // The bar in catch-up while neither the archive panel nor the quick list is open.
@@ -202,11 +208,35 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void advanceCatchupOk();
   void refocusPlayerKeys();
 
-  // The quick list, options, archive and catch-up steps: the flags and overlay states that the
-  // key and Back rules read.
+  // Quick channel list: opens on the current channel's category (the rows at hand at once, the
+  // rest loaded), previews a chosen row behind it (a second OK on the playing row closes it),
+  // and switches category through its picker.
+  static constexpr const char* kQuickListHint =
+      "OK — previzualizează · OK din nou — fullscreen · ↑ categorie";
+  static constexpr Duration kQuickListBackGuard{2000};
   void openQuickList();
-  void closeQuickList();
-  void onQuickListCategoryPickerClose();
+  // Foreground: the spinner and the picker closed; background: the rows only.
+  void loadQuickListForCategory(const data::LiveCategory& category, bool background = false);
+  int quickListSelectedIndex(const std::vector<data::LiveStream>& list) const;
+  QCoro::Task<void> onQuickListSelected(int index, bool previewMode = true);
+  void closeQuickList(bool suppressNextPop = false);
+  void onQuickListCategoryBarPressed();
+  // The category loads once the adult gate grants it; refused, the list keeps its category.
+  QCoro::Task<void> onQuickListCategoryChosen(data::LiveCategory category);
+  void onQuickListCategoryPickerClose(bool suppressNextPop = false);
+  // After each start: the started channel's category is loaded in the background.
+  void prefetchQuickListForStream(const data::LiveStream& stream);
+  // The rows while the list shows, else the controller's list.
+  std::vector<data::LiveStream> activeQuickList() const;
+  // What the list shows; also read by the tests.
+  PlayerQuickListOverlay::Inputs quickListInputs() const;
+  QString quickListCategoryTitle() const;
+  const LiveQuickList& quickList() const { return m_quickList; }
+  PlayerQuickListOverlay* quickListPanel() const { return m_quickListPanel.data(); }
+  QString quickListKey() const;
+
+  // The options, archive and catch-up steps: the flags and overlay states that the key and Back
+  // rules read.
   void showPlayerOptions();
   void openArchiveEpgPanel();
   void closeArchiveEpgPanel();
@@ -309,6 +339,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void focusKeysRequested();
   // Guide and archive panel: shown, hidden or made anew.
   void archivePanelChanged();
+  // Quick channel list: shown, hidden or made anew for another category.
+  void quickListPanelChanged();
 
  private:
   void servicesArrived(support::state::ProviderContainer& container) override;
@@ -368,6 +400,10 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   // The panel follows its inputs: made for a new channel, else given the new inputs.
   void syncArchivePanel();
   void dropArchivePanel();
+  // Quick channel list: the panel follows the list's state.
+  LiveQuickList::Services quickListServices();
+  void syncQuickListPanel();
+  void dropQuickListPanel();
   // Closes the sheet or panel that offered the programme, then replays it within the list.
   void playCatchupFrom(const data::LiveStream& archiveStream, const data::EpgEntry& programme,
                        std::function<void()> closeOffer);
@@ -408,7 +444,7 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   LivePlayerOverlay m_overlay{partTimers(), [this] { rebuild(); }};
   LiveChannelZapper m_zapper{partTimers(), [this] { onNumberDue(); }, [this] { rebuild(); }};
   LiveGuideCache m_guides;
-  LiveQuickList m_quickList;
+  LiveQuickList m_quickList{quickListServices()};
   LivePlayerOptionsMenu m_options;
   LiveCatchupFlow m_catchup{partTimers(), [this] { rebuild(); }, [this] { return catchupMode(); }};
   std::shared_ptr<void> m_epgPrefetchTimer;
@@ -432,6 +468,11 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::vector<support::state::Subscription> m_archivePanelWatches;
   bool m_archivePanelOpening = false;
   bool m_archivePanelSyncQueued = false;
+  // Quick channel list
+  QPointer<PlayerQuickListOverlay> m_quickListPanel;
+  std::string m_quickListPanelCategory;
+  std::vector<support::state::Subscription> m_quickListWatches;
+  bool m_quickListSyncQueued = false;
   // Catch-up bar and questions
   const support::Clock* m_steadyClock = &support::Clock::steady();
   bool m_catchupErrorOpen = false;

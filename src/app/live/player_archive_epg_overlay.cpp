@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/errors/user_facing_error.h"
+#include "live/live_frames.h"
 #include "live/player_epg_timeline_sheet.h"
 #include "ui/keys/fire_tv_keys.h"
 #include "ui/keys/tv_key.h"
@@ -52,15 +53,7 @@ PlayerArchiveEpgOverlay::PlayerArchiveEpgOverlay(Options options, QObject* paren
 PlayerArchiveEpgOverlay::~PlayerArchiveEpgOverlay() { m_life.end(); }
 
 void PlayerArchiveEpgOverlay::afterFrame(std::function<void()> action) {
-  const support::LifeToken::Watch alive = m_life.watch();
-  auto guarded = [alive, action = std::move(action)] {
-    if (alive.alive()) action();
-  };
-  if (m_options.afterFrame) {
-    m_options.afterFrame(std::move(guarded));
-  } else {
-    guarded();
-  }
+  afterFrameWhileAlive(m_options.afterFrame, m_life.watch(), std::move(action));
 }
 
 void PlayerArchiveEpgOverlay::setInputs(Inputs inputs) {

@@ -19,8 +19,11 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "catchup_fixtures.h"
+#include "data/local/parental_settings_dao.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
 #include "frame/guide/live_epg_transparency_preview_notifier.h"
+#include "frame/parental/parental_providers.h"
+#include "frame/parental/request_adult_access.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
@@ -87,6 +90,13 @@ class LivePlayerScreenPixels : public ::testing::Test {
         frame::iptvServerBaseUrlProvider.overrideWithValue(base),
         // The overlay stays until OK hides it: the guide bar's pixels are read at leisure.
         frame::overlayTimeoutProvider.overrideWithValue(data::OverlayTimeout::never),
+        // A locked channel is refused, as a viewer without the PIN would leave it.
+        frame::adultAccessGateProvider.overrideWithValue(frame::AdultAccessGate(
+            [this](support::state::ProviderContainer&, std::string, bool,
+                   std::optional<std::string>, frame::GateCaller) -> QCoro::Task<bool> {
+              ++gateRequests;
+              co_return false;
+            })),
     }));
     fixture.panel.addAccount({.username = kUser, .password = kPassword});
     auto login = fixture.credentials();
@@ -147,6 +157,7 @@ class LivePlayerScreenPixels : public ::testing::Test {
   }
 
   frame::test::FrameFixture fixture;
+  int gateRequests = 0;
   std::unique_ptr<MediaServer> server;
   std::shared_ptr<support::router::Router> router;
   std::unique_ptr<support::state::ProviderContainer> container;
@@ -333,6 +344,59 @@ TEST_F(LivePlayerScreenPixels, AReplayShowsItsArchiveAMissingOneTheErrorAndBackT
                               kWaitMs));
   EXPECT_EQ(server->connections().overlappingOpens(), 0)
       << "each old stream closed before the next one opened:" << connectionTimes();
+}
+
+// Quick channel list: OK on a row plays it behind the open list (the old stream closed first), so
+// the picture left of the panel turns to that channel's colour; a locked row refused keeps it.
+TEST_F(LivePlayerScreenPixels,
+       OkOnAQuickListRowPlaysItBehindTheListALockedOneRefusedKeepsThePicture) {
+  data::ParentalConfig config;
+  config.enabled = true;
+  config.adultMode = data::AdultContentMode::hide;
+  const std::int64_t accountId = container->read(frame::authProvider).session->account.id;
+  blockingWait(data::ParentalSettingsDao(*fixture.database).saveConfig(accountId, config));
+  blockingWait(container->notifier(frame::parentalConfigProvider).load());
+  // A list without categories: the quick list shows the player's own channels.
+  std::vector<data::LiveStream> list = {channel(1), channel(2), channel(3)};
+  for (data::LiveStream& s : list) s.categoryId.clear();
+  list[2].isAdult = true;
+  list[2].categoryName = "Adult";
+  openPlayer(list);
+  ASSERT_TRUE(waitForCentre(kRed));
+  ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; },
+                              kWaitMs));
+  test::pressKey(*window, Qt::Key_Right);
+  ASSERT_TRUE(
+      test::waitUntil([&] { return test::activeFocusName(*window) == "quickListRows"; }, kWaitMs));
+  // Left of the 400 px panel: the picture under black at 35 %.
+  const QPoint picture(120, 150);
+  const auto dimmed = [](QColor c) {
+    return QColor::fromRgbF(c.redF() * 0.65, c.greenF() * 0.65, c.blueF() * 0.65);
+  };
+  const auto pixel = [&] { return window->grabWindow().pixelColor(picture); };
+  const auto shows = [&](QColor colour) {
+    return test::waitUntil([&] { return test::nearColour(pixel(), dimmed(colour), 16); }, kWaitMs);
+  };
+  ASSERT_TRUE(shows(kRed)) << pixel().name().toStdString();
+  // The panel itself is neither the picture nor black.
+  const QColor panelColour = window->grabWindow().pixelColor(QPoint(440, 340));
+  EXPECT_FALSE(test::nearColour(panelColour, dimmed(kRed), 40)) << panelColour.name().toStdString();
+  test::pressKey(*window, Qt::Key_Down);
+  test::pressKey(*window, Qt::Key_Return);
+  EXPECT_TRUE(shows(test::solidColourOf(2))) << pixel().name().toStdString();
+  EXPECT_EQ(server->connections().overlappingOpens(), 0)
+      << "the old stream closed before the next one opened:" << connectionTimes();
+  auto* screen = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->quickListVisible());
+  test::pressKey(*window, Qt::Key_Down);
+  test::pressKey(*window, Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return gateRequests == 1; }, kWaitMs));
+  test::waitUntil([] { return false; }, 1000);
+  EXPECT_TRUE(test::nearColour(pixel(), dimmed(test::solidColourOf(2)), 16))
+      << "the refused channel left the picture: " << pixel().name().toStdString();
+  EXPECT_TRUE(screen->quickListVisible());
+  EXPECT_EQ(server->connections().labelled("live 3").size(), 0u);
 }
 
 }  // namespace

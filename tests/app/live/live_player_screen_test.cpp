@@ -483,5 +483,78 @@ TEST_F(LivePlayerScreenTest, BackInCatchupAsksOnContinueAndTheStopButtonGoesLive
   EXPECT_EQ(router->location(), "/player");
 }
 
+// Quick channel list: Right opens it on the playing row, OK previews, OK again closes it; Up
+// reaches the bar, OK the picker, Back the bar again, Back closes the list; Ctrl+F opens it too.
+TEST_F(LivePlayerScreenTest, TheQuickListByKeysPreviewsPicksACategoryAndGivesTheKeysBack) {
+  std::vector<data::LiveStream> first;
+  for (const auto& s : streams) {
+    if (s.categoryId == "1") first.push_back(s);
+  }
+  ASSERT_GE(first.size(), 3u);
+  openPlayerOn(first);
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  ASSERT_TRUE(screenState);
+  const auto focusIs = [&](const char* name) {
+    QElapsedTimer real;
+    real.start();
+    while (test::activeFocusName(*window) != QLatin1String(name) && real.elapsed() < 5000) {
+      advance(20ms);
+    }
+    return test::activeFocusName(*window) == QLatin1String(name);
+  };
+  const auto playing = [&] {
+    const auto& current = screenState->controller()->currentStream();
+    return current ? current->streamId : 0;
+  };
+
+  key(Qt::Key_Right);
+  ASSERT_TRUE(focusIs("quickListRows")) << test::activeFocusName(*window).toStdString()
+                                        << " list shown " << screenState->quickListVisible();
+  ASSERT_TRUE(screenState->quickListPanel());
+  EXPECT_EQ(screenState->quickListPanel()->focusedIndex(), 0) << "the playing row";
+  EXPECT_TRUE(shown("quickListRow0"));
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  advance(1s);
+  EXPECT_EQ(playing(), first[1].streamId) << "the row plays behind the list";
+  EXPECT_TRUE(screenState->quickListVisible());
+  EXPECT_EQ(test::activeFocusName(*window), "quickListRows");
+  key(Qt::Key_Return);
+  ASSERT_TRUE(focusIs("live_player_keys"));
+  EXPECT_FALSE(screenState->quickListVisible());
+  EXPECT_EQ(playing(), first[1].streamId);
+
+  key(Qt::Key_Right);
+  ASSERT_TRUE(focusIs("quickListRows"));
+  EXPECT_EQ(screenState->quickListPanel()->focusedIndex(), 1);
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  ASSERT_TRUE(focusIs("quickListCategoryBar"));
+  key(Qt::Key_Return);
+  ASSERT_TRUE(screenState->quickListPanel()->pickerOpen());
+  const auto& categories = screenState->quickListPanel()->categoryRows();
+  const auto marked =
+      std::find_if(categories.begin(), categories.end(), [](const auto& c) { return c.current; });
+  ASSERT_NE(marked, categories.end());
+  const std::string onCategory = "quickListCategory" + std::to_string(marked - categories.begin());
+  EXPECT_TRUE(focusIs(onCategory.c_str())) << "the picker opens on the list's category, not on "
+                                           << test::activeFocusName(*window).toStdString();
+  EXPECT_TRUE(shown("quickListCategories"));
+  EXPECT_EQ(text("quickListHint"), "OK — categorie · Back — înapoi la canale");
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(focusIs("quickListCategoryBar"));
+  EXPECT_TRUE(screenState->quickListVisible());
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(focusIs("live_player_keys"));
+  EXPECT_FALSE(screenState->quickListVisible());
+  advance(3s);
+  EXPECT_EQ(router->location(), "/player") << "Back closed the list, not the player";
+
+  test::pressKey(*window, Qt::Key_F, Qt::ControlModifier);
+  advance(100ms);
+  EXPECT_TRUE(focusIs("quickListRows"));
+}
+
 }  // namespace
 }  // namespace tarvio::live

@@ -14,6 +14,7 @@
 #include "app/frame/frame_test_fixture.h"
 #include "catalogue/live_repository.h"
 #include "catchup_fixtures.h"
+#include "data/local/live_cache_dao.h"
 #include "data/local/parental_settings_dao.h"
 #include "fake_player.h"
 #include "fake_timeline.h"
@@ -36,6 +37,8 @@
 #include "live/archive_epg_sheet.h"
 #include "live/epg_grid_sheet.h"
 #include "live/epg_grid_sheet_growing_host.h"
+#include "live/player_quick_list_overlay.h"
+#include "playback/controllers/controller_steps.h"
 #include "playback/controllers/live_player_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
@@ -52,6 +55,7 @@ namespace {
 using namespace std::chrono_literals;
 using catalogue::test::channel;
 using data::LiveStream;
+using playback::runDetached;
 using playback::testing::FakePlayers;
 using playback::testing::FakeTimeline;
 using playback::testing::launch;
@@ -1235,6 +1239,193 @@ TEST_F(LivePlayerCatchupTest, AFailedReplayShowsTheErrorAndLeavesForLiveOrTheArc
     timeline.settle();
     players.script = {};
   }
+}
+
+// Quick channel list over the loopback panel's categories "1" to "3" (four channels each).
+class LivePlayerQuickListTest : public LivePlayerScreenViewModelTest {
+ protected:
+  std::shared_ptr<catalogue::LiveRepository> repository() const {
+    return container->read(frame::liveRepositoryProvider);
+  }
+  std::vector<LiveStream> categoryRows(const std::string& id) {
+    return blockingWait(repository()->getStreamsForCategory(id, "Live " + id));
+  }
+  static data::LiveCategory liveCategory(const std::string& id) {
+    data::LiveCategory c;
+    c.categoryId = id;
+    c.categoryName = "Live " + id;
+    return c;
+  }
+  // Runs the fake time until the condition holds or 10 s of real time have passed.
+  bool settle(const std::function<bool()>& done) {
+    QElapsedTimer real;
+    real.start();
+    while (!done() && real.elapsed() < 10000) advance(20ms);
+    return done();
+  }
+  std::vector<std::int64_t> rowIds() const {
+    std::vector<std::int64_t> ids;
+    for (const auto& s : screen->quickList().streams()) ids.push_back(s.streamId);
+    return ids;
+  }
+  int categoryAsks(const std::string& id) const {
+    int n = 0;
+    for (const auto& r : fixture.panel.requests("/player_api.php")) {
+      n += r.queryValue("action") == "get_live_streams" && r.queryValue("category_id") == id;
+    }
+    return n;
+  }
+  // Two channels of the category in the cache, as a panel that grew since would leave them.
+  void cacheTwo(const std::string& id) {
+    std::vector<LiveStream> rows = categoryRows(id);
+    rows.resize(2);
+    data::LiveCacheDao dao(*fixture.database);
+    blockingWait(dao.saveStreams(accountId, id, rows));
+  }
+};
+
+TEST_F(LivePlayerQuickListTest, OpensOnThePrefetchedCategoryAtOncePreviewsThenGoesFullScreen) {
+  const std::vector<LiveStream> list = categoryRows("1");
+  open(list, 1);
+  // The start prefetched the playing channel's category.
+  ASSERT_TRUE(settle([&] { return screen->quickList().streams().size() == 4; }));
+  screen->openQuickList();
+  ASSERT_TRUE(screen->quickListVisible());
+  EXPECT_TRUE(ui::PlayerBackGuard::consumeShellBackSuppression());
+  ASSERT_NE(screen->quickListPanel(), nullptr);
+  EXPECT_EQ(screen->quickListKey(), "quick_tv_1");
+  const PlayerQuickListOverlay::Inputs in = screen->quickListInputs();
+  EXPECT_FALSE(in.isLoading) << "the rows show at once";
+  EXPECT_EQ(in.itemLabels, (std::vector<QString>{"0", "1", "2", "3"}));
+  EXPECT_EQ(in.currentIndex, 1);
+  EXPECT_EQ(in.categoryName, "Live 1");
+  EXPECT_EQ(in.hintText,
+            QStringLiteral("OK — previzualizează · OK din nou — fullscreen · ↑ categorie"));
+  EXPECT_EQ(screen->quickListPanel()->focusedIndex(), 1) << "on the playing row";
+  // Down, OK: the channel plays behind the list.
+  PlayerQuickListOverlay* panel = screen->quickListPanel();
+  panel->channelKey(Qt::Key_Down, 0, false, false);
+  panel->channelKey(Qt::Key_Return, 0, false, false);
+  ASSERT_TRUE(settle([&] { return playingId() == list[2].streamId; }));
+  EXPECT_TRUE(screen->quickListVisible());
+  EXPECT_EQ(screen->quickListPreviewStreamId(), list[2].streamId);
+  EXPECT_TRUE(screen->quickListPanel()->rows()[2].previewing);
+  // OK on another row previews that one instead; OK again on it closes the list.
+  screen->quickListPanel()->channelKey(Qt::Key_Down, 0, false, false);
+  screen->quickListPanel()->channelKey(Qt::Key_Return, 0, false, false);
+  ASSERT_TRUE(settle([&] { return playingId() == list[3].streamId; }));
+  screen->quickListPanel()->channelKey(Qt::Key_Return, 0, false, false);
+  advance(100ms);
+  EXPECT_FALSE(screen->quickListVisible());
+  EXPECT_EQ(screen->quickListPanel(), nullptr);
+  EXPECT_EQ(playingId(), list[3].streamId);
+  EXPECT_EQ(screen->overlayLevel(), 1) << "the overlay comes back at level 1";
+  EXPECT_EQ(screen->quickList().categoryId(), "1") << "the category stays";
+}
+
+TEST_F(LivePlayerQuickListTest, APreviewOfALockedChannelGoesThroughTheGate) {
+  // A list from search, without categories.
+  std::vector<LiveStream> list = {numbered(301, 1, "A"), adult(302, "L"), numbered(303, 3, "B")};
+  for (LiveStream& s : list) s.categoryId.clear();
+  for (const bool grant : {false, true}) {
+    SCOPED_TRACE(grant ? "granted" : "refused");
+    enableParentalHide();
+    gateRequests.clear();
+    grantLocked = grant;
+    open(list, 0);
+    screen->openQuickList();
+    // A list without categories: the player's own list, under the fall-back name.
+    EXPECT_EQ(screen->quickListKey(), "quick_tv_");
+    EXPECT_EQ(screen->quickListInputs().categoryName, "Live TV");
+    ASSERT_EQ(screen->quickListInputs().itemLabels.size(), 3u);
+    runDetached(screen->onQuickListSelected(1));
+    advance(2s);
+    EXPECT_EQ(gateRequests, (std::vector<std::string>{"live:302"}));
+    EXPECT_TRUE(screen->quickListVisible()) << "the list stays either way";
+    EXPECT_EQ(playingId(), grant ? 302 : 301);
+    EXPECT_EQ(screen->quickListPreviewStreamId().has_value(), grant);
+    screen.reset();
+    advance(3s);
+    router->pop();
+    disableParental();
+  }
+}
+
+TEST_F(LivePlayerQuickListTest, ThePickerLoadsAChosenCategoryOnlyOnceTheGateGrantsIt) {
+  open(categoryRows("1"), 0);
+  screen->openQuickList();
+  screen->onQuickListCategoryBarPressed();
+  EXPECT_TRUE(screen->quickListInputs().categoryPickerOpen);
+  ASSERT_TRUE(settle([&] { return screen->quickListInputs().categories.size() >= 3; }));
+  runDetached(screen->onQuickListSelected(2));
+  ASSERT_TRUE(settle([&] { return screen->quickListPreviewStreamId().has_value(); }));
+  // Refused: the list keeps its category.
+  runDetached(screen->onQuickListCategoryChosen(liveCategory("2")));
+  advance(500ms);
+  EXPECT_EQ(screen->quickListKey(), "quick_tv_1");
+  EXPECT_TRUE(screen->quickListInputs().categoryPickerOpen);
+  // Granted: another category empties the list, shows loading and drops the preview.
+  leastGate = true;
+  runDetached(screen->onQuickListCategoryChosen(liveCategory("2")));
+  ASSERT_TRUE(settle([&] { return screen->quickListKey() == "quick_tv_2"; }));
+  EXPECT_FALSE(screen->quickListInputs().categoryPickerOpen);
+  EXPECT_FALSE(screen->quickListPreviewStreamId());
+  ASSERT_TRUE(settle([&] { return screen->quickList().streams().size() == 4; }));
+  EXPECT_FALSE(screen->quickList().loading());
+  EXPECT_EQ(screen->quickList().streams().front().categoryId, "2");
+}
+
+TEST_F(LivePlayerQuickListTest, FewCachedChannelsAreAskedAgainAndAFailureKeepsTheRows) {
+  struct Case {
+    const char* name;
+    bool panelFails;
+    std::size_t rowsAfter;
+  };
+  for (const Case c :
+       {Case{"TheForcedAnswerReplacesThem", false, 4}, Case{"AFailedRefetchKeepsThem", true, 2}}) {
+    SCOPED_TRACE(c.name);
+    open(categoryRows("2"), 0);
+    cacheTwo("1");
+    const int asksBefore = categoryAsks("1");
+    if (c.panelFails) {
+      fixture.panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500),
+                             "get_live_streams");
+    }
+    screen->openQuickList();
+    screen->loadQuickListForCategory(liveCategory("1"));
+    // The two cached channels show, then the panel is asked again.
+    ASSERT_TRUE(settle([&] { return screen->quickList().streams().size() >= 2; }));
+    ASSERT_TRUE(settle([&] { return categoryAsks("1") > asksBefore; }));
+    ASSERT_TRUE(settle([&] { return screen->quickList().streams().size() == c.rowsAfter; }));
+    advance(200ms);
+    EXPECT_EQ(screen->quickList().streams().size(), c.rowsAfter);
+    EXPECT_FALSE(screen->quickList().loading());
+    EXPECT_TRUE(screen->quickListVisible());
+    fixture.panel.clearFaults();
+    screen.reset();
+    advance(3s);
+    router->pop();
+  }
+}
+
+TEST_F(LivePlayerQuickListTest, BackOnTheListClosesItAndSwallowsTheNextRefusedPop) {
+  open(categoryRows("1"), 0);
+  screen->openQuickList();
+  screen->onQuickListCategoryBarPressed();
+  // Back on a category row closes only the picker; on the bar, the whole list.
+  screen->quickListPanel()->categoryKey(Qt::Key_Escape, 0, false, false);
+  EXPECT_TRUE(screen->quickListVisible());
+  EXPECT_FALSE(screen->quickListInputs().categoryPickerOpen);
+  EXPECT_TRUE(screen->suppressNextPop());
+  EXPECT_FALSE(router->requestPop());
+  EXPECT_FALSE(screen->suppressNextPop());
+  screen->quickListPanel()->categoryBarKey(Qt::Key_Escape, 0, false, false);
+  EXPECT_FALSE(screen->quickListVisible());
+  EXPECT_TRUE(screen->suppressNextPop());
+  EXPECT_FALSE(router->requestPop());
+  advance(3s);
+  EXPECT_FALSE(screen->exiting()) << "the swallowed pop left the player open";
+  EXPECT_EQ(router->location(), "/player");
 }
 
 }  // namespace
