@@ -27,14 +27,22 @@ FocusScope {
     }
 
     Component.onCompleted: playerState.start()
-    // Hidden controls hand the keys back to the screen's own node.
-    onControlsShownChanged: if (!controlsShown && !playerState.countdownActive) keyNode.forceActiveFocus()
+    // Hidden controls hand the keys back to the screen's own node; shown again after the
+    // countdown, they take them.
+    onControlsShownChanged: {
+        if (!controlsShown) {
+            if (!playerState.countdownActive) keyNode.forceActiveFocus()
+        } else if (controlsBar.playPause.visible) {
+            controlsBar.playPause.forceActiveFocus()
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
         color: FixedColors.picture
 
-        FocusScope {
+        // Not a focus scope: focused itself, it holds the keys while the overlay is hidden.
+        Item {
             id: keyNode
             objectName: playerState.rootFocusLabel
             anchors.fill: parent
