@@ -92,6 +92,7 @@ VodPlayerScreenViewModel::VodPlayerScreenViewModel(QObject* parent) : ScopedView
     Options options = optionsForTesting()();
     m_runtime = std::move(options.runtime);
     m_afterFrame = std::move(options.afterFrame);
+    m_progressInterval = options.progressInterval;
   }
   attach();
 }
@@ -101,7 +102,8 @@ VodPlayerScreenViewModel::VodPlayerScreenViewModel(support::state::ProviderConta
     : ScopedViewModel(container, parent),
       m_container(&container),
       m_runtime(std::move(options.runtime)),
-      m_afterFrame(std::move(options.afterFrame)) {
+      m_afterFrame(std::move(options.afterFrame)),
+      m_progressInterval(options.progressInterval) {
   attach();
   guardPops();
 }
@@ -286,6 +288,7 @@ QCoro::Task<void> VodPlayerScreenViewModel::startPlayback() {
   services.userAgentService = c.read(frame::userAgentServiceProvider).get();
   services.gate = &m_runtime.playbackGate();
   services.runtime = m_runtime;
+  services.progressInterval = m_progressInterval;
   // The controller borrows the repository: the stop that outlives the screen keeps it.
   auto controller = std::shared_ptr<VodPlayerController>(
       new VodPlayerController(std::move(title), std::move(services)),

@@ -19,6 +19,7 @@
 #include "frame/playback/vod_playback_session.h"
 #include "live/live_frames.h"
 #include "playback/controllers/controller_runtime.h"
+#include "playback/controllers/vod_player_controller.h"
 #include "playback/surfaces/video_surface_source.h"
 #include "support/coro/life_token.h"
 #include "vod/mobile_landscape_browse_panel.h"
@@ -33,7 +34,6 @@ class Router;
 namespace tarvio::playback {
 class AppVideoSurfaceSource;
 class PlayerStatsMonitor;
-class VodPlayerController;
 }  // namespace tarvio::playback
 
 namespace tarvio::vod {
@@ -96,6 +96,8 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
     playback::ControllerRuntime runtime;
     // Work for after the next frame; empty: the next turn of the event loop.
     std::function<void(std::function<void()>)> afterFrame;
+    // How often the controller saves the position (tests on real timers shorten it).
+    std::chrono::milliseconds progressInterval = playback::VodPlayerController::kProgressInterval;
   };
 
   // QML: the frame's container and the standard runtime (or what a test set below).
@@ -209,6 +211,7 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   support::state::ProviderContainer* m_container = nullptr;
   playback::ControllerRuntime m_runtime;
   std::function<void(std::function<void()>)> m_afterFrame;
+  std::chrono::milliseconds m_progressInterval = playback::VodPlayerController::kProgressInterval;
   live::OneShotTimers m_timers;
   support::LifeToken m_alive;
   std::shared_ptr<support::router::Router> m_router;
