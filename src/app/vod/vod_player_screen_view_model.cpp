@@ -431,6 +431,8 @@ bool VodPlayerScreenViewModel::handleKey(int key, int modifiers) {
     back();
     return true;
   }
+  // OK before the first start has ended does nothing.
+  if (m_starting && tvKey && ui::FireTvKeys::isOkSelect(*tvKey)) return true;
   revealOverlay();
   return false;
 }
@@ -470,6 +472,8 @@ QCoro::Task<void> VodPlayerScreenViewModel::exitPlayback() {
     co_await stopWithin(controller, m_runtime.delay, kExitStopLimit);
   }
   if (!alive.alive()) co_return;
+  // The page below takes system Backs again.
+  m_popGuard.reset();
   popRoute();
 }
 
