@@ -490,5 +490,48 @@ TEST_F(VodPlayerScreenTest, AChoiceInThePlayListPlaysThatItemAndThePlayingOneOnl
   EXPECT_EQ(stored()->browsePlaylistIndex, 2);
 }
 
+TEST_F(VodPlayerScreenTest, UnreadableSeriesInformationGivesTheNextEpisodeNoNextOne) {
+  // The episodes as the panel lists them, without asking it for the series information.
+  const auto& series = session->fixture().panel.catalogue().series().front();
+  std::vector<data::SeriesEpisode> listed;
+  for (const auto& e : series.episodes) {
+    data::SeriesEpisode episode;
+    episode.id = e.id;
+    episode.episodeNumber = e.episodeNum;
+    episode.seasonNumber = e.season;
+    episode.title = e.title;
+    episode.containerExtension = e.extension;
+    episode.seriesId = series.seriesId;
+    episode.seriesName = series.name;
+    listed.push_back(episode);
+  }
+  ASSERT_GE(listed.size(), 3u);
+  session->fixture().panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500),
+                                    "get_series_info");
+  storeEpisode(listed[0], listed[1]);
+  open();
+  auto next = launch(screen->playNextEpisode());
+  waitUntil([&] { return next->done; }, 20s);
+  ASSERT_TRUE(next->done);
+  const auto now = stored();
+  ASSERT_TRUE(now && now->episode);
+  EXPECT_EQ(now->episode->id, listed[1].id);
+  EXPECT_FALSE(now->nextEpisode);
+  EXPECT_FALSE(now->autoPlayNext);
+  waitUntil([&] { return screen->ready(); }, 5s);
+  seekTo(kEpisodeMs - 12'000);
+  EXPECT_FALSE(screen->countdownActive());
+}
+
+TEST_F(VodPlayerScreenTest, ASavedFileThatIsGonePlaysTheStreamInstead) {
+  offlinePath = dir.filePath(QStringLiteral("removed.mp4"));
+  storeMovie(movie());
+  open();
+  ASSERT_FALSE(players.opened.empty());
+  EXPECT_TRUE(players.opened.front()->uri.startsWith(QStringLiteral("http://127.0.0.1")))
+      << players.opened.front()->uri.toStdString();
+  EXPECT_TRUE(screen->ready());
+}
+
 }  // namespace
 }  // namespace tarvio::vod
