@@ -16,6 +16,8 @@
 //   shot --scene live-player [--live-view details|transparency|picker|archive|catchup-bar|
 //                                      catchup-stop|catchup-error|quick-list|quick-picker]
 //                                      --out PNG
+//   shot --scene vod-player [--vod-view countdown|landscape] --out PNG  (the movie player on
+//                                      solid-colour episodes: its controls, countdown or list)
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
 //   shot --scene radio-countries --out PNG  (the same on the country list, one country chosen)
@@ -96,6 +98,7 @@
 #include "test_panel.h"
 #include "test_pictures.h"
 #include "ui/images/picture_loader.h"
+#include "vod_player_shot.h"
 
 namespace {
 
@@ -363,6 +366,7 @@ int main(int argc, char** argv) {
                     "catchup-stop, catchup-error, quick-list or quick-picker",
                     "view"});
   parser.addOption({"tab", "sport scene: the hub's tab, 0 to 3", "n", "0"});
+  parser.addOption({"vod-view", "vod-player scene: countdown or landscape", "VIEW"});
   parser.addOption({"match-center", "sport scene: the first live match's match center open"});
   parser.addOption({"world-cup",
                     "sport scene: the clock inside the World Cup window and competitions with "
@@ -398,7 +402,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("radio") && scene != QLatin1String("radio-countries") &&
       scene != QLatin1String("radio-genres") && scene != QLatin1String("radio-sort") &&
       scene != QLatin1String("radio-overlay") && scene != QLatin1String("offline-downloads") &&
-      scene != QLatin1String("backup") && !tarvio::shot::isGuideSheetScene(scene) &&
+      scene != QLatin1String("backup") && scene != QLatin1String("vod-player") &&
+      !tarvio::shot::isGuideSheetScene(scene) &&
       scene != QLatin1String("sport") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
@@ -463,6 +468,12 @@ int main(int argc, char** argv) {
                                                   : RadioScreenView::list;
     return tarvio::shot::radioScreenShot(
         width, height, view, [&](QQuickWindow& window, int& swapped) {
+          return grabInto(window, swapped, frames, parser.value("out"));
+        });
+  }
+  if (scene == QLatin1String("vod-player")) {
+    return tarvio::shot::vodPlayerShot(
+        parser.value("vod-view"), width, height, [&](QQuickWindow& window, int& swapped) {
           return grabInto(window, swapped, frames, parser.value("out"));
         });
   }

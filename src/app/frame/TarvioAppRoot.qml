@@ -20,7 +20,8 @@ Rectangle {
             sourceComponent: !root.app ? placeholder
                            : root.app.routeName === "login" ? loginPage
                            : root.app.routeName === "splash" ? splashPage
-                           : root.app.routeName === "player" ? playerPage : placeholder
+                           : root.app.routeName === "player" ? playerPage
+                           : root.app.routeName === "vod-player" ? vodPlayerPage : placeholder
         }
     }
 
@@ -42,6 +43,14 @@ Rectangle {
         Loader {
             focus: true
             Component.onCompleted: setSource("qrc:/Tarvio/Live/LivePlayerScreen.qml", { services: root.app.services })
+        }
+    }
+    // The movie and episode player covers the shell too.
+    Component {
+        id: vodPlayerPage
+        Loader {
+            focus: true
+            Component.onCompleted: setSource("qrc:/Tarvio/Vod/VodPlayerScreen.qml", { services: root.app.services })
         }
     }
     Component {

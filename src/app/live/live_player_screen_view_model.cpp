@@ -40,6 +40,7 @@
 #include "playback/app_video_controller.h"
 #include "playback/controllers/controller_steps.h"
 #include "playback/controllers/live_player_controller.h"
+#include "playback/controllers/stop_in_flight.h"
 #include "playback/global_playback_gate.h"
 #include "playback/live_playback_telemetry.h"
 #include "playback/native_playback_bridges.h"
@@ -58,7 +59,9 @@ namespace tarvio::live {
 
 namespace {
 
+using playback::awaitStopInFlight;
 using playback::runDetached;
+using playback::stopThenDispose;
 using ui::FireTvKeys;
 using ui::KeyPhase;
 using ui::KeyStroke;
@@ -70,33 +73,11 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 
 // The last live stop of any player screen: the callback of the playback gate stays on it, so a
 // later claim waits for a stop that outlives its screen.
-struct LiveStopState {
-  std::shared_ptr<playback::LivePlayerController> controller;
-  bool stopping = false;
-};
+using LiveStopState = playback::StopInFlight<playback::LivePlayerController>;
 
 std::shared_ptr<LiveStopState>& liveStop() {
   static auto state = std::make_shared<LiveStopState>();
   return state;
-}
-
-// Waits for the stop in flight, at most `limit`.
-QCoro::Task<void> awaitStopInFlight(std::shared_ptr<LiveStopState> state,
-                                    playback::PlaybackDelay delay,
-                                    std::chrono::milliseconds limit) {
-  for (auto waited = 0ms; state->stopping && waited < limit; waited += 20ms) co_await delay(20ms);
-}
-
-QCoro::Task<void> stopThenDispose(std::shared_ptr<LiveStopState> state,
-                                  std::shared_ptr<playback::LivePlayerController> controller) {
-  state->stopping = true;
-  try {
-    co_await controller->stopImmediately();
-  } catch (...) {
-  }
-  controller->dispose();
-  if (state->controller == controller) state->controller.reset();
-  state->stopping = false;
 }
 
 // A one-shot timer of the event loop; dropping the handle stops and deletes it.
@@ -111,15 +92,11 @@ std::shared_ptr<void> eventLoopTimer(std::chrono::milliseconds after,
 
 QCoro::Task<void> afterDelay(playback::PlaybackDelay delay, std::chrono::milliseconds after,
                              std::function<void()> action) {
-  co_await delay(after);
-  action();
+  return playback::afterWait(std::move(delay), after, std::move(action));
 }
 
 QCoro::Task<void> quietly(QCoro::Task<void> step) {
-  try {
-    co_await std::move(step);
-  } catch (...) {
-  }
+  return playback::ignoringFailure(std::move(step));
 }
 
 playback::LivePreviewHandoff toPlayback(const frame::LivePreviewHandoff& handoff) {

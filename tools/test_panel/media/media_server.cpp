@@ -86,7 +86,12 @@ struct MediaServer::Impl {
                       },
                       connections};
 
-  Impl(const MediaLibrary& m, MediaServerOptions o) : media(m), options(o) {}
+  Impl(const MediaLibrary& m, MediaServerOptions o) : media(m), options(o) {
+    vodRoutes.setSolidColourFiles([this](std::int64_t id) -> std::shared_ptr<const std::string> {
+      if (!media.hasSolidColours()) return nullptr;
+      return fileData(media.solidColourTs(MediaLibrary::solidColourIndex(id)));
+    });
+  }
 
   std::shared_ptr<const std::string> fileData(const std::filesystem::path& path) {
     std::lock_guard lock(mutex);

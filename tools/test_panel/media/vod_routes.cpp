@@ -28,6 +28,11 @@ void VodRoutes::setOptions(VodRouteOptions options) {
   m_options = std::move(options);
 }
 
+void VodRoutes::setSolidColourFiles(
+    std::function<std::shared_ptr<const std::string>(std::int64_t id)> file) {
+  m_solidFile = std::move(file);
+}
+
 VodRouteOptions VodRoutes::options() const {
   std::lock_guard lock(m_mutex);
   return m_options;
@@ -37,7 +42,7 @@ void VodRoutes::install(httplib::Server& server) {
   // Sends the file (byte ranges answered by the server) and logs the connection until it ends.
   const auto serveFile = [this](httplib::Response& res, const std::string& kind,
                                 const std::string& id) {
-    auto data = m_fileData();
+    auto data = options().solidColour && m_solidFile ? m_solidFile(std::stoll(id)) : m_fileData();
     if (!data) {
       res.status = 404;
       res.set_content("asset not generated", "text/plain");

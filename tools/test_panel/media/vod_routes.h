@@ -23,7 +23,10 @@ struct VodRouteOptions {
   int redirectHops = 0;
   int redirectStatus = 302;
   // Stream ids that answer 404, as a panel does for a title it no longer has.
-  std::vector<std::int64_t> missingIds;
+  std::vector<std::int64_t> missingIds{};
+  // Every title answers the whole solid-colour file of its id (see setSolidColourFiles), so
+  // each movie and episode shows a colour of its own.
+  bool solidColour = false;
 };
 
 // The panel's movie and episode addresses, /movie/<user>/<password>/<id>.<ext> and
@@ -42,6 +45,8 @@ class VodRoutes {
             StreamConnectionLog& connections);
 
   void install(httplib::Server& server);
+  // The solid-colour file of a stream id, or null while none is made; before install().
+  void setSolidColourFiles(std::function<std::shared_ptr<const std::string>(std::int64_t id)> file);
   // Any thread; applies to the next request.
   void setOptions(VodRouteOptions options);
   VodRouteOptions options() const;
@@ -49,6 +54,7 @@ class VodRoutes {
 
  private:
   std::function<std::shared_ptr<const std::string>()> m_fileData;
+  std::function<std::shared_ptr<const std::string>(std::int64_t id)> m_solidFile;
   StreamConnectionLog& m_connections;
   mutable std::mutex m_mutex;
   VodRouteOptions m_options;

@@ -5,16 +5,18 @@
 
 namespace tarvio::playback {
 
-namespace {
-
-QCoro::Task<void> quietly(QCoro::Task<void> step) {
+QCoro::Task<void> ignoringFailure(QCoro::Task<void> step) {
   try {
     co_await std::move(step);
   } catch (...) {
   }
 }
 
-}  // namespace
+QCoro::Task<void> afterWait(PlaybackDelay delay, std::chrono::milliseconds after,
+                            std::function<void()> action) {
+  co_await delay(after);
+  action();
+}
 
 std::string controllerErrorText(const std::exception_ptr& error) {
   if (!error) return "Playback failed";
@@ -27,6 +29,6 @@ std::string controllerErrorText(const std::exception_ptr& error) {
   }
 }
 
-void runDetached(QCoro::Task<void> step) { quietly(std::move(step)); }
+void runDetached(QCoro::Task<void> step) { ignoringFailure(std::move(step)); }
 
 }  // namespace tarvio::playback

@@ -123,6 +123,10 @@ QCoro::Task<AudioPlaybackEnsureResult> FakePlayer::ensureAudioOutput() {
 
 QCoro::Task<void> FakePlayer::dispose() {
   if (isDisposed()) co_return;
+  if (m_script.disposeTakesMs > 0) {
+    co_await m_timeline.delay()(std::chrono::milliseconds(m_script.disposeTakesMs));
+    if (isDisposed()) co_return;
+  }
   calls << QStringLiteral("dispose");
   disposedAt = m_timeline.nowMs();
   PlaybackConnectionRegistry::untrack(this);

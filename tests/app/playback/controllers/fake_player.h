@@ -23,6 +23,7 @@ struct FakePlayerScript {
   std::optional<QString> errorText;                  // reported at the open time instead
   bool endsAtOpen = false;                           // the stream ends as it opens
   std::int64_t durationMs = 0;
+  std::int64_t disposeTakesMs = 0;  // dispose() completes this long after it was asked
 };
 
 // A player on the fake timeline that does what its script says and notes what it was asked.

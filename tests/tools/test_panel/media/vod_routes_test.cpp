@@ -109,6 +109,32 @@ TEST_F(VodRoutesTest, FollowingTheChainEndsAtTheFileAndLogsOneConnection) {
   EXPECT_EQ(server.requests().size(), 4u);
 }
 
+// In the solid-colour mode every title answers the whole file of its id's colour, so two
+// episodes whose ids have different colours answer different files.
+TEST(VodRoutesSolidColour, EachTitleAnswersTheFileOfItsOwnColour) {
+  QTemporaryDir dir;
+  MediaLibrary media(dir.path().toStdString());
+  media.ensureSolidColours();
+  ASSERT_TRUE(media.hasSolidColours());
+  MediaServer server(media);
+  server.setVodRoutes({.solidColour = true});
+  httplib::Client client("127.0.0.1", server.port());
+  struct Case {
+    const char* path;
+    std::int64_t id;
+  };
+  for (const Case c : {Case{"/series/u/p/40001.mkv", 40001}, Case{"/series/u/p/40002.mkv", 40002},
+                       Case{"/movie/u/p/7.mp4", 7}}) {
+    SCOPED_TRACE(c.path);
+    const auto res = client.Get(c.path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    const auto colourFile = media.solidColourTs(MediaLibrary::solidColourIndex(c.id));
+    EXPECT_EQ(res->body.size(), std::filesystem::file_size(colourFile));
+  }
+  EXPECT_NE(MediaLibrary::solidColourIndex(40001), MediaLibrary::solidColourIndex(40002));
+}
+
 TEST_F(VodRoutesTest, RangesAreAnsweredAndOverlappingConnectionsCounted) {
   const auto whole = client.Get("/movie/u/p/1.mp4");
   ASSERT_TRUE(whole);

@@ -1,0 +1,249 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroFwd>
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "data/records/intro_window.h"
+#include "data/records/series_episode.h"
+#include "frame/common/scoped_view_model.h"
+#include "frame/playback/vod_playback_session.h"
+#include "live/live_frames.h"
+#include "playback/controllers/controller_runtime.h"
+#include "playback/controllers/vod_player_controller.h"
+#include "playback/surfaces/video_surface_source.h"
+#include "support/coro/life_token.h"
+#include "vod/mobile_landscape_browse_panel.h"
+#include "vod/vod_controls.h"
+
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+namespace tarvio::support::router {
+class Router;
+}
+namespace tarvio::playback {
+class AppVideoSurfaceSource;
+class PlayerStatsMonitor;
+}  // namespace tarvio::playback
+
+namespace tarvio::vod {
+
+// The view model of the full-screen movie and episode player ("/vod-player"): plays the
+// session's item through one VodPlayerController, shows and hides the overlay, runs the Back
+// chain and the one exit, counts down to the next episode and switches to it. Every step after
+// a wait goes on only while the screen exists; waits, timers and "now" come from the
+// controllers' runtime. UI thread only.
+class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(
+      tarvio::vod::VodPlayerScreenViewModel::VideoLayer videoState READ videoState NOTIFY changed)
+  Q_PROPERTY(tarvio::playback::VideoSurfaceSource* videoSource READ videoSource NOTIFY changed)
+  Q_PROPERTY(int videoKey READ videoKey NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(bool starting READ starting NOTIFY changed)
+  Q_PROPERTY(bool ready READ ready NOTIFY changed)
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool audioOnly READ audioOnly NOTIFY changed)
+  Q_PROPERTY(bool overlayVisible READ overlayVisible NOTIFY changed)
+  // The controls show while the overlay does and no countdown runs.
+  Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY changed)
+  Q_PROPERTY(bool countdownActive READ countdownActive NOTIFY changed)
+  Q_PROPERTY(int countdownSeconds READ countdownSeconds NOTIFY changed)
+  // "Next Episode": at most two minutes left of an episode that has a next one.
+  Q_PROPERTY(bool nextEpisodeButtonShown READ nextEpisodeButtonShown NOTIFY changed)
+  Q_PROPERTY(bool hasPreviousItem READ hasPreviousItem NOTIFY changed)
+  Q_PROPERTY(bool landscapeBrowseOpen READ landscapeBrowseOpen NOTIFY changed)
+  Q_PROPERTY(tarvio::vod::VodControls* controls READ controls CONSTANT)
+  Q_PROPERTY(tarvio::vod::MobileLandscapeBrowsePanel* landscapePanel READ landscapePanel CONSTANT)
+  Q_PROPERTY(QString controlsFocusLabel READ controlsFocusLabel CONSTANT)
+  Q_PROPERTY(QString playPauseFocusLabel READ playPauseFocusLabel CONSTANT)
+  Q_PROPERTY(QString rootFocusLabel READ rootFocusLabel CONSTANT)
+  Q_PROPERTY(QString autoNextPlayFocusLabel READ autoNextPlayFocusLabel CONSTANT)
+
+ public:
+  // Black until the player is ready, then the picture (or the audio-only icon); the spinner
+  // while loading; the error text.
+  enum class VideoLayer { Black, Video, AudioOnly, Spinner, Error };
+  Q_ENUM(VideoLayer)
+
+  using Duration = std::chrono::milliseconds;
+  static constexpr Duration kStartWait{200};
+  static constexpr Duration kExitStopLimit{2000};
+  static constexpr Duration kRestartStopLimit{3000};
+  static constexpr Duration kBackDebounce{280};
+  static constexpr Duration kCountdownTick{1000};
+  // The statistics' pace: the position, the progress text and the auto-next test follow it.
+  static constexpr Duration kRefreshTick{500};
+  static constexpr int kCountdownStart = 10;
+  static constexpr std::int64_t kAutoNextWindowMs = 15000;
+  static constexpr std::int64_t kNextEpisodeButtonMs = 120000;
+
+  struct Options {
+    // The controller's players, waits and clock; the screen's own timers run on the same waits
+    // and clock, so a manual timeline drives them all.
+    playback::ControllerRuntime runtime;
+    // Work for after the next frame; empty: the next turn of the event loop.
+    std::function<void(std::function<void()>)> afterFrame;
+    // How often the controller saves the position (tests on real timers shorten it).
+    std::chrono::milliseconds progressInterval = playback::VodPlayerController::kProgressInterval;
+  };
+
+  // QML: the frame's container and the standard runtime (or what a test set below).
+  explicit VodPlayerScreenViewModel(QObject* parent = nullptr);
+  // Tests give the screens QML makes their players and timeline; empty: the standard ones.
+  static void setOptionsForTesting(std::function<Options()> make);
+  VodPlayerScreenViewModel(support::state::ProviderContainer& container, Options options,
+                           QObject* parent = nullptr);
+  // Timers stop; the controller's stop is handed to the playback gate and it is disposed after.
+  ~VodPlayerScreenViewModel() override;
+
+  // After the first frame: the start of playback.
+  Q_INVOKABLE void start();
+  QCoro::Task<void> startPlayback();
+
+  // A key of the player (QKeyEvent key and modifiers): Back keys run the Back chain, the others
+  // reveal the overlay. True when used.
+  Q_INVOKABLE bool handleKey(int key, int modifiers);
+  // A click on the picture.
+  Q_INVOKABLE void revealOverlay();
+  Q_INVOKABLE void back();
+  Q_INVOKABLE void exit();
+  Q_INVOKABLE void cancelAutoNext();
+  Q_INVOKABLE void playNext();
+  Q_INVOKABLE void playPrevious();
+  Q_INVOKABLE void openLandscapeBrowse();
+  Q_INVOKABLE void closeLandscapeBrowse();
+  Q_INVOKABLE void selectListItem(int index);
+
+  QCoro::Task<void> handlePlayerBack();
+  QCoro::Task<void> exitPlayback();
+  QCoro::Task<void> playNextEpisode();
+  QCoro::Task<void> playPreviousEpisode();
+  QCoro::Task<void> restartVodPlaybackAfterSessionChange();
+  QCoro::Task<void> onQuickListSelected(int index);
+  QCoro::Task<void> loadIntroWindow(data::SeriesEpisode episode);
+  void closeQuickList();
+  void checkAutoNext();
+
+  // "59:59" under an hour, "1:05:09" from one hour on.
+  static QString format(Duration duration);
+
+  VideoLayer videoState() const;
+  playback::VideoSurfaceSource* videoSource() const;
+  int videoKey() const { return m_videoKey; }
+  QString errorText() const;
+  QString title() const;
+  bool starting() const { return m_starting; }
+  bool ready() const;
+  bool loading() const;
+  bool audioOnly() const { return m_audioOnly; }
+  void setAudioOnly(bool on);
+  bool overlayVisible() const { return m_overlayVisible; }
+  bool controlsShown() const { return m_overlayVisible && !m_countdownActive; }
+  bool countdownActive() const { return m_countdownActive; }
+  int countdownSeconds() const { return m_countdownSeconds; }
+  bool nextEpisodeButtonShown() const;
+  bool hasPreviousItem() const;
+  bool quickListOpen() const { return m_quickListOpen; }
+  // The quick list's place: opened by the list that comes with the live player's.
+  void setQuickListOpen(bool open) { m_quickListOpen = open; }
+  bool landscapeBrowseOpen() const { return m_landscapeBrowseOpen; }
+  bool exiting() const { return m_exiting; }
+  const std::optional<data::IntroWindow>& introWindow() const { return m_introWindow; }
+  bool introSkipped() const { return m_introSkipped; }
+  std::int64_t openedAtMs() const { return m_openedAtMs; }
+  const std::shared_ptr<playback::VodPlayerController>& controller() const { return m_controller; }
+  VodControls* controls() const { return m_controls.get(); }
+  MobileLandscapeBrowsePanel* landscapePanel() const { return m_landscapePanel.get(); }
+  int routeBadgeRequests() const { return m_routeBadgeRequests; }
+
+  static QString controlsFocusLabel() { return QStringLiteral("vodControls"); }
+  static QString playPauseFocusLabel() { return QStringLiteral("vodPlayPause"); }
+  static QString rootFocusLabel() { return QStringLiteral("vodRoot"); }
+  static QString autoNextPlayFocusLabel() { return QStringLiteral("vodAutoNextPlay"); }
+
+ signals:
+  void changed();
+  // After the next frame, with the overlay shown and no countdown: focus to play/pause (or the
+  // controls' scope).
+  void focusControlsRequested();
+  // The countdown began: focus to its "play now" button.
+  void focusAutoNextRequested();
+
+ private:
+  void servicesArrived(support::state::ProviderContainer& container) override;
+  void attach();
+  void guardPops();
+  void rebuild();
+  bool gone() const { return m_alive.watch().expired(); }
+  std::shared_ptr<void> startTimer(Duration after, std::function<void()> action);
+  void afterFrame(std::function<void()> action);
+  std::optional<frame::VodPlaybackSession> session() const;
+
+  void onPlayerUpdate();
+  void focusPlayerControlsSoon();
+  void hideOverlay();
+  void scheduleRefresh();
+  void refreshTick();
+  void onCountdownTick();
+  void popRoute();
+  void refreshVideoSource();
+  void syncControls();
+  // Takes the controller and its monitor off the screen; the caller stops the controller.
+  std::shared_ptr<playback::VodPlayerController> detachController();
+  QCoro::Task<void> seekBy(int seconds);
+  QCoro::Task<void> seekToPosition(Duration target);
+  QCoro::Task<void> cycleSpeed();
+  QCoro::Task<void> togglePlayPause();
+
+  support::state::ProviderContainer* m_container = nullptr;
+  playback::ControllerRuntime m_runtime;
+  std::function<void(std::function<void()>)> m_afterFrame;
+  std::chrono::milliseconds m_progressInterval = playback::VodPlayerController::kProgressInterval;
+  live::OneShotTimers m_timers;
+  support::LifeToken m_alive;
+  std::shared_ptr<support::router::Router> m_router;
+  std::shared_ptr<void> m_popGuard;
+
+  std::shared_ptr<playback::VodPlayerController> m_controller;
+  QMetaObject::Connection m_controllerListener;
+  std::unique_ptr<playback::PlayerStatsMonitor> m_statsMonitor;
+  std::unique_ptr<playback::AppVideoSurfaceSource> m_videoSource;
+  int m_videoKey = 0;
+  std::unique_ptr<VodControls> m_controls;
+  std::unique_ptr<MobileLandscapeBrowsePanel> m_landscapePanel;
+
+  bool m_overlayVisible = true;
+  bool m_audioOnly = false;
+  std::shared_ptr<void> m_autoNextTimer;
+  std::shared_ptr<void> m_overlayTimer;
+  std::shared_ptr<void> m_refreshTimer;
+  int m_countdownSeconds = kCountdownStart;
+  bool m_countdownActive = false;
+  // Cancelled by the viewer: the periodic reading starts no new countdown.
+  bool m_autoNextDismissed = false;
+  bool m_quickListOpen = false;
+  bool m_landscapeBrowseOpen = false;
+  std::int64_t m_openedAtMs = 0;
+  bool m_starting = true;
+  std::optional<data::IntroWindow> m_introWindow;
+  bool m_introSkipped = false;
+  bool m_exiting = false;
+  std::optional<std::int64_t> m_lastAcceptedBackMs;
+  bool m_routeIndicatorShown = false;
+  int m_routeBadgeRequests = 0;
+};
+
+}  // namespace tarvio::vod

@@ -1,0 +1,139 @@
+// Real pixels under Xvfb: the movie player over real libmpv players on the loopback media
+// server's solid-colour titles, so the centre pixel tells which episode is on screen.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "app/frame/frame_test_fixture.h"
+#include "frame/catalogue/series_providers.h"
+#include "frame/routes/app_routes.h"
+#include "frame/routes/router_providers.h"
+#include "frame/session/auth_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "playback/global_playback_gate.h"
+#include "support/coro/blocking_wait.h"
+#include "support/quick/qml_test_util.h"
+#include "support/quick/solid_colour_pixels.h"
+#include "support/router/router.h"
+#include "test_panel/media/media_server.h"
+#include "vod/vod_player_screen_view_model.h"
+
+namespace tarvio::vod {
+namespace {
+
+using support::blockingWait;
+using test_panel::MediaServer;
+
+constexpr int kWaitMs = 30000;
+
+class VodPlayerScreenPixels : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::SolidColourPixels::setUpSuite(); }
+  static void TearDownTestSuite() { test::SolidColourPixels::tearDownSuite(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(test::SolidColourPixels::setUpTest());
+    server = std::make_unique<MediaServer>(test::SolidColourPixels::media());
+    server->setVodRoutes({.solidColour = true});
+    fixture.panel.setStreamServer(server->url(""));
+    router = std::make_shared<support::router::Router>(frame::AppRoutes::table(), "/");
+    container = std::make_unique<support::state::ProviderContainer>(fixture.overrides({
+        frame::appRouterProvider.overrideWithValue(router),
+        frame::overlayTimeoutProvider.overrideWithValue(data::OverlayTimeout::never),
+    }));
+    ASSERT_TRUE(blockingWait(container->notifier(frame::authProvider)
+                                 .loginFromResolvedCredentials(fixture.credentials())));
+    const auto& series = fixture.panel.catalogue().series().front();
+    const auto info = blockingWait(container->future(frame::seriesInfoProvider(series.seriesId)));
+    episodes = info.orderedEpisodes(series.seriesId, series.name);
+    ASSERT_GE(episodes.size(), 3u);
+    ASSERT_NE(test::solidColourOf(episodes[0].id), test::solidColourOf(episodes[1].id));
+    scope = std::make_unique<frame::ServiceScope>(*container);
+    // The standard players and timers; the position saver's wait ends within the wind-down.
+    VodPlayerScreenViewModel::setOptionsForTesting([] {
+      VodPlayerScreenViewModel::Options options;
+      options.progressInterval = std::chrono::milliseconds(1000);
+      return options;
+    });
+    window = test::makeBlackWindow(640, 360);
+    ASSERT_TRUE(test::waitForFrames(*window, 2));
+  }
+
+  void TearDown() override {
+    root.reset();
+    window.reset();
+    test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 1500);
+    VodPlayerScreenViewModel::setOptionsForTesting({});
+    scope.reset();
+    frame::test::FrameFixture::endAndSettle(container);
+  }
+
+  // The first episode, with the second as its next one, from `startSecs`.
+  void openFirstEpisode(std::int64_t startSecs) {
+    router->push("/vod-player");
+    frame::EpisodePlaybackRequest request;
+    request.startPositionSecs = startSecs;
+    request.nextEpisode = episodes[1];
+    frame::setEpisodePlaybackSession(*container, episodes[0],
+                                     frame::seriesEpisodeToVodStream(episodes[0]), request);
+    engine = test::makeQmlEngine();
+    QQmlComponent component(engine.get(),
+                            QUrl(QStringLiteral("qrc:/Tarvio/Vod/VodPlayerScreen.qml")));
+    ASSERT_FALSE(component.isError()) << qPrintable(component.errorString());
+    root.reset(qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties(frame::test::servicesOf(*scope))));
+    ASSERT_TRUE(root);
+    root->setParentItem(window->contentItem());
+    root->setSize(window->size());
+    root->forceActiveFocus();
+  }
+
+  bool waitForCentre(QColor colour) {
+    return test::waitUntil([&] { return test::nearColour(test::centreColour(*window), colour); },
+                           kWaitMs);
+  }
+
+  frame::test::FrameFixture fixture;
+  std::unique_ptr<MediaServer> server;
+  std::shared_ptr<support::router::Router> router;
+  std::unique_ptr<support::state::ProviderContainer> container;
+  std::unique_ptr<frame::ServiceScope> scope;
+  std::vector<data::SeriesEpisode> episodes;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QQuickWindow> window;
+  std::unique_ptr<QQuickItem> root;
+};
+
+TEST_F(VodPlayerScreenPixels, TheCountdownSwitchesFromTheFirstEpisodesColourToTheSeconds) {
+  // 12 s before the end of the 20 s title: the countdown starts with the resume and ends 10 s on.
+  openFirstEpisode(8);
+  const QColor first = test::solidColourOf(episodes[0].id);
+  const QColor second = test::solidColourOf(episodes[1].id);
+  ASSERT_TRUE(waitForCentre(first)) << test::centreColour(*window).name().toStdString();
+  EXPECT_TRUE(waitForCentre(second)) << test::centreColour(*window).name().toStdString();
+  const std::string firstLabel = "series " + std::to_string(episodes[0].id);
+  const std::string secondLabel = "series " + std::to_string(episodes[1].id);
+  EXPECT_GE(server->connections().labelled(firstLabel).size(), 1u);
+  EXPECT_GE(server->connections().labelled(secondLabel).size(), 1u);
+  EXPECT_EQ(server->connections().overlappingOpens(), 0)
+      << "the old title closed before the next one opened";
+}
+
+TEST_F(VodPlayerScreenPixels, AnEmptyViewIsNotTakenForAnEpisode) {
+  openFirstEpisode(0);
+  const QColor first = test::solidColourOf(episodes[0].id);
+  ASSERT_TRUE(waitForCentre(first)) << test::centreColour(*window).name().toStdString();
+  root.reset();
+  test::waitForFrames(*window, 3);
+  EXPECT_FALSE(test::nearColour(test::centreColour(*window), first)) << "the screen is gone";
+}
+
+}  // namespace
+}  // namespace tarvio::vod

@@ -1,0 +1,537 @@
+#include "vod/vod_player_screen_view_model.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "catalogue/intro_catalog_repository.h"
+#include "catalogue/series_repository.h"
+#include "catalogue/vod_repository.h"
+#include "data/config/operator_settings.h"
+#include "fake_player.h"
+#include "fake_timeline.h"
+#include "frame/catalogue/series_providers.h"
+#include "frame/catalogue/vod_providers.h"
+#include "frame/common/service_providers.h"
+#include "frame/playback/offline_play_path_slot.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "launched.h"
+#include "playback/controllers/vod_player_controller.h"
+#include "playback/global_playback_gate.h"
+#include "playback/playback_connection_registry.h"
+#include "support/coro/blocking_wait.h"
+#include "ui/keys/player_back_guard.h"
+#include "vod_screen_session.h"
+
+namespace tarvio::vod {
+namespace {
+
+using namespace std::chrono_literals;
+using frame::test::FrameFixture;
+using playback::testing::FakePlayers;
+using playback::testing::FakePlayerScript;
+using playback::testing::FakeTimeline;
+using playback::testing::launch;
+using support::blockingWait;
+
+constexpr std::int64_t kEpisodeMs = 1'500'000;
+
+// The player screen on the loopback panel's catalogue, a temporary database and scripted
+// players on a manual timeline. Every title plays from a local file the downloads slot gives.
+class VodPlayerScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::PlayerBackGuard::setClockForTesting(&timeline);
+    localFile = dir.filePath("title.mp4");
+    std::ofstream(localFile.toStdString()) << "media";
+    players.script = [this](const QString&) { return script; };
+    auto slot = [this](data::VodStream) -> QCoro::Task<std::optional<QString>> {
+      co_return offlinePath;
+    };
+    test::VodScreenSession::Options options;
+    options.overrides = {
+        frame::offlinePlayPathSlotProvider.overrideWithValue(frame::OfflinePlayPathSlot(slot)),
+        // The skip-intro windows over the test's own database; no catalogue host is named.
+        frame::introCatalogRepositoryProvider.overrideWith([](support::state::Ref& ref) {
+          return std::make_shared<catalogue::IntroCatalogRepository>(
+              *ref.watch(frame::databaseHelperProvider), data::OperatorSettings{});
+        }),
+    };
+    session = std::make_unique<test::VodScreenSession>(std::move(options));
+    ASSERT_TRUE(session->ready());
+    offlinePath = localFile;
+    setOverlayTimeout(data::OverlayTimeout::sec5);
+  }
+
+  void TearDown() override {
+    screen.reset();
+    timeline.settle();
+    FrameFixture::spin(100);
+    blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
+    timeline.settle();
+    session.reset();
+    ui::PlayerBackGuard::setClockForTesting(nullptr);
+  }
+
+  support::state::ProviderContainer& c() { return session->container(); }
+
+  void setOverlayTimeout(data::OverlayTimeout timeout) {
+    blockingWait(c().notifier(frame::appPreferencesProvider).setOverlayTimeout(timeout));
+  }
+
+  // Moves the fake time in steps, letting real work (the database, the panel) answer between.
+  void advance(std::chrono::milliseconds by) {
+    const auto step = 10ms;
+    for (auto done = 0ms; done < by; done += step) {
+      timeline.advance(std::min(step, by - done));
+      QCoreApplication::processEvents();
+    }
+    FrameFixture::spin(5);
+  }
+
+  data::VodStream movie(int index = 0) const {
+    const auto& m =
+        session->fixture().panel.catalogue().movies().at(static_cast<std::size_t>(index));
+    data::VodStream s;
+    s.streamId = m.streamId;
+    s.name = m.name;
+    s.containerExtension = m.extension;
+    return s;
+  }
+
+  // The panel's first series, its episodes in order (season 1 first).
+  std::vector<data::SeriesEpisode> episodes() {
+    const auto& series = session->fixture().panel.catalogue().series().front();
+    const auto info = blockingWait(c().future(frame::seriesInfoProvider(series.seriesId)));
+    return info.orderedEpisodes(series.seriesId, series.name);
+  }
+
+  void storeMovie(data::VodStream stream, std::int64_t startSecs = 0) {
+    frame::VodPlaybackRequest request;
+    request.startPositionSecs = startSecs;
+    frame::setVodPlaybackSession(c(), std::move(stream), std::move(request));
+  }
+
+  void storeEpisode(const data::SeriesEpisode& episode, std::optional<data::SeriesEpisode> next,
+                    std::int64_t startSecs = 0, std::vector<data::VodStream> playlist = {},
+                    int index = 0) {
+    frame::EpisodePlaybackRequest request;
+    request.startPositionSecs = startSecs;
+    request.nextEpisode = std::move(next);
+    request.browsePlaylist = std::move(playlist);
+    request.browsePlaylistIndex = index;
+    frame::setEpisodePlaybackSession(c(), episode, frame::seriesEpisodeToVodStream(episode),
+                                     std::move(request));
+  }
+
+  // Opens the player on the stored session and waits until its player plays.
+  void open() {
+    session->router().push("/vod-player");
+    VodPlayerScreenViewModel::Options options;
+    options.runtime = timeline.runtime(players.factory());
+    options.runtime.gate = &gate;
+    options.afterFrame = [](std::function<void()> action) { action(); };
+    screen = std::make_unique<VodPlayerScreenViewModel>(c(), std::move(options));
+    QObject::connect(screen.get(), &VodPlayerScreenViewModel::focusControlsRequested,
+                     [this] { ++controlsFocusRequests; });
+    QObject::connect(screen.get(), &VodPlayerScreenViewModel::focusAutoNextRequested,
+                     [this] { ++autoNextFocusRequests; });
+    screen->start();
+    waitUntil([&] { return !screen->starting(); });
+    ASSERT_FALSE(screen->starting());
+  }
+
+  void waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
+    QElapsedTimer real;
+    real.start();
+    for (auto spent = 0ms; !done() && spent < limit && real.elapsed() < 20000; spent += 50ms) {
+      advance(50ms);
+    }
+  }
+
+  std::int64_t positionMs() const {
+    return screen->controller()->player()->value().position.count();
+  }
+
+  void seekTo(std::int64_t ms) {
+    screen->controls()->seekToValue(static_cast<double>(ms));
+    advance(20ms);
+  }
+
+  std::optional<frame::VodPlaybackSession> stored() {
+    return c().read(frame::vodPlaybackSessionProvider);
+  }
+
+  QTemporaryDir dir;
+  QString localFile;
+  std::optional<QString> offlinePath;
+  FakeTimeline timeline;
+  FakePlayers players{timeline};
+  FakePlayerScript script = [] {
+    FakePlayerScript s;
+    s.durationMs = kEpisodeMs;
+    return s;
+  }();
+  playback::GlobalPlaybackGate gate;
+  std::unique_ptr<test::VodScreenSession> session;
+  std::unique_ptr<VodPlayerScreenViewModel> screen;
+  int controlsFocusRequests = 0;
+  int autoNextFocusRequests = 0;
+};
+
+TEST_F(VodPlayerScreenTest, TheStartPlaysTheLocalFileAtTheSavedPositionAndShowsTheControls) {
+  offlinePath = localFile;
+  storeMovie(movie(), 42);
+  open();
+  ASSERT_TRUE(screen->controller());
+  EXPECT_TRUE(screen->ready());
+  EXPECT_EQ(players.opened.size(), 1u);
+  EXPECT_TRUE(players.opened.front()->uri.endsWith(QStringLiteral("title.mp4")));
+  EXPECT_TRUE(players.opened.front()->calls.contains(QStringLiteral("seek 42000")));
+  EXPECT_TRUE(screen->overlayVisible());
+  EXPECT_TRUE(screen->controlsShown());
+  EXPECT_GE(controlsFocusRequests, 1);
+  EXPECT_EQ(screen->videoState(), VodPlayerScreenViewModel::VideoLayer::Video);
+  // The start waited for the other players, then 200 ms, before the player was made.
+  EXPECT_GE(players.opened.front()->openedAt - screen->openedAtMs(), 200);
+  EXPECT_EQ(screen->routeBadgeRequests(), 1);
+}
+
+TEST_F(VodPlayerScreenTest, TheOverlayHidesAfterItsTimeOutAndEveryRevealRestartsIt) {
+  struct Case {
+    data::OverlayTimeout timeout;
+    std::optional<std::chrono::milliseconds> hidesAfter;
+  };
+  const Case cases[] = {
+      {data::OverlayTimeout::sec3, 3s},
+      {data::OverlayTimeout::sec5, 5s},
+      {data::OverlayTimeout::sec10, 10s},
+      {data::OverlayTimeout::never, std::nullopt},
+  };
+  storeMovie(movie());
+  for (const auto& row : cases) {
+    SCOPED_TRACE(static_cast<int>(row.timeout));
+    setOverlayTimeout(row.timeout);
+    if (!screen) open();
+    screen->revealOverlay();
+    const auto limit = row.hidesAfter.value_or(60s);
+    advance(limit - 500ms);
+    EXPECT_TRUE(screen->overlayVisible());
+    // A reveal near the end starts the whole time again.
+    screen->revealOverlay();
+    advance(limit - 500ms);
+    EXPECT_TRUE(screen->overlayVisible());
+    advance(700ms);
+    EXPECT_EQ(screen->overlayVisible(), !row.hidesAfter.has_value());
+  }
+}
+
+TEST_F(VodPlayerScreenTest, BackPressesCloserThan280MsActOnce) {
+  struct Case {
+    std::chrono::milliseconds gap;
+    bool exits;
+  };
+  for (const Case row : {Case{200ms, false}, Case{300ms, true}}) {
+    SCOPED_TRACE(row.gap.count());
+    screen.reset();
+    storeMovie(movie());
+    setOverlayTimeout(data::OverlayTimeout::never);
+    open();
+    ASSERT_TRUE(screen->overlayVisible());
+    screen->back();
+    advance(row.gap);
+    EXPECT_FALSE(screen->overlayVisible());
+    screen->back();
+    advance(20ms);
+    EXPECT_EQ(screen->exiting(), row.exits);
+  }
+}
+
+TEST_F(VodPlayerScreenTest, BackClosesTheListThenCancelsTheCountdownThenHidesTheOverlayThenLeaves) {
+  const auto all = episodes();
+  ASSERT_GE(all.size(), 3u);
+  std::vector<data::VodStream> playlist;
+  for (const auto& e : all) playlist.push_back(frame::seriesEpisodeToVodStream(e));
+  setOverlayTimeout(data::OverlayTimeout::never);
+  storeEpisode(all[0], all[1], 0, playlist, 0);
+  open();
+  // The list open: Back closes it and shows the overlay.
+  screen->openLandscapeBrowse();
+  ASSERT_TRUE(screen->landscapeBrowseOpen());
+  screen->back();
+  advance(300ms);
+  EXPECT_FALSE(screen->landscapeBrowseOpen());
+  EXPECT_TRUE(screen->overlayVisible());
+  // The countdown: Back cancels it and keeps the overlay.
+  seekTo(kEpisodeMs - 12'000);
+  ASSERT_TRUE(screen->countdownActive());
+  screen->back();
+  advance(300ms);
+  EXPECT_FALSE(screen->countdownActive());
+  EXPECT_TRUE(screen->overlayVisible());
+  // Then the overlay, then the exit with the route popped.
+  screen->back();
+  advance(300ms);
+  EXPECT_FALSE(screen->overlayVisible());
+  EXPECT_EQ(session->router().location(), "/vod-player");
+  screen->back();
+  waitUntil([&] { return session->router().location() != "/vod-player"; }, 5s);
+  EXPECT_TRUE(screen->exiting());
+  EXPECT_NE(session->router().location(), "/vod-player");
+  EXPECT_EQ(players.alive(), 0);
+}
+
+TEST_F(VodPlayerScreenTest, OnlyAnEpisodeWithANextOneCountsDownInItsLastSeconds) {
+  const auto all = episodes();
+  struct Case {
+    const char* name;
+    bool episode;
+    bool withNext;
+    bool countsDown;
+  };
+  const Case cases[] = {
+      {"movie", false, false, false},
+      {"episode without a next one", true, false, false},
+      {"episode with a next one", true, true, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    screen.reset();
+    if (row.episode) {
+      storeEpisode(all[0], row.withNext ? std::optional(all[1]) : std::nullopt);
+    } else {
+      storeMovie(movie());
+    }
+    open();
+    seekTo(kEpisodeMs - 12'000);
+    EXPECT_EQ(screen->countdownActive(), row.countsDown);
+    if (row.countsDown) {
+      EXPECT_EQ(screen->countdownSeconds(), 10);
+      EXPECT_EQ(autoNextFocusRequests, 1);
+      EXPECT_FALSE(screen->controlsShown());
+    }
+    EXPECT_EQ(screen->controls()->nextEpisodeShown(), row.withNext);
+  }
+}
+
+TEST_F(VodPlayerScreenTest, TheCountdownStartsTheNextEpisodeFromItsBeginningTenSecondsLater) {
+  const auto all = episodes();
+  storeEpisode(all[0], all[1], 100);
+  open();
+  const auto first = players.opened.back();
+  seekTo(kEpisodeMs - 12'000);
+  ASSERT_TRUE(screen->countdownActive());
+  // Seeking back out of the window does not stop it.
+  seekTo(60'000);
+  advance(5s);
+  EXPECT_TRUE(screen->countdownActive());
+  EXPECT_EQ(screen->countdownSeconds(), 5);
+  advance(4900ms);
+  EXPECT_EQ(players.opened.size(), 1u);
+  waitUntil([&] { return players.opened.size() == 2 && screen->ready(); }, 5s);
+  ASSERT_EQ(players.opened.size(), 2u);
+  // The old player was closed before the new one opened.
+  ASSERT_TRUE(first->disposedAt);
+  EXPECT_LE(*first->disposedAt, players.opened.back()->openedAt);
+  EXPECT_FALSE(screen->countdownActive());
+  EXPECT_FALSE(players.opened.back()->calls.join(' ').contains(QStringLiteral("seek")));
+  const auto now = stored();
+  ASSERT_TRUE(now && now->episode);
+  EXPECT_EQ(now->episode->id, all[1].id);
+  EXPECT_EQ(now->startPositionSecs, 0);
+  ASSERT_TRUE(now->nextEpisode);
+  EXPECT_EQ(now->nextEpisode->id, all[2].id);
+}
+
+TEST_F(VodPlayerScreenTest, ACancelledCountdownStartsAgainFromTenOnTheNextSeekIntoTheWindow) {
+  const auto all = episodes();
+  storeEpisode(all[0], all[1]);
+  open();
+  seekTo(kEpisodeMs - 12'000);
+  advance(3s);
+  ASSERT_EQ(screen->countdownSeconds(), 7);
+  screen->cancelAutoNext();
+  advance(3s);
+  EXPECT_FALSE(screen->countdownActive());
+  seekTo(kEpisodeMs - 14'000);
+  EXPECT_TRUE(screen->countdownActive());
+  EXPECT_EQ(screen->countdownSeconds(), 10);
+}
+
+TEST_F(VodPlayerScreenTest, PlainPlaybackIntoTheLastFifteenSecondsCountsDown) {
+  const auto all = episodes();
+  storeEpisode(all[0], all[1], kEpisodeMs / 1000 - 30);
+  open();
+  EXPECT_FALSE(screen->countdownActive());
+  // No key, no seek: the position alone reaches the window.
+  advance(16s);
+  EXPECT_TRUE(screen->countdownActive());
+}
+
+TEST_F(VodPlayerScreenTest, TheNextEpisodeKeepsThePlayListIndexWhenItIsNotInTheList) {
+  const auto all = episodes();
+  const std::vector<data::VodStream> otherSeason{movie(0), movie(1), movie(2)};
+  storeEpisode(all[0], all[1], 0, otherSeason, 2);
+  open();
+  auto next = launch(screen->playNextEpisode());
+  waitUntil([&] { return next->done; }, 10s);
+  const auto now = stored();
+  ASSERT_TRUE(now && now->episode);
+  EXPECT_EQ(now->episode->id, all[1].id);
+  EXPECT_EQ(now->browsePlaylistIndex, 2);
+}
+
+TEST_F(VodPlayerScreenTest, TheLastEpisodeHasNoNextOneAndNoNextEpisodeButton) {
+  const auto all = episodes();
+  storeEpisode(all[all.size() - 2], all.back());
+  open();
+  auto next = launch(screen->playNextEpisode());
+  waitUntil([&] { return next->done; }, 10s);
+  const auto now = stored();
+  ASSERT_TRUE(now && now->episode);
+  EXPECT_EQ(now->episode->id, all.back().id);
+  EXPECT_FALSE(now->nextEpisode);
+  EXPECT_FALSE(screen->controls()->nextEpisodeShown());
+  seekTo(kEpisodeMs - 12'000);
+  EXPECT_FALSE(screen->countdownActive());
+}
+
+TEST_F(VodPlayerScreenTest, AStopThatHangsStillLeavesAfterTwoSecondsAndRestartsAfterThree) {
+  script.disposeTakesMs = 10'000;
+  const auto all = episodes();
+  storeEpisode(all[0], all[1]);
+  open();
+  const std::int64_t before = timeline.nowMs();
+  const auto first = screen->controller();
+  auto restart = launch(screen->restartVodPlaybackAfterSessionChange());
+  waitUntil([&] { return screen->controller() != nullptr; }, 10s);
+  ASSERT_TRUE(screen->controller());
+  EXPECT_NE(screen->controller(), first);
+  // The new controller came after the 3 s cut and the start's 200 ms wait.
+  const std::int64_t restartedAfter = timeline.nowMs() - before;
+  EXPECT_GE(restartedAfter, 3200);
+  EXPECT_LT(restartedAfter, 3600);
+  // Its player opens once the factory has released the hung one.
+  waitUntil([&] { return restart->done; }, 20s);
+  ASSERT_TRUE(restart->done);
+
+  screen->revealOverlay();
+  const std::int64_t exitAt = timeline.nowMs();
+  auto exit = launch(screen->exitPlayback());
+  waitUntil([&] { return exit->done; }, 10s);
+  ASSERT_TRUE(exit->done);
+  EXPECT_GE(timeline.nowMs() - exitAt, 2000);
+  EXPECT_LT(timeline.nowMs() - exitAt, 2600);
+  EXPECT_NE(session->router().location(), "/vod-player");
+}
+
+TEST_F(VodPlayerScreenTest, TheExitKeepsThePositionReached) {
+  const data::VodStream title = movie();
+  storeMovie(title, 30);
+  open();
+  advance(20s);
+  auto exit = launch(screen->exitPlayback());
+  waitUntil([&] { return exit->done; }, 5s);
+  auto repository = c().read(frame::vodRepositoryProvider);
+  const auto saved = blockingWait(repository->getContinueProgress(title.streamId));
+  ASSERT_TRUE(saved);
+  EXPECT_NEAR(static_cast<double>(saved->positionSecs), 50.0, 1.0);
+}
+
+TEST_F(VodPlayerScreenTest, AnEpisodeOfASeriesWithoutATmdbIdHasNoIntroWindow) {
+  const auto all = episodes();
+  storeEpisode(all[0], all[1]);
+  open();
+  advance(500ms);
+  EXPECT_FALSE(screen->introWindow());
+}
+
+TEST_F(VodPlayerScreenTest, WithoutASavedFileTheTitleAnsweringNothingEndsInTheErrorAndBackLeaves) {
+  offlinePath.reset();
+  script.errorText = QStringLiteral("HTTP 404");
+  storeMovie(movie());
+  open();
+  EXPECT_FALSE(players.opened.empty());
+  EXPECT_FALSE(players.opened.front()->uri.endsWith(QStringLiteral("title.mp4")));
+  EXPECT_EQ(screen->videoState(), VodPlayerScreenViewModel::VideoLayer::Error);
+  EXPECT_FALSE(screen->errorText().isEmpty());
+  screen->back();
+  advance(300ms);
+  screen->back();
+  waitUntil([&] { return session->router().location() != "/vod-player"; }, 5s);
+  EXPECT_NE(session->router().location(), "/vod-player");
+}
+
+TEST_F(VodPlayerScreenTest, AChoiceInThePlayListPlaysThatItemAndThePlayingOneOnlyCloses) {
+  const std::vector<data::VodStream> playlist{movie(0), movie(1), movie(2)};
+  frame::VodPlaybackRequest request;
+  request.browsePlaylist = playlist;
+  request.browsePlaylistIndex = 0;
+  frame::setVodPlaybackSession(c(), playlist[0], request);
+  open();
+  screen->openLandscapeBrowse();
+  ASSERT_TRUE(screen->landscapeBrowseOpen());
+  screen->landscapePanel()->select(0);
+  advance(100ms);
+  EXPECT_FALSE(screen->landscapeBrowseOpen());
+  EXPECT_EQ(players.opened.size(), 1u);
+  screen->openLandscapeBrowse();
+  screen->landscapePanel()->select(2);
+  waitUntil([&] { return players.opened.size() == 2 && screen->ready(); }, 5s);
+  EXPECT_EQ(stored()->stream.streamId, playlist[2].streamId);
+  EXPECT_EQ(stored()->browsePlaylistIndex, 2);
+}
+
+TEST_F(VodPlayerScreenTest, UnreadableSeriesInformationGivesTheNextEpisodeNoNextOne) {
+  // The episodes as the panel lists them, without asking it for the series information.
+  const auto& series = session->fixture().panel.catalogue().series().front();
+  std::vector<data::SeriesEpisode> listed;
+  for (const auto& e : series.episodes) {
+    data::SeriesEpisode episode;
+    episode.id = e.id;
+    episode.episodeNumber = e.episodeNum;
+    episode.seasonNumber = e.season;
+    episode.title = e.title;
+    episode.containerExtension = e.extension;
+    episode.seriesId = series.seriesId;
+    episode.seriesName = series.name;
+    listed.push_back(episode);
+  }
+  ASSERT_GE(listed.size(), 3u);
+  session->fixture().panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500),
+                                    "get_series_info");
+  storeEpisode(listed[0], listed[1]);
+  open();
+  auto next = launch(screen->playNextEpisode());
+  waitUntil([&] { return next->done; }, 20s);
+  ASSERT_TRUE(next->done);
+  const auto now = stored();
+  ASSERT_TRUE(now && now->episode);
+  EXPECT_EQ(now->episode->id, listed[1].id);
+  EXPECT_FALSE(now->nextEpisode);
+  EXPECT_FALSE(now->autoPlayNext);
+  waitUntil([&] { return screen->ready(); }, 5s);
+  seekTo(kEpisodeMs - 12'000);
+  EXPECT_FALSE(screen->countdownActive());
+}
+
+TEST_F(VodPlayerScreenTest, ASavedFileThatIsGonePlaysTheStreamInstead) {
+  offlinePath = dir.filePath(QStringLiteral("removed.mp4"));
+  storeMovie(movie());
+  open();
+  ASSERT_FALSE(players.opened.empty());
+  EXPECT_TRUE(players.opened.front()->uri.startsWith(QStringLiteral("http://127.0.0.1")))
+      << players.opened.front()->uri.toStdString();
+  EXPECT_TRUE(screen->ready());
+}
+
+}  // namespace
+}  // namespace tarvio::vod

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class QQuickWindow;
+
+namespace tarvio::shot {
+
+// The `vod-player` scene: the movie player on the loopback panel's first series, its episodes
+// playing their own solid colours from a media server, the overlay and its controls shown
+// (`view` ""), the auto-next countdown card ("countdown") or the landscape play list
+// ("landscape"). `grab(window, swapped)` writes the PNG; answers the exit code.
+int vodPlayerShot(const QString& view, int width, int height,
+                  const std::function<int(QQuickWindow&, int&)>& grab);
+
+}  // namespace tarvio::shot
