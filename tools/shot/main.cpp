@@ -65,6 +65,7 @@
 #include "cosmic_hero_shot.h"
 #include "cosmic_scene.h"
 #include "data/options/app_ui_language.h"
+#include "find_named.h"
 #include "frame/settings/app_preferences_notifier.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "guide_sheets_shot.h"
@@ -151,14 +152,7 @@ int grabInto(QQuickWindow& window, int& swapped, int frames, const QString& out)
   return 0;
 }
 
-QQuickItem* findNamed(QQuickItem* item, const QString& name) {
-  if (!item) return nullptr;
-  if (item->objectName() == name && item->isVisible()) return item;
-  for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = findNamed(child, name)) return found;
-  }
-  return nullptr;
-}
+using tarvio::shot::findNamed;
 
 int signedInShot(const QCommandLineParser& parser, int width, int height, int frames) {
   QQmlEngine engine;
