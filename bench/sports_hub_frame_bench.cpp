@@ -35,13 +35,13 @@
 #include "find_named.h"
 #include "frame/sports/sport_hub_return_providers.h"
 #include "frame_walk.h"
+#include "program_window.h"
 #include "quick_bench_app.h"
 #include "signed_in_session.h"
 #include "sports/sports_blurred_picture.h"
 #include "sports/sports_hub_providers.h"
 #include "sports_hub_seeder.h"
 #include "support/state/provider_container.h"
-#include "ui/images/picture_loader.h"
 #include "under_xvfb.h"
 
 namespace {
@@ -260,39 +260,23 @@ int runPlain(const std::string& name, const Scene& scene, const std::string& ren
 }
 
 int runHub(const std::string& name, const Scene& scene, const std::string& renderer) {
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/"));
-  ui::PictureLoader::installOn(engine, ui::PictureLoader::programLoader());
-  std::unique_ptr<bench::FrameClock> clock;
-  auto* window = new QQuickWindow;  // the root's chrome closes it; deleted below
-  window->setColor(Qt::black);
-  int code = 0;
-  {
-    shot::SignedInSession session(engine, *window);
-    if (scene.worldCupWindow) {
-      // 11 June 2026, 20:00 in Bucharest: inside the World Cup window.
-      session.useSportsAt(QDateTime(QDate(2026, 6, 11), QTime(20, 0),
-                                    QTimeZone(QByteArrayLiteral("Europe/Bucharest")))
-                              .toMSecsSinceEpoch());
-    } else {
-      session.useSports();
-    }
-    session.seedSportsWith([](test_panel::SportsHubSeeder& seeder, std::int64_t nowMs,
-                              const std::string& base) { seeder.seedCrowd(nowMs, base, kCrowd); });
-    QString error;
-    bool started = session.start(&error);
-    if (started) session.container().notifier(sports::sportsHubTabProvider).set(scene.tab);
-    if (!started || !session.go("/sport", &error)) {
-      std::printf("sports_hub_frame_bench: FAILED: %s\n", qPrintable(error));
-      code = 1;
-    } else {
-      window->setMinimumSize(QSize(1, 1));
-      window->resize(scene.width, kHeight);
-      code = measure(name, scene, renderer, *window, clock) ? 0 : 1;
-    }
+  std::unique_ptr<bench::FrameClock> clock;  // outlives the window
+  bench::ProgramWindow program("sports_hub_frame_bench");
+  shot::SignedInSession& session = program.session();
+  if (scene.worldCupWindow) {
+    // 11 June 2026, 20:00 in Bucharest: inside the World Cup window.
+    session.useSportsAt(QDateTime(QDate(2026, 6, 11), QTime(20, 0),
+                                  QTimeZone(QByteArrayLiteral("Europe/Bucharest")))
+                            .toMSecsSinceEpoch());
+  } else {
+    session.useSports();
   }
-  delete window;
-  return code;
+  session.seedSportsWith([](test_panel::SportsHubSeeder& seeder, std::int64_t nowMs,
+                            const std::string& base) { seeder.seedCrowd(nowMs, base, kCrowd); });
+  if (!program.start()) return 1;
+  session.container().notifier(sports::sportsHubTabProvider).set(scene.tab);
+  if (!program.go("/sport", scene.width, kHeight)) return 1;
+  return measure(name, scene, renderer, program.window(), clock) ? 0 : 1;
 }
 
 int runScene(const std::string& name, const std::string& renderer, int argc, char** argv) {
