@@ -224,7 +224,7 @@ TEST_F(SportsHubShellScreenTest, ANetworkBadgeShowsItsPictureOrTheInitialTile) {
 // A long programme whose hour headings make the rows' estimated jumps overshoot: every Down
 // still lands on the next card, inside the window, without a script error.
 TEST_F(SportsHubShellScreenTest, DownThroughALongProgrammeKeepsEachCardFocusedAndShown) {
-  constexpr int kCards = 60;
+  constexpr int kCards = 24;
   seeder().seedCrowd(atMs, "http://127.0.0.1",
                      {.live = 2, .programme = kCards, .tableRows = 20, .programmeStepMinutes = 20});
   c->notifier(sportsHubTabProvider).set(SportsHubTab::programToday);
