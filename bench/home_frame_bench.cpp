@@ -17,15 +17,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -33,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include "bench_basics.h"
+#include "frame_walk.h"
 #include "home/cosmic_cover_list_model.h"
 #include "home/cosmic_hero_stage_view_model.h"
 #include "home/cosmic_home_sources.h"
@@ -48,12 +45,15 @@ namespace {
 
 using namespace tarvio;
 using Clock = std::chrono::steady_clock;
+using bench::append;
+using bench::figuresOf;
+using bench::print;
+using bench::repeated;
 using test_panel::TestPictures;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kPosters = 50;
-constexpr double kFrameBudgetMs = 16.7;
 
 const char* const kCosmicScene = R"(
 import QtQuick
@@ -114,112 +114,6 @@ std::string pictureAddress(const std::string& base, int id) {
   return base + TestPictures::patternPath(id);
 }
 
-// The figures of one list of milliseconds.
-struct Figures {
-  double median = 0, p95 = 0, max = 0;
-  int over = 0;
-  std::size_t count = 0;
-};
-
-Figures figuresOf(std::vector<double> values) {
-  Figures f;
-  if (values.empty()) return f;
-  std::sort(values.begin(), values.end());
-  const auto at = [&](double q) {
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
-  };
-  f.median = at(0.5);
-  f.p95 = at(0.95);
-  f.max = values.back();
-  f.over = static_cast<int>(
-      std::count_if(values.begin(), values.end(), [](double v) { return v > kFrameBudgetMs; }));
-  f.count = values.size();
-  return f;
-}
-
-void print(const char* what, const Figures& f) {
-  std::printf("  %-24s median %6.2f  p95 %6.2f  max %7.2f ms  over 16.7 ms: %d of %zu (%.1f %%)\n",
-              what, f.median, f.p95, f.max, f.over, f.count,
-              f.count ? 100.0 * f.over / static_cast<double>(f.count) : 0.0);
-}
-
-// Swap times and the render thread's sync-to-swap times of a window, taken on the thread that
-// renders (the GUI thread under the software renderer).
-class FrameClock {
- public:
-  explicit FrameClock(QQuickWindow& window) {
-    QObject::connect(
-        &window, &QQuickWindow::beforeSynchronizing, &window,
-        [this] { m_syncStart = Clock::now(); }, Qt::DirectConnection);
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [this] {
-          const auto now = Clock::now();
-          std::lock_guard lock(m_mutex);
-          if (!m_recording) return;
-          if (m_lastSwap) m_intervals.push_back(ms(now - *m_lastSwap));
-          m_renderThread.push_back(ms(now - m_syncStart));
-          m_lastSwap = now;
-        },
-        Qt::DirectConnection);
-  }
-  void record(bool on) {
-    std::lock_guard lock(m_mutex);
-    m_recording = on;
-    m_lastSwap.reset();
-  }
-  std::vector<double> intervals() {
-    std::lock_guard lock(m_mutex);
-    return m_intervals;
-  }
-  std::vector<double> renderThread() {
-    std::lock_guard lock(m_mutex);
-    return m_renderThread;
-  }
-
- private:
-  static double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-  }
-  std::mutex m_mutex;
-  bool m_recording = false;
-  Clock::time_point m_syncStart;
-  std::optional<Clock::time_point> m_lastSwap;
-  std::vector<double> m_intervals;
-  std::vector<double> m_renderThread;
-};
-
-// Sends the keys one a frame: each after the swap of the frame that showed the one before.
-void walk(QQuickWindow& window, const std::vector<int>& keys) {
-  std::size_t next = 0;
-  bool due = true;
-  const auto connection = QObject::connect(
-      &window, &QQuickWindow::frameSwapped, &window, [&due] { due = true; }, Qt::QueuedConnection);
-  QElapsedTimer stalled;
-  stalled.start();
-  while (next < keys.size()) {
-    if (due || stalled.elapsed() > 500) {
-      due = false;
-      stalled.restart();
-      QKeyEvent down(QEvent::KeyPress, keys[next], Qt::NoModifier);
-      QCoreApplication::sendEvent(&window, &down);
-      QKeyEvent up(QEvent::KeyRelease, keys[next], Qt::NoModifier);
-      QCoreApplication::sendEvent(&window, &up);
-      window.update();  // a key that moves nothing still makes its frame
-      ++next;
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-  }
-  bench::spin(200);
-  QObject::disconnect(connection);
-}
-
-std::vector<int> repeated(int key, int times) { return std::vector<int>(times, key); }
-
-void append(std::vector<int>& keys, const std::vector<int>& more) {
-  keys.insert(keys.end(), more.begin(), more.end());
-}
-
 std::unique_ptr<home::CosmicCoverListModel> movieCovers(const std::string& base) {
   std::vector<home::CosmicCoverItem> items;
   for (int id = 1; id <= kPosters; ++id) {
@@ -264,26 +158,6 @@ data::HomeGenreBrowseData genreRows(const std::string& base, int rows, int first
     data.rows.push_back(std::move(row));
   }
   return data;
-}
-
-std::string glRenderer(QQuickWindow& window) {
-  std::string name = "?";
-  std::mutex mutex;
-  const auto connection = QObject::connect(
-      &window, &QQuickWindow::afterRendering, &window,
-      [&] {
-        QOpenGLContext* context = QOpenGLContext::currentContext();
-        if (!context) return;
-        const auto* text = context->functions()->glGetString(GL_RENDERER);
-        std::lock_guard lock(mutex);
-        if (text) name = reinterpret_cast<const char*>(text);
-      },
-      Qt::DirectConnection);
-  window.update();
-  bench::spin(300);
-  QObject::disconnect(connection);
-  std::lock_guard lock(mutex);
-  return name;
 }
 
 // One run in its own process: the scene, the renderer, the panel's address and the cache folder.
@@ -357,7 +231,7 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
   window.resize(kWidth, kHeight);
   item->setParentItem(window.contentItem());
   item->setSize(QSizeF(kWidth, kHeight));
-  FrameClock clock(window);
+  bench::FrameClock clock(window);
   window.show();
   if (scene == "cosmic-view") {
     auto* sources = root->findChild<QQuickItem*>(QStringLiteral("view"))
@@ -382,10 +256,10 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
         ->setSource(genreRows(base, 40));
   }
   bench::spin(1500);
-  const std::string gl = software ? std::string("Qt Quick software") : glRenderer(window);
+  const std::string gl = software ? std::string("Qt Quick software") : bench::glRenderer(window);
 
   clock.record(true);
-  walk(window, keys);
+  bench::walk(window, keys);
   clock.record(false);
   std::printf(" %s, %s (%s), %zu keys one a frame:\n", scene.c_str(), renderer.c_str(), gl.c_str(),
               keys.size());
@@ -414,27 +288,12 @@ int main(int argc, char** argv) {
               bench::loadAverage().c_str());
   const auto run = [&](const char* scene, const char* renderer, const char* label) {
     const int before = panel.pictureRequests();
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--run", scene, renderer, QString::fromStdString(panel.baseUrl()), cache.path()});
-    const bool finished = child.waitForFinished(300'000);
+    const bool ok = bench::runChild(
+        "home_frame_bench",
+        {"--run", scene, renderer, QString::fromStdString(panel.baseUrl()), cache.path()}, label);
     std::printf("  (%s) picture requests to the panel: %d; load average: %s\n", label,
                 panel.pictureRequests() - before, bench::loadAverage().c_str());
-    if (!finished) {
-      child.kill();
-      child.waitForFinished();
-      std::printf("home_frame_bench: FAILED: %s %s (%s) did not end within 300 s\n", scene,
-                  renderer, label);
-      return false;
-    }
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-      std::printf("home_frame_bench: FAILED: %s %s (%s) %s %d\n", scene, renderer, label,
-                  child.exitStatus() == QProcess::NormalExit ? "exited with" : "died, code",
-                  child.exitCode());
-      return false;
-    }
-    return true;
+    return ok;
   };
   bool ok = true;
   const std::string only = argc > 1 ? argv[1] : "";  // one scene's name, or both

@@ -22,8 +22,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -34,6 +32,7 @@
 #include "host/font_rules.h"
 #include "live/live_player_screen_view_model.h"
 #include "live_player_shot.h"
+#include "live_player_window.h"
 #include "playback/global_playback_gate.h"
 #include "playback/mpv_options.h"
 #include "playback/playback_connection_registry.h"
@@ -143,21 +142,9 @@ bench::Figures screenZaps(shot::LivePlayerShot& session, std::vector<std::string
     urls.push_back(
         session.streamUrl(channels[static_cast<std::size_t>(i) % channels.size()].streamId));
   }
-  QQuickWindow window;
-  window.setColor(Qt::black);
-  window.resize(640, 360);
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/"));
-  QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarvio/Live/LivePlayerScreen.qml")));
-  const QVariantMap initial{{QStringLiteral("services"), QVariant::fromValue(session.services())}};
-  std::unique_ptr<QQuickItem> root(
-      qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial)));
-  if (!root) {
-    std::fprintf(stderr, "live_player_zap_bench: %s\n", qPrintable(component.errorString()));
-    std::exit(1);
-  }
-  root->setParentItem(window.contentItem());
-  root->setSize(QSizeF(640, 360));
+  bench::LivePlayerWindow scene(session, 640, 360, "live_player_zap_bench");
+  QQuickWindow& window = scene.window;
+  std::unique_ptr<QQuickItem>& root = scene.root;
   if (frames) frames->attach(window);
   window.show();
   root->forceActiveFocus();

@@ -28,6 +28,7 @@
 //   PNG
 //   shot --scene settings-update|update-dialog --out PNG (over a loopback update server)
 //   shot --scene sport [--tab N] [--match-center] [--width W] [--world-cup] --out PNG
+//   shot --scene settings [--section ID] [--width W] [--press KEYS] --out PNG
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -43,6 +44,8 @@
 // The backup scene is the signed-in program on "/backup" after one export and a failed import.
 // The sport scene is the signed-in program on "/sport" over the sport line-up and a seeded sports
 // cache, on tab N (0 to 3), with the first live match's match center open when asked.
+// The settings scene is the signed-in program on the settings page ("/settings?section=ID" with
+// --section: that block jumped to and its row focused).
 //
 // Works offscreen (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software; no video pixels) and
 // in an X server (xvfb-run -a, QT_QPA_PLATFORM=xcb; OpenGL, video drawn). Prints one line:
@@ -71,6 +74,7 @@
 #include "cosmic_hero_shot.h"
 #include "cosmic_scene.h"
 #include "data/options/app_ui_language.h"
+#include "find_named.h"
 #include "frame/settings/app_preferences_notifier.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "guide_sheets_shot.h"
@@ -158,14 +162,7 @@ int grabInto(QQuickWindow& window, int& swapped, int frames, const QString& out)
   return 0;
 }
 
-QQuickItem* findNamed(QQuickItem* item, const QString& name) {
-  if (!item) return nullptr;
-  if (item->objectName() == name && item->isVisible()) return item;
-  for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = findNamed(child, name)) return found;
-  }
-  return nullptr;
-}
+using tarvio::shot::findNamed;
 
 int signedInShot(const QCommandLineParser& parser, int width, int height, int frames) {
   QQmlEngine engine;
@@ -221,11 +218,16 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
           .set(static_cast<tarvio::frame::SportsHubTab>(parser.value("tab").toInt()));
     }
     const bool guideSheet = tarvio::shot::isGuideSheetScene(parser.value("scene"));
-    const std::string route = downloads    ? std::string("/offline-downloads")
-                              : backup     ? std::string("/backup")
-                              : sport      ? std::string("/sport")
-                              : guideSheet ? std::string("/replay")
-                                           : parser.value("route").toStdString();
+    const bool settingsPage = parser.value("scene") == QLatin1String("settings");
+    const std::string route =
+        downloads      ? std::string("/offline-downloads")
+        : backup       ? std::string("/backup")
+        : sport        ? std::string("/sport")
+        : guideSheet   ? std::string("/replay")
+        : settingsPage ? "/settings" + (parser.isSet("section")
+                                            ? "?section=" + parser.value("section").toStdString()
+                                            : std::string())
+                       : parser.value("route").toStdString();
     if (!started || !seeded || !session.go(route, &error)) {
       code = fail(1, error);
     } else {
@@ -326,7 +328,7 @@ int main(int argc, char** argv) {
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
        "parental-settings, radio-bar, radio, radio-countries, radio-genres, radio-sort, "
        "radio-overlay, "
-       "offline-downloads, backup, guide-grid, archive-sheet, sport or a settings section "
+       "offline-downloads, backup, guide-grid, archive-sheet, sport, settings or a settings section "
        "(language-grid, "
        "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
@@ -371,7 +373,9 @@ int main(int argc, char** argv) {
   parser.addOption({"world-cup",
                     "sport scene: the clock inside the World Cup window and competitions with "
                     "failing, badge-only and banner pictures"});
-  parser.addOption({"width", "sport scene: the window's width (the height from --size)", "px"});
+  parser.addOption(
+      {"width", "sport and settings scenes: the window's width (the height from --size)", "px"});
+  parser.addOption({"section", "settings scene: the block to jump to (cache, epg, …)", "id"});
   parser.addHelpOption();
   parser.process(app);
 
@@ -403,8 +407,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("radio-genres") && scene != QLatin1String("radio-sort") &&
       scene != QLatin1String("radio-overlay") && scene != QLatin1String("offline-downloads") &&
       scene != QLatin1String("backup") && scene != QLatin1String("vod-player") &&
-      !tarvio::shot::isGuideSheetScene(scene) &&
-      scene != QLatin1String("sport") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
+      !tarvio::shot::isGuideSheetScene(scene) && scene != QLatin1String("sport") &&
+      scene != QLatin1String("settings") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -438,9 +442,11 @@ int main(int argc, char** argv) {
   if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings") ||
       !tarvio::shot::settingsSectionFile(scene).isEmpty() ||
       scene == QLatin1String("offline-downloads") || tarvio::shot::isGuideSheetScene(scene) ||
-      scene == QLatin1String("sport") || scene == QLatin1String("backup")) {
+      scene == QLatin1String("sport") || scene == QLatin1String("backup") ||
+      scene == QLatin1String("settings")) {
     int sceneWidth = width;
-    if (scene == QLatin1String("sport") && parser.isSet("width")) {
+    if ((scene == QLatin1String("sport") || scene == QLatin1String("settings")) &&
+        parser.isSet("width")) {
       bool ok = false;
       sceneWidth = parser.value("width").toInt(&ok);
       if (!ok || sceneWidth < 1 || sceneWidth > 8192) return fail(2, "--width wants pixels");

@@ -85,6 +85,12 @@ bool SignedInSession::start(QString* error) {
       m_panel->setFault(test_panel::SportsHubSeeder::kSlowPoster,
                         {.delay = std::chrono::milliseconds(1500)});
     }
+    if (m_sports && m_sportsSeed) {
+      test_panel::SportsHubSeeder seeder(m_dir.path());
+      m_sportsSeed(seeder,
+                   m_sportsClock ? m_sportsClock->nowMs() : QDateTime::currentMSecsSinceEpoch(),
+                   m_panel->baseUrl());
+    }
     // Posters and channel logos as the panel's pattern pictures, so rows show real pictures.
     m_panel->servePictureAddresses();
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ class AppEntry;
 class QuickDesktopWindow;
 }  // namespace tarvio::frame
 namespace tarvio::test_panel {
+class SportsHubSeeder;
 class TestPanel;
-}
+}  // namespace tarvio::test_panel
 
 namespace tarvio::support::state {
 class ProviderContainer;
@@ -46,6 +48,11 @@ class SignedInSession {
   // The same with the program's clock pinned at `nowMs` (the World Cup window, say) and the
   // competitions carrying every kind of picture a card meets; before start().
   void useSportsAt(std::int64_t nowMs);
+  // Before start(), with the sports cache: more rows written over the seeded hub once the panel
+  // runs (given the cache, the hub's "now" and the panel's address for pictures).
+  using SportsSeed = std::function<void(test_panel::SportsHubSeeder&, std::int64_t nowMs,
+                                        const std::string& pictureBase)>;
+  void seedSportsWith(SportsSeed seed) { m_sportsSeed = std::move(seed); }
   // Before start(): the panel's guide around the wall clock, so its ended programmes lie
   // within the archive days.
   void useGuideAroundNow() { m_guideAroundNow = true; }
@@ -75,6 +82,7 @@ class SignedInSession {
   std::vector<support::state::ProviderOverride> m_extra;
   bool m_sports = false;
   std::unique_ptr<ShiftedClock> m_sportsClock;
+  SportsSeed m_sportsSeed;
   bool m_guideAroundNow = false;
   bool m_oddNames = false;
   std::string m_outsidePanel;

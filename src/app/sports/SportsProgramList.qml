@@ -26,6 +26,17 @@ ListView {
         const item = list.itemAtIndex(row)
         if (item) item.forceActiveFocus()
     }
+    // The jump a key asks for, then the focus. Run in the list's scope: the jump may release the
+    // delegate whose key asked, and the estimate (headings are shorter than cards) may leave the
+    // card outside the view, which then shows it whole.
+    function moveTo(eventIndex) {
+        list.scrollTo(list.page.scrollFor(eventIndex, list.maxOffset))
+        const row = list.page.rowOf(eventIndex)
+        const item = list.itemAtIndex(row)
+        if (!item || item.y < list.contentY || item.y + item.height > list.contentY + list.height)
+            list.positionViewAtIndex(row, ListView.Contain)
+        list.focusEvent(eventIndex)
+    }
     function focusFirst() { if (list.page && list.page.eventCount > 0) list.focusEvent(0) }
     function register() { if (list.registerContentFocus) list.registerContentFocus.call(null, list, list.focusFirst) }
     Component.onCompleted: list.register()
@@ -108,8 +119,7 @@ ListView {
                     list.focusTabBar()
                 } else if (target >= 0) {
                     event.accepted = true
-                    list.scrollTo(list.page.scrollFor(target, list.maxOffset))
-                    list.focusEvent(target)
+                    list.moveTo(target)
                 }
             }
             onPressed: list.page.open(row.eventIndex)

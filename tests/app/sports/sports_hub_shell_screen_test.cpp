@@ -82,6 +82,15 @@ class SportsHubShellScreenTest : public ::testing::Test, protected SportsHubCont
     return waitUntil([&] { return activeFocusName(scene->window()) == name; }, ms);
   }
   void key(int k) { pressKey(scene->window(), k); }
+  // Down from the tab bar until the content's first item has the focus (once it is there).
+  bool downInto(const QString& name) {
+    return waitUntil(
+        [&] {
+          key(Qt::Key_Down);
+          return activeFocusName(scene->window()) == name;
+        },
+        5000);
+  }
   std::string focus() const { return activeFocusName(scene->window()).toStdString(); }
 
   std::shared_ptr<tarvio::support::router::Router> router;
@@ -101,13 +110,7 @@ TEST_F(SportsHubShellScreenTest, KeysWalkTheTabsCardsMatchCenterAndTheWayBackFro
   ASSERT_TRUE(focusOn("sportsHubTab0")) << focus();
   EXPECT_TRUE(waitUntil([&] { return c->read(sportsHubSessionActiveProvider); }, 3000));
   // Down enters the grid once its cards are there.
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        key(Qt::Key_Down);
-        return activeFocusName(scene->window()) == "sportsLive0";
-      },
-      5000))
-      << focus();
+  ASSERT_TRUE(downInto("sportsLive0")) << focus();
   key(Qt::Key_Right);
   ASSERT_TRUE(focusOn("sportsLive1")) << focus();
   // Two channels on a wide window: the match center, its first channel focused.
@@ -163,13 +166,7 @@ TEST_F(SportsHubShellScreenTest, ANarrowWindowAsksWhichChannelAndBackDismisses) 
   matches = {{ids[0], SportHubEventMatch{{channel(2, 90), channel(3, 80)}}}};
   show(700);
   ASSERT_TRUE(focusOn("sportsHubTab0")) << focus();
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        key(Qt::Key_Down);
-        return activeFocusName(scene->window()) == "sportsLive0";
-      },
-      5000))
-      << focus();
+  ASSERT_TRUE(downInto("sportsLive0")) << focus();
   ASSERT_TRUE(
       waitUntil([&] { return !c->read(sportHubLiveIptvMatchesProvider).isLoading(); }, 3000));
   key(Qt::Key_Return);
@@ -221,5 +218,32 @@ TEST_F(SportsHubShellScreenTest, ANetworkBadgeShowsItsPictureOrTheInitialTile) {
       EXPECT_TRUE(waitUntil([&] { return tile->opacity() == 1.0; }, 5000));
       EXPECT_TRUE(tile->isVisible());
     }
+  }
+}
+
+// A long programme whose hour headings make the rows' estimated jumps overshoot: every Down
+// still lands on the next card, inside the window, without a script error.
+TEST_F(SportsHubShellScreenTest, DownThroughALongProgrammeKeepsEachCardFocusedAndShown) {
+  constexpr int kCards = 24;
+  seeder().seedCrowd(atMs, "http://127.0.0.1",
+                     {.live = 2, .programme = kCards, .tableRows = 20, .programmeStepMinutes = 20});
+  c->notifier(sportsHubTabProvider).set(SportsHubTab::programToday);
+  show();
+  ASSERT_TRUE(focusOn("sportsHubTab1")) << focus();
+  ASSERT_TRUE(downInto("sportsProgram0")) << focus();
+  for (int i = 1; i < kCards; ++i) {
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusOn(QStringLiteral("sportsProgram%1").arg(i), 2000)) << i << ": " << focus();
+    QQuickItem* card = scene->window().activeFocusItem();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const QRectF at = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+          return at.top() >= 0 && at.bottom() <= 720;
+        },
+        1000))
+        << i << ": the card is outside the window at " << card->mapToScene(QPointF(0, 0)).y();
+  }
+  for (const QString& warning : scene->warnings()) {
+    EXPECT_FALSE(warning.contains("TypeError")) << warning.toStdString();
   }
 }

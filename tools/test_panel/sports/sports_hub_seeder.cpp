@@ -232,4 +232,58 @@ void SportsHubSeeder::seedHub(std::int64_t at, const std::string& base) {
   put("standings:4335", table(20, 5), at - 48 * kHour, kHour);
 }
 
+void SportsHubSeeder::seedCrowd(std::int64_t at, const std::string& base, const Crowd& crowd) {
+  const char* const leagues[][2] = {{"English Premier League", "4328"},
+                                    {"UEFA Champions League", "4480"},
+                                    {"Spanish La Liga", "4335"},
+                                    {"German Bundesliga", "4331"},
+                                    {"Superliga", "4691"}};
+  const int teams = static_cast<int>(std::size(kTeams));
+  const auto match = [&](int i, const char* status, std::int64_t kickOff) {
+    const auto& [name, id] = leagues[i % std::size(leagues)];
+    const std::string eventId = std::to_string(50000 + i);
+    return event(
+        {eventId.c_str(), name, id, kTeams[(2 * i) % teams], kTeams[(2 * i + 1) % teams], status},
+        kickOff, base);
+  };
+  QJsonArray live;
+  for (int i = 0; i < crowd.live; ++i) {
+    QJsonObject m = match(i, i % 2 ? "2H" : "1H", at - (20 + i % 60) * kMinute);
+    m["intHomeScore"] = i % 4;
+    m["intAwayScore"] = i % 3;
+    m["strProgress"] = QString::number(20 + i % 60);
+    live.append(m);
+  }
+  put("live_scores", live, at - 10'000, kMinute);
+
+  QJsonArray programme;
+  for (int i = 0; i < crowd.programme; ++i) {
+    programme.append(
+        match(crowd.live + i, "NS", at + (5 + i * crowd.programmeStepMinutes) * kMinute));
+  }
+  const QString today = QDateTime::fromMSecsSinceEpoch(at).date().toString(Qt::ISODate);
+  put("program_today:" + today.toStdString(), programme, at - 5 * kMinute, 30 * kMinute);
+
+  const char* const featured[][2] = {{"4328", "English Premier League"},
+                                     {"4480", "UEFA Champions League"},
+                                     {"4335", "Spanish La Liga"},
+                                     {"4332", "Italian Serie A"},
+                                     {"4331", "German Bundesliga"},
+                                     {"4370", "Formula 1"},
+                                     {"4443", "UFC"},
+                                     {"4460", "ATP World Tour"},
+                                     {"4429", "FIFA World Cup"}};
+  QJsonArray competitions;
+  int picture = 0;
+  for (const auto& [id, name] : featured) {
+    competitions.append(QJsonObject{
+        {"idLeague", id},
+        {"strLeague", name},
+        {"strBadge", address(base, TestPictures::patternPath(++picture))},
+    });
+  }
+  put("competitions", competitions, at - kHour, 24 * kHour);
+  put("standings:4328", table(crowd.tableRows, 0), at - kHour, 6 * kHour);
+}
+
 }  // namespace tarvio::test_panel

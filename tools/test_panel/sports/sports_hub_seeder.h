@@ -48,6 +48,18 @@ class SportsHubSeeder {
   static constexpr const char* kSlowPoster = "/pictures/poster/5.png";
   void seedCompetitionLooks(std::int64_t atMs, const std::string& pictureBase);
 
+  // A crowded hub over seedHub's rows: `live` matches on air, `programme` matches later today
+  // (`programmeStepMinutes` apart, an hour's heading over each hour's), the featured competitions
+  // and the World Cup with badges only (blurred behind them) and a Premier League table of
+  // `tableRows` rows.
+  struct Crowd {
+    int live = 60;
+    int programme = 500;
+    int tableRows = 100;
+    int programmeStepMinutes = 1;
+  };
+  void seedCrowd(std::int64_t atMs, const std::string& pictureBase, const Crowd& crowd);
+
   // "YYYY-MM-DDTHH:MM:SS+00:00" of an epoch millisecond.
   static std::string utcStamp(std::int64_t ms);
   // "HH:MM:SS" of an epoch millisecond in local time.
