@@ -148,30 +148,89 @@ FocusScope {
                                 GradientStop { position: 0; color: FixedColors.shade(0.75) }
                                 GradientStop { position: 1; color: "transparent" }
                             }
-                            Text {
-                                objectName: "liveOverlayTitle"
-                                anchors.left: parent.left
-                                anchors.right: aspectButton.left
-                                anchors.verticalCenter: parent.verticalCenter
-                                anchors.leftMargin: 24
-                                anchors.rightMargin: 24
-                                text: playerState.overlayTitle
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                color: FixedColors.onPicture
-                                font.pixelSize: 18
-                                font.weight: Font.DemiBold
-                            }
-                            PlayerAspectRatioButton {
-                                id: aspectButton
-                                objectName: "liveAspectRatioButton"
-                                services: root.services
-                                anchors.right: parent.right
+                            // The title row: back, the title, then the buttons.
+                            Row {
+                                id: titleRow
+                                objectName: "liveTitleRow"
+                                anchors.fill: parent
+                                anchors.leftMargin: 12
                                 anchors.rightMargin: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                host: playerState.sheetHost
-                                onFormatChanged: playerState.redraw()
+                                spacing: 4
+                                readonly property real buttonsWidth: buttons.width
+
+                                PlayerTitleButton {
+                                    objectName: "liveTitleBack"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    mark: "←"
+                                    onActivated: playerState.backButton()
+                                }
+                                Text {
+                                    objectName: "liveOverlayTitle"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.max(0, titleRow.width - titleRow.buttonsWidth - 48)
+                                    leftPadding: 8
+                                    text: playerState.overlayTitle
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: FixedColors.onPicture
+                                    font.pixelSize: 18
+                                    font.weight: Font.DemiBold
+                                }
+                                Row {
+                                    id: buttons
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 2
+                                    PlayerTitleButton {
+                                        objectName: "liveGuideButton"
+                                        mark: "▦"
+                                        tooltip: "EPG"
+                                        enabled: playerState.guideEnabled
+                                        onActivated: playerState.guideButton()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "liveAudioOnlyButton"
+                                        mark: "♪"
+                                        crossed: !playerState.audioOnly
+                                        tooltip: "Audio Only"
+                                        onActivated: playerState.toggleAudioOnly()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "liveChannelListButton"
+                                        visible: playerState.channelCount > 1
+                                        mark: "☰"
+                                        tooltip: "Lista canale"
+                                        onActivated: playerState.channelListButton()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "livePreviousButton"
+                                        visible: playerState.channelCount > 1
+                                        mark: "⏮"
+                                        tooltip: "Canal anterior"
+                                        onActivated: playerState.previousButton()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "liveNextButton"
+                                        visible: playerState.channelCount > 1
+                                        mark: "⏭"
+                                        tooltip: "Canal următor"
+                                        onActivated: playerState.nextButton()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "liveOptionsButton"
+                                        mark: "⚙"
+                                        tooltip: "Opțiuni / calitate"
+                                        onActivated: playerState.showPlayerOptions()
+                                    }
+                                    PlayerAspectRatioButton {
+                                        id: aspectButton
+                                        objectName: "liveAspectRatioButton"
+                                        services: root.services
+                                        iconColor: FixedColors.light(0.7)
+                                        host: playerState.sheetHost
+                                        onFormatChanged: playerState.redraw()
+                                    }
+                                }
                             }
                         }
                     }
@@ -265,6 +324,16 @@ FocusScope {
         anchors.fill: parent
         z: 10
         host: playerState.sheetHost
+    }
+
+    // The options menu's short messages, above the sheets; they take no focus.
+    TvSnackBar {
+        objectName: "livePlayerSnack"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 32
+        z: 15
+        bar: playerState.snackBar
     }
 
     // Catch-up bar and questions: the failed replay above the player, the stop question above

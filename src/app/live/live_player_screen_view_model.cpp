@@ -37,6 +37,7 @@
 #include "live/live_epg_transparency_sheet.h"
 #include "live/live_sheet_opening.h"
 #include "live/player_info_overlay.h"
+#include "live/player_options_menu.h"
 #include "playback/app_video_controller.h"
 #include "playback/controllers/controller_steps.h"
 #include "playback/controllers/live_player_controller.h"
@@ -216,8 +217,14 @@ void LivePlayerScreenViewModel::attach() {
   m_epgBar = std::make_unique<PlayerEpgBar>(m_container, *m_wallClock, partTimers());
   makeCatchupParts();
   // The keys come back to the player once the last sheet has closed.
+  // A sheet takes them meanwhile, with the releases of the keys that opened it.
   connect(m_sheets.get(), &ui::TvSheetHost::changed, this, [this] {
-    if (m_sheets && !m_sheets->hasSheet()) refocusPlayerKeys();
+    if (!m_sheets) return;
+    if (m_sheets->hasSheet()) {
+      m_keys->focusLeft();
+    } else {
+      refocusPlayerKeys();
+    }
   });
   m_videoSize = std::make_unique<AppVideoSizeBinder>(
       [this](std::optional<QSizeF> size) { m_epgBar->setVideoSize(size); });
@@ -1055,6 +1062,18 @@ void LivePlayerScreenViewModel::shellSearch() { openQuickList(); }
 void LivePlayerScreenViewModel::backButton() { runDetached(handleBackDuringPlayback()); }
 void LivePlayerScreenViewModel::nextButton() { runDetached(zapByDelta(1)); }
 void LivePlayerScreenViewModel::previousButton() { runDetached(zapByDelta(-1)); }
+void LivePlayerScreenViewModel::channelListButton() { openQuickList(); }
+
+bool LivePlayerScreenViewModel::guideEnabled() const {
+  return m_controller && m_controller->currentStream().has_value();
+}
+
+void LivePlayerScreenViewModel::guideButton() {
+  if (!guideEnabled()) return;
+  std::optional<data::LiveStream> stream = m_controller->currentListStream();
+  if (!stream) stream = m_controller->currentStream();
+  runDetached(openEpgGuide(*stream));
+}
 
 void LivePlayerScreenViewModel::seekCatchup(Duration by) {
   if (!m_controller) return;
@@ -1124,8 +1143,9 @@ void LivePlayerScreenViewModel::advanceCatchupOk() {
 }
 
 void LivePlayerScreenViewModel::refocusPlayerKeys() {
+  // A sheet opened meanwhile (an options entry's) keeps the keys.
   afterFrame([this] {
-    if (!m_overlay.panelOnTop()) emit focusKeysRequested();
+    if (!m_overlay.panelOnTop() && !(m_sheets && m_sheets->hasSheet())) emit focusKeysRequested();
   });
 }
 
@@ -1150,11 +1170,76 @@ void LivePlayerScreenViewModel::onQuickListCategoryPickerClose() {
   rebuild();
 }
 
+PlayerMenuContext LivePlayerScreenViewModel::menuContext() const {
+  const auto [width, height] = m_window.value_or(std::make_pair(1280.0, 720.0));
+  return {m_container, m_sheets.get(), m_snack.get(), width, height};
+}
+
 void LivePlayerScreenViewModel::showPlayerOptions() {
+  // 1
+  if (!m_controller || gone() || m_options.visible()) return;
+  // 2
+  const std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  const std::optional<data::LiveStream> playing = controller->currentStream();
+  std::optional<data::LiveStream> stream = controller->currentListStream();
+  if (!stream) stream = playing;
+  // 3
+  PlayerOptionsMenu::Live live;
+  live.stream = stream;
+  live.channelGroup = controller->currentChannelGroup();
+  live.controller = controller->controller();
+  live.statsMonitor = m_statsMonitor.get();
+  live.qualityLabel = fromStd(controller->qualityLabel());
+  live.audioOnly = m_audioOnly;
+  live.diagnosticsShown = m_showStats;
+  const support::LifeToken::Watch alive = m_alive.watch();
+  auto whileShown = [this, alive](auto step) {
+    return [this, alive, step = std::move(step)](auto... args) {
+      if (alive.alive()) step(this, args...);
+    };
+  };
+  if (live.channelGroup) {
+    std::weak_ptr<playback::LivePlayerController> weak = controller;
+    live.onSwitchQuality = [weak](std::optional<catalogue::LiveQualityTier> tier) {
+      if (auto c = weak.lock()) runDetached(c->switchQuality(tier));
+    };
+  }
+  const bool bothStreams = stream && playing;
+  if (bothStreams && m_container &&
+      m_container->read(frame::liveChannelGroupServiceProvider)->hasArchiveForList(*stream)) {
+    live.onOpenArchive = whileShown([s = *stream](LivePlayerScreenViewModel* self) {
+      if (!self->m_container) return;
+      self->openArchive(self->m_container->read(frame::streamEpgGridProvider(s.streamId)), s);
+    });
+  }
+  if (bothStreams) {
+    live.onOpenGuide = whileShown(
+        [s = *stream](LivePlayerScreenViewModel* self) { runDetached(self->openEpgGuide(s)); });
+  }
+  live.onOpenChannelList =
+      whileShown([](LivePlayerScreenViewModel* self) { self->openQuickList(); });
+  live.onEditGuideTransparency =
+      whileShown([](LivePlayerScreenViewModel* self) { self->openEpgTransparencyEditor(); });
+  live.onToggleAudioOnly =
+      whileShown([](LivePlayerScreenViewModel* self) { self->toggleAudioOnly(); });
+  live.onDiagnosticsChanged =
+      whileShown([](LivePlayerScreenViewModel* self, bool on) { self->setShowStats(on); });
+  // The overlay comes back at level 1, unless the chosen entry opened a panel or a sheet of
+  // its own (the quick list, the guide transparency editor with its level 2), which leads on.
+  live.onClosed = whileShown([](LivePlayerScreenViewModel* self) {
+    self->m_options.closed();
+    if (!self->m_overlay.panelOnTop() && !self->m_sheets->hasSheet()) self->revealOverlayLevel1();
+    self->rebuild();
+    self->refocusPlayerKeys();
+  });
   m_options.show();
   rebuild();
-  // Until the options menu has its entries, its key opens the guide transparency sheet.
-  if (m_controller && !m_sheets->hasSheet()) openEpgTransparencyEditor();
+  runDetached(PlayerOptionsMenu::showLive(menuContext(), std::move(live)));
+}
+
+void LivePlayerScreenViewModel::toggleAudioOnly() {
+  m_audioOnly = !m_audioOnly;
+  rebuild();
 }
 
 void LivePlayerScreenViewModel::openArchiveEpgPanel() {

@@ -35,12 +35,14 @@
 #include "live/live_quick_list.h"
 #include "live/player_archive_epg_overlay.h"
 #include "live/player_epg_bar.h"
+#include "live/player_menu_context.h"
 #include "playback/controllers/controller_runtime.h"
 #include "playback/surfaces/player_stats_snapshot.h"
 #include "playback/surfaces/video_surface_source.h"
 #include "support/coro/life_token.h"
 #include "support/state/async_value.h"
 #include "support/state/subscription.h"
+#include "ui/controls/snack_bar.h"
 #include "ui/controls/tv_sheet_host.h"
 #include "ui/keys/key_phase_tracker.h"
 
@@ -119,6 +121,11 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::live::CatchupPlaybackErrorOverlay* catchupError READ catchupError CONSTANT)
   // A catch-up start failed: the error overlay holds the keys until the viewer leaves it.
   Q_PROPERTY(bool catchupErrorShown READ catchupErrorShown NOTIFY changed)
+  // The options menu: sound only, and its short messages.
+  Q_PROPERTY(bool audioOnly READ audioOnly NOTIFY changed)
+  // The title row's guide button: only while a stream plays.
+  Q_PROPERTY(bool guideEnabled READ guideEnabled NOTIFY changed)
+  Q_PROPERTY(tarvio::ui::SnackBar* snackBar READ snackBar CONSTANT)
 
  public:
   // The picture (bound while its channel still loads), the spinner until the first start, the
@@ -187,6 +194,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void redraw() { rebuild(); }
   Q_INVOKABLE void nextButton();
   Q_INVOKABLE void previousButton();
+  Q_INVOKABLE void guideButton();
+  Q_INVOKABLE void channelListButton();
 
   QCoro::Task<void> zapByDelta(int delta);
   void appendNumericDigit(int digit);
@@ -207,7 +216,9 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void openQuickList();
   void closeQuickList();
   void onQuickListCategoryPickerClose();
-  void showPlayerOptions();
+  // "Opțiuni player" over the player (the menu key and the title row's button).
+  Q_INVOKABLE void showPlayerOptions();
+  Q_INVOKABLE void toggleAudioOnly();
   void openArchiveEpgPanel();
   void closeArchiveEpgPanel();
   // Catch-up bar and questions
@@ -268,6 +279,11 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   CatchupPlaybackErrorOverlay* catchupError() const { return m_catchupError.get(); }
   bool catchupErrorShown() const { return catchupFailed(); }
   bool optionsVisible() const { return m_options.visible(); }
+  bool audioOnly() const { return m_audioOnly; }
+  bool guideEnabled() const;
+  ui::SnackBar* snackBar() const { return m_snack.get(); }
+  // Where the options menu and its sheets show.
+  PlayerMenuContext menuContext() const;
   bool keysTakeInitialFocus() const;
   QString keysFocusLabel() const { return QStringLiteral("live_player_keys"); }
   bool exiting() const { return m_exiting; }
@@ -399,6 +415,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::unique_ptr<AppVideoSizeBinder> m_videoSize;
   std::pair<std::int64_t, std::int64_t> m_epgBarStreams{-1, -1};
   bool m_showStats = false;
+  bool m_audioOnly = false;
+  std::unique_ptr<ui::SnackBar> m_snack = std::make_unique<ui::SnackBar>();
   // The parts run on the screen's timers and redraw it.
   OneShotTimers partTimers() {
     return [this](Duration after, std::function<void()> action) {

@@ -31,6 +31,7 @@
 #include "live/live_player_screen_view_model.h"
 #include "live/player_archive_epg_overlay.h"
 #include "live/player_aspect_ratio_button.h"
+#include "live/player_options_sheet.h"
 #include "playback/controllers/live_player_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
@@ -146,6 +147,10 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
 
   QString text(const char* name) const {
     auto* item = root->findChild<QQuickItem*>(QString::fromLatin1(name));
+    if (!item) {
+      const auto items = test::visualItemsNamed(root.get(), QString::fromLatin1(name));
+      if (!items.isEmpty()) item = items.front();
+    }
     return item ? item->property("text").toString() : QStringLiteral("<none>");
   }
   // Drives the clock until the item shows (the guide comes over loopback); false after 5 s.
@@ -164,6 +169,23 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     advance(100ms);
   }
   QString title() const { return text("liveOverlayTitle"); }
+  // The menu key, then Down to the entry and OK.
+  void openOption(const QString& label) {
+    key(Qt::Key_Menu);
+    auto* state = root->findChild<LivePlayerScreenViewModel*>();
+    auto* panel = qobject_cast<PlayerOptionsSheet*>(state->sheetHost()->topContent());
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(test::activeFocusName(*window), "playerOption0");
+    int row = 0;
+    while (row < static_cast<int>(panel->items().size()) &&
+           panel->items()[static_cast<std::size_t>(row)].label != label) {
+      ++row;
+    }
+    ASSERT_LT(row, static_cast<int>(panel->items().size())) << label.toStdString();
+    for (int i = 0; i < row; ++i) key(Qt::Key_Down);
+    ASSERT_EQ(test::activeFocusName(*window), QStringLiteral("playerOption%1").arg(row));
+    key(Qt::Key_Return);
+  }
   static QString nameOf(const data::LiveStream& s) { return QString::fromStdString(s.name); }
 
   // The guide is placed around the wall clock, so every channel has a programme on air.
@@ -328,8 +350,8 @@ TEST_F(LivePlayerScreenTest, GuideBarDetailsAndTheTransparencySheetWithKeys) {
   };
   EXPECT_DOUBLE_EQ(backdrop(), 0.25);
 
-  // The menu key opens the sheet on the details row; the bar stays behind it.
-  key(Qt::Key_Menu);
+  // The options' entry opens the sheet on the details row; the bar stays behind it.
+  openOption("Transparență bare EPG");
   EXPECT_EQ(test::activeFocusName(*window), "transparencyDetailsRow");
   EXPECT_TRUE(shown("liveEpgBar"));
   EXPECT_EQ(screenState->overlayLevel(), 2);
@@ -384,6 +406,53 @@ TEST_F(LivePlayerScreenTest, ThePicturePickerTakesTheFocusWithDownAndOkStores) {
   EXPECT_EQ(screenState->aspectRatioMode(), QStringLiteral("ratio4x3")) << "the picture follows";
   EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
   EXPECT_EQ(router->location(), "/player");
+}
+
+TEST_F(LivePlayerScreenTest, TheMenuKeyOpensTheOptionsOnTheFirstEntryAndEscapeBringsLevelOne) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  key(Qt::Key_Return);
+  key(Qt::Key_Return);
+  EXPECT_FALSE(screenState->overlayVisible());
+  key(Qt::Key_Menu);
+  EXPECT_TRUE(shown("playerOptionsPanel"));
+  EXPECT_EQ(text("playerOptionsTitle"), "Opțiuni player");
+  EXPECT_EQ(test::activeFocusName(*window), "playerOption0") << "the first entry";
+  key(Qt::Key_Up);
+  EXPECT_EQ(test::activeFocusName(*window), "playerOption0") << "nothing above it";
+  key(Qt::Key_Down);
+  EXPECT_EQ(test::activeFocusName(*window), "playerOption1");
+  key(Qt::Key_Escape);
+  advance(200ms);
+  EXPECT_FALSE(shown("playerOptionsPanel"));
+  EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
+  EXPECT_EQ(router->location(), "/player") << "the panel's Back is not the page's";
+  EXPECT_TRUE(screenState->overlayVisible());
+  EXPECT_EQ(screenState->overlayLevel(), 1);
+
+  // The title row's button opens it too; an entry that opens a sheet of its own leads on.
+  auto* button = root->findChild<QQuickItem*>(QStringLiteral("liveOptionsButton"));
+  ASSERT_TRUE(button);
+  QMetaObject::invokeMethod(button, "activated");
+  advance(100ms);
+  EXPECT_EQ(test::activeFocusName(*window), "playerOption0");
+  key(Qt::Key_Escape);
+  advance(100ms);
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  ASSERT_FALSE(screenState->optionsVisible());
+  openOption("HDR");
+  advance(100ms);
+  EXPECT_EQ(text("playerChoiceTitle"), "HDR");
+  EXPECT_EQ(test::activeFocusName(*window), "playerChoiceRow0") << "the stored mode";
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([this] {
+    return container->read(frame::tvSettingsProvider).settings.hdrMode ==
+           data::HdrPlaybackMode::off;
+  }));
+  advance(200ms);
+  EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
 }
 
 // Guide and archive panel

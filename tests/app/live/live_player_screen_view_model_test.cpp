@@ -36,6 +36,7 @@
 #include "live/archive_epg_sheet.h"
 #include "live/epg_grid_sheet.h"
 #include "live/epg_grid_sheet_growing_host.h"
+#include "live/player_options_sheet.h"
 #include "playback/controllers/live_player_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
@@ -947,6 +948,64 @@ TEST_F(LivePlayerScreenViewModelTest, OverlayLevelsAndTheirAutoHide) {
   tap(Qt::Key_Escape);
   EXPECT_FALSE(screen->quickListVisible());
   EXPECT_EQ(screen->overlayLevel(), 1);
+}
+
+// The options panel's entries reach the screen; closing it brings the overlay back at level 1.
+TEST_F(LivePlayerScreenViewModelTest, TheMenuKeyOpensTheOptionsWhoseEntriesActOnTheScreen) {
+  overlayTimeout = data::OverlayTimeout::never;
+  open(channels(3), 0);
+  const auto panel = [this] {
+    return qobject_cast<PlayerOptionsSheet*>(screen->sheetHost()->topContent());
+  };
+  const auto choose = [&](const char* label) {
+    QStringList labels;
+    for (const auto& item : panel()->items()) labels << item.label;
+    const auto row = labels.indexOf(QString::fromUtf8(label));
+    ASSERT_GE(row, 0) << label;
+    screen->sheetHost()->finish(screen->sheetHost()->topId(), static_cast<int>(row));
+    advance(50ms);
+  };
+  struct Case {
+    const char* label;
+    std::function<bool()> happened;
+  };
+  const Case cases[] = {
+      {"Media Diagnostics", [this] { return screen->showStats(); }},
+      {"Ascunde Media Diagnostics", [this] { return !screen->showStats(); }},
+      {"Doar audio", [this] { return screen->audioOnly(); }},
+      {"Afișare video", [this] { return !screen->audioOnly(); }},
+      {"Audio Tracks",
+       [this] {
+         return screen->snackBar()->text() == "Audio tracks: indisponibil pe această platformă";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    tap(Qt::Key_Menu);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(screen->optionsVisible());
+    choose(c.label);
+    EXPECT_TRUE(c.happened());
+    EXPECT_FALSE(screen->optionsVisible());
+    EXPECT_TRUE(screen->overlayVisible());
+    EXPECT_EQ(screen->overlayLevel(), 1);
+  }
+  // One panel at a time; dismissed, it runs nothing and the overlay returns at level 1.
+  tap(Qt::Key_Return);
+  tap(Qt::Key_Return);
+  EXPECT_FALSE(screen->overlayVisible());
+  tap(Qt::Key_Menu);
+  screen->showPlayerOptions();
+  EXPECT_EQ(screen->sheetHost()->count(), 1u);
+  screen->sheetHost()->closeTop();
+  advance(50ms);
+  EXPECT_FALSE(screen->sheetHost()->hasSheet());
+  EXPECT_EQ(screen->overlayLevel(), 1);
+  EXPECT_FALSE(screen->showStats());
+  // The list entry opens the quick list.
+  tap(Qt::Key_Menu);
+  choose("Lista canale (OK)");
+  EXPECT_TRUE(screen->quickListVisible());
 }
 
 TEST_F(LivePlayerScreenViewModelTest, TheArchivePanelSwallowsKeysAndBackspaceClosesIt) {
