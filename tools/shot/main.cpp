@@ -13,7 +13,7 @@
 //   shot --scene guide-grid|archive-sheet [--press KEYS] --out PNG  (a channel's guide sheet
 //                                      over "/replay", on the panel's guide)
 //   shot --scene live-player [--live-view details|transparency|picker|archive|catchup-bar|
-//                                      catchup-stop|catchup-error] --out PNG
+//                                      catchup-stop|catchup-error|options|quality] --out PNG
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
 //   shot --scene radio-countries --out PNG  (the same on the country list, one country chosen)
@@ -352,7 +352,7 @@ int main(int argc, char** argv) {
   parser.addOption({"pin", "parental-settings scene: the PIN the account gets first", "pin"});
   parser.addOption({"live-view",
                     "live-player scene: details, transparency, picker, archive, catchup-bar, "
-                    "catchup-stop or catchup-error",
+                    "catchup-stop, catchup-error, options or quality",
                     "view"});
   parser.addOption({"tab", "sport scene: the hub's tab, 0 to 3", "n", "0"});
   parser.addOption({"match-center", "sport scene: the first live match's match center open"});

@@ -17,6 +17,7 @@
 #include "frame/catalogue/live_providers.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
+#include "frame/device/screen_brightness_control.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/parental/parental_providers.h"
 #include "frame/parental/parental_session.h"
@@ -177,12 +178,14 @@ LivePlayerScreenViewModel::LivePlayerScreenViewModel(support::state::ProviderCon
   if (options.wallClock) m_wallClock = options.wallClock;
   if (options.steadyClock) m_steadyClock = options.steadyClock;
   attach();
+  m_gestures->setControl(container.read(frame::screenBrightnessProvider));
   guardPops();
 }
 
 void LivePlayerScreenViewModel::servicesArrived(support::state::ProviderContainer& container) {
   m_container = &container;
   m_epgBar->setContainer(container);
+  m_gestures->setControl(container.read(frame::screenBrightnessProvider));
   guardPops();
 }
 
@@ -215,6 +218,10 @@ void LivePlayerScreenViewModel::attach() {
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
       partTimers());
   m_epgBar = std::make_unique<PlayerEpgBar>(m_container, *m_wallClock, partTimers());
+  m_gestures = std::make_unique<MobileFullscreenGestureLayer>(nullptr, partTimers());
+  m_gestures->setOnTap([this] {
+    if (compact()) revealOverlayLevel1();
+  });
   makeCatchupParts();
   // The keys come back to the player once the last sheet has closed.
   // A sheet takes them meanwhile, with the releases of the keys that opened it.
@@ -269,6 +276,7 @@ void LivePlayerScreenViewModel::rebuild() {
   syncEpgBar();
   syncArchivePanel();
   syncCatchupParts();
+  if (m_gestures) m_gestures->setEnabled(gestureLayerEnabled());
   emit changed();
 }
 
@@ -1064,6 +1072,25 @@ void LivePlayerScreenViewModel::nextButton() { runDetached(zapByDelta(1)); }
 void LivePlayerScreenViewModel::previousButton() { runDetached(zapByDelta(-1)); }
 void LivePlayerScreenViewModel::channelListButton() { openQuickList(); }
 
+bool LivePlayerScreenViewModel::gestureLayerEnabled() const {
+  if (!compact() || !m_container || overlayVisible() || quickListVisible() ||
+      archivePanelVisible() || catchupStopConfirmVisible()) {
+    return false;
+  }
+  return m_container->read(frame::appPreferencesProvider).preferences.touchGesturesEnabled;
+}
+
+bool LivePlayerScreenViewModel::pullRevealEnabled() const {
+  const bool landscape = m_window && m_window->first > m_window->second;
+  return compact() && landscape && m_controller && m_controller->streams().size() >= 2 &&
+         !quickListVisible();
+}
+
+bool LivePlayerScreenViewModel::compactBackVisible() const {
+  return compact() && m_controller && !overlayVisible() && !quickListVisible() &&
+         !archivePanelVisible() && !catchupStopConfirmVisible();
+}
+
 bool LivePlayerScreenViewModel::guideEnabled() const {
   return m_controller && m_controller->currentStream().has_value();
 }
@@ -1671,18 +1698,41 @@ QString LivePlayerScreenViewModel::overlayTitle() const {
 
 QString LivePlayerScreenViewModel::numericText() const { return m_zapper.numberText(); }
 
+bool LivePlayerScreenViewModel::videoHiddenByList() const {
+  const bool portrait = m_window && m_window->first <= m_window->second;
+  return compact() && quickListVisible() && portrait;
+}
+
 LivePlayerScreenViewModel::VideoLayer LivePlayerScreenViewModel::videoState() const {
+  // The first rule that holds.
   if (!m_controller) return VideoLayer::Spinner;
   const auto& player = m_controller->controller();
+  const bool loading = m_controller->isLoading();
+  const bool started = m_controller->isReady();
+  const bool failed = m_controller->errorMessage().has_value();
   if (player) {
     const auto value = player->value();
-    // libmpv decodes no picture until a surface is bound, so the surface is shown as soon as
-    // there is a player, also while its channel is still loading.
-    if (!value.hasError) return VideoLayer::Video;
+    const bool surfaceReady =
+        !value.hasError && value.isInitialized && (started || value.isPlaying || !loading);
+    // A failed start's player is neither loading nor playing: its error text wins over it.
+    if ((surfaceReady || (started && !loading)) && !videoHiddenByList() &&
+        (!failed || value.isPlaying)) {
+      return m_audioOnly ? VideoLayer::AudioOnly : VideoLayer::Video;
+    }
   }
-  if (m_controller->errorMessage()) return VideoLayer::Error;
-  if (!player) return m_hasStartedOnce ? VideoLayer::Black : VideoLayer::Spinner;
+  if (failed) return VideoLayer::Error;
+  if (!player || (compact() && loading)) {
+    return m_hasStartedOnce ? VideoLayer::Black : VideoLayer::Spinner;
+  }
   return VideoLayer::Black;
+}
+
+bool LivePlayerScreenViewModel::surfaceBound() const {
+  if (!m_controller || m_audioOnly || videoHiddenByList()) return false;
+  const auto& player = m_controller->controller();
+  // libmpv decodes no picture until a surface is bound: a player without an error keeps its
+  // surface while its channel still loads, under whatever the layer shows over it.
+  return player && !player->value().hasError;
 }
 
 QString LivePlayerScreenViewModel::errorText() const {

@@ -33,6 +33,7 @@
 #include "live/live_player_options_menu.h"
 #include "live/live_player_overlay.h"
 #include "live/live_quick_list.h"
+#include "live/mobile_fullscreen_gesture_layer.h"
 #include "live/player_archive_epg_overlay.h"
 #include "live/player_epg_bar.h"
 #include "live/player_menu_context.h"
@@ -87,6 +88,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(
       tarvio::live::LivePlayerScreenViewModel::VideoLayer videoState READ videoState NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  // Whether the picture's surface is bound (also under the spinner or black while it loads).
+  Q_PROPERTY(bool surfaceBound READ surfaceBound NOTIFY changed)
   Q_PROPERTY(QString videoKey READ videoKey NOTIFY changed)
   Q_PROPERTY(tarvio::playback::VideoSurfaceSource* videoSource READ videoSource NOTIFY changed)
   Q_PROPERTY(QString aspectRatioMode READ aspectRatioMode NOTIFY changed)
@@ -125,12 +128,17 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(bool audioOnly READ audioOnly NOTIFY changed)
   // The title row's guide button: only while a stream plays.
   Q_PROPERTY(bool guideEnabled READ guideEnabled NOTIFY changed)
+  // Compact only: the brightness gesture over the picture, the pull-down that opens the quick
+  // list (landscape), and the round back button while the overlay is hidden.
+  Q_PROPERTY(tarvio::live::MobileFullscreenGestureLayer* gestureLayer READ gestureLayer CONSTANT)
+  Q_PROPERTY(bool pullRevealEnabled READ pullRevealEnabled NOTIFY changed)
+  Q_PROPERTY(bool compactBackVisible READ compactBackVisible NOTIFY changed)
   Q_PROPERTY(tarvio::ui::SnackBar* snackBar READ snackBar CONSTANT)
 
  public:
-  // The picture (bound while its channel still loads), the spinner until the first start, the
-  // error, or black.
-  enum class VideoLayer { Video, Spinner, Error, Black };
+  // What shows over the black: the picture, the sound-only symbol, the spinner (before the first
+  // start), the error, or nothing.
+  enum class VideoLayer { Video, AudioOnly, Spinner, Error, Black };
   Q_ENUM(VideoLayer)
 
   using Duration = std::chrono::milliseconds;
@@ -258,6 +266,9 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   bool hasController() const { return m_controller != nullptr; }
   bool catchupMode() const;
   VideoLayer videoState() const;
+  bool surfaceBound() const;
+  // Compact portrait with the quick list open.
+  bool videoHiddenByList() const;
   QString errorText() const;
   QString videoKey() const;
   playback::VideoSurfaceSource* videoSource() const;
@@ -281,6 +292,10 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   bool optionsVisible() const { return m_options.visible(); }
   bool audioOnly() const { return m_audioOnly; }
   bool guideEnabled() const;
+  MobileFullscreenGestureLayer* gestureLayer() const { return m_gestures.get(); }
+  bool gestureLayerEnabled() const;
+  bool pullRevealEnabled() const;
+  bool compactBackVisible() const;
   ui::SnackBar* snackBar() const { return m_snack.get(); }
   // Where the options menu and its sheets show.
   PlayerMenuContext menuContext() const;
@@ -416,6 +431,7 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::pair<std::int64_t, std::int64_t> m_epgBarStreams{-1, -1};
   bool m_showStats = false;
   bool m_audioOnly = false;
+  std::unique_ptr<MobileFullscreenGestureLayer> m_gestures;
   std::unique_ptr<ui::SnackBar> m_snack = std::make_unique<ui::SnackBar>();
   // The parts run on the screen's timers and redraw it.
   OneShotTimers partTimers() {

@@ -299,6 +299,30 @@ TEST_F(LivePlayerScreenTest, PageKeysZapAsTheArrowsDo) {
   EXPECT_EQ(router->location(), "/player");
 }
 
+// The title row: the list and zap buttons only with more than one channel; the options button
+// always.
+TEST_F(LivePlayerScreenTest, TheTitleRowOffersTheListAndZapButtonsOnlyForSeveralChannels) {
+  for (const std::size_t count : {std::size_t{1}, std::size_t{3}}) {
+    SCOPED_TRACE(count);
+    openPlayerOn(std::vector<data::LiveStream>(streams.begin(), streams.begin() + count));
+    ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+    auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+    screenState->revealOverlayLevel1();
+    advance(100ms);
+    for (const char* name : {"liveChannelListButton", "livePreviousButton", "liveNextButton"}) {
+      EXPECT_EQ(shown(name), count > 1) << name;
+    }
+    for (const char* name : {"liveTitleBack", "liveGuideButton", "liveAudioOnlyButton",
+                             "liveOptionsButton", "liveAspectRatioButton"}) {
+      EXPECT_TRUE(shown(name)) << name;
+    }
+    EXPECT_FALSE(shown("liveCompactBack")) << "1280 wide";
+    root.reset();
+    window.reset();
+    timeline.settle();
+  }
+}
+
 TEST_F(LivePlayerScreenTest, AOneChannelSessionIsNeverReopenedByAZap) {
   openPlayerOn({streams[3]});
   ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");

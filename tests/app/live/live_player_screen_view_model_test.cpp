@@ -19,6 +19,7 @@
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/device/device_info_providers.h"
+#include "frame/device/screen_brightness_control.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/parental/parental_providers.h"
 #include "frame/parental/request_adult_access.h"
@@ -1086,6 +1087,51 @@ TEST_F(LivePlayerScreenViewModelTest, APopFromTheShellGoesThroughThePlayersGuard
   QLocale::setDefault(QLocale::c());  // the app set it for its UI language
 }
 
+// A start that fails with the player still there: the error text shows, not the surface.
+TEST_F(LivePlayerScreenViewModelTest, AFailedStartShowsItsErrorInsteadOfThePicture) {
+  players.script = [](const QString&) {
+    playback::testing::FakePlayerScript script;
+    script.opensAfterMs.reset();
+    return script;
+  };
+  open(channels(2), 0, false);
+  QElapsedTimer real;
+  real.start();
+  while (!screen->controller()->errorMessage() && real.elapsed() < 10000) advance(500ms);
+  ASSERT_TRUE(screen->controller()->errorMessage());
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::Error);
+  EXPECT_FALSE(screen->errorText().isEmpty());
+  players.script = {};
+}
+
+// The sound-only switch replaces the picture by its symbol; the diagnostics wait for an
+// initialised player and show dashes until the first measurement.
+TEST_F(LivePlayerScreenViewModelTest, SoundOnlyAndTheDiagnosticsFollowThePlayer) {
+  players.openDelay = [](const QString&) { return 2000ms; };
+  open(channels(2), 0, false);
+  screen->setShowStats(true);
+  advance(100ms);
+  EXPECT_FALSE(screen->statsVisible()) << "no player yet";
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::Spinner)
+      << "before the first start";
+  QElapsedTimer real;
+  real.start();
+  while (!(screen->controller() && screen->controller()->isReady()) && real.elapsed() < 5000) {
+    advance(50ms);
+  }
+  ASSERT_TRUE(screen->statsVisible());
+  EXPECT_FALSE(screen->statsLines().isEmpty());
+  EXPECT_TRUE(screen->statsLines().join('\n').contains(QStringLiteral("\u2014")));
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::Video);
+  EXPECT_TRUE(screen->surfaceBound());
+  screen->toggleAudioOnly();
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::AudioOnly);
+  EXPECT_FALSE(screen->surfaceBound());
+  screen->toggleAudioOnly();
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::Video);
+  players.openDelay = {};
+}
+
 // Window changes on a desktop and on a Fire TV (which is never compact): each step changes the
 // window of one open player and names what follows after the next frame.
 class LivePlayerScreenWindowTest : public LivePlayerScreenViewModelTest,
@@ -1098,6 +1144,80 @@ class LivePlayerScreenWindowTest : public LivePlayerScreenViewModelTest,
         [flag](support::state::Ref&) -> QCoro::Task<bool> { co_return flag; }));
   }
 };
+
+// The compact controls: the round back button and the brightness gesture while the overlay is
+// hidden, the pull-down in landscape while the list is closed; none from 900 up or on a Fire TV.
+TEST_P(LivePlayerScreenWindowTest, CompactControlsFollowTheWindowTheOverlayAndThePanels) {
+  overlayTimeout = data::OverlayTimeout::sec5;
+  ui::MobilePlayerImmersive::leave();
+  open(channels(3), 0);
+  advance(6s);
+  ASSERT_FALSE(screen->overlayVisible());
+  struct Step {
+    const char* name;
+    double width, height;
+    std::function<void()> then;
+    bool back, gestures, pull;  // when compact on this device
+  };
+  const Step steps[] = {
+      {"1000 wide", 1000, 600, [] {}, false, false, false},
+      {"800 wide, the overlay hidden", 800, 450, [] {}, true, true, true},
+      {"the overlay shown", 800, 450, [this] { screen->revealOverlayLevel1(); }, false, false,
+       true},
+      {"the quick list open", 800, 450, [this] { screen->openQuickList(); }, false, false, false},
+      {"portrait without the list", 450, 800,
+       [this] {
+         screen->closeQuickList();
+         advance(6s);
+       },
+       true, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    screen->windowChanged(step.width, step.height);
+    step.then();
+    advance(100ms);
+    const bool compact = screen->compact();
+    EXPECT_EQ(compact, step.width < 900 && !fireTv());
+    EXPECT_EQ(screen->compactBackVisible(), compact && step.back);
+    EXPECT_EQ(screen->gestureLayer()->enabled(), compact && step.gestures);
+    EXPECT_EQ(screen->pullRevealEnabled(), compact && step.pull);
+  }
+  if (fireTv()) return;
+  // A tap shows level 1; a drag sets the program's brightness, which dims the picture.
+  screen->gestureLayer()->dragStep(-56);
+  EXPECT_NEAR(container->read(frame::screenBrightnessProvider)->brightness(), 1.0, 1e-9);
+  container->read(frame::screenBrightnessProvider)->setBrightness(0.5);
+  advance(1s);
+  screen->gestureLayer()->dragStep(-56);
+  EXPECT_NEAR(screen->gestureLayer()->brightness(), 0.7, 1e-9);
+  screen->gestureLayer()->tap();
+  EXPECT_TRUE(screen->overlayVisible());
+  EXPECT_EQ(screen->overlayLevel(), 1);
+  EXPECT_FALSE(screen->gestureLayer()->enabled());
+  // With the touch gestures off, the layer stays off.
+  auto prefs = container->read(frame::appPreferencesProvider).preferences;
+  prefs.touchGesturesEnabled = false;
+  blockingWait(container->notifier(frame::appPreferencesProvider).update(prefs));
+  advance(6s);
+  ASSERT_FALSE(screen->overlayVisible());
+  EXPECT_TRUE(screen->compactBackVisible());
+  EXPECT_FALSE(screen->gestureLayer()->enabled());
+}
+
+// In compact portrait the open list hides the picture.
+TEST_P(LivePlayerScreenWindowTest, TheListHidesThePictureOnlyInCompactPortrait) {
+  open(channels(3), 0);
+  screen->openQuickList();
+  for (const auto& [width, height] : {std::pair{450.0, 800.0}, std::pair{800.0, 450.0}}) {
+    screen->windowChanged(width, height);
+    advance(100ms);
+    const bool hidden = !fireTv() && width < height;
+    EXPECT_EQ(screen->videoHiddenByList(), hidden) << width;
+    EXPECT_EQ(screen->surfaceBound(), !hidden) << width;
+    EXPECT_EQ(screen->videoState() == LivePlayerScreenViewModel::VideoLayer::Video, !hidden);
+  }
+}
 
 TEST_P(LivePlayerScreenWindowTest, NarrowWindowsAreCompactAndFollowTheOrientation) {
   struct Step {
