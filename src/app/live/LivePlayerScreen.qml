@@ -160,18 +160,19 @@ FocusScope {
                         font.pixelSize: 16
                     }
 
-                    // Compact landscape: a pull down from the top opens the quick list.
-                    MobileLandscapePullReveal {
-                        objectName: "livePullReveal"
-                        anchors.fill: parent
-                        active: playerState.pullRevealEnabled
-                        onRevealed: playerState.channelListButton()
-                    }
                     // Compact, the overlay hidden: taps and the brightness drag.
                     MobileFullscreenGestureLayer {
                         objectName: "liveGestureLayer"
                         anchors.fill: parent
                         gestures: playerState.gestureLayer
+                    }
+                    // Compact landscape: a pull down from the top opens the quick list. Above
+                    // the gesture layer, which has the presses below the top band.
+                    MobileLandscapePullReveal {
+                        objectName: "livePullReveal"
+                        anchors.fill: parent
+                        active: playerState.pullRevealEnabled
+                        onRevealed: playerState.channelListButton()
                     }
 
                     // Layer 3, the information overlay: the title strip and the typed number.

@@ -12,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "app/catalogue/live_rules_fixture.h"
 #include "app/frame/frame_test_fixture.h"
@@ -20,6 +21,7 @@
 #include "fake_player.h"
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
+#include "frame/device/screen_brightness_control.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/app_routes.h"
@@ -321,6 +323,43 @@ TEST_F(LivePlayerScreenTest, TheTitleRowOffersTheListAndZapButtonsOnlyForSeveral
     window.reset();
     timeline.settle();
   }
+}
+
+// A compact window with the overlay hidden: a drag below the top band sets the brightness and
+// shows it; a pull down from the top opens the quick list.
+TEST_F(LivePlayerScreenTest, CompactDragsSetTheBrightnessAndAPullFromTheTopOpensTheList) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  window->resize(800, 450);
+  root->setSize({800, 450});
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  key(Qt::Key_Return);
+  key(Qt::Key_Return);
+  advance(200ms);
+  ASSERT_TRUE(screenState->compact());
+  ASSERT_FALSE(screenState->overlayVisible());
+  ASSERT_TRUE(screenState->gestureLayer()->enabled());
+  EXPECT_TRUE(shown("liveCompactBack"));
+  auto brightness = container->read(frame::screenBrightnessProvider);
+  brightness->setBrightness(0.2);
+  QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(400, 300));
+  for (int y = 290; y >= 160; y -= 10) QTest::mouseMove(window.get(), QPoint(400, y));
+  QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(400, 160));
+  advance(50ms);
+  // 140 up from 0.2.
+  EXPECT_NEAR(brightness->brightness(), 0.7, 1e-6);
+  EXPECT_TRUE(shown("brightnessIndicator"));
+  EXPECT_EQ(text("brightnessLevel"), "70%");
+  advance(1s);
+  EXPECT_FALSE(shown("brightnessIndicator"));
+  EXPECT_FALSE(screenState->quickListVisible());
+
+  QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(400, 10));
+  for (int y = 20; y <= 60; y += 10) QTest::mouseMove(window.get(), QPoint(400, y));
+  QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(400, 60));
+  advance(100ms);
+  EXPECT_TRUE(screenState->quickListVisible());
+  EXPECT_NEAR(brightness->brightness(), 0.7, 1e-6) << "the pull is no drag";
 }
 
 TEST_F(LivePlayerScreenTest, AOneChannelSessionIsNeverReopenedByAZap) {
