@@ -1003,6 +1003,15 @@ TEST_F(LivePlayerScreenViewModelTest, TheMenuKeyOpensTheOptionsWhoseEntriesActOn
   EXPECT_FALSE(screen->sheetHost()->hasSheet());
   EXPECT_EQ(screen->overlayLevel(), 1);
   EXPECT_FALSE(screen->showStats());
+  // The guide transparency entry leads on with its sheet over level 2; closing it gives level 1.
+  tap(Qt::Key_Menu);
+  choose("Transparență bare EPG");
+  EXPECT_EQ(screen->sheetHost()->count(), 1u);
+  EXPECT_EQ(panel(), nullptr);
+  EXPECT_EQ(screen->overlayLevel(), 2);
+  screen->sheetHost()->closeTop();
+  advance(50ms);
+  EXPECT_EQ(screen->overlayLevel(), 1);
   // The list entry opens the quick list.
   tap(Qt::Key_Menu);
   choose("Lista canale (OK)");
