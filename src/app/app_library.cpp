@@ -18,10 +18,12 @@
 #include "frame/common/frame_hooks.h"
 #include "frame/desktop_window.h"
 #include "frame/device/platform_services.h"
+#include "frame/device/screen_brightness_control.h"
 #include "frame/startup/boot_sound_service.h"
 #include "offline/offline_download_notifications.h"
 #include "offline/offline_download_providers.h"
 #include "plugins/connectivity/offline_connection_probe.h"
+#include "plugins/screen_brightness/screen_brightness.h"
 #include "radio/radio_providers.h"
 #include "settings/app_update_hooks.h"
 #include "settings/user_sync_hooks.h"
@@ -55,6 +57,28 @@ support::state::ProviderOverride offlineConnectionOverride() {
           : nullptr;
   return offline::offlineConnectionProbeProvider.overrideWithValue(
       plugins::offlineConnectionProbe(connectivity));
+}
+
+// The players' brightness gesture sets the level the host's plug-in holds.
+class PluginScreenBrightness : public frame::ScreenBrightnessControl {
+ public:
+  explicit PluginScreenBrightness(plugins::ScreenBrightness& level) : m_level(level) {}
+  double brightness() const override { return m_level.brightness(); }
+  void setBrightness(double level) override { m_level.setBrightness(level); }
+
+ private:
+  plugins::ScreenBrightness& m_level;
+};
+
+std::vector<support::state::ProviderOverride> screenBrightnessOverrides() {
+  auto* level = g_services.plugins ? g_services.plugins->get<plugins::ScreenBrightness>(
+                                         plugins::kScreenBrightnessRegistrarName)
+                                   : nullptr;
+  if (!level) return {};
+  return {frame::screenBrightnessProvider.overrideWith([level](support::state::Ref&) {
+    return std::shared_ptr<frame::ScreenBrightnessControl>(
+        std::make_shared<PluginScreenBrightness>(*level));
+  })};
 }
 
 QCoro::Task<void> run(frame::AppEntry* entry, void (*done)(bool, const char*)) {
@@ -91,6 +115,7 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
                                                           offline::offlinePlayPathSlotOverride()};
   for (auto& sportCard : sports::sportHomeCardOverrides())
     overrides.push_back(std::move(sportCard));
+  for (auto& brightness : screenBrightnessOverrides()) overrides.push_back(std::move(brightness));
   g_entry =
       std::make_unique<frame::AppEntry>(*engine, *window, arguments ? *arguments : QStringList{},
                                         installedHooks(), std::move(overrides));

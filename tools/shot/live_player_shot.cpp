@@ -18,6 +18,7 @@
 #include "frame/session/auth_providers.h"
 #include "live/live_player_screen_view_model.h"
 #include "live/player_aspect_ratio_button.h"
+#include "live/player_options_menu.h"
 #include "playback/controllers/controller_steps.h"
 #include "playback/controllers/live_player_controller.h"
 #include "support/coro/blocking_wait.h"
@@ -129,6 +130,14 @@ std::string LivePlayerShot::streamUrl(std::int64_t streamId) const {
                        std::to_string(streamId) + ".ts");
 }
 
+live::LivePlayerScreenViewModel* LivePlayerShot::screenOf(QQuickWindow& window) {
+  // The scene's root is a visual child of the window, not a QObject one: search from it.
+  for (QQuickItem* root : window.contentItem()->childItems()) {
+    if (auto* screen = root->findChild<live::LivePlayerScreenViewModel*>()) return screen;
+  }
+  return nullptr;
+}
+
 void LivePlayerShot::settle(QQuickWindow& window) {
   // The start has ended once the player's keys have the focus; then the first picture, then a
   // typed number while the overlay still shows.
@@ -185,10 +194,40 @@ void LivePlayerShot::settle(QQuickWindow& window) {
     return;
   }
   if (m_view == QLatin1String("transparency")) {
-    press(Qt::Key_Menu);
+    if (auto* screen = screenOf(window)) screen->openEpgTransparencyEditor();
+    spinFor(150);
     press(Qt::Key_Down);
     press(Qt::Key_Left);
     spinFor(300);
+    return;
+  }
+  // The options panel on its second entry, or the quality sheet of a family of three tiers.
+  if (m_view == QLatin1String("options")) {
+    press(Qt::Key_Menu);
+    press(Qt::Key_Down);
+    spinFor(400);
+    return;
+  }
+  if (m_view == QLatin1String("quality")) {
+    auto* screen = screenOf(window);
+    if (!screen || !screen->controller()) return;
+    catalogue::LiveChannelGroupService::GroupPtr group =
+        screen->controller()->currentChannelGroup();
+    if (!group) {
+      auto family = std::make_shared<catalogue::LiveChannelGroup>();
+      family->key = "name:canal";
+      family->displayName = m_channels.front().name;
+      family->representative = m_channels.front();
+      const catalogue::LiveQualityTier tiers[] = {catalogue::LiveQualityTier::fhd,
+                                                  catalogue::LiveQualityTier::hd,
+                                                  catalogue::LiveQualityTier::sd};
+      for (std::size_t i = 0; i < 3 && i < m_channels.size(); ++i)
+        family->primaryByTier.emplace_back(tiers[i], m_channels[i]);
+      group = family;
+    }
+    playback::runDetached(
+        live::PlayerOptionsMenu::showStreamQuality(screen->menuContext(), group, {}));
+    spinFor(600);
     return;
   }
   for (const int key : {Qt::Key_1, Qt::Key_2}) {

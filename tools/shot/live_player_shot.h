@@ -23,6 +23,10 @@ class MediaServer;
 class TestPanel;
 }  // namespace tarvio::test_panel
 
+namespace tarvio::live {
+class LivePlayerScreenViewModel;
+}
+
 namespace tarvio::shot {
 
 // The live player's scene: signed in to a loopback test panel whose channels play from a media
@@ -53,6 +57,7 @@ class LivePlayerShot {
 
  private:
   void settleCatchup(QQuickWindow& window);
+  static live::LivePlayerScreenViewModel* screenOf(QQuickWindow& window);
 
   bool m_hls;
   QString m_view;

@@ -14,8 +14,8 @@
 //   shot --scene guide-grid|archive-sheet [--press KEYS] --out PNG  (a channel's guide sheet
 //                                      over "/replay", on the panel's guide)
 //   shot --scene live-player [--live-view details|transparency|picker|archive|catchup-bar|
-//                                      catchup-stop|catchup-error|quick-list|quick-picker]
-//                                      --out PNG
+//                                      catchup-stop|catchup-error|quick-list|quick-picker|
+//                                      options|quality] --out PNG
 //   shot --scene vod-player [--vod-view countdown|landscape] --out PNG  (the movie player on
 //                                      solid-colour episodes: its controls, countdown or list)
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
@@ -365,7 +365,7 @@ int main(int argc, char** argv) {
   parser.addOption({"pin", "parental-settings scene: the PIN the account gets first", "pin"});
   parser.addOption({"live-view",
                     "live-player scene: details, transparency, picker, archive, catchup-bar, "
-                    "catchup-stop, catchup-error, quick-list or quick-picker",
+                    "catchup-stop, catchup-error, quick-list, quick-picker, options or quality",
                     "view"});
   parser.addOption({"tab", "sport scene: the hub's tab, 0 to 3", "n", "0"});
   parser.addOption({"vod-view", "vod-player scene: countdown or landscape", "VIEW"});

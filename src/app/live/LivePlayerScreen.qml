@@ -5,9 +5,11 @@ import Tarvio.Shell
 import Tarvio.Live
 import Tarvio.Ui
 
-// The full-screen live player: the desktop keys around the player area, the picture (or the
-// spinner until the first start, or the error), the title strip, the programme on air and the
-// guide bar while the overlay shows, the media diagnostics and the typed channel number.
+// The full-screen live player: the desktop keys around the player area, then its layers from
+// the bottom: black, the picture or the sound-only symbol (or the spinner until the first start,
+// or the error), the compact gestures, the overlay (title row, programme on air, guide bar, typed
+// number), the compact back button, the media diagnostics, the panels and the catch-up bar;
+// above them the sheets, the messages and the catch-up questions.
 FocusScope {
     id: root
     // The program's services, for the view models made here.
@@ -76,11 +78,11 @@ FocusScope {
                         }
                     }
 
-                    // The picture: a new surface for every new player, channel, start or mode.
+                    // Layer 2: the picture, a new surface for every new player, channel, start
+                    // or mode. Bound while the channel still loads (libmpv decodes no picture
+                    // before a surface is bound), covered until it is ready.
                     Repeater {
-                        model: playerState.videoState === LivePlayerScreenViewModel.Video ? [playerState.videoKey] : []
-                        // Bound while the channel still loads: libmpv decodes no picture
-                        // before a surface is bound.
+                        model: playerState.surfaceBound ? [playerState.videoKey] : []
                         AspectRatioVideoLayout {
                             objectName: "liveVideo"
                             width: keys.width
@@ -89,6 +91,30 @@ FocusScope {
                             aspectRatioMode: playerState.aspectRatioMode
                             deviceKnown: true
                         }
+                    }
+
+                    Rectangle {
+                        objectName: "livePictureCover"
+                        anchors.fill: parent
+                        visible: playerState.surfaceBound && playerState.videoState !== LivePlayerScreenViewModel.Video
+                        color: FixedColors.picture
+                    }
+                    // The brightness the gesture set dims the picture.
+                    Rectangle {
+                        objectName: "liveBrightnessDim"
+                        anchors.fill: parent
+                        visible: opacity > 0
+                        opacity: 1 - playerState.gestureLayer.brightness
+                        color: FixedColors.picture
+                    }
+                    Text {
+                        objectName: "liveAudioOnly"
+                        anchors.centerIn: parent
+                        visible: playerState.videoState === LivePlayerScreenViewModel.AudioOnly
+                        text: "♫"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 72
+                        color: FixedColors.light(0.54)
                     }
 
                     Item {
@@ -134,7 +160,22 @@ FocusScope {
                         font.pixelSize: 16
                     }
 
-                    // The information overlay: the title strip and the typed number.
+                    // Compact, the overlay hidden: taps and the brightness drag.
+                    MobileFullscreenGestureLayer {
+                        objectName: "liveGestureLayer"
+                        anchors.fill: parent
+                        gestures: playerState.gestureLayer
+                    }
+                    // Compact landscape: a pull down from the top opens the quick list. Above
+                    // the gesture layer, which has the presses below the top band.
+                    MobileLandscapePullReveal {
+                        objectName: "livePullReveal"
+                        anchors.fill: parent
+                        active: playerState.pullRevealEnabled
+                        onRevealed: playerState.channelListButton()
+                    }
+
+                    // Layer 3, the information overlay: the title strip and the typed number.
                     Item {
                         objectName: "liveOverlay"
                         anchors.fill: parent
@@ -148,30 +189,89 @@ FocusScope {
                                 GradientStop { position: 0; color: FixedColors.shade(0.75) }
                                 GradientStop { position: 1; color: "transparent" }
                             }
-                            Text {
-                                objectName: "liveOverlayTitle"
-                                anchors.left: parent.left
-                                anchors.right: aspectButton.left
-                                anchors.verticalCenter: parent.verticalCenter
-                                anchors.leftMargin: 24
-                                anchors.rightMargin: 24
-                                text: playerState.overlayTitle
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                color: FixedColors.onPicture
-                                font.pixelSize: 18
-                                font.weight: Font.DemiBold
-                            }
-                            PlayerAspectRatioButton {
-                                id: aspectButton
-                                objectName: "liveAspectRatioButton"
-                                services: root.services
-                                anchors.right: parent.right
+                            // The title row: back, the title, then the buttons.
+                            Row {
+                                id: titleRow
+                                objectName: "liveTitleRow"
+                                anchors.fill: parent
+                                anchors.leftMargin: 12
                                 anchors.rightMargin: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                host: playerState.sheetHost
-                                onFormatChanged: playerState.redraw()
+                                spacing: 4
+                                readonly property real buttonsWidth: buttons.width
+
+                                PlayerTitleButton {
+                                    objectName: "liveTitleBack"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    mark: "←"
+                                    onActivated: playerState.backButton()
+                                }
+                                Text {
+                                    objectName: "liveOverlayTitle"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.max(0, titleRow.width - titleRow.buttonsWidth - 48)
+                                    leftPadding: 8
+                                    text: playerState.overlayTitle
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: FixedColors.onPicture
+                                    font.pixelSize: 18
+                                    font.weight: Font.DemiBold
+                                }
+                                Row {
+                                    id: buttons
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 2
+                                    PlayerTitleButton {
+                                        objectName: "liveGuideButton"
+                                        mark: "▦"
+                                        tooltip: "EPG"
+                                        enabled: playerState.guideEnabled
+                                        onActivated: playerState.guideButton()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "liveAudioOnlyButton"
+                                        mark: "♪"
+                                        crossed: !playerState.audioOnly
+                                        tooltip: "Audio Only"
+                                        onActivated: playerState.toggleAudioOnly()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "liveChannelListButton"
+                                        visible: playerState.channelCount > 1
+                                        mark: "☰"
+                                        tooltip: "Lista canale"
+                                        onActivated: playerState.channelListButton()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "livePreviousButton"
+                                        visible: playerState.channelCount > 1
+                                        mark: "⏮"
+                                        tooltip: "Canal anterior"
+                                        onActivated: playerState.previousButton()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "liveNextButton"
+                                        visible: playerState.channelCount > 1
+                                        mark: "⏭"
+                                        tooltip: "Canal următor"
+                                        onActivated: playerState.nextButton()
+                                    }
+                                    PlayerTitleButton {
+                                        objectName: "liveOptionsButton"
+                                        mark: "⚙"
+                                        tooltip: "Opțiuni / calitate"
+                                        onActivated: playerState.showPlayerOptions()
+                                    }
+                                    PlayerAspectRatioButton {
+                                        id: aspectButton
+                                        objectName: "liveAspectRatioButton"
+                                        services: root.services
+                                        iconColor: FixedColors.light(0.7)
+                                        host: playerState.sheetHost
+                                        onFormatChanged: playerState.redraw()
+                                    }
+                                }
                             }
                         }
                     }
@@ -200,6 +300,25 @@ FocusScope {
                         }
                     }
 
+                    // Layer 4, compact only: the round back button while the overlay is hidden.
+                    PlayerTitleButton {
+                        objectName: "liveCompactBack"
+                        x: 4
+                        y: 4
+                        visible: playerState.compactBackVisible
+                        mark: "←"
+                        tooltip: "Înapoi"
+                        markColor: FixedColors.onPicture
+                        Rectangle {
+                            anchors.fill: parent
+                            z: -1
+                            radius: width / 2
+                            color: FixedColors.shade(0.54)
+                        }
+                        onActivated: playerState.backButton()
+                    }
+
+                    // Layer 5: the media diagnostics once the player is initialised.
                     PlayerInfoOverlay {
                         objectName: "livePlayerInfo"
                         anchors.right: parent.right
@@ -280,6 +399,16 @@ FocusScope {
         anchors.fill: parent
         z: 10
         host: playerState.sheetHost
+    }
+
+    // The options menu's short messages, above the sheets; they take no focus.
+    TvSnackBar {
+        objectName: "livePlayerSnack"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 32
+        z: 15
+        bar: playerState.snackBar
     }
 
     // Catch-up bar and questions: the failed replay above the player, the stop question above

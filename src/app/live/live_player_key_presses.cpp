@@ -17,6 +17,12 @@ bool LivePlayerKeyPresses::feed(bool press, int key, int modifiers, bool autoRep
                         Qt::KeyboardModifiers(modifiers), autoRepeat);
 }
 
+void LivePlayerKeyPresses::focusLeft() {
+  m_tracker.reset();
+  m_okDownAt.reset();
+  m_backDownAt.reset();
+}
+
 LivePlayerKeyPresses::Hold LivePlayerKeyPresses::end(std::optional<std::int64_t>& downAt,
                                                      std::int64_t atMs) {
   const std::optional<std::int64_t> since = std::exchange(downAt, std::nullopt);

@@ -31,6 +31,9 @@ class LivePlayerKeyPresses {
   // The release ends the hold either way.
   Hold okReleased(std::int64_t atMs) { return end(m_okDownAt, atMs); }
   Hold backReleased(std::int64_t atMs) { return end(m_backDownAt, atMs); }
+  // The keys went elsewhere (a sheet took them): the holds end without releases, so the next
+  // press of a key whose release the sheet took is a press again.
+  void focusLeft();
 
  private:
   static Hold end(std::optional<std::int64_t>& downAt, std::int64_t atMs);

@@ -17,6 +17,7 @@
 #include "frame/catalogue/live_providers.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
+#include "frame/device/screen_brightness_control.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/parental/parental_providers.h"
 #include "frame/parental/parental_session.h"
@@ -37,6 +38,7 @@
 #include "live/live_epg_transparency_sheet.h"
 #include "live/live_sheet_opening.h"
 #include "live/player_info_overlay.h"
+#include "live/player_options_menu.h"
 #include "playback/app_video_controller.h"
 #include "playback/controllers/controller_steps.h"
 #include "playback/controllers/live_player_controller.h"
@@ -153,12 +155,14 @@ LivePlayerScreenViewModel::LivePlayerScreenViewModel(support::state::ProviderCon
   if (options.wallClock) m_wallClock = options.wallClock;
   if (options.steadyClock) m_steadyClock = options.steadyClock;
   attach();
+  m_gestures->setControl(container.read(frame::screenBrightnessProvider));
   guardPops();
 }
 
 void LivePlayerScreenViewModel::servicesArrived(support::state::ProviderContainer& container) {
   m_container = &container;
   m_epgBar->setContainer(container);
+  m_gestures->setControl(container.read(frame::screenBrightnessProvider));
   guardPops();
 }
 
@@ -191,10 +195,20 @@ void LivePlayerScreenViewModel::attach() {
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
       partTimers());
   m_epgBar = std::make_unique<PlayerEpgBar>(m_container, *m_wallClock, partTimers());
+  m_gestures = std::make_unique<MobileFullscreenGestureLayer>(nullptr, partTimers());
+  m_gestures->setOnTap([this] {
+    if (compact()) revealOverlayLevel1();
+  });
   makeCatchupParts();
   // The keys come back to the player once the last sheet has closed.
+  // A sheet takes them meanwhile, with the releases of the keys that opened it.
   connect(m_sheets.get(), &ui::TvSheetHost::changed, this, [this] {
-    if (m_sheets && !m_sheets->hasSheet()) refocusPlayerKeys();
+    if (!m_sheets) return;
+    if (m_sheets->hasSheet()) {
+      m_keys->focusLeft();
+    } else {
+      refocusPlayerKeys();
+    }
   });
   m_videoSize = std::make_unique<AppVideoSizeBinder>(
       [this](std::optional<QSizeF> size) { m_epgBar->setVideoSize(size); });
@@ -242,6 +256,7 @@ void LivePlayerScreenViewModel::rebuild() {
   syncArchivePanel();
   syncQuickListPanel();
   syncCatchupParts();
+  if (m_gestures) m_gestures->setEnabled(gestureLayerEnabled());
   emit changed();
 }
 
@@ -1036,6 +1051,37 @@ void LivePlayerScreenViewModel::shellSearch() { openQuickList(); }
 void LivePlayerScreenViewModel::backButton() { runDetached(handleBackDuringPlayback()); }
 void LivePlayerScreenViewModel::nextButton() { runDetached(zapByDelta(1)); }
 void LivePlayerScreenViewModel::previousButton() { runDetached(zapByDelta(-1)); }
+void LivePlayerScreenViewModel::channelListButton() { openQuickList(); }
+
+bool LivePlayerScreenViewModel::gestureLayerEnabled() const {
+  if (!compact() || !m_container || overlayVisible() || quickListVisible() ||
+      archivePanelVisible() || catchupStopConfirmVisible()) {
+    return false;
+  }
+  return m_container->read(frame::appPreferencesProvider).preferences.touchGesturesEnabled;
+}
+
+bool LivePlayerScreenViewModel::pullRevealEnabled() const {
+  const bool landscape = m_window && m_window->first > m_window->second;
+  return compact() && landscape && m_controller && m_controller->streams().size() >= 2 &&
+         !quickListVisible();
+}
+
+bool LivePlayerScreenViewModel::compactBackVisible() const {
+  return compact() && m_controller && !overlayVisible() && !quickListVisible() &&
+         !archivePanelVisible() && !catchupStopConfirmVisible();
+}
+
+bool LivePlayerScreenViewModel::guideEnabled() const {
+  return m_controller && m_controller->currentStream().has_value();
+}
+
+void LivePlayerScreenViewModel::guideButton() {
+  if (!guideEnabled()) return;
+  std::optional<data::LiveStream> stream = m_controller->currentListStream();
+  if (!stream) stream = m_controller->currentStream();
+  runDetached(openEpgGuide(*stream));
+}
 
 void LivePlayerScreenViewModel::seekCatchup(Duration by) {
   if (!m_controller) return;
@@ -1105,8 +1151,9 @@ void LivePlayerScreenViewModel::advanceCatchupOk() {
 }
 
 void LivePlayerScreenViewModel::refocusPlayerKeys() {
+  // A sheet opened meanwhile (an options entry's) keeps the keys.
   afterFrame([this] {
-    if (!m_overlay.panelOnTop()) emit focusKeysRequested();
+    if (!m_overlay.panelOnTop() && !(m_sheets && m_sheets->hasSheet())) emit focusKeysRequested();
   });
 }
 
@@ -1114,11 +1161,76 @@ bool LivePlayerScreenViewModel::keysTakeInitialFocus() const { return !m_overlay
 
 // Quick list, options, archive and catch-up ----------------------------------------------------
 
+PlayerMenuContext LivePlayerScreenViewModel::menuContext() const {
+  const auto [width, height] = m_window.value_or(std::make_pair(1280.0, 720.0));
+  return {m_container, m_sheets.get(), m_snack.get(), width, height};
+}
+
 void LivePlayerScreenViewModel::showPlayerOptions() {
+  // 1
+  if (!m_controller || gone() || m_options.visible()) return;
+  // 2
+  const std::shared_ptr<playback::LivePlayerController> controller = m_controller;
+  const std::optional<data::LiveStream> playing = controller->currentStream();
+  std::optional<data::LiveStream> stream = controller->currentListStream();
+  if (!stream) stream = playing;
+  // 3
+  PlayerOptionsMenu::Live live;
+  live.stream = stream;
+  live.channelGroup = controller->currentChannelGroup();
+  live.controller = controller->controller();
+  live.statsMonitor = m_statsMonitor.get();
+  live.qualityLabel = fromStd(controller->qualityLabel());
+  live.audioOnly = m_audioOnly;
+  live.diagnosticsShown = m_showStats;
+  const support::LifeToken::Watch alive = m_alive.watch();
+  auto whileShown = [this, alive](auto step) {
+    return [this, alive, step = std::move(step)](auto... args) {
+      if (alive.alive()) step(this, args...);
+    };
+  };
+  if (live.channelGroup) {
+    std::weak_ptr<playback::LivePlayerController> weak = controller;
+    live.onSwitchQuality = [weak](std::optional<catalogue::LiveQualityTier> tier) {
+      if (auto c = weak.lock()) runDetached(c->switchQuality(tier));
+    };
+  }
+  const bool bothStreams = stream && playing;
+  if (bothStreams && m_container &&
+      m_container->read(frame::liveChannelGroupServiceProvider)->hasArchiveForList(*stream)) {
+    live.onOpenArchive = whileShown([s = *stream](LivePlayerScreenViewModel* self) {
+      if (!self->m_container) return;
+      self->openArchive(self->m_container->read(frame::streamEpgGridProvider(s.streamId)), s);
+    });
+  }
+  if (bothStreams) {
+    live.onOpenGuide = whileShown(
+        [s = *stream](LivePlayerScreenViewModel* self) { runDetached(self->openEpgGuide(s)); });
+  }
+  live.onOpenChannelList =
+      whileShown([](LivePlayerScreenViewModel* self) { self->openQuickList(); });
+  live.onEditGuideTransparency =
+      whileShown([](LivePlayerScreenViewModel* self) { self->openEpgTransparencyEditor(); });
+  live.onToggleAudioOnly =
+      whileShown([](LivePlayerScreenViewModel* self) { self->toggleAudioOnly(); });
+  live.onDiagnosticsChanged =
+      whileShown([](LivePlayerScreenViewModel* self, bool on) { self->setShowStats(on); });
+  // The overlay comes back at level 1, unless the chosen entry opened a panel or a sheet of
+  // its own (the quick list, the guide transparency editor with its level 2), which leads on.
+  live.onClosed = whileShown([](LivePlayerScreenViewModel* self) {
+    self->m_options.closed();
+    if (!self->m_overlay.panelOnTop() && !self->m_sheets->hasSheet()) self->revealOverlayLevel1();
+    self->rebuild();
+    self->refocusPlayerKeys();
+  });
   m_options.show();
   rebuild();
-  // Until the options menu has its entries, its key opens the guide transparency sheet.
-  if (m_controller && !m_sheets->hasSheet()) openEpgTransparencyEditor();
+  runDetached(PlayerOptionsMenu::showLive(menuContext(), std::move(live)));
+}
+
+void LivePlayerScreenViewModel::toggleAudioOnly() {
+  m_audioOnly = !m_audioOnly;
+  rebuild();
 }
 
 void LivePlayerScreenViewModel::openArchiveEpgPanel() {
@@ -1852,18 +1964,41 @@ QString LivePlayerScreenViewModel::overlayTitle() const {
 
 QString LivePlayerScreenViewModel::numericText() const { return m_zapper.numberText(); }
 
+bool LivePlayerScreenViewModel::videoHiddenByList() const {
+  const bool portrait = m_window && m_window->first <= m_window->second;
+  return compact() && quickListVisible() && portrait;
+}
+
 LivePlayerScreenViewModel::VideoLayer LivePlayerScreenViewModel::videoState() const {
+  // The first rule that holds.
   if (!m_controller) return VideoLayer::Spinner;
   const auto& player = m_controller->controller();
+  const bool loading = m_controller->isLoading();
+  const bool started = m_controller->isReady();
+  const bool failed = m_controller->errorMessage().has_value();
   if (player) {
     const auto value = player->value();
-    // libmpv decodes no picture until a surface is bound, so the surface is shown as soon as
-    // there is a player, also while its channel is still loading.
-    if (!value.hasError) return VideoLayer::Video;
+    const bool surfaceReady =
+        !value.hasError && value.isInitialized && (started || value.isPlaying || !loading);
+    // A failed start's player is neither loading nor playing: its error text wins over it.
+    if ((surfaceReady || (started && !loading)) && !videoHiddenByList() &&
+        (!failed || value.isPlaying)) {
+      return m_audioOnly ? VideoLayer::AudioOnly : VideoLayer::Video;
+    }
   }
-  if (m_controller->errorMessage()) return VideoLayer::Error;
-  if (!player) return m_hasStartedOnce ? VideoLayer::Black : VideoLayer::Spinner;
+  if (failed) return VideoLayer::Error;
+  if (!player || (compact() && loading)) {
+    return m_hasStartedOnce ? VideoLayer::Black : VideoLayer::Spinner;
+  }
   return VideoLayer::Black;
+}
+
+bool LivePlayerScreenViewModel::surfaceBound() const {
+  if (!m_controller || m_audioOnly || videoHiddenByList()) return false;
+  const auto& player = m_controller->controller();
+  // libmpv decodes no picture until a surface is bound: a player without an error keeps its
+  // surface while its channel still loads, under whatever the layer shows over it.
+  return player && !player->value().hasError;
 }
 
 QString LivePlayerScreenViewModel::errorText() const {

@@ -34,8 +34,10 @@
 #include "live/live_player_options_menu.h"
 #include "live/live_player_overlay.h"
 #include "live/live_quick_list.h"
+#include "live/mobile_fullscreen_gesture_layer.h"
 #include "live/player_archive_epg_overlay.h"
 #include "live/player_epg_bar.h"
+#include "live/player_menu_context.h"
 #include "live/player_quick_list_overlay.h"
 #include "playback/controllers/controller_runtime.h"
 #include "playback/surfaces/player_stats_snapshot.h"
@@ -43,6 +45,7 @@
 #include "support/coro/life_token.h"
 #include "support/state/async_value.h"
 #include "support/state/subscription.h"
+#include "ui/controls/snack_bar.h"
 #include "ui/controls/tv_sheet_host.h"
 #include "ui/keys/key_phase_tracker.h"
 
@@ -87,6 +90,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(
       tarvio::live::LivePlayerScreenViewModel::VideoLayer videoState READ videoState NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  // Whether the picture's surface is bound (also under the spinner or black while it loads).
+  Q_PROPERTY(bool surfaceBound READ surfaceBound NOTIFY changed)
   Q_PROPERTY(QString videoKey READ videoKey NOTIFY changed)
   Q_PROPERTY(tarvio::playback::VideoSurfaceSource* videoSource READ videoSource NOTIFY changed)
   Q_PROPERTY(QString aspectRatioMode READ aspectRatioMode NOTIFY changed)
@@ -125,11 +130,21 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::live::CatchupPlaybackErrorOverlay* catchupError READ catchupError CONSTANT)
   // A catch-up start failed: the error overlay holds the keys until the viewer leaves it.
   Q_PROPERTY(bool catchupErrorShown READ catchupErrorShown NOTIFY changed)
+  // The options menu: sound only, and its short messages.
+  Q_PROPERTY(bool audioOnly READ audioOnly NOTIFY changed)
+  // The title row's guide button: only while a stream plays.
+  Q_PROPERTY(bool guideEnabled READ guideEnabled NOTIFY changed)
+  // Compact only: the brightness gesture over the picture, the pull-down that opens the quick
+  // list (landscape), and the round back button while the overlay is hidden.
+  Q_PROPERTY(tarvio::live::MobileFullscreenGestureLayer* gestureLayer READ gestureLayer CONSTANT)
+  Q_PROPERTY(bool pullRevealEnabled READ pullRevealEnabled NOTIFY changed)
+  Q_PROPERTY(bool compactBackVisible READ compactBackVisible NOTIFY changed)
+  Q_PROPERTY(tarvio::ui::SnackBar* snackBar READ snackBar CONSTANT)
 
  public:
-  // The picture (bound while its channel still loads), the spinner until the first start, the
-  // error, or black.
-  enum class VideoLayer { Video, Spinner, Error, Black };
+  // What shows over the black: the picture, the sound-only symbol, the spinner (before the first
+  // start), the error, or nothing.
+  enum class VideoLayer { Video, AudioOnly, Spinner, Error, Black };
   Q_ENUM(VideoLayer)
 
   using Duration = std::chrono::milliseconds;
@@ -193,6 +208,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void redraw() { rebuild(); }
   Q_INVOKABLE void nextButton();
   Q_INVOKABLE void previousButton();
+  Q_INVOKABLE void guideButton();
+  Q_INVOKABLE void channelListButton();
 
   QCoro::Task<void> zapByDelta(int delta);
   void appendNumericDigit(int digit);
@@ -235,9 +252,9 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   PlayerQuickListOverlay* quickListPanel() const { return m_quickListPanel.data(); }
   QString quickListKey() const;
 
-  // The options, archive and catch-up steps: the flags and overlay states that the key and Back
-  // rules read.
-  void showPlayerOptions();
+  // "Opțiuni player" over the player (the menu key and the title row's button).
+  Q_INVOKABLE void showPlayerOptions();
+  Q_INVOKABLE void toggleAudioOnly();
   void openArchiveEpgPanel();
   void closeArchiveEpgPanel();
   // Catch-up bar and questions
@@ -277,6 +294,9 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   bool hasController() const { return m_controller != nullptr; }
   bool catchupMode() const;
   VideoLayer videoState() const;
+  bool surfaceBound() const;
+  // Compact portrait with the quick list open.
+  bool videoHiddenByList() const;
   QString errorText() const;
   QString videoKey() const;
   playback::VideoSurfaceSource* videoSource() const;
@@ -298,6 +318,15 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   CatchupPlaybackErrorOverlay* catchupError() const { return m_catchupError.get(); }
   bool catchupErrorShown() const { return catchupFailed(); }
   bool optionsVisible() const { return m_options.visible(); }
+  bool audioOnly() const { return m_audioOnly; }
+  bool guideEnabled() const;
+  MobileFullscreenGestureLayer* gestureLayer() const { return m_gestures.get(); }
+  bool gestureLayerEnabled() const;
+  bool pullRevealEnabled() const;
+  bool compactBackVisible() const;
+  ui::SnackBar* snackBar() const { return m_snack.get(); }
+  // Where the options menu and its sheets show.
+  PlayerMenuContext menuContext() const;
   bool keysTakeInitialFocus() const;
   QString keysFocusLabel() const { return QStringLiteral("live_player_keys"); }
   bool exiting() const { return m_exiting; }
@@ -435,6 +464,9 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::unique_ptr<AppVideoSizeBinder> m_videoSize;
   std::pair<std::int64_t, std::int64_t> m_epgBarStreams{-1, -1};
   bool m_showStats = false;
+  bool m_audioOnly = false;
+  std::unique_ptr<MobileFullscreenGestureLayer> m_gestures;
+  std::unique_ptr<ui::SnackBar> m_snack = std::make_unique<ui::SnackBar>();
   // The parts run on the screen's timers and redraw it.
   OneShotTimers partTimers() {
     return [this](Duration after, std::function<void()> action) {

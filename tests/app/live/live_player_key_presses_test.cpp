@@ -74,5 +74,18 @@ TEST_F(LivePlayerKeyPressesTest, AReleaseWithoutItsPressIsNoHoldAndEndsIt) {
   EXPECT_EQ(keys.okReleased(2100), Hold::none) << "a release ends its hold";
 }
 
+// A sheet that opened on a press takes its release: the next press is a press again.
+TEST_F(LivePlayerKeyPressesTest, APressAfterTheFocusLeftDuringItsHoldIsAPressAgain) {
+  keys.okPressed(0);
+  keys.feed(true, Qt::Key_Menu, 0, false);
+  keys.focusLeft();
+  advance(500ms);
+  keys.feed(true, Qt::Key_Menu, 0, false);
+  ASSERT_EQ(strokes.size(), 2u);
+  EXPECT_EQ(strokes[0].phase, KeyPhase::press);
+  EXPECT_EQ(strokes[1].phase, KeyPhase::press);
+  EXPECT_EQ(keys.okReleased(600), Hold::none) << "the hold of OK ended with the focus";
+}
+
 }  // namespace
 }  // namespace tarvio::live

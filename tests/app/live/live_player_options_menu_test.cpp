@@ -5,12 +5,13 @@
 namespace tarvio::live {
 namespace {
 
-// Today the options menu is whether it was asked for; its entries come next.
-TEST(LivePlayerOptionsMenuTest, HiddenUntilAskedFor) {
+TEST(LivePlayerOptionsMenuTest, OpenFromTheAskUntilClosed) {
   LivePlayerOptionsMenu menu;
   EXPECT_FALSE(menu.visible());
   menu.show();
   EXPECT_TRUE(menu.visible());
+  menu.closed();
+  EXPECT_FALSE(menu.visible());
 }
 
 }  // namespace

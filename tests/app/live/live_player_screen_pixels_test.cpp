@@ -246,6 +246,31 @@ TEST_F(LivePlayerScreenPixels, TheGuideBarsBackdropBlendsBlackOverTheChannel) {
   EXPECT_FALSE(test::nearColour(pixel(), QColor(191, 0, 0), 16)) << "an empty view fails the check";
 }
 
+// The options panel dims the picture lightly and covers it at the top centre; Escape gives the
+// picture back.
+TEST_F(LivePlayerScreenPixels, TheMenuKeyDimsThePictureAndShowsThePanelAtTheTopCentre) {
+  openPlayer({channel(1), channel(2)});
+  ASSERT_TRUE(waitForCentre(kRed));
+  ASSERT_TRUE(test::waitUntil([&] { return test::activeFocusName(*window) == "live_player_keys"; },
+                              kWaitMs));
+  const QPoint side(8, window->height() / 2);
+  const QPoint panel(window->width() / 2, 24);
+  const auto pixel = [&](QPoint at) { return window->grabWindow().pixelColor(at); };
+  test::pressKey(*window, Qt::Key_Menu);
+  ASSERT_TRUE(
+      test::waitUntil([&] { return test::activeFocusName(*window) == "playerOption0"; }, kWaitMs));
+  // Black at 22 % over red at the side; the panel's own colour, neither red nor dimmed red, in it.
+  EXPECT_TRUE(test::waitUntil([&] { return test::nearColour(pixel(side), QColor(199, 0, 0), 16); },
+                              kWaitMs))
+      << pixel(side).name().toStdString();
+  EXPECT_FALSE(test::nearColour(pixel(panel), kRed, 60)) << pixel(panel).name().toStdString();
+  EXPECT_FALSE(test::nearColour(pixel(panel), QColor(199, 0, 0), 60));
+  test::pressKey(*window, Qt::Key_Escape);
+  EXPECT_TRUE(test::waitUntil([&] { return test::nearColour(pixel(side), kRed, 16); }, kWaitMs))
+      << "the dim goes with the panel: " << pixel(side).name().toStdString();
+  EXPECT_EQ(router->location(), "/player");
+}
+
 // Guide and archive panel
 TEST_F(LivePlayerScreenPixels, LeftDimsThePictureAndShowsThePanelWithTheProgrammeOnAirFocused) {
   test_panel::GuidePanel guide(fixture.panel);

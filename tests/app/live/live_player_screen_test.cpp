@@ -12,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "app/catalogue/live_rules_fixture.h"
 #include "app/frame/frame_test_fixture.h"
@@ -20,6 +21,7 @@
 #include "fake_player.h"
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
+#include "frame/device/screen_brightness_control.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/app_routes.h"
@@ -31,6 +33,7 @@
 #include "live/live_player_screen_view_model.h"
 #include "live/player_archive_epg_overlay.h"
 #include "live/player_aspect_ratio_button.h"
+#include "live/player_options_sheet.h"
 #include "playback/controllers/live_player_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
@@ -146,6 +149,10 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
 
   QString text(const char* name) const {
     auto* item = root->findChild<QQuickItem*>(QString::fromLatin1(name));
+    if (!item) {
+      const auto items = test::visualItemsNamed(root.get(), QString::fromLatin1(name));
+      if (!items.isEmpty()) item = items.front();
+    }
     return item ? item->property("text").toString() : QStringLiteral("<none>");
   }
   // Drives the clock until the item shows (the guide comes over loopback); false after 5 s.
@@ -164,6 +171,23 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     advance(100ms);
   }
   QString title() const { return text("liveOverlayTitle"); }
+  // The menu key, then Down to the entry and OK.
+  void openOption(const QString& label) {
+    key(Qt::Key_Menu);
+    auto* state = root->findChild<LivePlayerScreenViewModel*>();
+    auto* panel = qobject_cast<PlayerOptionsSheet*>(state->sheetHost()->topContent());
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(test::activeFocusName(*window), "playerOption0");
+    int row = 0;
+    while (row < static_cast<int>(panel->items().size()) &&
+           panel->items()[static_cast<std::size_t>(row)].label != label) {
+      ++row;
+    }
+    ASSERT_LT(row, static_cast<int>(panel->items().size())) << label.toStdString();
+    for (int i = 0; i < row; ++i) key(Qt::Key_Down);
+    ASSERT_EQ(test::activeFocusName(*window), QStringLiteral("playerOption%1").arg(row));
+    key(Qt::Key_Return);
+  }
   static QString nameOf(const data::LiveStream& s) { return QString::fromStdString(s.name); }
 
   // The guide is placed around the wall clock, so every channel has a programme on air.
@@ -277,6 +301,67 @@ TEST_F(LivePlayerScreenTest, PageKeysZapAsTheArrowsDo) {
   EXPECT_EQ(router->location(), "/player");
 }
 
+// The title row: the list and zap buttons only with more than one channel; the options button
+// always.
+TEST_F(LivePlayerScreenTest, TheTitleRowOffersTheListAndZapButtonsOnlyForSeveralChannels) {
+  for (const std::size_t count : {std::size_t{1}, std::size_t{3}}) {
+    SCOPED_TRACE(count);
+    openPlayerOn(std::vector<data::LiveStream>(streams.begin(), streams.begin() + count));
+    ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+    auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+    screenState->revealOverlayLevel1();
+    advance(100ms);
+    for (const char* name : {"liveChannelListButton", "livePreviousButton", "liveNextButton"}) {
+      EXPECT_EQ(shown(name), count > 1) << name;
+    }
+    for (const char* name : {"liveTitleBack", "liveGuideButton", "liveAudioOnlyButton",
+                             "liveOptionsButton", "liveAspectRatioButton"}) {
+      EXPECT_TRUE(shown(name)) << name;
+    }
+    EXPECT_FALSE(shown("liveCompactBack")) << "1280 wide";
+    root.reset();
+    window.reset();
+    timeline.settle();
+  }
+}
+
+// A compact window with the overlay hidden: a drag below the top band sets the brightness and
+// shows it; a pull down from the top opens the quick list.
+TEST_F(LivePlayerScreenTest, CompactDragsSetTheBrightnessAndAPullFromTheTopOpensTheList) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  window->resize(800, 450);
+  root->setSize({800, 450});
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  key(Qt::Key_Return);
+  key(Qt::Key_Return);
+  advance(200ms);
+  ASSERT_TRUE(screenState->compact());
+  ASSERT_FALSE(screenState->overlayVisible());
+  ASSERT_TRUE(screenState->gestureLayer()->enabled());
+  EXPECT_TRUE(shown("liveCompactBack"));
+  auto brightness = container->read(frame::screenBrightnessProvider);
+  brightness->setBrightness(0.2);
+  QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(400, 300));
+  for (int y = 290; y >= 160; y -= 10) QTest::mouseMove(window.get(), QPoint(400, y));
+  QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(400, 160));
+  advance(50ms);
+  // 140 up from 0.2.
+  EXPECT_NEAR(brightness->brightness(), 0.7, 1e-6);
+  EXPECT_TRUE(shown("brightnessIndicator"));
+  EXPECT_EQ(text("brightnessLevel"), "70%");
+  advance(1s);
+  EXPECT_FALSE(shown("brightnessIndicator"));
+  EXPECT_FALSE(screenState->quickListVisible());
+
+  QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(400, 10));
+  for (int y = 20; y <= 60; y += 10) QTest::mouseMove(window.get(), QPoint(400, y));
+  QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(400, 60));
+  advance(100ms);
+  EXPECT_TRUE(screenState->quickListVisible());
+  EXPECT_NEAR(brightness->brightness(), 0.7, 1e-6) << "the pull is no drag";
+}
+
 TEST_F(LivePlayerScreenTest, AOneChannelSessionIsNeverReopenedByAZap) {
   openPlayerOn({streams[3]});
   ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
@@ -328,8 +413,8 @@ TEST_F(LivePlayerScreenTest, GuideBarDetailsAndTheTransparencySheetWithKeys) {
   };
   EXPECT_DOUBLE_EQ(backdrop(), 0.25);
 
-  // The menu key opens the sheet on the details row; the bar stays behind it.
-  key(Qt::Key_Menu);
+  // The options' entry opens the sheet on the details row; the bar stays behind it.
+  openOption("Transparență bare EPG");
   EXPECT_EQ(test::activeFocusName(*window), "transparencyDetailsRow");
   EXPECT_TRUE(shown("liveEpgBar"));
   EXPECT_EQ(screenState->overlayLevel(), 2);
@@ -384,6 +469,53 @@ TEST_F(LivePlayerScreenTest, ThePicturePickerTakesTheFocusWithDownAndOkStores) {
   EXPECT_EQ(screenState->aspectRatioMode(), QStringLiteral("ratio4x3")) << "the picture follows";
   EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
   EXPECT_EQ(router->location(), "/player");
+}
+
+TEST_F(LivePlayerScreenTest, TheMenuKeyOpensTheOptionsOnTheFirstEntryAndEscapeBringsLevelOne) {
+  openPlayer();
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
+  key(Qt::Key_Return);
+  key(Qt::Key_Return);
+  EXPECT_FALSE(screenState->overlayVisible());
+  key(Qt::Key_Menu);
+  EXPECT_TRUE(shown("playerOptionsPanel"));
+  EXPECT_EQ(text("playerOptionsTitle"), "Opțiuni player");
+  EXPECT_EQ(test::activeFocusName(*window), "playerOption0") << "the first entry";
+  key(Qt::Key_Up);
+  EXPECT_EQ(test::activeFocusName(*window), "playerOption0") << "nothing above it";
+  key(Qt::Key_Down);
+  EXPECT_EQ(test::activeFocusName(*window), "playerOption1");
+  key(Qt::Key_Escape);
+  advance(200ms);
+  EXPECT_FALSE(shown("playerOptionsPanel"));
+  EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
+  EXPECT_EQ(router->location(), "/player") << "the panel's Back is not the page's";
+  EXPECT_TRUE(screenState->overlayVisible());
+  EXPECT_EQ(screenState->overlayLevel(), 1);
+
+  // The title row's button opens it too; an entry that opens a sheet of its own leads on.
+  auto* button = root->findChild<QQuickItem*>(QStringLiteral("liveOptionsButton"));
+  ASSERT_TRUE(button);
+  QMetaObject::invokeMethod(button, "activated");
+  advance(100ms);
+  EXPECT_EQ(test::activeFocusName(*window), "playerOption0");
+  key(Qt::Key_Escape);
+  advance(100ms);
+  ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
+  ASSERT_FALSE(screenState->optionsVisible());
+  openOption("HDR");
+  advance(100ms);
+  EXPECT_EQ(text("playerChoiceTitle"), "HDR");
+  EXPECT_EQ(test::activeFocusName(*window), "playerChoiceRow0") << "the stored mode";
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  ASSERT_TRUE(frame::test::FrameFixture::waitFor([this] {
+    return container->read(frame::tvSettingsProvider).settings.hdrMode ==
+           data::HdrPlaybackMode::off;
+  }));
+  advance(200ms);
+  EXPECT_EQ(test::activeFocusName(*window), "live_player_keys");
 }
 
 // Guide and archive panel

@@ -20,6 +20,7 @@
 #include "fake_timeline.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/device/device_info_providers.h"
+#include "frame/device/screen_brightness_control.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/parental/parental_providers.h"
 #include "frame/parental/request_adult_access.h"
@@ -37,6 +38,7 @@
 #include "live/archive_epg_sheet.h"
 #include "live/epg_grid_sheet.h"
 #include "live/epg_grid_sheet_growing_host.h"
+#include "live/player_options_sheet.h"
 #include "live/player_quick_list_overlay.h"
 #include "playback/controllers/controller_steps.h"
 #include "playback/controllers/live_player_controller.h"
@@ -953,6 +955,73 @@ TEST_F(LivePlayerScreenViewModelTest, OverlayLevelsAndTheirAutoHide) {
   EXPECT_EQ(screen->overlayLevel(), 1);
 }
 
+// The options panel's entries reach the screen; closing it brings the overlay back at level 1.
+TEST_F(LivePlayerScreenViewModelTest, TheMenuKeyOpensTheOptionsWhoseEntriesActOnTheScreen) {
+  overlayTimeout = data::OverlayTimeout::never;
+  open(channels(3), 0);
+  const auto panel = [this] {
+    return qobject_cast<PlayerOptionsSheet*>(screen->sheetHost()->topContent());
+  };
+  const auto choose = [&](const char* label) {
+    QStringList labels;
+    for (const auto& item : panel()->items()) labels << item.label;
+    const auto row = labels.indexOf(QString::fromUtf8(label));
+    ASSERT_GE(row, 0) << label;
+    screen->sheetHost()->finish(screen->sheetHost()->topId(), static_cast<int>(row));
+    advance(50ms);
+  };
+  struct Case {
+    const char* label;
+    std::function<bool()> happened;
+  };
+  const Case cases[] = {
+      {"Media Diagnostics", [this] { return screen->showStats(); }},
+      {"Ascunde Media Diagnostics", [this] { return !screen->showStats(); }},
+      {"Doar audio", [this] { return screen->audioOnly(); }},
+      {"Afișare video", [this] { return !screen->audioOnly(); }},
+      {"Audio Tracks",
+       [this] {
+         return screen->snackBar()->text() == "Audio tracks: indisponibil pe această platformă";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    tap(Qt::Key_Menu);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(screen->optionsVisible());
+    choose(c.label);
+    EXPECT_TRUE(c.happened());
+    EXPECT_FALSE(screen->optionsVisible());
+    EXPECT_TRUE(screen->overlayVisible());
+    EXPECT_EQ(screen->overlayLevel(), 1);
+  }
+  // One panel at a time; dismissed, it runs nothing and the overlay returns at level 1.
+  tap(Qt::Key_Return);
+  tap(Qt::Key_Return);
+  EXPECT_FALSE(screen->overlayVisible());
+  tap(Qt::Key_Menu);
+  screen->showPlayerOptions();
+  EXPECT_EQ(screen->sheetHost()->count(), 1u);
+  screen->sheetHost()->closeTop();
+  advance(50ms);
+  EXPECT_FALSE(screen->sheetHost()->hasSheet());
+  EXPECT_EQ(screen->overlayLevel(), 1);
+  EXPECT_FALSE(screen->showStats());
+  // The guide transparency entry leads on with its sheet over level 2; closing it gives level 1.
+  tap(Qt::Key_Menu);
+  choose("Transparență bare EPG");
+  EXPECT_EQ(screen->sheetHost()->count(), 1u);
+  EXPECT_EQ(panel(), nullptr);
+  EXPECT_EQ(screen->overlayLevel(), 2);
+  screen->sheetHost()->closeTop();
+  advance(50ms);
+  EXPECT_EQ(screen->overlayLevel(), 1);
+  // The list entry opens the quick list.
+  tap(Qt::Key_Menu);
+  choose("Lista canale (OK)");
+  EXPECT_TRUE(screen->quickListVisible());
+}
+
 TEST_F(LivePlayerScreenViewModelTest, TheArchivePanelSwallowsKeysAndBackspaceClosesIt) {
   open(channels(3), 0);
   tap(Qt::Key_Left);
@@ -1031,6 +1100,51 @@ TEST_F(LivePlayerScreenViewModelTest, APopFromTheShellGoesThroughThePlayersGuard
   QLocale::setDefault(QLocale::c());  // the app set it for its UI language
 }
 
+// A start that fails with the player still there: the error text shows, not the surface.
+TEST_F(LivePlayerScreenViewModelTest, AFailedStartShowsItsErrorInsteadOfThePicture) {
+  players.script = [](const QString&) {
+    playback::testing::FakePlayerScript script;
+    script.opensAfterMs.reset();
+    return script;
+  };
+  open(channels(2), 0, false);
+  QElapsedTimer real;
+  real.start();
+  while (!screen->controller()->errorMessage() && real.elapsed() < 10000) advance(500ms);
+  ASSERT_TRUE(screen->controller()->errorMessage());
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::Error);
+  EXPECT_FALSE(screen->errorText().isEmpty());
+  players.script = {};
+}
+
+// The sound-only switch replaces the picture by its symbol; the diagnostics wait for an
+// initialised player and show dashes until the first measurement.
+TEST_F(LivePlayerScreenViewModelTest, SoundOnlyAndTheDiagnosticsFollowThePlayer) {
+  players.openDelay = [](const QString&) { return 2000ms; };
+  open(channels(2), 0, false);
+  screen->setShowStats(true);
+  advance(100ms);
+  EXPECT_FALSE(screen->statsVisible()) << "no player yet";
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::Spinner)
+      << "before the first start";
+  QElapsedTimer real;
+  real.start();
+  while (!(screen->controller() && screen->controller()->isReady()) && real.elapsed() < 5000) {
+    advance(50ms);
+  }
+  ASSERT_TRUE(screen->statsVisible());
+  EXPECT_FALSE(screen->statsLines().isEmpty());
+  EXPECT_TRUE(screen->statsLines().join('\n').contains(QStringLiteral("\u2014")));
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::Video);
+  EXPECT_TRUE(screen->surfaceBound());
+  screen->toggleAudioOnly();
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::AudioOnly);
+  EXPECT_FALSE(screen->surfaceBound());
+  screen->toggleAudioOnly();
+  EXPECT_EQ(screen->videoState(), LivePlayerScreenViewModel::VideoLayer::Video);
+  players.openDelay = {};
+}
+
 // Window changes on a desktop and on a Fire TV (which is never compact): each step changes the
 // window of one open player and names what follows after the next frame.
 class LivePlayerScreenWindowTest : public LivePlayerScreenViewModelTest,
@@ -1043,6 +1157,80 @@ class LivePlayerScreenWindowTest : public LivePlayerScreenViewModelTest,
         [flag](support::state::Ref&) -> QCoro::Task<bool> { co_return flag; }));
   }
 };
+
+// The compact controls: the round back button and the brightness gesture while the overlay is
+// hidden, the pull-down in landscape while the list is closed; none from 900 up or on a Fire TV.
+TEST_P(LivePlayerScreenWindowTest, CompactControlsFollowTheWindowTheOverlayAndThePanels) {
+  overlayTimeout = data::OverlayTimeout::sec5;
+  ui::MobilePlayerImmersive::leave();
+  open(channels(3), 0);
+  advance(6s);
+  ASSERT_FALSE(screen->overlayVisible());
+  struct Step {
+    const char* name;
+    double width, height;
+    std::function<void()> then;
+    bool back, gestures, pull;  // when compact on this device
+  };
+  const Step steps[] = {
+      {"1000 wide", 1000, 600, [] {}, false, false, false},
+      {"800 wide, the overlay hidden", 800, 450, [] {}, true, true, true},
+      {"the overlay shown", 800, 450, [this] { screen->revealOverlayLevel1(); }, false, false,
+       true},
+      {"the quick list open", 800, 450, [this] { screen->openQuickList(); }, false, false, false},
+      {"portrait without the list", 450, 800,
+       [this] {
+         screen->closeQuickList();
+         advance(6s);
+       },
+       true, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    screen->windowChanged(step.width, step.height);
+    step.then();
+    advance(100ms);
+    const bool compact = screen->compact();
+    EXPECT_EQ(compact, step.width < 900 && !fireTv());
+    EXPECT_EQ(screen->compactBackVisible(), compact && step.back);
+    EXPECT_EQ(screen->gestureLayer()->enabled(), compact && step.gestures);
+    EXPECT_EQ(screen->pullRevealEnabled(), compact && step.pull);
+  }
+  if (fireTv()) return;
+  // A tap shows level 1; a drag sets the program's brightness, which dims the picture.
+  screen->gestureLayer()->dragStep(-56);
+  EXPECT_NEAR(container->read(frame::screenBrightnessProvider)->brightness(), 1.0, 1e-9);
+  container->read(frame::screenBrightnessProvider)->setBrightness(0.5);
+  advance(1s);
+  screen->gestureLayer()->dragStep(-56);
+  EXPECT_NEAR(screen->gestureLayer()->brightness(), 0.7, 1e-9);
+  screen->gestureLayer()->tap();
+  EXPECT_TRUE(screen->overlayVisible());
+  EXPECT_EQ(screen->overlayLevel(), 1);
+  EXPECT_FALSE(screen->gestureLayer()->enabled());
+  // With the touch gestures off, the layer stays off.
+  auto prefs = container->read(frame::appPreferencesProvider).preferences;
+  prefs.touchGesturesEnabled = false;
+  blockingWait(container->notifier(frame::appPreferencesProvider).update(prefs));
+  advance(6s);
+  ASSERT_FALSE(screen->overlayVisible());
+  EXPECT_TRUE(screen->compactBackVisible());
+  EXPECT_FALSE(screen->gestureLayer()->enabled());
+}
+
+// In compact portrait the open list hides the picture.
+TEST_P(LivePlayerScreenWindowTest, TheListHidesThePictureOnlyInCompactPortrait) {
+  open(channels(3), 0);
+  screen->openQuickList();
+  for (const auto& [width, height] : {std::pair{450.0, 800.0}, std::pair{800.0, 450.0}}) {
+    screen->windowChanged(width, height);
+    advance(100ms);
+    const bool hidden = !fireTv() && width < height;
+    EXPECT_EQ(screen->videoHiddenByList(), hidden) << width;
+    EXPECT_EQ(screen->surfaceBound(), !hidden) << width;
+    EXPECT_EQ(screen->videoState() == LivePlayerScreenViewModel::VideoLayer::Video, !hidden);
+  }
+}
 
 TEST_P(LivePlayerScreenWindowTest, NarrowWindowsAreCompactAndFollowTheOrientation) {
   struct Step {
