@@ -1238,10 +1238,11 @@ void LivePlayerScreenViewModel::openArchiveEpgPanel() {
   runDetached(showArchiveEpgPanel());
 }
 
-void LivePlayerScreenViewModel::closeArchiveEpgPanel() {
+void LivePlayerScreenViewModel::closeArchiveEpgPanel(bool byBack) {
   if (!archivePanelVisible()) return;
-  // The shell's Back that closed the panel comes again as a refused pop.
-  m_suppressNextPop = true;
+  // The shell's Back that closed the panel comes again as a refused pop; a chosen programme
+  // sends none, and the viewer's next Back must act.
+  if (byBack) m_suppressNextPop = true;
   m_overlay.close();
   dropArchivePanel();
   revealOverlayLevel1();
@@ -1912,7 +1913,7 @@ void LivePlayerScreenViewModel::syncArchivePanel() {
     const data::LiveStream archive = options.inputs.archiveStream;
     options.onReplay = [this, alive, archive](const data::EpgEntry& e) {
       if (!alive.alive()) return;
-      playCatchupFrom(archive, e, [this] { closeArchiveEpgPanel(); });
+      playCatchupFrom(archive, e, [this] { closeArchiveEpgPanel(false); });
     };
   }
   m_archivePanel = new PlayerArchiveEpgOverlay(std::move(options), this);

@@ -256,7 +256,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void showPlayerOptions();
   Q_INVOKABLE void toggleAudioOnly();
   void openArchiveEpgPanel();
-  void closeArchiveEpgPanel();
+  // `byBack`: a Back closed it, whose shell pop comes again as a refused one and is swallowed.
+  void closeArchiveEpgPanel(bool byBack = true);
   // Catch-up bar and questions
   void confirmStopCatchup();
   void openCatchupStopConfirm();

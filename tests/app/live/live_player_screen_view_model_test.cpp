@@ -785,6 +785,10 @@ TEST_F(LivePlayerArchivePanelTest, OkOnAPastRowClosesThePanelAndReplaysItWithinT
   EXPECT_TRUE(players.opened.back()->uri.contains("timeshift"))
       << players.opened.back()->uri.toStdString();
   EXPECT_TRUE(screen->catchupBarVisible());
+  // No Back closed the panel, so none is swallowed: the viewer's first Back asks.
+  EXPECT_FALSE(screen->suppressNextPop());
+  screen->popRefused();
+  EXPECT_TRUE(screen->catchupStopConfirmVisible());
 }
 
 TEST_F(LivePlayerScreenViewModelTest, ExitStoresThePositionStopsAndAsksForTheReturnFocus) {
