@@ -328,7 +328,8 @@ int main(int argc, char** argv) {
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
        "parental-settings, radio-bar, radio, radio-countries, radio-genres, radio-sort, "
        "radio-overlay, "
-       "offline-downloads, backup, guide-grid, archive-sheet, sport, settings or a settings section "
+       "offline-downloads, backup, guide-grid, archive-sheet, sport, settings or a settings "
+       "section "
        "(language-grid, "
        "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
