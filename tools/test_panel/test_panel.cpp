@@ -379,6 +379,7 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
       sendText(res, 503, "released");
       return;
     }
+    if (fault->held && !waitOrStop(std::nullopt)) return;
   }
 
   if (fault && fault->hugeBytes > 0) {
