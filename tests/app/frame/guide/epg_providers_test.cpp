@@ -332,4 +332,6 @@ TEST(EpgProviders, APassDroppedByARefreshedSessionIsAskedAgainOnItsNewRepository
   ASSERT_TRUE(FrameFixture::waitFor([&] { return s.c->read(epgRepositoryProvider) != restored; }));
   EXPECT_TRUE(FrameFixture::waitFor([&] { return s.epg().state().nowByStream.size() == 4; }, 5000))
       << s.epg().state().nowByStream.size();
+  // The restore's probes of the backend end with the container.
+  EXPECT_TRUE(FrameFixture::endAndSettle(s.c));
 }
