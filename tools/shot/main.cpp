@@ -6,7 +6,8 @@
 //        [--control NAME] [--hero series|movie] [--settle MS] [--size WxH] [--frames N] --out PNG
 //   shot FILE.qml|qrc:/… --out PNG [--size WxH] [--frames N]
 //   shot --signed-in [--route PATH] [--language CODE] [--type TEXT] [--click NAME] [--press KEYS]
-//        [--press-after MS] [--sports] [--odd-names] [--panel URL] [--settle MS] --out PNG
+//        [--press-after MS] [--sports] [--odd-names] [--dead-lists] [--panel URL] [--settle MS]
+//        --out PNG
 //   shot --scene previews --preview change|trailer|handover|idle --out PNG
 //   shot --scene parental-settings [--pin 1234] [--press KEYS] --out PNG
 //   shot --scene offline-downloads [--press KEYS] --out PNG
@@ -38,6 +39,7 @@
 // With --sports the panel carries its sport line-up with the sports cache's matches on air now
 // and the sports cache is seeded, so the home's sport card shows a match. With --odd-names the
 // panel's first category, channel, movie and series carry names that would break their rows.
+// With --dead-lists the panel takes the sign-in and answers 500 to every list.
 // A settings section scene shows that block of the settings page alone over the signed-in program.
 // The offline-downloads scene is the signed-in program on "/offline-downloads" with a saved, a
 // running and a failed item.
@@ -192,6 +194,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     }
     if (tarvio::shot::isGuideSheetScene(parser.value("scene"))) session.useGuideAroundNow();
     if (parser.isSet("odd-names")) session.useOddNames();
+    if (parser.isSet("dead-lists")) session.useDeadLists();
     if (parser.isSet("panel")) session.usePanel(parser.value("panel").toStdString());
     QString error;
     const bool started = session.start(&error);
@@ -362,6 +365,8 @@ int main(int argc, char** argv) {
   parser.addOption({"odd-names",
                     "signed-in: the panel's first names break rows (an override, "
                     "line breaks, a tab, a long tail)"});
+  parser.addOption(
+      {"dead-lists", "signed-in: the panel takes the sign-in and answers 500 to every list"});
   parser.addOption({"preview", "previews scene: the state of the panes", "state", "change"});
   parser.addOption({"pin", "parental-settings scene: the PIN the account gets first", "pin"});
   parser.addOption({"live-view",

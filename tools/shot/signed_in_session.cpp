@@ -93,6 +93,13 @@ bool SignedInSession::start(QString* error) {
     }
     // Posters and channel logos as the panel's pattern pictures, so rows show real pictures.
     m_panel->servePictureAddresses();
+    if (m_deadLists) {
+      for (const char* action :
+           {"get_live_categories", "get_vod_categories", "get_series_categories",
+            "get_live_streams", "get_vod_streams", "get_series"}) {
+        m_panel->setFault("/player_api.php", test_panel::PanelFault::withStatus(500), action);
+      }
+    }
   }
   auto database = std::make_shared<data::DatabaseHelper>(m_dir.path());
   auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();

@@ -59,6 +59,9 @@ class SignedInSession {
   // The panel's first category, channel, movie and series named as a badly made panel names
   // them (TestCatalogue::oddName); before start().
   void useOddNames() { m_oddNames = true; }
+  // The panel takes the sign-in but answers 500 to every list (categories and their items), as a
+  // broken panel would at start; before start().
+  void useDeadLists() { m_deadLists = true; }
   // Signs in to this panel as demo / demo (a test_panel_server, the demo's) instead of a
   // loopback panel of its own; before start().
   void usePanel(std::string url) { m_outsidePanel = std::move(url); }
@@ -85,6 +88,7 @@ class SignedInSession {
   SportsSeed m_sportsSeed;
   bool m_guideAroundNow = false;
   bool m_oddNames = false;
+  bool m_deadLists = false;
   std::string m_outsidePanel;
 };
 

@@ -160,6 +160,10 @@ void TestPanel::start() { start("127.0.0.1", 0); }
 
 void TestPanel::start(const std::string& host, int port) {
   if (m_thread.joinable()) return;
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = false;  // started again after a stop
+  }
   m_host = host;
   m_port = port == 0 ? m_server->bind_to_any_port(host)
                      : (m_server->bind_to_port(host, port) ? port : -1);
@@ -375,6 +379,7 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
       sendText(res, 503, "released");
       return;
     }
+    if (fault->held && !waitOrStop(std::nullopt)) return;
   }
 
   if (fault && fault->hugeBytes > 0) {

@@ -42,6 +42,7 @@ struct PanelFault {
   std::optional<int> status{};  // answer with this status (and the body below, or a short text)
   std::chrono::milliseconds delay{0};  // wait before answering
   bool hang = false;      // accept the request and never answer (until released or stopped)
+  bool held = false;      // accept the request and answer as usual only once released
   bool truncate = false;  // announce the full length, send half, close
   std::optional<std::string> body{};  // replace the body
   std::optional<std::string> contentType{};
@@ -56,6 +57,7 @@ struct PanelFault {
   static PanelFault withStatus(int status) { return PanelFault{.status = status}; }
   static PanelFault delayed(std::chrono::milliseconds delay) { return PanelFault{.delay = delay}; }
   static PanelFault hanging() { return PanelFault{.hang = true}; }
+  static PanelFault heldUntilReleased() { return PanelFault{.held = true}; }
   static PanelFault truncated() { return PanelFault{.truncate = true}; }
   static PanelFault malformedJson() {
     return PanelFault{.body = R"({"user_info":{"auth":1,"status":"Act)",
@@ -133,7 +135,7 @@ class TestPanel {
   // episode, archive) on with a 302 to the same address under `base` (a MediaServer's url("")),
   // which plays them, instead of answering the generated body; empty: the body again.
   void setStreamServer(std::string base);
-  // Lets every hanging request go; they answer 503.
+  // Lets every hanging request go; they answer 503 (held ones answer as usual).
   void releaseHangs();
 
   // Answers the path with a redirect; an empty location sends none.

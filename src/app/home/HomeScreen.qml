@@ -18,8 +18,13 @@ FocusScope {
     HomeFocusScope.coordinator: home.coordinator
     HomeFocusScope.focusNav: function() { if (home.classicShown) home.classicShown.focusNavEntry() }
 
-    // The shell's primary-focus hook: the last or first lane of the cinematic view, else Live TV.
+    // The shell's primary-focus hook: the retry while the lists could not come, else the last or
+    // first lane of the cinematic view, else Live TV.
     function focusPrimary() {
+        if (catalogueNotice.shown) catalogueNotice.focusRetry()
+        else home.focusContent()
+    }
+    function focusContent() {
         if (home.cosmic) home.coordinator.focusLastOrFirstLane()
         else if (home.classicShown) home.classicShown.focusPrimary()
     }
@@ -118,6 +123,19 @@ FocusScope {
                 }
             }
         }
+    }
+    // Over both homes, at the foot: what the cache holds stays in view above it.
+    HomeCatalogueNotice {
+        id: catalogueNotice
+        objectName: "homeCatalogueNotice"
+        services: home.services
+        z: 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 32
+        width: Math.min(implicitWidth, parent.width - 48)
+        leave: function() { home.focusContent() }
+        takeFocus: home.activeFocus
     }
     onVisibleChanged: if (visible && home.classicShown) home.classicShown.refreshZapHistory()
     Component.onCompleted: Qt.callLater.call(null, home.focusPrimary)

@@ -114,11 +114,17 @@ const support::state::StateNotifierProvider<ChannelEpgNotifier> channelEpgProvid
                                             const LiveStreamsState& next) {
         if (listChanged(previous, next)) raw->applyStreams(shownList(next));
       });
+      // Every change of the session (a background refresh of the same one too) or of the
+      // backend's address makes a new repository, and the passes of the one before are dropped
+      // with it: the list is applied again on the new one, or its now and next never come. A
+      // session still signing in or refreshing waits for its end.
       ref.listen(
           epgRepositoryProvider,
           [raw, &container](const std::optional<std::shared_ptr<panel::EpgRepository>>& previous,
                             const std::shared_ptr<panel::EpgRepository>& next) {
-            if (next && (!previous || !*previous)) applyCurrentStreams(container, *raw);
+            if (!next || (previous && *previous == next)) return;
+            if (container.read(authProvider).status != AuthStatus::authenticated) return;
+            applyCurrentStreams(container, *raw);
           });
       applyCurrentStreams(container, *raw);
       return notifier;

@@ -106,11 +106,14 @@ class Stopwatch {
   std::int64_t m_start;
 };
 
+// The whole warm-up's own line reads its stopwatch once: two readings may differ by a tick.
 void logPhase(const char* phase, const Stopwatch& watch, const Stopwatch& total) {
+  const std::int64_t totalMs = total.elapsedMs();
+  const std::int64_t phaseMs = &watch == &total ? totalMs : watch.elapsedMs();
   qCInfo(lcStartupWarmup).noquote() << QStringLiteral("%1 %2ms (total %3ms)")
                                            .arg(QString::fromLatin1(phase))
-                                           .arg(watch.elapsedMs())
-                                           .arg(total.elapsedMs());
+                                           .arg(phaseMs)
+                                           .arg(totalMs);
 }
 
 QString errorText(const std::exception& error) {

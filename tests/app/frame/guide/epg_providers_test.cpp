@@ -306,3 +306,32 @@ TEST(EpgProviders, ASignInMergesTheAccountsWholeCacheAndClearingEmptiesEverythin
 }
 
 }  // namespace
+
+// A warm start: the session restored from the device, its refresh from the panel landing while
+// the guide's first pass for the restored list is still on its way. The refresh makes new
+// repositories and drops that pass; the list must be applied again on the new one.
+TEST(EpgProviders, APassDroppedByARefreshedSessionIsAskedAgainOnItsNewRepository) {
+  EpgSetup s;
+  s.signIn();
+  // The restore's refresh from the panel waits until released; the guide's first asks hang.
+  s.panel.setFault("/player_api.php", PanelFault::heldUntilReleased(), "");
+  for (const char* action : {"get_short_epg", "get_simple_data_table"}) {
+    s.panel.setFault("/player_api.php", PanelFault::hanging(), action);
+  }
+  blockingWait(s.c->notifier(authProvider).bootstrap());
+  ASSERT_EQ(s.c->read(authProvider).status, AuthStatus::authenticated);
+  const auto restored = s.c->read(epgRepositoryProvider);
+  blockingWait(s.c->notifier(liveStreamsProvider)
+                   .selectCategory({.categoryId = "1", .categoryName = "Live 1"}));
+  ASSERT_TRUE(FrameFixture::waitFor([&] { return !s.guideAsks().empty(); }));
+
+  // The refresh lands (the first pass's asks fail with it): a new repository, the guide asked
+  // again through it.
+  s.panel.clearFaults();
+  s.panel.releaseHangs();
+  ASSERT_TRUE(FrameFixture::waitFor([&] { return s.c->read(epgRepositoryProvider) != restored; }));
+  EXPECT_TRUE(FrameFixture::waitFor([&] { return s.epg().state().nowByStream.size() == 4; }, 5000))
+      << s.epg().state().nowByStream.size();
+  // The restore's probes of the backend end with the container.
+  EXPECT_TRUE(FrameFixture::endAndSettle(s.c));
+}
