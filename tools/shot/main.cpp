@@ -73,6 +73,7 @@
 #include "home_lanes_seed.h"
 #include "host/font_rules.h"
 #include "live_player_shot.h"
+#include "movie_detail_shot.h"
 #include "offline_downloads_shot.h"
 #include "parental_settings_shot.h"
 #include "playback/app_video_controller.h"
@@ -212,7 +213,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
           .set(static_cast<tarvio::frame::SportsHubTab>(parser.value("tab").toInt()));
     }
     const bool guideSheet = tarvio::shot::isGuideSheetScene(parser.value("scene"));
+    const bool movie = parser.value("scene") == QLatin1String("movie-detail");
     const std::string route = downloads    ? std::string("/offline-downloads")
+                              : movie      ? std::string("/movies")
                               : sport      ? std::string("/sport")
                               : guideSheet ? std::string("/replay")
                                            : parser.value("route").toStdString();
@@ -240,6 +243,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
         } else {
           code = fail(1, "no live match for the match center");
         }
+      }
+      if (code == 0 && movie && !tarvio::shot::openMovieDetail(session.container(), &error)) {
+        code = fail(1, error);
       }
       std::unique_ptr<QObject> parental;
       if (parser.value("scene") == QLatin1String("parental-settings")) {
@@ -316,7 +322,8 @@ int main(int argc, char** argv) {
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
        "parental-settings, radio-bar, radio, radio-countries, radio-genres, radio-sort, "
        "radio-overlay, "
-       "offline-downloads, guide-grid, archive-sheet, sport or a settings section (language-grid, "
+       "offline-downloads, guide-grid, archive-sheet, sport, movie-detail, poster-tiles or a "
+       "settings section (language-grid, "
        "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
   parser.addOption(
@@ -391,6 +398,7 @@ int main(int argc, char** argv) {
       scene != QLatin1String("radio-genres") && scene != QLatin1String("radio-sort") &&
       scene != QLatin1String("radio-overlay") && scene != QLatin1String("offline-downloads") &&
       !tarvio::shot::isGuideSheetScene(scene) && scene != QLatin1String("sport") &&
+      scene != QLatin1String("movie-detail") && scene != QLatin1String("poster-tiles") &&
       tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
@@ -425,7 +433,7 @@ int main(int argc, char** argv) {
   if (parser.isSet("signed-in") || scene == QLatin1String("parental-settings") ||
       !tarvio::shot::settingsSectionFile(scene).isEmpty() ||
       scene == QLatin1String("offline-downloads") || tarvio::shot::isGuideSheetScene(scene) ||
-      scene == QLatin1String("sport")) {
+      scene == QLatin1String("sport") || scene == QLatin1String("movie-detail")) {
     int sceneWidth = width;
     if (scene == QLatin1String("sport") && parser.isSet("width")) {
       bool ok = false;
@@ -457,6 +465,11 @@ int main(int argc, char** argv) {
         width, height, view, [&](QQuickWindow& window, int& swapped) {
           return grabInto(window, swapped, frames, parser.value("out"));
         });
+  }
+  if (scene == QLatin1String("poster-tiles")) {
+    return tarvio::shot::posterTilesShot(width, height, [&](QQuickWindow& window, int& swapped) {
+      return grabInto(window, swapped, frames, parser.value("out"));
+    });
   }
   if (scene == QLatin1String("radio-bar")) {
     return tarvio::shot::radioBarShot(width, height, [&](QQuickWindow& window, int& swapped) {

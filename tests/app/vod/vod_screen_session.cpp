@@ -1,8 +1,11 @@
 #include "vod_screen_session.h"
 
+#include "catalogue/metadata_service.h"
+#include "data/config/operator_settings.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
+#include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
@@ -23,6 +26,14 @@ VodScreenSession::VodScreenSession(Options options)
       frame::catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
       frame::isAndroidTvDeviceProvider.overrideWith(yes),
       frame::isFireTvDeviceProvider.overrideWith(no),
+      // The plots come from the panel and the cache: no lookup leaves the machine.
+      frame::metadataServiceProvider.overrideWith([](support::state::Ref& ref) {
+        data::OperatorSettings settings;
+        settings.tvmazeBaseUrl.clear();
+        return std::make_shared<catalogue::MetadataService>(
+            *ref.read(frame::databaseHelperProvider), settings,
+            catalogue::MetadataService::Options{.tmdbBaseUrl = "http://127.0.0.1:9"});
+      }),
   };
   for (auto& o : options.overrides) overrides.push_back(std::move(o));
   m_container = std::make_unique<support::state::ProviderContainer>(
