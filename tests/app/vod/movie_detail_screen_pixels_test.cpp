@@ -42,6 +42,7 @@ class MovieDetailScreenPixels : public ::testing::Test {
     options.size = {
         .vodCategories = 1, .moviesPerCategory = 6, .seriesCategories = 1, .seriesPerCategory = 1};
     options.preparePanel = [](test_panel::TestPanel& panel) { panel.servePictureAddresses(); };
+    options.overrides.push_back(test::VodScreenSession::localMetadata());
     session = std::make_unique<test::VodScreenSession>(options);
     ASSERT_TRUE(session->ready());
     auto repository = session->container().read(frame::vodRepositoryProvider);

@@ -146,6 +146,7 @@ class MovieDetailScreenTest : public ::testing::Test {
         .vodCategories = 2, .moviesPerCategory = 6, .seriesCategories = 1, .seriesPerCategory = 1};
     options.preparePanel = std::move(prepare);
     overrides.push_back(frame::urlLauncherProvider.overrideWithValue(launcher));
+    overrides.push_back(test::VodScreenSession::localMetadata());
     options.overrides = std::move(overrides);
     session = std::make_unique<test::VodScreenSession>(std::move(options));
     ASSERT_TRUE(session->ready());

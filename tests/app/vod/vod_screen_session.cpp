@@ -26,14 +26,6 @@ VodScreenSession::VodScreenSession(Options options)
       frame::catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
       frame::isAndroidTvDeviceProvider.overrideWith(yes),
       frame::isFireTvDeviceProvider.overrideWith(no),
-      // The plots come from the panel and the cache: no lookup leaves the machine.
-      frame::metadataServiceProvider.overrideWith([](support::state::Ref& ref) {
-        data::OperatorSettings settings;
-        settings.tvmazeBaseUrl.clear();
-        return std::make_shared<catalogue::MetadataService>(
-            *ref.read(frame::databaseHelperProvider), settings,
-            catalogue::MetadataService::Options{.tmdbBaseUrl = "http://127.0.0.1:9"});
-      }),
   };
   for (auto& o : options.overrides) overrides.push_back(std::move(o));
   m_container = std::make_unique<support::state::ProviderContainer>(
@@ -69,6 +61,16 @@ VodScreenSession::VodScreenSession(Options options)
   m_router->go("/movies");
   m_scope = std::make_unique<frame::ServiceScope>(*m_container);
   m_ready = true;
+}
+
+support::state::ProviderOverride VodScreenSession::localMetadata() {
+  return frame::metadataServiceProvider.overrideWith([](support::state::Ref& ref) {
+    data::OperatorSettings settings;
+    settings.tvmazeBaseUrl.clear();
+    return std::make_shared<catalogue::MetadataService>(
+        *ref.read(frame::databaseHelperProvider), settings,
+        catalogue::MetadataService::Options{.tmdbBaseUrl = "http://127.0.0.1:9"});
+  });
 }
 
 VodScreenSession::~VodScreenSession() {
