@@ -53,6 +53,8 @@ FocusScope {
         focus: true
         active: !vm.loading && !vm.failed
         sourceComponent: vm.wide ? widePage : narrowPage
+        // "Redă" takes the focus when the page opens, whoever held it.
+        onLoaded: page.forceActiveFocus()
     }
 
     Component {

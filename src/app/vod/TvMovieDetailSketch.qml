@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Vod
 
@@ -8,7 +9,11 @@ import Tarvio.Vod
 Flickable {
     id: sketch
     objectName: "movieDetailSketch"
-    property MovieDetailScreenViewModel vm
+    property ServiceScope services
+    // The page's view model; alone, the sketch makes its own.
+    property MovieDetailScreenViewModel vm: MovieDetailScreenViewModel {
+        services: sketch.services
+    }
     property real screenHeight: height
     readonly property real maxExtent: Math.max(0, contentHeight - height)
 
