@@ -85,6 +85,7 @@
 #include "home_lanes_seed.h"
 #include "host/font_rules.h"
 #include "live_player_shot.h"
+#include "movie_detail_shot.h"
 #include "offline_downloads_shot.h"
 #include "parental_settings_shot.h"
 #include "playback/app_video_controller.h"
@@ -222,9 +223,11 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     }
     const bool guideSheet = tarvio::shot::isGuideSheetScene(parser.value("scene"));
     const bool settingsPage = parser.value("scene") == QLatin1String("settings");
+    const bool movie = parser.value("scene") == QLatin1String("movie-detail");
     const std::string route =
         downloads      ? std::string("/offline-downloads")
         : backup       ? std::string("/backup")
+        : movie        ? std::string("/movies")
         : sport        ? std::string("/sport")
         : guideSheet   ? std::string("/replay")
         : settingsPage ? "/settings" + (parser.isSet("section")
@@ -255,6 +258,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
         } else {
           code = fail(1, "no live match for the match center");
         }
+      }
+      if (code == 0 && movie && !tarvio::shot::openMovieDetail(session.container(), &error)) {
+        code = fail(1, error);
       }
       std::unique_ptr<QObject> parental;
       if (parser.value("scene") == QLatin1String("parental-settings")) {
@@ -331,9 +337,8 @@ int main(int argc, char** argv) {
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
        "parental-settings, radio-bar, radio, radio-countries, radio-genres, radio-sort, "
        "radio-overlay, "
-       "offline-downloads, backup, guide-grid, archive-sheet, sport, settings or a settings "
-       "section "
-       "(language-grid, "
+       "offline-downloads, backup, guide-grid, archive-sheet, sport, movie-detail, poster-tiles, "
+       "settings or a settings section (language-grid, "
        "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
   parser.addOption(
@@ -414,7 +419,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("radio-overlay") && scene != QLatin1String("offline-downloads") &&
       scene != QLatin1String("backup") && scene != QLatin1String("vod-player") &&
       !tarvio::shot::isGuideSheetScene(scene) && scene != QLatin1String("sport") &&
-      scene != QLatin1String("settings") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
+      scene != QLatin1String("settings") && scene != QLatin1String("movie-detail") &&
+      scene != QLatin1String("poster-tiles") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
@@ -449,7 +455,7 @@ int main(int argc, char** argv) {
       !tarvio::shot::settingsSectionFile(scene).isEmpty() ||
       scene == QLatin1String("offline-downloads") || tarvio::shot::isGuideSheetScene(scene) ||
       scene == QLatin1String("sport") || scene == QLatin1String("backup") ||
-      scene == QLatin1String("settings")) {
+      scene == QLatin1String("settings") || scene == QLatin1String("movie-detail")) {
     int sceneWidth = width;
     if ((scene == QLatin1String("sport") || scene == QLatin1String("settings")) &&
         parser.isSet("width")) {
@@ -488,6 +494,11 @@ int main(int argc, char** argv) {
         parser.value("vod-view"), width, height, [&](QQuickWindow& window, int& swapped) {
           return grabInto(window, swapped, frames, parser.value("out"));
         });
+  }
+  if (scene == QLatin1String("poster-tiles")) {
+    return tarvio::shot::posterTilesShot(width, height, [&](QQuickWindow& window, int& swapped) {
+      return grabInto(window, swapped, frames, parser.value("out"));
+    });
   }
   if (scene == QLatin1String("radio-bar")) {
     return tarvio::shot::radioBarShot(width, height, [&](QQuickWindow& window, int& swapped) {

@@ -79,6 +79,7 @@ Rectangle {
                           : root.app.routeName === "movies" ? "qrc:/Tarvio/Vod/MoviesScreen.qml"
                           : root.app.routeName === "series" ? "qrc:/Tarvio/Vod/SeriesScreen.qml"
                           : root.app.routeName === "series-detail" ? "qrc:/Tarvio/Vod/SeriesDetailScreen.qml"
+                          : root.app.routeName === "movie-detail" ? "qrc:/Tarvio/Vod/MovieDetailScreen.qml"
                           : root.app.routeName === "radio" ? "qrc:/Tarvio/Radio/RadioScreen.qml"
                           : root.app.routeName === "sport" ? "qrc:/Tarvio/Sports/SportsHubShell.qml"
                           : root.app.routeName === "route" ? "qrc:/Tarvio/Settings/RouteSelectorScreen.qml"
@@ -89,8 +90,10 @@ Rectangle {
                           : root.app.routeName === "diagnostics" ? "qrc:/Tarvio/Settings/DiagnosticsScreen.qml"
                           : root.app.routeName === "backup" ? "qrc:/Tarvio/Settings/BackupScreen.qml"
                           : root.app.routeName === "offline-downloads" ? "qrc:/Tarvio/Offline/OfflineDownloadsScreen.qml" : ""
+                    // A movie page over another one ("/movies/<id>" from its similar movies) is a new page.
+                    readonly property string pageKey: root.app && root.app.routeName === "movie-detail" ? root.app.location : page
                     function open() { setSource(page, page.length > 0 ? { services: root.app.services } : {}) }
-                    onPageChanged: open()
+                    onPageKeyChanged: open()
                     Component.onCompleted: open()
                 }
             }

@@ -116,21 +116,12 @@ Column {
     }
     Component {
         id: seriesTile
-        Item {
+        SeriesGridTile {
             anchors.fill: parent
-            SeriesGridTile {
-                anchors.fill: parent
-                title: record ? record.name : ""
-                poster: record ? record.image : ""
-            }
+            title: record ? record.name : ""
+            poster: record ? record.image : ""
             // An episode in progress: how far it got.
-            Rectangle {
-                visible: record && record.progress > 0
-                anchors { left: parent.left; bottom: parent.bottom; bottomMargin: 22 }
-                height: 3
-                width: parent.width * (record ? Math.min(1, record.progress) : 0)
-                color: AppTheme.palette.accentGold
-            }
+            progress: record ? record.progress : 0
         }
     }
 

@@ -1,38 +1,64 @@
 import QtQuick
 import Tarvio.Ui
+import Tarvio.Home
 
-// A movie's poster card with its title (the least form the home's rows need): the poster
-// cover-fitted on a dark card, the title under it in one line.
+// A movie's poster tile: the poster, decoded at the screen's poster width, on a rounded card
+// with the title under it; in the TV browse style the whole poster with a caption band (the
+// title and the year and rating line) over its bottom.
 Item {
     id: tile
     property string title
     property string poster
+    property string year
+    property string rating
     property bool focused: false
+    property bool tvBrowseStyle: false
     implicitWidth: 110
     implicitHeight: 180
 
     Rectangle {
         id: card
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: caption.top; bottomMargin: 4 }
-        radius: 8
+        objectName: "posterCard"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: tile.tvBrowseStyle ? parent.bottom : caption.top; bottomMargin: tile.tvBrowseStyle ? 0 : 4 }
+        radius: 6
         color: "#1a1a22"
+        Behavior on color { ColorAnimation { duration: 200 } }
         border.width: tile.focused ? 2 : 0
         border.color: AppTheme.palette.accentGold
         clip: true
+        Text {
+            objectName: "posterPlaceholder"
+            anchors.centerIn: parent
+            visible: !picture.ready
+            text: "🎞"
+            font.pixelSize: 40
+            color: AppTheme.palette.textMuted
+        }
         TvPicture {
+            id: picture
             anchors.fill: parent
             anchors.margins: tile.focused ? 2 : 0
             address: tile.poster
+            fillMode: tile.tvBrowseStyle ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+            decodeWidth: PosterTiles.decodeWidthFor(picture)
+        }
+        PosterCaptionBand {
+            visible: tile.tvBrowseStyle
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            title: tile.title
+            line: PosterTiles.captionLine(tile.year, tile.rating)
         }
     }
     Text {
         id: caption
+        visible: !tile.tvBrowseStyle
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         text: TvDisplayName.line(tile.title)
         textFormat: Text.PlainText
         color: "white"
-        font.pixelSize: 12
+        font.pixelSize: 11
+        wrapMode: Text.Wrap
         elide: Text.ElideRight
-        maximumLineCount: 1
+        maximumLineCount: 2
     }
 }

@@ -1,38 +1,91 @@
 import QtQuick
 import Tarvio.Ui
+import Tarvio.Home
 
-// A series' poster card with its title (the least form the home's rows need): the poster
-// cover-fitted on a dark card, the title under it in one line.
+// A series' poster tile, the movie tile's twin: a TV mark while there is no cover, a progress
+// bar along the poster's bottom while an episode is under way, and the episode label (in the
+// primary colour) in place of the year and rating line.
 Item {
     id: tile
     property string title
     property string poster
+    property string year
+    property string rating
+    property string episodeLabel
+    property real progress: 0
     property bool focused: false
+    property bool tvBrowseStyle: false
+    readonly property real bar: PosterTiles.progressBar(progress)
     implicitWidth: 110
     implicitHeight: 180
 
     Rectangle {
         id: card
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: caption.top; bottomMargin: 4 }
-        radius: 8
+        objectName: "posterCard"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: tile.tvBrowseStyle ? parent.bottom : captions.top; bottomMargin: tile.tvBrowseStyle ? 0 : 4 }
+        radius: 6
         color: "#1a1a22"
+        Behavior on color { ColorAnimation { duration: 200 } }
         border.width: tile.focused ? 2 : 0
         border.color: AppTheme.palette.accentGold
         clip: true
+        Text {
+            objectName: "posterPlaceholder"
+            anchors.centerIn: parent
+            visible: !picture.ready
+            text: "📺"
+            font.pixelSize: 40
+            color: AppTheme.palette.textMuted
+        }
         TvPicture {
+            id: picture
             anchors.fill: parent
             anchors.margins: tile.focused ? 2 : 0
             address: tile.poster
+            fillMode: tile.tvBrowseStyle ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+            decodeWidth: PosterTiles.decodeWidthFor(picture)
+        }
+        PosterCaptionBand {
+            visible: tile.tvBrowseStyle
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            title: tile.title
+            line: tile.episodeLabel.length > 0 ? tile.episodeLabel : PosterTiles.captionLine(tile.year, tile.rating)
+            lineColor: tile.episodeLabel.length > 0 ? AppTheme.palette.primaryRed : FixedColors.light(0.95)
+            lineSize: tile.episodeLabel.length > 0 ? 10 : 11
+        }
+        Rectangle {
+            objectName: "posterProgress"
+            visible: tile.bar > 0
+            anchors { left: parent.left; bottom: parent.bottom }
+            height: 3
+            width: parent.width * tile.bar
+            color: AppTheme.palette.accentGold
         }
     }
-    Text {
-        id: caption
+    Column {
+        id: captions
+        visible: !tile.tvBrowseStyle
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        text: TvDisplayName.line(tile.title)
-        textFormat: Text.PlainText
-        color: "white"
-        font.pixelSize: 12
-        elide: Text.ElideRight
-        maximumLineCount: 1
+        Text {
+            width: parent.width
+            text: TvDisplayName.line(tile.title)
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            maximumLineCount: 2
+        }
+        Text {
+            objectName: "posterEpisodeLabel"
+            visible: tile.episodeLabel.length > 0
+            width: parent.width
+            text: tile.episodeLabel
+            textFormat: Text.PlainText
+            color: AppTheme.palette.primaryRed
+            font.pixelSize: 10
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
     }
 }

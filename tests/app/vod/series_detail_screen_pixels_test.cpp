@@ -24,10 +24,7 @@ namespace {
 using tarvio::test::countMatching;
 using tarvio::test::nearColour;
 using tarvio::test::PixelRegion;
-
-QRect sceneRect(QQuickItem* item) {
-  return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
-}
+using tarvio::test::sceneRect;
 
 // The ring colour along the tile's left border (2 wide when focused).
 int ringPixels(const QImage& image, const QRect& tile) {

@@ -1,8 +1,11 @@
 #include "vod_screen_session.h"
 
+#include "catalogue/metadata_service.h"
+#include "data/config/operator_settings.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
+#include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
@@ -58,6 +61,16 @@ VodScreenSession::VodScreenSession(Options options)
   m_router->go("/movies");
   m_scope = std::make_unique<frame::ServiceScope>(*m_container);
   m_ready = true;
+}
+
+support::state::ProviderOverride VodScreenSession::localMetadata() {
+  return frame::metadataServiceProvider.overrideWith([](support::state::Ref& ref) {
+    data::OperatorSettings settings;
+    settings.tvmazeBaseUrl.clear();
+    return std::make_shared<catalogue::MetadataService>(
+        *ref.read(frame::databaseHelperProvider), settings,
+        catalogue::MetadataService::Options{.tmdbBaseUrl = "http://127.0.0.1:9"});
+  });
 }
 
 VodScreenSession::~VodScreenSession() {

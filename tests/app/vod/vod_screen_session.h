@@ -30,6 +30,9 @@ class VodScreenSession {
     std::vector<support::state::ProviderOverride> overrides{};
   };
   explicit VodScreenSession(Options options);
+  // An override whose plots come from the panel and the cache alone: no lookup leaves the
+  // machine.
+  static support::state::ProviderOverride localMetadata();
   ~VodScreenSession();
 
   bool ready() const { return m_ready; }

@@ -4,9 +4,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QQuickItem>
 #include <QRect>
 
 namespace tarvio::test {
+
+// Where an item lies in its window's pixels.
+inline QRect sceneRect(const QQuickItem* item) {
+  return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+}
 
 // A part of a screen a pixel test expects: at least `atLeast` pixels of `rect` match.
 struct PixelRegion {

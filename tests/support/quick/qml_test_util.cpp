@@ -160,6 +160,11 @@ QmlScene::QmlScene(const char* qml, int width, int height, const QVariantMap& in
   m_warnings.watch(*m_engine);
   QQmlComponent component(m_engine.get());
   component.setData(qml, QUrl(QStringLiteral("qrc:/scene.qml")));
+  // Qt 6.4 crashes creating a component that failed to compile with initial properties.
+  if (component.isError()) {
+    m_error = component.errorString();
+    return;
+  }
   m_root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial)));
   if (!m_root) {
     m_error = component.errorString();

@@ -9,6 +9,8 @@ Item {
     property string address: ""
     property int fillMode: Image.PreserveAspectCrop
     property Component fallback: null
+    // The width in pixels the picture is decoded at; 0: the box's size.
+    property int decodeWidth: 0
     readonly property bool ready: image.status === Image.Ready
     readonly property alias status: image.status
 
@@ -17,8 +19,9 @@ Item {
         objectName: "picture"
         anchors.fill: parent
         source: TvPictureAddress.loadable(picture.address)
-        sourceSize.width: Math.max(1, Math.ceil(picture.width))
-        sourceSize.height: Math.max(1, Math.ceil(picture.height))
+        // A given decode width keeps the picture's proportions whatever the box.
+        sourceSize.width: picture.decodeWidth > 0 ? picture.decodeWidth : Math.max(1, Math.ceil(picture.width))
+        sourceSize.height: picture.decodeWidth > 0 ? 0 : Math.max(1, Math.ceil(picture.height))
         fillMode: picture.fillMode
         asynchronous: true
         visible: picture.ready
