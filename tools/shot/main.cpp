@@ -420,7 +420,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("backup") && scene != QLatin1String("vod-player") &&
       !tarvio::shot::isGuideSheetScene(scene) && scene != QLatin1String("sport") &&
       scene != QLatin1String("settings") && scene != QLatin1String("movie-detail") &&
-      scene != QLatin1String("poster-tiles") && tarvio::shot::settingsSectionFile(scene).isEmpty()) {
+      scene != QLatin1String("poster-tiles") &&
+      tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
   if (scene == QLatin1String("video") && !parser.isSet("video")) {
