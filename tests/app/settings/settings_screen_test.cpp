@@ -428,15 +428,35 @@ TEST_F(SettingsScreenTest, TheParentalRowAsksTheSettingsPinFirst) {
   ASSERT_TRUE(waitFor(
       [&] { return !tarvio::test::visualItemsNamed(page->root(), "parentalTitle").isEmpty(); }));
   ASSERT_TRUE(waitFor([&] { return !focusPath().contains("settings_parentalRow"); }));
-  press(Qt::Key_Escape);
-  ASSERT_TRUE(waitFor(
-      [&] { return tarvio::test::visualItemsNamed(page->root(), "parentalTitle").isEmpty(); }));
-  EXPECT_TRUE(focusIn("settings_parentalRow")) << focusPath().join(' ').toStdString();
+  // Closing the page loads each category list once (the changed filters reach the lists).
   ASSERT_TRUE(waitFor([&] {
     return !container->read(frame::liveCategoriesProvider).isLoading &&
            !container->read(frame::vodCategoriesProvider).isLoading &&
            !container->read(frame::seriesCategoriesProvider).isLoading;
   }));
+  int loads[3] = {0, 0, 0};
+  const auto counting = [&](int which) {
+    return [&loads, which](const auto& previous, const auto& next) {
+      if (next.isLoading && !(previous && previous->isLoading)) ++loads[which];
+    };
+  };
+  auto liveWatch = container->listen(frame::liveCategoriesProvider, counting(0));
+  auto vodWatch = container->listen(frame::vodCategoriesProvider, counting(1));
+  auto seriesWatch = container->listen(frame::seriesCategoriesProvider, counting(2));
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(waitFor(
+      [&] { return tarvio::test::visualItemsNamed(page->root(), "parentalTitle").isEmpty(); }));
+  EXPECT_TRUE(focusIn("settings_parentalRow")) << focusPath().join(' ').toStdString();
+  ASSERT_TRUE(waitFor([&] {
+    return loads[0] >= 1 && loads[1] >= 1 && loads[2] >= 1 &&
+           !container->read(frame::liveCategoriesProvider).isLoading &&
+           !container->read(frame::vodCategoriesProvider).isLoading &&
+           !container->read(frame::seriesCategoriesProvider).isLoading;
+  }));
+  spin(300);
+  EXPECT_EQ(loads[0], 1) << "live";
+  EXPECT_EQ(loads[1], 1) << "movies";
+  EXPECT_EQ(loads[2], 1) << "series";
 }
 
 TEST_F(SettingsScreenTest, NoInTheExitQuestionKeepsThePageAndItsFocus) {
