@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "data/options/playback_options.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/playback/controller_services_providers.h"
@@ -54,17 +55,7 @@ constexpr data::HdrPlaybackMode kHdrModes[] = {
 
 }  // namespace
 
-QString PlayerOptionsMenu::hdrLabel(data::HdrPlaybackMode mode) {
-  switch (mode) {
-    case data::HdrPlaybackMode::off:
-      return QStringLiteral("HDR Off");
-    case data::HdrPlaybackMode::forceSdr:
-      return QStringLiteral("Force SDR");
-    case data::HdrPlaybackMode::automatic:
-      break;
-  }
-  return QStringLiteral("HDR Auto");
-}
+QString PlayerOptionsMenu::hdrLabel(data::HdrPlaybackMode mode) { return data::label(mode); }
 
 std::vector<PlayerOptionItem> PlayerOptionsMenu::liveItems(const PlayerMenuContext& context,
                                                            const Live& live) {

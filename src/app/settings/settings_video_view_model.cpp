@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "data/options/playback_options.h"
 #include "data/options/stored_text.h"
 #include "frame/common/frame_log.h"
 #include "frame/settings/settings_providers.h"
@@ -112,17 +113,7 @@ QString SettingsVideoViewModel::labelFor(data::RendererMode value) {
   return QStringLiteral("Auto");
 }
 
-QString SettingsVideoViewModel::labelFor(data::HdrPlaybackMode value) {
-  switch (value) {
-    case data::HdrPlaybackMode::off:
-      return QStringLiteral("HDR Off");
-    case data::HdrPlaybackMode::forceSdr:
-      return QStringLiteral("Force SDR");
-    case data::HdrPlaybackMode::automatic:
-      break;
-  }
-  return QStringLiteral("HDR Auto");
-}
+QString SettingsVideoViewModel::labelFor(data::HdrPlaybackMode value) { return data::label(value); }
 
 QString SettingsVideoViewModel::labelFor(data::DolbyVisionMode value) {
   return value == data::DolbyVisionMode::off ? QStringLiteral("Dolby Vision Off")

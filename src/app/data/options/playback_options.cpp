@@ -33,4 +33,16 @@ QString label(StreamRecoveryMode mode) {
                                                 : QStringLiteral("Normal");
 }
 
+QString label(HdrPlaybackMode mode) {
+  switch (mode) {
+    case HdrPlaybackMode::off:
+      return QStringLiteral("HDR Off");
+    case HdrPlaybackMode::forceSdr:
+      return QStringLiteral("Force SDR");
+    case HdrPlaybackMode::automatic:
+      break;
+  }
+  return QStringLiteral("HDR Auto");
+}
+
 }  // namespace tarvio::data

@@ -151,5 +151,7 @@ int seconds(StreamRecoveryTimeout timeout);
 QString label(StreamRecoveryTimeout timeout);
 // "Normal", "Aggressive".
 QString label(StreamRecoveryMode mode);
+// "HDR Auto", "HDR Off", "Force SDR".
+QString label(HdrPlaybackMode mode);
 
 }  // namespace tarvio::data
