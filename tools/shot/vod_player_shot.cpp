@@ -1,7 +1,6 @@
 #include "vod_player_shot.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,32 +8,22 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
-#include "data/local/database_helper.h"
 #include "frame/catalogue/series_providers.h"
-#include "frame/common/service_providers.h"
 #include "frame/routes/router_providers.h"
-#include "frame/session/auth_providers.h"
-#include "frame/settings/app_preferences_provider.h"
 #include "playback/playback_connection_registry.h"
 #include "shot_window.h"
 #include "spin_until.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
-#include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
 #include "test_panel.h"
-#include "test_panel/media/media_library.h"
-#include "test_panel/media/media_server.h"
 #include "vod/vod_player_screen_view_model.h"
+#include "vod_player_session.h"
 
 namespace tarvio::shot {
 
 namespace {
-
-constexpr const char* kUser = "shot";
-constexpr const char* kPassword = "shotpass";
 
 int failure(const QString& reason) {
   fprintf(stderr, "shot: %s\n", qPrintable(reason));
@@ -45,28 +34,11 @@ int failure(const QString& reason) {
 
 int vodPlayerShot(const QString& view, int width, int height,
                   const std::function<int(QQuickWindow&, int&)>& grab) {
-  QTemporaryDir dir;
-  test_panel::TestPanel panel;
-  panel.addAccount({.username = kUser, .password = kPassword});
-  panel.start();
-  test_panel::MediaLibrary media(dir.filePath("media").toStdString());
-  media.ensureSolidColours();
-  test_panel::MediaServer server(media);
-  server.setVodRoutes({.solidColour = true});
-  panel.setStreamServer(server.url(""));
-  auto database = std::make_shared<data::DatabaseHelper>(dir.path());
-  auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();
-  auto container = std::make_unique<support::state::ProviderContainer>(
-      std::vector<support::state::ProviderOverride>{
-          frame::databaseHelperProvider.overrideWithValue(database),
-          frame::secureStoreProvider.overrideWithValue(keyring),
-          frame::overlayTimeoutProvider.overrideWithValue(data::OverlayTimeout::never),
-      });
-  const frame::LoginCredentials credentials{panel.baseUrl(), kUser, kPassword, std::nullopt, {}};
-  if (!support::blockingWait(
-          container->notifier(frame::authProvider).loginFromResolvedCredentials(credentials))) {
-    return failure(QStringLiteral("cannot sign in to the test panel"));
-  }
+  VodPlayerSession session;
+  QString error;
+  if (!session.start(&error)) return failure(error);
+  support::state::ProviderContainer* container = &session.container();
+  test_panel::TestPanel& panel = session.panel();
   const auto& series = panel.catalogue().series().front();
   std::vector<data::SeriesEpisode> episodes;
   try {
@@ -86,7 +58,6 @@ int vodPlayerShot(const QString& view, int width, int height,
   frame::setEpisodePlaybackSession(*container, episodes[0],
                                    frame::seriesEpisodeToVodStream(episodes[0]), request);
   container->read(frame::appRouterProvider)->push("/vod-player");
-  frame::ServiceScope scope(*container);
   // The standard players and timers; the position saver's wait ends within the wind-down.
   vod::VodPlayerScreenViewModel::setOptionsForTesting([] {
     vod::VodPlayerScreenViewModel::Options options;
@@ -100,7 +71,7 @@ int vodPlayerShot(const QString& view, int width, int height,
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/tools/shot/VodPlayerScene.qml")));
     QVariantMap initial;
-    initial.insert("services", QVariant::fromValue(&scope));
+    initial.insert("services", QVariant::fromValue(session.services()));
     std::unique_ptr<QObject> root(component.createWithInitialProperties(initial));
     auto* item = qobject_cast<QQuickItem*>(root.get());
     if (!item) return failure(component.errorString());
@@ -128,8 +99,6 @@ int vodPlayerShot(const QString& view, int width, int height,
   // The players' last timed steps (the saver, the later audio checks) end first.
   spinUntil([] { return false; }, 6000);
   vod::VodPlayerScreenViewModel::setOptionsForTesting({});
-  container.reset();
-  panel.stop();
   return code;
 }
 

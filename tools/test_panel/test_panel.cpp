@@ -382,7 +382,9 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
     if (fault->held && !waitOrStop(std::nullopt)) return;
   }
 
-  if (fault && fault->hugeBytes > 0) {
+  if (fault && fault->stallBody) {
+    serveStalled(res);
+  } else if (fault && fault->hugeBytes > 0) {
     serveHuge(*fault, res);
   } else if (fault && (fault->status || fault->body)) {
     const int status = fault->status.value_or(200);
@@ -405,6 +407,27 @@ void TestPanel::handle(const httplib::Request& req, httplib::Response& res) {
                                return true;
                              });
   }
+}
+
+void TestPanel::serveStalled(httplib::Response& res) {
+  int generation = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    generation = m_releaseGeneration;
+  }
+  res.status = 200;
+  res.set_content_provider(std::size_t{64} * 1024 * 1024, "video/mp4",
+                           [this, generation](std::size_t, std::size_t, httplib::DataSink& sink) {
+                             // The headers are out; the body never starts. A closed peer ends the
+                             // wait.
+                             std::unique_lock lock(m_mutex);
+                             const auto done = [&] {
+                               return m_stopping || m_releaseGeneration != generation;
+                             };
+                             while (!done() && sink.is_writable())
+                               m_wake.wait_for(lock, std::chrono::milliseconds(50));
+                             return false;
+                           });
 }
 
 void TestPanel::serveHuge(const PanelFault& fault, httplib::Response& res) {

@@ -44,6 +44,9 @@ struct PanelFault {
   bool hang = false;      // accept the request and never answer (until released or stopped)
   bool held = false;      // accept the request and answer as usual only once released
   bool truncate = false;  // announce the full length, send half, close
+  // Answer 200 with a video type and a length, then send no byte (until released or stopped):
+  // a reader of the headers alone is answered, a player's open never ends.
+  bool stallBody = false;
   std::optional<std::string> body{};  // replace the body
   std::optional<std::string> contentType{};
   int times = -1;  // how many requests it hits; -1 for every one
@@ -59,6 +62,7 @@ struct PanelFault {
   static PanelFault hanging() { return PanelFault{.hang = true}; }
   static PanelFault heldUntilReleased() { return PanelFault{.held = true}; }
   static PanelFault truncated() { return PanelFault{.truncate = true}; }
+  static PanelFault stalledBody() { return PanelFault{.stallBody = true}; }
   static PanelFault malformedJson() {
     return PanelFault{.body = R"({"user_info":{"auth":1,"status":"Act)",
                       .contentType = "application/json"};
@@ -135,7 +139,8 @@ class TestPanel {
   // episode, archive) on with a 302 to the same address under `base` (a MediaServer's url("")),
   // which plays them, instead of answering the generated body; empty: the body again.
   void setStreamServer(std::string base);
-  // Lets every hanging request go; they answer 503 (held ones answer as usual).
+  // Lets every hanging request go; they answer 503 (held ones answer as usual; stalled bodies
+  // end).
   void releaseHangs();
 
   // Answers the path with a redirect; an empty location sends none.
@@ -185,6 +190,7 @@ class TestPanel {
   std::optional<PanelFault> takeFault(const std::string& path, const std::string* action);
   bool waitOrStop(std::optional<std::chrono::milliseconds> delay);  // false when the panel stops
   static void serveHuge(const PanelFault& fault, httplib::Response& res);
+  void serveStalled(httplib::Response& res);
   void serveNormally(const httplib::Request& req, const RecordedRequest& record,
                      httplib::Response& res);
   void serveBuiltIn(const RecordedRequest& record, httplib::Response& res);

@@ -64,12 +64,15 @@ std::uint32_t TestPictures::patternColor(int id) {
 }
 
 std::optional<std::string> TestPictures::forPath(const std::string& path) {
-  static const std::regex kPicture(R"(/pictures/(poster|backdrop|pattern)/(\d+)\.png)");
+  static const std::regex kPicture(R"(/pictures/(poster|backdrop|pattern|large)/(\d+)\.png)");
   std::smatch match;
   if (!std::regex_match(path, match, kPicture)) return std::nullopt;
   if (match[1] == "poster") return png(200, 300, kPosterColor, kPosterBand);
   if (match[1] == "pattern") {
     return png(200, 300, patternColor(std::stoi(match[2].str())), kPosterBand);
+  }
+  if (match[1] == "large") {
+    return png(1000, 1500, patternColor(std::stoi(match[2].str())), kPosterBand);
   }
   return png(640, 360, kBackdropColor, kBackdropBand);
 }

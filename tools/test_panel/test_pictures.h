@@ -27,7 +27,8 @@ class TestPictures {
   }
   static std::uint32_t patternColor(int id);
 
-  // The PNG of a picture path; none for another path.
+  // The PNG of a picture path; none for another path. "/pictures/large/<id>.png" is the pattern
+  // picture at the size panels' own posters often have, 1000 × 1500.
   static std::optional<std::string> forPath(const std::string& path);
   // An RGB PNG of the colour with the band over the middle fifth of its height.
   static std::string png(int width, int height, std::uint32_t color, std::uint32_t band);

@@ -20,9 +20,11 @@ FocusScope {
         screenWidth: root.width
     }
 
-    Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Backspace || event.key === Qt.Key_Back)
-            event.accepted = vm.back()
+    // Back and the left edge are the shell's own (it pops the page); the registration keeps
+    // the page below from answering them while this page shows.
+    TvShellBackRegistration {
+        back: function() { return false }
+        leftEdge: function() { return false }
     }
 
     Rectangle {

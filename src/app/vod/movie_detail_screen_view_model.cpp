@@ -23,6 +23,7 @@
 #include "playback/trailers/trailer_launcher.h"
 #include "playback/trailers/trailer_return_coordinator.h"
 #include "support/coro/holding.h"
+#include "support/coro/with_timeout.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 #include "ui/controls/qml_dialog_maker.h"
@@ -53,8 +54,9 @@ MovieDetailScreenViewModel::MovieDetailScreenViewModel(QObject* parent)
     : MovieDetailScreenViewModel(nullptr, parent) {}
 
 MovieDetailScreenViewModel::MovieDetailScreenViewModel(support::state::ProviderContainer* container,
-                                                       QObject* parent)
-    : ScopedViewModel(container, parent), m_similarRows(this) {
+                                                       QObject* parent,
+                                                       std::chrono::milliseconds detailsTimeout)
+    : ScopedViewModel(container, parent), m_detailsTimeout(detailsTimeout), m_similarRows(this) {
   connect(ui::QmlAppStrings::instance(), &ui::QmlAppStrings::languageChanged, this, [this] {
     emit loadedChanged();
     emit resumeChanged();
@@ -89,7 +91,8 @@ QCoro::Task<void> MovieDetailScreenViewModel::load() {
   std::optional<data::VodInfoResponse> info;
   QString error;
   try {
-    auto reading = c.future(frame::vodInfoProvider(id));
+    auto reading = support::withTimeout(c.future(frame::vodInfoProvider(id)), m_detailsTimeout,
+                                        "the movie's details did not arrive");
     info = co_await std::move(reading);
   } catch (...) {
     error = QString::fromStdString(data::UserFacingError::message(std::current_exception()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -67,10 +68,14 @@ class MovieDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_ENUM(ButtonMove)
 
   static constexpr double kWideMinWidth = 720;
+  // The details that have not come by then count as failed: the page from the route's movie
+  // with the notice (or the message alone) shows, whatever the panel's own limits are.
+  static constexpr std::chrono::milliseconds kDetailsTimeout{15000};
 
   explicit MovieDetailScreenViewModel(QObject* parent = nullptr);
   MovieDetailScreenViewModel(support::state::ProviderContainer* container,
-                             QObject* parent = nullptr);
+                             QObject* parent = nullptr,
+                             std::chrono::milliseconds detailsTimeout = kDetailsTimeout);
   ~MovieDetailScreenViewModel() override;
 
   // Whole minutes (two digits at least), ":", the seconds: 307 → "05:07", 5400 → "90:00".
@@ -148,6 +153,7 @@ class MovieDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
 
   support::state::ProviderContainer* m_container = nullptr;
   support::LifeToken m_life;
+  std::chrono::milliseconds m_detailsTimeout = kDetailsTimeout;
   std::int64_t m_movieId = 0;
   std::optional<data::VodStream> m_stream;
   data::VodInfoResponse m_info;

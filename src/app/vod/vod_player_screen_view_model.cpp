@@ -93,6 +93,7 @@ VodPlayerScreenViewModel::VodPlayerScreenViewModel(QObject* parent) : ScopedView
     m_runtime = std::move(options.runtime);
     m_afterFrame = std::move(options.afterFrame);
     m_progressInterval = options.progressInterval;
+    m_startTimeout = options.startTimeout;
   }
   attach();
 }
@@ -103,7 +104,8 @@ VodPlayerScreenViewModel::VodPlayerScreenViewModel(support::state::ProviderConta
       m_container(&container),
       m_runtime(std::move(options.runtime)),
       m_afterFrame(std::move(options.afterFrame)),
-      m_progressInterval(options.progressInterval) {
+      m_progressInterval(options.progressInterval),
+      m_startTimeout(options.startTimeout) {
   attach();
   guardPops();
 }
@@ -289,6 +291,7 @@ QCoro::Task<void> VodPlayerScreenViewModel::startPlayback() {
   services.gate = &m_runtime.playbackGate();
   services.runtime = m_runtime;
   services.progressInterval = m_progressInterval;
+  services.startTimeout = m_startTimeout;
   // The controller borrows the repository: the stop that outlives the screen keeps it.
   auto controller = std::shared_ptr<VodPlayerController>(
       new VodPlayerController(std::move(title), std::move(services)),

@@ -98,6 +98,8 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
     std::function<void(std::function<void()>)> afterFrame;
     // How often the controller saves the position (tests on real timers shorten it).
     std::chrono::milliseconds progressInterval = playback::VodPlayerController::kProgressInterval;
+    // How long one try may wait for its media to open (tests of a hung start shorten it).
+    std::chrono::milliseconds startTimeout = playback::VodPlayerController::kStartTimeout;
   };
 
   // QML: the frame's container and the standard runtime (or what a test set below).
@@ -212,6 +214,7 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   playback::ControllerRuntime m_runtime;
   std::function<void(std::function<void()>)> m_afterFrame;
   std::chrono::milliseconds m_progressInterval = playback::VodPlayerController::kProgressInterval;
+  std::chrono::milliseconds m_startTimeout = playback::VodPlayerController::kStartTimeout;
   live::OneShotTimers m_timers;
   support::LifeToken m_alive;
   std::shared_ptr<support::router::Router> m_router;

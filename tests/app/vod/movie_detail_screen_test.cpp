@@ -17,6 +17,7 @@
 #include "support/coro/blocking_wait.h"
 #include "support/coro/wakeup.h"
 #include "support/quick/qml_test_util.h"
+#include "ui/focus/tv_shell_back_registration.h"
 #include "vod/movie_detail_screen_view_model.h"
 #include "vod/tv_movie_detail_keys.h"
 #include "vod/vod_stream_from_movie_info.h"
@@ -32,6 +33,7 @@ using tarvio::test::pressKey;
 using tarvio::test::QmlScene;
 using tarvio::test::waitUntil;
 using Keys = TvMovieDetailKeys;
+using namespace std::chrono_literals;
 
 TEST(MovieDetailTexts, ResumeTimesYearsAndColumnHeights) {
   struct Secs {
@@ -282,6 +284,35 @@ TEST_F(MovieDetailScreenTest, AFailedLoadShowsTheRouteMovieWithTheErrorOrTheErro
   session->fixture().panel.clearFaults();
 }
 
+TEST_F(MovieDetailScreenTest, DetailsThatNeverComeEndInThePagesOwnTimeOutAndThePageStaysUsable) {
+  boot();
+  session->fixture().panel.setFault("/player_api.php", test_panel::PanelFault::hanging(),
+                                    "get_vod_info");
+  for (const bool withStream : {true, false}) {
+    SCOPED_TRACE(withStream);
+    const std::int64_t id = withStream ? 20003 : 20004;
+    openMovie(id, withStream);
+    auto vm = std::make_unique<MovieDetailScreenViewModel>(c, nullptr, 600ms);
+    ASSERT_TRUE(waitUntil([&] { return !vm->loading(); }, 8000));
+    const QString expired = QStringLiteral("Conexiunea a expirat. Încercați din nou. (NET-003)");
+    if (withStream) {
+      EXPECT_FALSE(vm->failed());
+      EXPECT_EQ(vm->notice(), expired);
+      EXPECT_EQ(vm->title(), QString::fromStdString(listed(id).name));
+      // Its play still starts the player.
+      vm->play();
+      ASSERT_TRUE(waitUntil([&] { return session->router().location() == "/vod-player"; }, 8000));
+      session->router().pop();
+    } else {
+      EXPECT_TRUE(vm->failed());
+      EXPECT_EQ(vm->message(), expired);
+    }
+    EXPECT_TRUE(vm->back());
+  }
+  session->fixture().panel.clearFaults();
+  session->fixture().panel.releaseHangs();
+}
+
 TEST_F(MovieDetailScreenTest, PlayStoresTheSessionWithAListThatNamesTheMovie) {
   boot();
   struct Case {
@@ -413,6 +444,9 @@ class MovieDetailScreenKeysTest : public MovieDetailScreenTest {
     scene = std::make_unique<QmlScene>(
         "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: "
         "true\n  property ServiceScope services\n"
+        // The shell's place: the Backs the page leaves to it.
+        "  property int shellBacks: 0\n"
+        "  Keys.onEscapePressed: root.shellBacks++\n"
         "  MovieDetailScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
         "                      services: root.services } }",
         width, height, session->services());
@@ -441,6 +475,13 @@ class MovieDetailScreenKeysTest : public MovieDetailScreenTest {
 TEST_F(MovieDetailScreenKeysTest, TheWideStackMovesScrollsPlaysAndGoesBack) {
   boot();
   saveProgress(kMovie, 307, 5400);
+  // The browse page below holds the shell's slot with a handler that takes every key.
+  int pageBelowAnswers = 0;
+  const auto takes = [&pageBelowAnswers] { return ++pageBelowAnswers > 0; };
+  ui::TvShellBackRegistration below(
+      std::make_shared<const ui::TvShellBackHandler>(ui::TvShellBackHandler{takes, takes}));
+  below.afterFrame();
+  ASSERT_EQ(ui::TvShellBackRegistration::activeOwner(), below.token());
   openMovie(kMovie);
   ASSERT_NO_FATAL_FAILURE(show(1280, 360));
   ASSERT_TRUE(waitUntil([&] { return !vm->loading() && vm->hasResume(); }, 8000));
@@ -470,8 +511,14 @@ TEST_F(MovieDetailScreenKeysTest, TheWideStackMovesScrollsPlaysAndGoesBack) {
   ASSERT_TRUE(c->read(frame::vodPlaybackSessionProvider));
   EXPECT_EQ(c->read(frame::vodPlaybackSessionProvider)->stream.streamId, kMovie);
   session->router().pop();
+  // Back is the shell's (it pops the page): the key reaches it, and the page's registration,
+  // which replaced the page below's, answers neither Back nor the left edge.
   key(Qt::Key_Escape);
-  EXPECT_EQ(session->router().location(), "/movies");
+  EXPECT_EQ(scene->root()->property("shellBacks").toInt(), 1);
+  EXPECT_NE(ui::TvShellBackRegistration::activeOwner(), below.token());
+  EXPECT_FALSE(ui::TvShellBackRegistration::dispatchBack());
+  EXPECT_FALSE(ui::TvShellBackRegistration::dispatchLeftEdge());
+  EXPECT_EQ(pageBelowAnswers, 0);
   EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
 }
 

@@ -16,6 +16,7 @@
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
 #include "data/config/operator_settings.h"
+#include "data/local/intro_catalog_dao.h"
 #include "fake_player.h"
 #include "fake_timeline.h"
 #include "frame/catalogue/series_providers.h"
@@ -452,6 +453,48 @@ TEST_F(VodPlayerScreenTest, AnEpisodeOfASeriesWithoutATmdbIdHasNoIntroWindow) {
   open();
   advance(500ms);
   EXPECT_FALSE(screen->introWindow());
+}
+
+TEST_F(VodPlayerScreenTest, AnEpisodeOfASeriesWithATmdbIdTakesItsWindowFromTheIntroCatalogue) {
+  const auto all = episodes();
+  ASSERT_GE(all.size(), 2u);
+  const std::int64_t seriesId = all[0].seriesId;
+  // The series' category listed, so the series is in the cache.
+  const auto& listed = session->fixture().panel.catalogue().series().front();
+  for (const auto& category : c().notifier(frame::seriesCategoriesProvider).state().categories) {
+    if (category.categoryId == listed.categoryId) {
+      blockingWait(c().notifier(frame::seriesListProvider).selectCategory(category));
+    }
+  }
+  auto series = c().read(frame::seriesRepositoryProvider);
+  std::vector<std::int64_t> ids{seriesId};
+  ASSERT_TRUE(FrameFixture::waitFor(
+      [&] { return !blockingWait(series->getCachedSeriesByIds(ids)).empty(); }, 8000));
+  // The cached series carries a TMDB id; the stored catalogue has a window for its season and
+  // one of the second episode's own.
+  auto db = blockingWait(session->fixture().database->database());
+  db->execute("UPDATE cache_series_items SET tmdb = '1399' WHERE series_id = ?", seriesId);
+  data::IntroCatalogDao markers(*session->fixture().database);
+  blockingWait(markers.replaceAll(
+      4, {{.tmdbId = 1399, .season = all[0].seasonNumber, .introStartSec = 5, .introEndSec = 60},
+          {.tmdbId = 1399,
+           .season = all[1].seasonNumber,
+           .episodeNum = all[1].episodeNumber,
+           .introStartSec = 20,
+           .introEndSec = 85}}));
+  struct Case {
+    std::size_t episode;
+    data::IntroWindow window;
+  };
+  for (const Case row : {Case{0, {5, 60}}, Case{1, {20, 85}}}) {
+    SCOPED_TRACE(row.episode);
+    screen.reset();
+    storeEpisode(all[row.episode], all[row.episode + 1 < all.size() ? row.episode + 1 : 0]);
+    open();
+    waitUntil([&] { return screen->introWindow().has_value(); }, 5s);
+    EXPECT_EQ(screen->introWindow(), row.window);
+    EXPECT_FALSE(screen->introSkipped());
+  }
 }
 
 TEST_F(VodPlayerScreenTest, WithoutASavedFileTheTitleAnsweringNothingEndsInTheErrorAndBackLeaves) {

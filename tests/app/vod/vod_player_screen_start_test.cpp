@@ -1,0 +1,176 @@
+// The movie player's start when the network misbehaves: a title whose media never arrives (real
+// libmpv over the loopback panel) and a backend that fails while a second one answers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "fake_player.h"
+#include "fake_timeline.h"
+#include "frame/backend/iptv_backend_providers.h"
+#include "frame/backend/iptv_server_base_url_provider.h"
+#include "frame/catalogue/vod_providers.h"
+#include "frame/common/service_providers.h"
+#include "frame/settings/app_preferences_provider.h"
+#include "panel/backend/backend_prober.h"
+#include "panel/backend/store/iptv_routes_cache_dao.h"
+#include "playback/global_playback_gate.h"
+#include "playback/playback_connection_registry.h"
+#include "support/coro/blocking_wait.h"
+#include "vod/vod_player_screen_view_model.h"
+#include "vod_screen_session.h"
+
+namespace tarvio::vod {
+namespace {
+
+using namespace std::chrono_literals;
+using frame::test::FrameFixture;
+using playback::testing::FakePlayers;
+using playback::testing::FakeTimeline;
+using support::blockingWait;
+
+class VodPlayerScreenStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backup.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});
+    backup.start();
+    test::VodScreenSession::Options options;
+    options.size = {.vodCategories = 1, .moviesPerCategory = 4, .seriesCategories = 1};
+    options.overrides = {
+        frame::backendProberProvider.overrideWithValue(std::make_shared<panel::BackendProber>(
+            nullptr, panel::BackendProbeLimits{300ms, 300ms, 1500ms}, support::Clock::system())),
+        frame::overlayTimeoutProvider.overrideWithValue(data::OverlayTimeout::never),
+    };
+    session = std::make_unique<test::VodScreenSession>(std::move(options));
+    ASSERT_TRUE(session->ready());
+  }
+
+  void TearDown() override {
+    screen.reset();
+    timeline.settle();
+    // A stalled answer ends only when released: the players that asked for it are gone.
+    session->fixture().panel.releaseHangs();
+    FrameFixture::spin(200);
+    blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
+    timeline.settle();
+    session.reset();
+  }
+
+  support::state::ProviderContainer& c() { return session->container(); }
+
+  // The path a title's address reaches on a panel (decoded, as the panel records it).
+  std::string moviePath(const data::VodStream& stream) const {
+    return std::string("/movie/") + panel::test::kUser + "/" + panel::test::kPassword + "/" +
+           std::to_string(stream.streamId) + "." + stream.containerExtension;
+  }
+
+  data::VodStream movie() const {
+    const auto& m = session->fixture().panel.catalogue().movies().front();
+    data::VodStream s;
+    s.streamId = m.streamId;
+    s.name = m.name;
+    s.containerExtension = m.extension;
+    return s;
+  }
+
+  void open(const data::VodStream& stream, VodPlayerScreenViewModel::Options options) {
+    frame::setVodPlaybackSession(c(), stream, frame::VodPlaybackRequest{});
+    session->router().push("/vod-player");
+    options.runtime.gate = &gate;
+    options.afterFrame = [](std::function<void()> action) { action(); };
+    screen = std::make_unique<VodPlayerScreenViewModel>(c(), std::move(options));
+    screen->start();
+  }
+
+  // Runs the event loop (and the manual timeline, where the players are scripted) until `done`.
+  bool waitUntil(const std::function<bool()>& done, int limitMs) {
+    QElapsedTimer real;
+    real.start();
+    while (!done() && real.elapsed() < limitMs) {
+      timeline.advance(10ms);
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+  }
+
+  bool leaves() {
+    // Two Backs, apart by more than the debounce on either clock: the overlay hides, then the
+    // screen leaves.
+    screen->back();
+    QElapsedTimer real;
+    real.start();
+    waitUntil([&] { return real.elapsed() > 350; }, 1000);
+    screen->back();
+    return waitUntil([&] { return session->router().location() != "/vod-player"; }, 5000);
+  }
+
+  test_panel::TestPanel backup;
+  FakeTimeline timeline;
+  FakePlayers players{timeline};
+  playback::GlobalPlaybackGate gate;
+  std::unique_ptr<test::VodScreenSession> session;
+  std::unique_ptr<VodPlayerScreenViewModel> screen;
+};
+
+TEST_F(VodPlayerScreenStart, AStartWhoseMediaNeverArrivesEndsInTheTimeOutAndBackLeaves) {
+  const data::VodStream title = movie();
+  // The headers come, the bytes never do: the address resolves, libmpv's open never ends.
+  session->fixture().panel.setFault(moviePath(title), test_panel::PanelFault::stalledBody());
+  VodPlayerScreenViewModel::Options options;
+  options.startTimeout = 1500ms;
+  open(title, std::move(options));
+  ASSERT_TRUE(waitUntil([&] { return !screen->starting(); }, 20000));
+  EXPECT_EQ(screen->errorText(),
+            QStringLiteral("Conexiunea a expirat. Încercați din nou. (NET-003)"));
+  EXPECT_EQ(screen->videoState(), VodPlayerScreenViewModel::VideoLayer::Error);
+  EXPECT_FALSE(screen->controller()->player());
+  // The resolve and the player both asked for the title.
+  EXPECT_GE(session->fixture().panel.requests(moviePath(title)).size(), 2u);
+  EXPECT_TRUE(screen->overlayVisible());
+  EXPECT_TRUE(leaves());
+  EXPECT_EQ(gate.activeKind(), playback::ActivePlayerKind::none);
+}
+
+TEST_F(VodPlayerScreenStart, ABackendThatFailsTheTitleHandsItToTheSecondRoute) {
+  {
+    panel::IptvRoutesCacheDao routes(*session->fixture().database);
+    blockingWait(
+        routes.replaceCatalog({{"second", backup.baseUrl(), std::nullopt, 0}}, 2, std::nullopt));
+  }
+  auto* selector = c().read(frame::backendSelectorServiceProvider);
+  frame::bumpIptvRouteCatalogRefresh(c());
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return selector->endpoints().size() == 2 && !selector->isProbing() &&
+               selector->healthResults().size() == 2;
+      },
+      15000));
+  // Whichever route is active first answers 500 for the title; the other one plays it.
+  const std::string first = c().read(frame::iptvServerBaseUrlProvider).value_or("");
+  test_panel::TestPanel& failing = first == backup.baseUrl() ? backup : session->fixture().panel;
+  test_panel::TestPanel& answering = first == backup.baseUrl() ? session->fixture().panel : backup;
+  const data::VodStream title = movie();
+  failing.setFault(moviePath(title), test_panel::PanelFault::withStatus(500));
+
+  VodPlayerScreenViewModel::Options options;
+  options.runtime = timeline.runtime(players.factory());
+  open(title, std::move(options));
+  ASSERT_TRUE(waitUntil([&] { return !screen->starting(); }, 20000));
+  EXPECT_TRUE(screen->errorText().isEmpty()) << screen->errorText().toStdString();
+  EXPECT_TRUE(screen->ready());
+  EXPECT_FALSE(failing.requests(moviePath(title)).empty());
+  ASSERT_EQ(players.opened.size(), 1u);
+  EXPECT_TRUE(players.opened.front()->uri.startsWith(QString::fromStdString(answering.baseUrl())))
+      << players.opened.front()->uri.toStdString();
+  // The controller's addresses are the second route's from now on.
+  EXPECT_EQ(screen->controller()->urls().serverUrl(), answering.baseUrl());
+  EXPECT_NE(c().read(frame::iptvServerBaseUrlProvider).value_or(""), first);
+  EXPECT_TRUE(leaves());
+}
+
+}  // namespace
+}  // namespace tarvio::vod
