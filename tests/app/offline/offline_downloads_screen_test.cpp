@@ -15,6 +15,7 @@
 #include "offline/offline_download_settings_panel_view_model.h"
 #include "offline/offline_downloads_screen_view_model.h"
 #include "offline_frame_fixture.h"
+#include "shell/main_shell_view_model.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 #include "ui/focus/tv_shell_controller.h"
@@ -118,6 +119,7 @@ class OfflineDownloadsScreenTest : public ::testing::Test,
     ASSERT_EQ(path(), "/offline-downloads");
   }
   void TearDown() override {
+    if (scene && pictures) scene->releasePictures();
     scene.reset();
     scope.reset();
     end();
@@ -171,6 +173,7 @@ class OfflineDownloadsScreenTest : public ::testing::Test,
   QQuickItem* page = nullptr;
   OfflineDownloadsScreenViewModel* model = nullptr;
   int railRequests = 0;
+  bool pictures = false;  // the scene showed the rail's pictures
 };
 
 TEST_F(OfflineDownloadsScreenTest, AnEmptyListShowsTheCardAndTheEmptyText) {
@@ -243,6 +246,55 @@ TEST_F(OfflineDownloadsScreenTest, ARefusedGatePlaysNothingAndAClosedPageNeither
   model->play(1);
   FrameFixture::spin(50);
   EXPECT_EQ(path(), "/offline-downloads") << "a closed page plays nothing";
+}
+
+constexpr char kShellScene[] = R"(
+import QtQuick 2.15
+import Tarvio.Frame 1.0
+import Tarvio.Ui 1.0
+import Tarvio.Shell 1.0
+import Tarvio.Offline 1.0
+Item {
+  id: root
+  property ServiceScope services
+  AppPaletteScope.themeId: "dark_premium"
+  MainShell { objectName: "shell"; anchors.fill: parent; services: root.services; page: downloads }
+  OfflineDownloadsScreen { id: downloads; objectName: "page"; anchors.fill: parent; services: root.services }
+}
+)";
+
+// The page inside the shell: the rail's downloads row opens it with the focus on the card's
+// first switch.
+TEST_F(OfflineDownloadsScreenTest, TheRailsDownloadsRowLeadsToTheCardsFirstSwitch) {
+  container->read(frame::appRouterProvider)->go("/home");
+  scope = std::make_unique<frame::ServiceScope>(*container);
+  scene = std::make_unique<tarvio::test::QmlScene>(kShellScene, 1280, 900,
+                                                   frame::test::servicesOf(*scope));
+  pictures = true;
+  ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+  auto* shellItem = scene->root()->findChild<QQuickItem*>("shell");
+  ASSERT_TRUE(shellItem);
+  auto* shell = shellItem->property("model").value<shell::MainShellViewModel*>();
+  auto* rail = shellItem->findChild<QQuickItem*>("rail");
+  ASSERT_TRUE(shell && rail);
+  int row = -1;
+  ASSERT_TRUE(waitFor([&] {
+    const auto tabs = shell->currentTabs();
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      if (tabs[i].path == QStringLiteral("/offline-downloads")) row = static_cast<int>(i);
+    }
+    return row >= 0;
+  }));
+  press(Qt::Key_F1);
+  ASSERT_TRUE(rail->hasActiveFocus());
+  while (rail->property("currentIndex").toInt() < row) press(Qt::Key_Down);
+  ASSERT_EQ(rail->property("currentIndex").toInt(), row);
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return focused() == "offlineWifiOnly"; }))
+      << "focus: " << focused().toStdString();
+  EXPECT_EQ(path(), "/offline-downloads");
+  press(Qt::Key_Down);
+  EXPECT_EQ(focused(), QStringLiteral("offlineNotify"));
 }
 
 TEST(OfflineDownloadSettingsPanel, ACapOutsideTheChoicesSelectsNoChip) {
