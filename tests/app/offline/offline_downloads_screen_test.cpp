@@ -149,7 +149,11 @@ class OfflineDownloadsScreenTest : public ::testing::Test,
     scene = std::make_unique<tarvio::test::QmlScene>(kScene, 1280, 900,
                                                      frame::test::servicesOf(*scope));
     ASSERT_TRUE(scene->root()) << scene->error().toStdString();
-    EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+    QStringList warnings = scene->warnings();
+    // Qt's image tells of a picture that failed to load; the tile shows the kind's icon then.
+    if (failingPictures)
+      warnings.removeIf([](const QString& w) { return w.contains("Not Found"); });
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     ui::TvShellScope::install(scene->root(),
                               ui::TvShellController([this] { ++railRequests; }, [] {}));
     page = scene->root()->findChild<QQuickItem*>("page");
@@ -174,6 +178,7 @@ class OfflineDownloadsScreenTest : public ::testing::Test,
   OfflineDownloadsScreenViewModel* model = nullptr;
   int railRequests = 0;
   bool pictures = false;  // the scene showed the rail's pictures
+  bool failingPictures = false;
 };
 
 TEST_F(OfflineDownloadsScreenTest, AnEmptyListShowsTheCardAndTheEmptyText) {
@@ -246,6 +251,44 @@ TEST_F(OfflineDownloadsScreenTest, ARefusedGatePlaysNothingAndAClosedPageNeither
   model->play(1);
   FrameFixture::spin(50);
   EXPECT_EQ(path(), "/offline-downloads") << "a closed page plays nothing";
+}
+
+// Bad input: a poster that fails and one that is missing show the kind's icon; a list that
+// cannot be read shows its user-facing text in place of the card and the tiles.
+TEST_F(OfflineDownloadsScreenTest, AFailingPosterShowsTheKindIconAndAFailingListItsText) {
+  const std::string missing = panel.baseUrl() + "/no-such-poster.png";
+  auto failing =
+      blockingWait(dao->enqueue(accountId, "mp4", 21, OfflineContentType::vod, missing, "Afiș"));
+  blockingWait(dao->markFailed(failing.id, "Serverul nu răspunde."));
+  auto bare = blockingWait(dao->enqueue(accountId, "mp4", 22, OfflineContentType::seriesEpisode,
+                                        std::nullopt, "Serial · S01E01"));
+  blockingWait(dao->markFailed(bare.id, "Serverul nu răspunde."));
+  bumpTick();
+  failingPictures = true;
+  show();
+  ASSERT_TRUE(waitFor([&] { return model->rows().size() == 2; }));
+  for (const auto& row : model->rows()) {
+    EXPECT_EQ(row.poster.toStdString(), row.itemId == failing.id ? missing : "");
+  }
+  const auto shownIcons = [&] {
+    int n = 0;
+    for (auto* icon : tarvio::test::visualItemsNamed(page, "kindIcon")) n += icon->isVisible();
+    return n;
+  };
+  EXPECT_TRUE(waitFor([&] { return shownIcons() == 2; })) << shownIcons();
+
+  auto db = blockingWait(database->database());
+  db->execute("ALTER TABLE offline_download_items RENAME TO offline_download_items_gone");
+  bumpTick();
+  ASSERT_TRUE(waitFor([&] { return !model->error().isEmpty(); }));
+  EXPECT_TRUE(model->rows().empty());
+  const auto errors = tarvio::test::visualItemsNamed(page, "offlineError");
+  ASSERT_FALSE(errors.isEmpty());
+  EXPECT_TRUE(errors.first()->isVisible());
+  auto* card = page->findChild<QQuickItem*>("offlineSettingsPanel");
+  ASSERT_TRUE(card);
+  EXPECT_FALSE(card->isVisible()) << "no card over a failed list";
+  db->execute("ALTER TABLE offline_download_items_gone RENAME TO offline_download_items");
 }
 
 constexpr char kShellScene[] = R"(
