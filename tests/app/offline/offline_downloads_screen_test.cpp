@@ -228,11 +228,13 @@ TEST_F(OfflineDownloadsScreenTest, KeysWalkTheCardAndTheTilesPauseAndPlay) {
 
 TEST_F(OfflineDownloadsScreenTest, ARefusedGatePlaysNothingAndAClosedPageNeither) {
   std::vector<std::string> labels;
+  std::vector<bool> restricted;
   bool allow = false;
   remake({frame::adultAccessGateProvider.overrideWithValue(frame::AdultAccessGate(
-      [&](support::state::ProviderContainer&, std::string label, bool, std::optional<std::string>,
-          frame::GateCaller) -> QCoro::Task<bool> {
+      [&](support::state::ProviderContainer&, std::string label, bool adult,
+          std::optional<std::string>, frame::GateCaller) -> QCoro::Task<bool> {
         labels.push_back(label);
+        restricted.push_back(adult);
         co_return allow;
       }))});
   start();
@@ -243,8 +245,24 @@ TEST_F(OfflineDownloadsScreenTest, ARefusedGatePlaysNothingAndAClosedPageNeither
   model->activate(1);
   FrameFixture::spin(50);
   EXPECT_EQ(labels, std::vector<std::string>{"offline_play:11"});
+  EXPECT_EQ(restricted, std::vector<bool>{false});
   EXPECT_EQ(path(), "/offline-downloads");
   EXPECT_FALSE(container->read(frame::vodPlaybackSessionProvider));
+
+  // The row keeps no adult flag: a title that reads adult asks restricted.
+  auto adult = blockingWait(
+      dao->enqueue(accountId, "mp4", 14, OfflineContentType::vod, std::nullopt, "XXX Noapte"));
+  blockingWait(dao->markCompleted(accountId, "00", "14.mp4", 10, adult.id, "vod/14.mp4"));
+  bumpTick();
+  ASSERT_TRUE(waitFor([&] { return model->rows().size() == 4; }));
+  for (int row = 0; row < 4; ++row) {
+    if (model->rows()[static_cast<std::size_t>(row)].itemId == adult.id) model->activate(row);
+  }
+  ASSERT_TRUE(waitFor([&] { return labels.size() == 2; }));
+  EXPECT_EQ(labels.back(), "offline_play:14");
+  EXPECT_TRUE(restricted.back());
+  FrameFixture::spin(50);
+  EXPECT_EQ(path(), "/offline-downloads");
 
   allow = true;
   model->close();
