@@ -24,8 +24,6 @@ namespace {
 using data::OfflineDownloadStatus;
 using support::state::ProviderContainer;
 
-constexpr int kLiveIntervalMs = 100;  // about ten redraws a second
-
 enum class Section { running, saved, failed };
 
 Section sectionOf(OfflineDownloadStatus status) {
@@ -60,18 +58,11 @@ std::string extensionOf(const OfflineDownloadItem& item) {
 }  // namespace
 
 OfflineDownloadsScreenViewModel::OfflineDownloadsScreenViewModel(QObject* parent)
-    : ScopedViewModel(parent) {
-  m_liveTimer.setSingleShot(true);
-  m_liveTimer.setInterval(kLiveIntervalMs);
-  connect(&m_liveTimer, &QTimer::timeout, this, &OfflineDownloadsScreenViewModel::rebuild);
-}
+    : ScopedViewModel(parent) {}
 
 OfflineDownloadsScreenViewModel::OfflineDownloadsScreenViewModel(ProviderContainer& container,
                                                                  QObject* parent)
     : ScopedViewModel(container, parent), m_container(&container) {
-  m_liveTimer.setSingleShot(true);
-  m_liveTimer.setInterval(kLiveIntervalMs);
-  connect(&m_liveTimer, &QTimer::timeout, this, &OfflineDownloadsScreenViewModel::rebuild);
   attach();
 }
 
@@ -86,10 +77,7 @@ void OfflineDownloadsScreenViewModel::attach() {
   if (!m_container) return;
   m_list = m_container->listen(offlineDownloadsListProvider,
                                [this](const auto&, const auto&) { listChanged(); });
-  m_live =
-      m_container->listen(offlineDownloadLiveProgressProvider, [this](const auto&, const auto&) {
-        if (!m_liveTimer.isActive()) m_liveTimer.start();
-      });
+  m_liveRedraw.listen(*m_container);
   listChanged();
 }
 
@@ -208,7 +196,7 @@ void OfflineDownloadsScreenViewModel::activate(int row) {
 
 void OfflineDownloadsScreenViewModel::close() {
   m_closed = true;
-  m_liveTimer.stop();
+  m_liveRedraw.stop();
 }
 
 QCoro::Task<void> OfflineDownloadsScreenViewModel::playItem(Self self, OfflineDownloadItem item) {

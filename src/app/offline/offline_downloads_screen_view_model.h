@@ -10,13 +10,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include "frame/common/scoped_view_model.h"
 #include "offline/offline_download_item.h"
 #include "offline/offline_download_live_progress.h"
 #include "offline/offline_download_tile_row.h"
+#include "offline/offline_live_redraw.h"
 #include "support/state/subscription.h"
 #include "ui/models/record_list_model.h"
 
@@ -28,7 +28,7 @@ namespace tarvio::offline {
 
 // "/offline-downloads": the signed-in account's jobs in the sections "În curs", "Salvate" and
 // "Eșuate" (an expired copy with the failed ones), rebuilt on every change tick; the running
-// transfer's bytes and speed are read from the live map at most every `liveIntervalMs`. The
+// transfer's bytes and speed are read from the live map about ten times a second at most. The
 // actions do not wait: the tick shows their outcome. UI thread only.
 class OfflineDownloadsScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
@@ -63,7 +63,7 @@ class OfflineDownloadsScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void close();
 
   // The least spacing of live redraws (tests set 0).
-  void setLiveIntervalMs(int ms) { m_liveTimer.setInterval(ms); }
+  void setLiveIntervalMs(int ms) { m_liveRedraw.setIntervalMs(ms); }
 
   // The jobs in section order: unfinished, saved, then failed and expired (each keeps the
   // list's order), and their rows with the live map's speeds.
@@ -87,10 +87,9 @@ class OfflineDownloadsScreenViewModel : public tarvio::frame::ScopedViewModel {
 
   support::state::ProviderContainer* m_container = nullptr;
   support::state::Subscription m_list;
-  support::state::Subscription m_live;
   std::vector<OfflineDownloadItem> m_items;
   ui::RecordListModel<OfflineDownloadTileRow> m_tiles;
-  QTimer m_liveTimer;
+  OfflineLiveRedraw m_liveRedraw{[this] { rebuild(); }};
   bool m_loading = true;
   bool m_closed = false;
   QString m_error;

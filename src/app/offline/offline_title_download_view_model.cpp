@@ -62,8 +62,7 @@ void OfflineTitleDownloadViewModel::attach() {
   m_flagSub = m_container->listen(frame::offlineDownloadFeatureEnabledProvider,
                                   [this](const auto&, const auto&) { refresh(); });
   m_itemSub = m_container->listen(item, [this](const auto&, const auto&) { refresh(); });
-  m_liveSub = m_container->listen(offlineDownloadLiveProgressProvider,
-                                  [this](const auto&, const auto&) { refresh(); });
+  m_liveRedraw.listen(*m_container);
   refresh();
 }
 
@@ -136,7 +135,10 @@ void OfflineTitleDownloadViewModel::openDownloads() {
     m_container->read(frame::appRouterProvider)->push("/offline-downloads");
 }
 
-void OfflineTitleDownloadViewModel::close() { m_closed = true; }
+void OfflineTitleDownloadViewModel::close() {
+  m_closed = true;
+  m_liveRedraw.stop();
+}
 
 QCoro::Task<void> OfflineTitleDownloadViewModel::startDownload(Self self) {
   ProviderContainer* c = self->m_container;

@@ -14,6 +14,7 @@
 #include "frame/common/scoped_view_model.h"
 #include "offline/offline_download_item.h"
 #include "offline/offline_download_texts.h"
+#include "offline/offline_live_redraw.h"
 #include "support/state/subscription.h"
 
 namespace tarvio::support::state {
@@ -26,7 +27,8 @@ namespace tarvio::offline {
 // signed-in account (nothing while the feature flag or the job loads or fails); a start passes
 // the parental gate ("offline_download:<id>" with the movie's flag and category,
 // "offline_episode:<id>" with the series' flag), is busy until the enqueue returns and tells its
-// outcome unless the control has gone. The progress controls read the job and the live map.
+// outcome unless the control has gone. The progress controls read the job and, about ten times
+// a second at most, the live map.
 // UI thread only.
 class OfflineTitleDownloadViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
@@ -83,6 +85,8 @@ class OfflineTitleDownloadViewModel : public tarvio::frame::ScopedViewModel {
 
   // From the C++ side: the title to follow.
   void setTitle(bool episode, std::int64_t contentId);
+  // The least spacing of redraws from the live map (tests set 0).
+  void setLiveIntervalMs(int ms) { m_liveRedraw.setIntervalMs(ms); }
 
   Q_INVOKABLE void start();
   Q_INVOKABLE void pause();
@@ -108,7 +112,7 @@ class OfflineTitleDownloadViewModel : public tarvio::frame::ScopedViewModel {
   support::state::ProviderContainer* m_container = nullptr;
   support::state::Subscription m_flagSub;
   support::state::Subscription m_itemSub;
-  support::state::Subscription m_liveSub;
+  OfflineLiveRedraw m_liveRedraw{[this] { refresh(); }};
   bool m_episode = false;
   double m_contentId = 0;  // an id, whole (QML has no 64-bit integer)
   QString m_name;

@@ -220,6 +220,15 @@ FocusScope {
                             }
                         }
                     }
+                    Item { width: 1; height: 12; visible: offlineAction.present }
+                    EpisodeOfflineSlot {
+                        id: offlineAction
+                        objectName: "movieOfflineAction"
+                        width: parent.width
+                        services: root.services
+                        piece: "OfflineDownloadAction"
+                        properties: ({ stream: vm.offlineTitle, playOfflineCallback: () => vm.play() })
+                    }
                     Item { width: 1; height: 12; visible: trailerButton.visible }
                     TvVodDetailButton {
                         id: trailerButton

@@ -131,6 +131,15 @@ Flickable {
                         onArrowed: (down) => sketch.arrow(MovieDetailScreenViewModel.Resume, down)
                         onActiveFocusChanged: if (activeFocus) sketch.reveal(resumeButton)
                     }
+                    Item { width: 1; height: 7.68; visible: offlineAction.present }
+                    EpisodeOfflineSlot {
+                        id: offlineAction
+                        objectName: "movieOfflineAction"
+                        width: left.width
+                        services: sketch.vm.services
+                        piece: "OfflineDownloadAction"
+                        properties: ({ stream: sketch.vm.offlineTitle, playOfflineCallback: () => sketch.vm.play() })
+                    }
                 }
                 Column {
                     id: right

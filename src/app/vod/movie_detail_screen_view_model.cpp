@@ -251,6 +251,16 @@ data::VodStream MovieDetailScreenViewModel::playableStream() const {
   return vodStreamFromMovieInfo(m_info, m_stream);
 }
 
+MovieOfflineTitle MovieDetailScreenViewModel::offlineTitle() const {
+  const data::VodStream stream = playableStream();
+  return {.streamId = static_cast<double>(m_stream ? stream.streamId : m_movieId),
+          .name = QString::fromStdString(stream.name),
+          .containerExtension = QString::fromStdString(stream.containerExtension),
+          .streamIcon = QString::fromStdString(stream.streamIcon),
+          .isAdult = stream.isAdult,
+          .categoryName = QString::fromStdString(stream.categoryName.value_or(""))};
+}
+
 void MovieDetailScreenViewModel::play() { playFrom(m_info.info.durationSecs, 0); }
 
 void MovieDetailScreenViewModel::resume() {

@@ -16,6 +16,7 @@
 #include "frame/common/scoped_view_model.h"
 #include "support/coro/life_token.h"
 #include "ui/models/record_list_model.h"
+#include "vod/movie_offline_title.h"
 #include "vod/similar_movie_row.h"
 #include "vod/tv_movie_detail_keys.h"
 
@@ -60,6 +61,8 @@ class MovieDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY screenWidthChanged)
   Q_PROPERTY(bool wide READ wide NOTIFY screenWidthChanged)
   Q_PROPERTY(double rightColumnMinHeight READ rightColumnMinHeight NOTIFY resumeChanged)
+  // The playable stream for the save-offline control (loaded by address where it exists).
+  Q_PROPERTY(tarvio::vod::MovieOfflineTitle offlineTitle READ offlineTitle NOTIFY loadedChanged)
 
  public:
   enum class DetailButton { Play, Trailer, Resume };
@@ -115,6 +118,7 @@ class MovieDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::int64_t movieId() const { return m_movieId; }
   // The movie playback starts with.
   data::VodStream playableStream() const;
+  MovieOfflineTitle offlineTitle() const;
 
   Q_INVOKABLE void play();
   Q_INVOKABLE void resume();

@@ -15,6 +15,7 @@
 #include "offline/offline_download_settings_panel_view_model.h"
 #include "offline/offline_downloads_screen_view_model.h"
 #include "offline_frame_fixture.h"
+#include "shell/main_shell_view_model.h"
 #include "support/quick/qml_test_util.h"
 #include "support/router/router.h"
 #include "ui/focus/tv_shell_controller.h"
@@ -118,6 +119,7 @@ class OfflineDownloadsScreenTest : public ::testing::Test,
     ASSERT_EQ(path(), "/offline-downloads");
   }
   void TearDown() override {
+    if (scene && pictures) scene->releasePictures();
     scene.reset();
     scope.reset();
     end();
@@ -147,7 +149,11 @@ class OfflineDownloadsScreenTest : public ::testing::Test,
     scene = std::make_unique<tarvio::test::QmlScene>(kScene, 1280, 900,
                                                      frame::test::servicesOf(*scope));
     ASSERT_TRUE(scene->root()) << scene->error().toStdString();
-    EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+    QStringList warnings = scene->warnings();
+    // Qt's image tells of a picture that failed to load; the tile shows the kind's icon then.
+    if (failingPictures)
+      warnings.removeIf([](const QString& w) { return w.contains("Not Found"); });
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     ui::TvShellScope::install(scene->root(),
                               ui::TvShellController([this] { ++railRequests; }, [] {}));
     page = scene->root()->findChild<QQuickItem*>("page");
@@ -171,6 +177,8 @@ class OfflineDownloadsScreenTest : public ::testing::Test,
   QQuickItem* page = nullptr;
   OfflineDownloadsScreenViewModel* model = nullptr;
   int railRequests = 0;
+  bool pictures = false;  // the scene showed the rail's pictures
+  bool failingPictures = false;
 };
 
 TEST_F(OfflineDownloadsScreenTest, AnEmptyListShowsTheCardAndTheEmptyText) {
@@ -220,11 +228,13 @@ TEST_F(OfflineDownloadsScreenTest, KeysWalkTheCardAndTheTilesPauseAndPlay) {
 
 TEST_F(OfflineDownloadsScreenTest, ARefusedGatePlaysNothingAndAClosedPageNeither) {
   std::vector<std::string> labels;
+  std::vector<bool> restricted;
   bool allow = false;
   remake({frame::adultAccessGateProvider.overrideWithValue(frame::AdultAccessGate(
-      [&](support::state::ProviderContainer&, std::string label, bool, std::optional<std::string>,
-          frame::GateCaller) -> QCoro::Task<bool> {
+      [&](support::state::ProviderContainer&, std::string label, bool adult,
+          std::optional<std::string>, frame::GateCaller) -> QCoro::Task<bool> {
         labels.push_back(label);
+        restricted.push_back(adult);
         co_return allow;
       }))});
   start();
@@ -235,14 +245,117 @@ TEST_F(OfflineDownloadsScreenTest, ARefusedGatePlaysNothingAndAClosedPageNeither
   model->activate(1);
   FrameFixture::spin(50);
   EXPECT_EQ(labels, std::vector<std::string>{"offline_play:11"});
+  EXPECT_EQ(restricted, std::vector<bool>{false});
   EXPECT_EQ(path(), "/offline-downloads");
   EXPECT_FALSE(container->read(frame::vodPlaybackSessionProvider));
+
+  // The row keeps no adult flag: a title that reads adult asks restricted.
+  auto adult = blockingWait(
+      dao->enqueue(accountId, "mp4", 14, OfflineContentType::vod, std::nullopt, "XXX Noapte"));
+  blockingWait(dao->markCompleted(accountId, "00", "14.mp4", 10, adult.id, "vod/14.mp4"));
+  bumpTick();
+  ASSERT_TRUE(waitFor([&] { return model->rows().size() == 4; }));
+  for (int row = 0; row < 4; ++row) {
+    if (model->rows()[static_cast<std::size_t>(row)].itemId == adult.id) model->activate(row);
+  }
+  ASSERT_TRUE(waitFor([&] { return labels.size() == 2; }));
+  EXPECT_EQ(labels.back(), "offline_play:14");
+  EXPECT_TRUE(restricted.back());
+  FrameFixture::spin(50);
+  EXPECT_EQ(path(), "/offline-downloads");
 
   allow = true;
   model->close();
   model->play(1);
   FrameFixture::spin(50);
   EXPECT_EQ(path(), "/offline-downloads") << "a closed page plays nothing";
+}
+
+// Bad input: a poster that fails and one that is missing show the kind's icon; a list that
+// cannot be read shows its user-facing text in place of the card and the tiles.
+TEST_F(OfflineDownloadsScreenTest, AFailingPosterShowsTheKindIconAndAFailingListItsText) {
+  const std::string missing = panel.baseUrl() + "/no-such-poster.png";
+  auto failing =
+      blockingWait(dao->enqueue(accountId, "mp4", 21, OfflineContentType::vod, missing, "Afiș"));
+  blockingWait(dao->markFailed(failing.id, "Serverul nu răspunde."));
+  auto bare = blockingWait(dao->enqueue(accountId, "mp4", 22, OfflineContentType::seriesEpisode,
+                                        std::nullopt, "Serial · S01E01"));
+  blockingWait(dao->markFailed(bare.id, "Serverul nu răspunde."));
+  bumpTick();
+  failingPictures = true;
+  show();
+  ASSERT_TRUE(waitFor([&] { return model->rows().size() == 2; }));
+  for (const auto& row : model->rows()) {
+    EXPECT_EQ(row.poster.toStdString(), row.itemId == failing.id ? missing : "");
+  }
+  const auto shownIcons = [&] {
+    int n = 0;
+    for (auto* icon : tarvio::test::visualItemsNamed(page, "kindIcon")) n += icon->isVisible();
+    return n;
+  };
+  EXPECT_TRUE(waitFor([&] { return shownIcons() == 2; })) << shownIcons();
+
+  auto db = blockingWait(database->database());
+  db->execute("ALTER TABLE offline_download_items RENAME TO offline_download_items_gone");
+  bumpTick();
+  ASSERT_TRUE(waitFor([&] { return !model->error().isEmpty(); }));
+  EXPECT_TRUE(model->rows().empty());
+  const auto errors = tarvio::test::visualItemsNamed(page, "offlineError");
+  ASSERT_FALSE(errors.isEmpty());
+  EXPECT_TRUE(errors.first()->isVisible());
+  auto* card = page->findChild<QQuickItem*>("offlineSettingsPanel");
+  ASSERT_TRUE(card);
+  EXPECT_FALSE(card->isVisible()) << "no card over a failed list";
+  db->execute("ALTER TABLE offline_download_items_gone RENAME TO offline_download_items");
+}
+
+constexpr char kShellScene[] = R"(
+import QtQuick 2.15
+import Tarvio.Frame 1.0
+import Tarvio.Ui 1.0
+import Tarvio.Shell 1.0
+import Tarvio.Offline 1.0
+Item {
+  id: root
+  property ServiceScope services
+  AppPaletteScope.themeId: "dark_premium"
+  MainShell { objectName: "shell"; anchors.fill: parent; services: root.services; page: downloads }
+  OfflineDownloadsScreen { id: downloads; objectName: "page"; anchors.fill: parent; services: root.services }
+}
+)";
+
+// The page inside the shell: the rail's downloads row opens it with the focus on the card's
+// first switch.
+TEST_F(OfflineDownloadsScreenTest, TheRailsDownloadsRowLeadsToTheCardsFirstSwitch) {
+  container->read(frame::appRouterProvider)->go("/home");
+  scope = std::make_unique<frame::ServiceScope>(*container);
+  scene = std::make_unique<tarvio::test::QmlScene>(kShellScene, 1280, 900,
+                                                   frame::test::servicesOf(*scope));
+  pictures = true;
+  ASSERT_TRUE(scene->root()) << scene->error().toStdString();
+  auto* shellItem = scene->root()->findChild<QQuickItem*>("shell");
+  ASSERT_TRUE(shellItem);
+  auto* shell = shellItem->property("model").value<shell::MainShellViewModel*>();
+  auto* rail = shellItem->findChild<QQuickItem*>("rail");
+  ASSERT_TRUE(shell && rail);
+  int row = -1;
+  ASSERT_TRUE(waitFor([&] {
+    const auto tabs = shell->currentTabs();
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      if (tabs[i].path == QStringLiteral("/offline-downloads")) row = static_cast<int>(i);
+    }
+    return row >= 0;
+  }));
+  press(Qt::Key_F1);
+  ASSERT_TRUE(rail->hasActiveFocus());
+  while (rail->property("currentIndex").toInt() < row) press(Qt::Key_Down);
+  ASSERT_EQ(rail->property("currentIndex").toInt(), row);
+  press(Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return focused() == "offlineWifiOnly"; }))
+      << "focus: " << focused().toStdString();
+  EXPECT_EQ(path(), "/offline-downloads");
+  press(Qt::Key_Down);
+  EXPECT_EQ(focused(), QStringLiteral("offlineNotify"));
 }
 
 TEST(OfflineDownloadSettingsPanel, ACapOutsideTheChoicesSelectsNoChip) {

@@ -165,6 +165,57 @@ TEST_F(OfflineTitleDownloadTest, AFailedMovieShowsItsErrorAnEpisodeOnlyItsContro
   EXPECT_LT(film->progress(), 0) << "the bar runs without a value at 0 %";
 }
 
+TEST_F(OfflineTitleDownloadTest, AnExpiredMovieOffersTheStartAgain) {
+  auto job = failedJob(7, OfflineContentType::vod);
+  auto db = blockingWait(database->database());
+  db->execute("UPDATE offline_download_items SET status = 'expired' WHERE id = ?", job.id);
+  container->notifier(offlineDownloadsTickProvider).update([](int t) { return t + 1; });
+  auto film = movie(7);
+  ASSERT_TRUE(modeIs(*film, Mode::Start));
+  EXPECT_TRUE(film->errorText().isEmpty());
+  film->start();
+  ASSERT_TRUE(waitFor([&] { return !film->busy() && !snacks.empty(); }));
+  idle();
+  ASSERT_TRUE(modeIs(*film, Mode::Saved));
+  EXPECT_EQ(settled(offlineDownloadsListProvider).value()->size(), 1u) << "the same job again";
+}
+
+TEST_F(OfflineTitleDownloadTest, TheProgressControlsReadTheLiveMapAtMostOncePerInterval) {
+  auto dao = container->read(offlineDownloadDaoProvider);
+  auto job = blockingWait(
+      dao->enqueue(accountId, "mp4", 7, OfflineContentType::vod, std::nullopt, "Rulează"));
+  blockingWait(dao->markDownloading(job.id));
+  container->notifier(offlineDownloadsTickProvider).update([](int t) { return t + 1; });
+  auto film = movie(7);
+  ASSERT_TRUE(modeIs(*film, Mode::Progress));
+  int redraws = 0;
+  QObject::connect(film.get(), &OfflineTitleDownloadViewModel::changed, [&] { ++redraws; });
+  auto& live = container->notifier(offlineDownloadLiveProgressProvider);
+  const auto chunks = [&](std::int64_t from) {
+    for (std::int64_t i = from; i < from + 50; ++i) {
+      live.set({{job.id, {.bytesReceived = i * 10, .bytesTotal = 1000, .bytesPerSecond = 2048}}});
+    }
+  };
+  chunks(1);
+  EXPECT_EQ(redraws, 0) << "no redraw per chunk";
+  ASSERT_TRUE(waitFor([&] { return !film->speed().isEmpty(); }));
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(film->sizeRow(), QString::fromUtf8("0 KB / 1 KB"));
+  EXPECT_EQ(film->progressStatus(), QString::fromUtf8("Se descarcă (50%) · 2.0 KB/s"));
+
+  // Without spacing, the chunks of one turn still make one redraw.
+  film->setLiveIntervalMs(0);
+  redraws = 0;
+  chunks(51);
+  EXPECT_EQ(redraws, 0);
+  ASSERT_TRUE(waitFor([&] { return redraws > 0; }));
+  FrameFixture::spin(20);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(film->progressStatus(), QString::fromUtf8("Se descarcă (99%) · 2.0 KB/s"))
+      << "1,000 of 1,000 while downloading";
+  live.set({});
+}
+
 TEST_F(OfflineTitleDownloadTest, TheBadgeShowsOnlyTheSignedInAccountsSavedTitles) {
   auto dao = container->read(offlineDownloadDaoProvider);
   data::AccountUpsert bob;

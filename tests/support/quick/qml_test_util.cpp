@@ -87,6 +87,21 @@ std::unique_ptr<QObject> createQml(QQmlEngine& engine, const QByteArray& qml, QS
   return made;
 }
 
+std::unique_ptr<QQuickItem> showQmlFile(QQmlEngine& engine, QQuickWindow& window, const QUrl& file,
+                                        const QVariantMap& initial, QString* error) {
+  QQmlComponent component(&engine, file);
+  std::unique_ptr<QQuickItem> item(
+      qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial)));
+  if (!item) {
+    if (error) *error = component.errorString();
+    return nullptr;
+  }
+  item->setParentItem(window.contentItem());
+  item->setSize(window.size());
+  item->forceActiveFocus();
+  return item;
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   while (!done()) {

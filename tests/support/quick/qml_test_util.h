@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 namespace tarvio::ui {
@@ -37,6 +38,10 @@ std::unique_ptr<QQmlEngine> makeQmlEngine();
 // The object of an inline QML text; null with the component's errors in `error`.
 std::unique_ptr<QObject> createQml(QQmlEngine& engine, const QByteArray& qml,
                                    QString* error = nullptr);
+// The item of a QML file (a `qrc:/` address) with its initial properties, filling `window` with
+// the focus in it; null with the component's errors in `error`.
+std::unique_ptr<QQuickItem> showQmlFile(QQmlEngine& engine, QQuickWindow& window, const QUrl& file,
+                                        const QVariantMap& initial, QString* error = nullptr);
 // The loader of test engines (its cache in a folder of this process).
 ui::PictureLoader& testPictureLoader();
 
