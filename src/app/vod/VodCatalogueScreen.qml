@@ -84,7 +84,8 @@ FocusScope {
                     Loader {
                         id: wideSearchLoader
                         width: parent.width
-                        height: item ? item.implicitHeight : 46
+                        // The compact bar, 36, and its insets.
+                        height: 46
                         sourceComponent: root.wide ? wideSearch : null
                     }
                     TvCategoryBackFocus {

@@ -216,6 +216,15 @@ TEST_F(VodCatalogueScreenKeysTest, TheSearchTheRailAndOkOnTheMoviesScreen) {
   key(Qt::Key_Return);
   EXPECT_TRUE(waitUntil(
       [&] { return session->router().location() == "/movies/" + std::to_string(id); }, 3000));
+  // A search without a match: the panel says so.
+  state->searchController()->setText(QStringLiteral("no such title"));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto shown = tarvio::test::visualItemsNamed(scene->root(), "vodPanelMessage");
+        return !shown.empty() && shown.front()->isVisible() &&
+               shown.front()->property("text").toString() == QStringLiteral("Niciun rezultat");
+      },
+      3000));
 }
 
 TEST_F(VodCatalogueScreenKeysTest, TheSeriesScreenByKeys) {
