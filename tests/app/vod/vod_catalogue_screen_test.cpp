@@ -271,5 +271,28 @@ TEST_F(VodCatalogueScreenKeysTest, TheSeriesScreenByKeys) {
       [&] { return session->router().location() == "/series/" + std::to_string(id); }, 3000));
 }
 
+// A refresh the panel fails: its error stands above the titles, which stay.
+TEST_F(VodCatalogueScreenKeysTest, AFailedRefreshShowsItsErrorOverTheKeptTitles) {
+  ASSERT_NO_FATAL_FAILURE(show());
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid() && !movies().filtered.empty(); }, 8000));
+  const std::size_t kept = movies().filtered.size();
+  session->fixture().panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500),
+                                    "get_vod_streams");
+  state->refreshLists();
+  ASSERT_TRUE(waitUntil([&] { return movies().error.has_value() && !movies().isLoading; }, 8000));
+  EXPECT_EQ(movies().filtered.size(), kept);
+  const auto error = tarvio::test::visualItemsNamed(scene->root(), "vodListError");
+  ASSERT_EQ(error.size(), 1);
+  EXPECT_TRUE(waitUntil([&] { return error.front()->isVisible(); }, 2000));
+  EXPECT_EQ(error.front()->property("text").toString().toStdString(), *movies().error);
+  const auto grid = tarvio::test::visualItemsNamed(scene->root(), "vodGrid");
+  ASSERT_EQ(grid.size(), 1);
+  // Below the error, not under it.
+  EXPECT_GE(grid.front()->mapToScene(QPointF(0, 0)).y(),
+            error.front()->mapToScene(QPointF(0, error.front()->height())).y() - 0.5);
+  EXPECT_TRUE(grid.front()->isVisible());
+  session->fixture().panel.clearFaults();
+}
+
 }  // namespace
 }  // namespace tarvio::vod
