@@ -105,6 +105,7 @@
 #include "test_panel.h"
 #include "test_pictures.h"
 #include "ui/images/picture_loader.h"
+#include "vod_catalogue_shot.h"
 #include "vod_player_shot.h"
 
 namespace {
@@ -224,8 +225,13 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     const bool guideSheet = tarvio::shot::isGuideSheetScene(parser.value("scene"));
     const bool settingsPage = parser.value("scene") == QLatin1String("settings");
     const bool movie = parser.value("scene") == QLatin1String("movie-detail");
+    const bool catalogue = tarvio::shot::isVodCatalogueScene(parser.value("scene"));
+    const bool layoutChosen =
+        !started || !catalogue ||
+        tarvio::shot::chooseVodLayout(session.container(), parser.value("vod-layout"), &error);
     const std::string route =
-        downloads      ? std::string("/offline-downloads")
+        catalogue      ? tarvio::shot::vodCatalogueRoute(parser.value("scene"))
+        : downloads    ? std::string("/offline-downloads")
         : backup       ? std::string("/backup")
         : movie        ? std::string("/movies")
         : sport        ? std::string("/sport")
@@ -234,7 +240,7 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
                                             ? "?section=" + parser.value("section").toStdString()
                                             : std::string())
                        : parser.value("route").toStdString();
-    if (!started || !seeded || !session.go(route, &error)) {
+    if (!started || !seeded || !layoutChosen || !session.go(route, &error)) {
       code = fail(1, error);
     } else {
       // Narrow layouts too: the program's own minimum size is for users.
@@ -260,6 +266,10 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
         }
       }
       if (code == 0 && movie && !tarvio::shot::openMovieDetail(session.container(), &error)) {
+        code = fail(1, error);
+      }
+      if (code == 0 && catalogue &&
+          !tarvio::shot::settleVodCatalogue(session.container(), parser.value("scene"), &error)) {
         code = fail(1, error);
       }
       std::unique_ptr<QObject> parental;
@@ -338,6 +348,7 @@ int main(int argc, char** argv) {
        "parental-settings, radio-bar, radio, radio-countries, radio-genres, radio-sort, "
        "radio-overlay, "
        "offline-downloads, backup, guide-grid, archive-sheet, sport, movie-detail, poster-tiles, "
+       "movies, series, "
        "settings or a settings section (language-grid, "
        "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
@@ -380,6 +391,8 @@ int main(int argc, char** argv) {
                     "view"});
   parser.addOption({"tab", "sport scene: the hub's tab, 0 to 3", "n", "0"});
   parser.addOption({"vod-view", "vod-player scene: countdown or landscape", "VIEW"});
+  parser.addOption({"vod-layout", "movies and series scenes: the catalogue as a grid or a list",
+                    "grid|list", "grid"});
   parser.addOption({"match-center", "sport scene: the first live match's match center open"});
   parser.addOption({"world-cup",
                     "sport scene: the clock inside the World Cup window and competitions with "
@@ -420,7 +433,7 @@ int main(int argc, char** argv) {
       scene != QLatin1String("backup") && scene != QLatin1String("vod-player") &&
       !tarvio::shot::isGuideSheetScene(scene) && scene != QLatin1String("sport") &&
       scene != QLatin1String("settings") && scene != QLatin1String("movie-detail") &&
-      scene != QLatin1String("poster-tiles") &&
+      scene != QLatin1String("poster-tiles") && !tarvio::shot::isVodCatalogueScene(scene) &&
       tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
@@ -456,7 +469,8 @@ int main(int argc, char** argv) {
       !tarvio::shot::settingsSectionFile(scene).isEmpty() ||
       scene == QLatin1String("offline-downloads") || tarvio::shot::isGuideSheetScene(scene) ||
       scene == QLatin1String("sport") || scene == QLatin1String("backup") ||
-      scene == QLatin1String("settings") || scene == QLatin1String("movie-detail")) {
+      scene == QLatin1String("settings") || scene == QLatin1String("movie-detail") ||
+      tarvio::shot::isVodCatalogueScene(scene)) {
     int sceneWidth = width;
     if ((scene == QLatin1String("sport") || scene == QLatin1String("settings")) &&
         parser.isSet("width")) {

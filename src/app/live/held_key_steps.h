@@ -9,8 +9,10 @@ namespace tarvio::live {
 // list allows it) 1, 3 or 5 rows by the time since that key's latest press.
 class HeldKeySteps {
  public:
-  // A press (not a repeat) starts the hold of that key; entries are only ever overwritten.
+  // A press (not a repeat) starts the hold of that key.
   void pressed(int key, std::int64_t nowMs) { m_pressedAt[key] = nowMs; }
+  // A release ends the hold: a later repeat without a new press moves one row.
+  void released(int key) { m_pressedAt.erase(key); }
   int step(int key, bool repeat, bool holdAcceleration, std::int64_t nowMs) const;
 
  private:

@@ -7,11 +7,17 @@ import Tarvio.Vod
 VodCataloguePanel {
     id: root
     emptyText: AppStrings.vodNoMovies
+    keyPrefix: "movie"
     posterDelegate: Component {
         MovieGridTile {
             required property int index
+            required property double itemId
             required title
             required poster
+            required year
+            required rating
+            objectName: "movie_" + itemId
+            tvBrowseStyle: true
             width: root.cellWidth
             height: root.cellHeight
             MouseArea {

@@ -7,11 +7,19 @@ import Tarvio.Vod
 VodCataloguePanel {
     id: root
     emptyText: AppStrings.vodNoSeries
+    keyPrefix: "series"
     posterDelegate: Component {
         SeriesGridTile {
             required property int index
+            required property double itemId
             required title
             required poster
+            required year
+            required rating
+            required property double posterProgress
+            progress: posterProgress
+            objectName: "series_" + itemId
+            tvBrowseStyle: true
             width: root.cellWidth
             height: root.cellHeight
             MouseArea {

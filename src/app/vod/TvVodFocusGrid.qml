@@ -11,7 +11,7 @@ Item {
     // Cells are `cellWidth` by `cellHeight`; the grid adds the gaps.
     property Component delegate
     property int columns: 4
-    property bool tvLayout: true
+    property bool tvLayout: false
     property real childAspectRatio: 0.58
     // function(event): the screen's key handlers; they set event.accepted.
     property var keyPressed: null
@@ -45,9 +45,12 @@ Item {
         model: grid.model
         keyNavigationEnabled: false
         highlightFollowsCurrentItem: false
+        // No current item: the view would give it the focus, which the view itself holds.
+        currentIndex: -1
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         boundsBehavior: Flickable.StopAtBounds
-        readonly property real pad: grid.gridState ? grid.gridState.padding : 14
-        readonly property real gap: grid.gridState ? grid.gridState.spacing : 14
+        readonly property real pad: grid.gridState ? grid.gridState.padding : 12
+        readonly property real gap: grid.gridState ? grid.gridState.spacing : 6
         topMargin: pad
         leftMargin: pad
         // One gap less on the right and below, so `columns` cells of the state's width fit.
@@ -75,5 +78,7 @@ Item {
         height: grid.gridState ? grid.gridState.ringRect.height : 0
         grid: true
         focused: true
+        ringColor: grid.gridState ? grid.gridState.ringColor : "transparent"
+        glowColor: grid.gridState ? grid.gridState.ringGlowColor : "transparent"
     }
 }

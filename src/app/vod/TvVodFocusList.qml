@@ -10,7 +10,7 @@ Item {
     property var model
     // Rows are exactly the state's `rowHeight` high.
     property Component delegate
-    property bool tvLayout: true
+    property bool tvLayout: false
     property var keyPressed: null
     property var keyReleased: null
     readonly property alias view: view
@@ -38,13 +38,16 @@ Item {
         model: list.model
         keyNavigationEnabled: false
         highlightFollowsCurrentItem: false
+        // No current item: the view would give it the focus, which the view itself holds.
+        currentIndex: -1
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         boundsBehavior: Flickable.StopAtBounds
-        readonly property real pad: list.listState ? list.listState.padding : 14
+        readonly property real pad: list.listState ? list.listState.padding : 12
         topMargin: pad
         bottomMargin: pad
         leftMargin: pad
         rightMargin: pad
-        spacing: list.listState ? list.listState.spacing : 10
+        spacing: list.listState ? list.listState.spacing : 8
         cacheBuffer: 0
         delegate: list.delegate
         onContentYChanged: if (list.listState) list.listState.scrolled(contentY - originY + topMargin)

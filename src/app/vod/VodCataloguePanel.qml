@@ -10,26 +10,52 @@ Item {
     id: panel
     property VodCatalogueScreenViewModel screen
     property string emptyText
-    // A poster cell of `cellWidth` by `cellHeight` with `index`, `title` and `poster`.
+    // The items' key: "movie" or "series" (tiles "movie_<id>", rows "movie_list_<id>").
+    property string keyPrefix
+    // A poster cell of `cellWidth` by `cellHeight` with the tile record's roles.
     property Component posterDelegate
-    readonly property int columns: screen ? screen.columnsFor(width) : 4
+    readonly property int columns: screen ? screen.columnsFor(body.width) : 4
     readonly property real cellWidth: screen ? screen.gridState.cellWidth : 0
     readonly property real cellHeight: screen ? screen.gridState.cellHeight : 0
     readonly property bool showsTitles: screen !== null && screen.contentPanelView === VodCatalogueScreenViewModel.Titles
     readonly property bool listLayout: screen !== null && screen.layout === VodCatalogueScreenViewModel.TitleList
 
-    ProgressBar {
-        objectName: "vodLoadingBar"
+    // The strip: 4 high while the list loads, 2 while a page loads.
+    Item {
+        id: strip
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        z: 2
-        indeterminate: true
-        visible: panel.screen !== null && panel.screen.hasSelection && panel.screen.listLoading
+        height: panel.screen !== null && panel.screen.hasSelection ? 4 : 0
+        ProgressBar {
+            objectName: "vodLoadingBar"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: panel.screen ? panel.screen.loadingBarHeight : 0
+            indeterminate: true
+            visible: height > 0
+        }
+    }
+    // A failed load keeps what it had: the error stands above the titles.
+    Text {
+        id: errorText
+        objectName: "vodListError"
+        visible: panel.screen !== null && panel.screen.hasSelection && panel.screen.listError.length > 0
+        anchors { left: parent.left; right: parent.right; top: strip.bottom }
+        height: visible ? implicitHeight : 0
+        padding: 16
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        font.pixelSize: 14
+        color: FixedColors.errorText
+        text: panel.screen ? panel.screen.listError : ""
+    }
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: errorText.bottom; bottom: parent.bottom }
     }
 
     Text {
         objectName: "vodPanelMessage"
         visible: !panel.showsTitles
-        anchors.centerIn: parent
+        anchors.centerIn: panel.screen !== null && panel.screen.hasSelection ? body : panel
         width: parent.width - 48
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -40,36 +66,22 @@ Item {
             if (!panel.screen) return ""
             const view = panel.screen.contentPanelView
             if (view === VodCatalogueScreenViewModel.NoCategory) return AppStrings.vodSelectCategory
-            if (panel.screen.listLoading) return ""
-            if (panel.screen.listError.length > 0) return panel.screen.listError
             if (view === VodCatalogueScreenViewModel.NoResults) return AppStrings.noResults
             if (view === VodCatalogueScreenViewModel.NoTitles) return panel.emptyText
             return ""
         }
     }
-    Text {
-        // A failed page keeps the titles; its error shows along the bottom.
-        objectName: "vodPageError"
-        visible: panel.showsTitles && panel.screen.listError.length > 0
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 8 }
-        z: 2
-        horizontalAlignment: Text.AlignHCenter
-        elide: Text.ElideRight
-        textFormat: Text.PlainText
-        font.pixelSize: 13
-        color: FixedColors.errorText
-        text: panel.screen ? panel.screen.listError : ""
-    }
 
     Loader {
         id: gridLoader
-        anchors.fill: parent
+        anchors.fill: body
         active: panel.showsTitles && !panel.listLayout
         sourceComponent: TvVodFocusGrid {
             gridState: panel.screen.gridState
             model: panel.screen.tiles
             columns: panel.columns
-            childAspectRatio: panel.screen.aspectRatioFor(panel.columns, panel.width, panel.height)
+            tvLayout: false
+            childAspectRatio: panel.screen.aspectRatioFor(panel.columns, body.width, body.height)
             delegate: panel.posterDelegate
             keyPressed: function(event) {
                 event.accepted = panel.screen.gridKeyPressed(event.key, event.modifiers, event.isAutoRepeat, panel.columns)
@@ -81,19 +93,23 @@ Item {
     }
     Loader {
         id: listLoader
-        anchors.fill: parent
+        anchors.fill: body
         active: panel.showsTitles && panel.listLayout
         sourceComponent: TvVodFocusList {
             listState: panel.screen.listState
+            tvLayout: false
             model: panel.screen.tiles
             delegate: VodBrowseListTile {
                 required property int index
+                required property double itemId
                 required title
                 required property string poster
                 required subtitle
                 required rating
                 required progress
                 required property bool favorite
+                objectName: panel.keyPrefix + "_list_" + itemId
+                tvLayout: false
                 width: ListView.view ? ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin : 0
                 height: panel.screen.listState.rowHeight
                 imageUrl: poster

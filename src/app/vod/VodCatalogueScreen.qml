@@ -78,12 +78,14 @@ FocusScope {
                 visible: root.wide
                 anchors.fill: parent
                 Column {
-                    width: 280
+                    id: categoryColumn
+                    width: root.screen.categoryColumnWidth
                     height: parent.height
                     Loader {
                         id: wideSearchLoader
                         width: parent.width
-                        height: 48
+                        // The compact bar, 36, and its insets.
+                        height: 46
                         sourceComponent: root.wide ? wideSearch : null
                     }
                     TvCategoryBackFocus {
@@ -96,7 +98,7 @@ FocusScope {
                 FocusScope {
                     id: wideContent
                     objectName: "vodContent"
-                    width: body.width - 281
+                    width: body.width - categoryColumn.width - 1
                     height: parent.height
                     Component.onCompleted: if (root.wide) root.screen.gridScope.item = wideContent
                     Loader {
@@ -174,7 +176,21 @@ FocusScope {
             compact: true
             launchFocusNode: root.screen.searchFocusNode
             reloadFocusNode: root.screen.reloadFocusNode
-            reload: function() { root.screen.reloadLists() }
+            insets: ({ left: 6, top: 6, right: 6, bottom: 4 })
+            // Settles once both lists have reloaded, so the button's spinner lasts as long.
+            reload: function() {
+                const screen = root.screen
+                return new Promise(function(resolve) {
+                    const settled = function() {
+                        if (screen.busy) return
+                        screen.busyChanged.disconnect(settled)
+                        resolve()
+                    }
+                    screen.busyChanged.connect(settled)
+                    screen.reloadLists()
+                    settled()
+                })
+            }
             onMoveDown: root.screen.firstRowNode.requestFocus()
             onMoveLeft: TvShellScope.requestMainNavigation()
         }

@@ -54,9 +54,10 @@ class CatalogueScreenSource final : public VodCatalogueSource {
     const auto& ids = favorites.value();
     std::vector<VodBrowseTile> out;
     const auto& shown = listState().filtered;
+    const bool inContinue = listState().selectedCategoryId == Traits::kContinueId;
     out.reserve(shown.size());
     for (const auto& item : shown) {
-      VodBrowseTile tile = Traits::tile(item);
+      VodBrowseTile tile = Traits::tile(item, inContinue);
       tile.favorite = ids && ids->count(Traits::idOf(item)) > 0;
       out.push_back(std::move(tile));
     }

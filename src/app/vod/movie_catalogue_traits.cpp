@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QStringList>
+
 #include "frame/parental/request_adult_access.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -12,13 +14,23 @@
 
 namespace tarvio::vod {
 
-VodBrowseTile MovieCatalogueTraits::tile(const Item& item) {
+VodBrowseTile MovieCatalogueTraits::tile(const Item& item, bool) {
   VodBrowseTile tile;
+  tile.itemId = item.streamId;
   tile.title = QString::fromStdString(item.name);
   tile.poster = QString::fromStdString(item.streamIcon);
-  tile.subtitle = QString::fromStdString(item.displayYearLabel());
+  tile.year = QString::fromStdString(item.displayYearLabel());
+  tile.subtitle = subtitle(item);
   tile.rating = QString::fromStdString(item.ratingLabel());
   return tile;
+}
+
+QString MovieCatalogueTraits::subtitle(const Item& item) {
+  QStringList parts;
+  for (const std::string& part : {item.displayYearLabel(), item.categoryName.value_or("")}) {
+    if (!part.empty()) parts << QString::fromStdString(part);
+  }
+  return parts.join(QStringLiteral(" · "));
 }
 
 bool MovieCatalogueTraits::isRestorable(const std::string& id) {
@@ -49,10 +61,10 @@ QCoro::Task<void> MovieCatalogueTraits::open(support::state::ProviderContainer& 
   const bool allowed =
       co_await frame::requestAdultAccess(container, label, item.isAdult, item.categoryName);
   if (!allowed || !alive()) co_return;
+  // Any selected category, a virtual one too; the save runs on its own.
   if (selectedCategory) {
-    co_await container.notifier(frame::appPreferencesProvider)
+    container.notifier(frame::appPreferencesProvider)
         .setLastVodMovieBrowse(selectedCategory, item.streamId);
-    if (!alive()) co_return;
   }
   const std::string location = "/movies/" + std::to_string(item.streamId);
   container.read(frame::appRouterProvider)->push(location, item);

@@ -26,6 +26,7 @@ struct MovieCatalogueTraits {
   using Item = data::VodStream;
   using Category = data::VodCategory;
   static constexpr const char* kAllId = "__vod_all__";
+  static constexpr const char* kContinueId = "__vod_continue__";
 
   static const auto& categoriesProvider() { return frame::vodCategoriesProvider; }
   static const auto& listProvider() { return frame::vodMoviesProvider; }
@@ -33,7 +34,10 @@ struct MovieCatalogueTraits {
   static const auto& favoriteIds() { return frame::vodFavoriteIdsProvider; }
 
   static std::int64_t idOf(const Item& item) { return item.streamId; }
-  static VodBrowseTile tile(const Item& item);
+  // `inContinue`: the category gives resume progress (never for movies).
+  static VodBrowseTile tile(const Item& item, bool inContinue);
+  // The list row's second line: the year and the category name, each when not empty, " · ".
+  static QString subtitle(const Item& item);
   static bool isRestorable(const std::string& id);
   static std::optional<std::string> rememberedCategory(const frame::NavigationMemory& memory) {
     return memory.lastVodMovieCategoryId;

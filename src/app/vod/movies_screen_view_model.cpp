@@ -9,12 +9,14 @@
 namespace tarvio::vod {
 
 MoviesScreenViewModel::MoviesScreenViewModel(QObject* parent)
-    : MoviesScreenViewModel(Environment{nullptr, {}, {}, false}, parent) {}
+    : MoviesScreenViewModel(Environment{nullptr, {}, {}, false, QStringLiteral("movies")}, parent) {
+}
 
 MoviesScreenViewModel::MoviesScreenViewModel(Environment environment, QObject* parent)
     : VodCatalogueScreenViewModel(
           [&] {
             environment.backStep = false;
+            environment.labelPrefix = QStringLiteral("movies");
             return std::move(environment);
           }(),
           [](support::state::ProviderContainer& container, playback::ControllerRuntime runtime) {

@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QStringList>
+
 #include "frame/parental/request_adult_access.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -14,16 +16,29 @@
 
 namespace tarvio::vod {
 
-VodBrowseTile SeriesCatalogueTraits::tile(const Item& item) {
+VodBrowseTile SeriesCatalogueTraits::tile(const Item& item, bool inContinue) {
   VodBrowseTile tile;
+  tile.itemId = item.seriesId;
   tile.title = QString::fromStdString(item.name);
   tile.poster = QString::fromStdString(item.cover);
-  tile.subtitle = QString::fromStdString(item.resumeEpisodeLabel.value_or(item.genre));
+  tile.year = QString::fromStdString(item.yearLabel());
+  tile.subtitle = subtitle(item);
   tile.rating = QString::fromStdString(item.rating);
-  if (item.resumeProgressPct && std::isfinite(*item.resumeProgressPct)) {
-    tile.progress = *item.resumeProgressPct / 100.0;
-  }
+  const bool known = item.resumeProgressPct && std::isfinite(*item.resumeProgressPct);
+  const double own = known ? *item.resumeProgressPct / 100.0 : 0;
+  if (inContinue && known) tile.progress = own;
+  // Given no progress, the poster falls back to the item's own.
+  tile.posterProgress = own;
   return tile;
+}
+
+QString SeriesCatalogueTraits::subtitle(const Item& item) {
+  QStringList parts;
+  for (const std::string& part :
+       {item.yearLabel(), item.genre, item.resumeEpisodeLabel.value_or("")}) {
+    if (!part.empty()) parts << QString::fromStdString(part);
+  }
+  return parts.join(QStringLiteral(" · "));
 }
 
 bool SeriesCatalogueTraits::isRestorable(const std::string& id) {
@@ -59,10 +74,10 @@ QCoro::Task<void> SeriesCatalogueTraits::open(support::state::ProviderContainer&
   const bool allowed =
       co_await frame::requestAdultAccess(container, label, item.isAdult, item.categoryName);
   if (!allowed || !alive()) co_return;
+  // Any selected category, a virtual one too; the save runs on its own.
   if (selectedCategory) {
-    co_await container.notifier(frame::appPreferencesProvider)
+    container.notifier(frame::appPreferencesProvider)
         .setLastSeriesBrowse(selectedCategory, item.seriesId);
-    if (!alive()) co_return;
   }
   const std::string location = "/series/" + std::to_string(item.seriesId);
   container.read(frame::appRouterProvider)->push(location, item);

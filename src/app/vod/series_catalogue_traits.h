@@ -33,7 +33,12 @@ struct SeriesCatalogueTraits {
   static const auto& favoriteIds() { return frame::seriesFavoriteIdsProvider; }
 
   static std::int64_t idOf(const Item& item) { return item.seriesId; }
-  static VodBrowseTile tile(const Item& item);
+  static constexpr const char* kContinueId = "__series_continue__";
+  // `inContinue`: the continue-watching category, whose rows show their resume progress.
+  static VodBrowseTile tile(const Item& item, bool inContinue);
+  // The list row's second line: the year, the genre and the resume episode, each when not
+  // empty, " · ".
+  static QString subtitle(const Item& item);
   static bool isRestorable(const std::string& id);
   static std::optional<std::string> rememberedCategory(const frame::NavigationMemory& memory) {
     return memory.lastSeriesCategoryId;

@@ -9,12 +9,13 @@
 namespace tarvio::vod {
 
 SeriesScreenViewModel::SeriesScreenViewModel(QObject* parent)
-    : SeriesScreenViewModel(Environment{nullptr, {}, {}, true}, parent) {}
+    : SeriesScreenViewModel(Environment{nullptr, {}, {}, true, QStringLiteral("series")}, parent) {}
 
 SeriesScreenViewModel::SeriesScreenViewModel(Environment environment, QObject* parent)
     : VodCatalogueScreenViewModel(
           [&] {
             environment.backStep = true;
+            environment.labelPrefix = QStringLiteral("series");
             return std::move(environment);
           }(),
           [](support::state::ProviderContainer& container, playback::ControllerRuntime runtime) {

@@ -1,5 +1,6 @@
 #include "vod/tv_vod_focus_grid_state.h"
 
+#include "ui/focus/tv_focus_ring_painter.h"
 #include "ui/focus/tv_vod_grid_layout.h"
 
 namespace tarvio::vod {
@@ -29,6 +30,10 @@ void TvVodFocusGridState::setChildAspectRatio(double ratio) {
   m_childAspectRatio = ratio;
   emit inputsChanged();
 }
+
+QColor TvVodFocusGridState::ringColor() { return ui::TvFocusRingPainter::grid().color(); }
+
+QColor TvVodFocusGridState::ringGlowColor() { return ui::TvFocusRingPainter::grid().glowColor(); }
 
 double TvVodFocusGridState::padding() const {
   return ui::TvVodGridLayout::gridPaddingFor(tvLayout());
@@ -70,8 +75,9 @@ std::optional<double> TvVodFocusGridState::scrollTarget() const {
   const auto metrics = cellMetrics(boxWidth());
   if (!metrics) return std::nullopt;
   const int row = focusedIndex() / m_columns;
+  // The pair's top row sits one padding below the view's top, as the first row at offset 0.
   const int pairRow = (row / 2) * 2;
-  return settle(padding() + pairRow * (metrics->height + spacing()));
+  return settle(pairRow * (metrics->height + spacing()));
 }
 
 }  // namespace tarvio::vod

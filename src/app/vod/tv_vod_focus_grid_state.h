@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 #include "vod/tv_vod_focus_view_state.h"
@@ -19,6 +20,9 @@ class TvVodFocusGridState : public tarvio::vod::TvVodFocusViewState {
       double childAspectRatio READ childAspectRatio WRITE setChildAspectRatio NOTIFY inputsChanged)
   Q_PROPERTY(double cellWidth READ cellWidth NOTIFY cellsChanged)
   Q_PROPERTY(double cellHeight READ cellHeight NOTIFY cellsChanged)
+  // The grid's ring is the cool one in every theme.
+  Q_PROPERTY(QColor ringColor READ ringColor CONSTANT)
+  Q_PROPERTY(QColor ringGlowColor READ ringGlowColor CONSTANT)
 
  public:
   struct CellMetrics {
@@ -35,6 +39,8 @@ class TvVodFocusGridState : public tarvio::vod::TvVodFocusViewState {
   // 0 while there are no metrics.
   double cellWidth() const;
   double cellHeight() const;
+  static QColor ringColor();
+  static QColor ringGlowColor();
 
   double padding() const override;
   double spacing() const override;

@@ -21,14 +21,19 @@ VodBrowseKeys::Outcome VodBrowseKeys::list(const ui::KeyStroke& stroke, int focu
 
 VodBrowseKeys::Outcome VodBrowseKeys::handle(Kind kind, const ui::KeyStroke& stroke, int focused,
                                              int columns, int count, Options options) {
-  if (stroke.phase == ui::KeyPhase::release) return {};
+  if (stroke.phase == ui::KeyPhase::release) {
+    m_steps.released(stroke.key);
+    return {};
+  }
   const bool down = stroke.phase == ui::KeyPhase::press;
   const auto key = ui::tvKeyOf(stroke.key, stroke.modifiers);
   if (down && key && ui::FireTvKeys::isBack(*key)) {
     return options.backStep ? Outcome{false, Action::back, focused} : Outcome{};
   }
   if (down) m_steps.pressed(stroke.key, stroke.atMs);
-  const bool ok = key && (ui::FireTvKeys::isOkSelect(*key) || *key == TvKey::space);
+  // Only Enter, Select and Space open here: numpad Enter and the game pad's A are not the
+  // grid's.
+  const bool ok = key && (*key == TvKey::enter || *key == TvKey::select || *key == TvKey::space);
   if (down && ok) {
     const bool inRange = focused >= 0 && focused < count;
     return {true, inRange ? Action::open : Action::none, focused};

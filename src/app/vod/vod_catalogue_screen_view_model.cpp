@@ -9,13 +9,16 @@
 
 #include "frame/device/device_info_providers.h"
 #include "frame/parental/request_adult_access.h"
+#include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/settings/settings_providers.h"
 #include "frame/startup/startup_providers.h"
+#include "support/router/router.h"
 #include "support/state/provider_container.h"
 #include "ui/controls/category_count_label.h"
 #include "ui/controls/tv_next_frame.h"
 #include "ui/focus/tv_grid_focus_debug.h"
+#include "ui/focus/tv_layout_rules.h"
 #include "ui/focus/tv_shell_back_registration.h"
 #include "ui/focus/tv_vod_grid_layout.h"
 
@@ -30,6 +33,14 @@ VodCatalogueScreenViewModel::VodCatalogueScreenViewModel(Environment environment
       m_environment(std::move(environment)),
       m_container(m_environment.container),
       m_makeSource(makeSource) {
+  const QString prefix = m_environment.labelPrefix;
+  for (const auto& [node, label] :
+       {std::pair{&m_firstRowNode, "Category0"}, std::pair{&m_searchFocusNode, "Search"},
+        std::pair{&m_reloadFocusNode, "Reload"}, std::pair{&m_toggleFocusNode, "BrowseLayout"},
+        std::pair{&m_gridNode, "GridFocus"}, std::pair{&m_gridScope, "Grid"}}) {
+    node->setProperty("label", prefix + QLatin1String(label));
+    node->setObjectName(prefix + QLatin1String(label));
+  }
   m_rail.setFirstFocusNode(&m_firstRowNode);
   m_rail.setClockForTesting(m_environment.runtime.clock);
   m_rail.setProperty("rowExtent", kRailRowExtent);
@@ -37,11 +48,19 @@ VodCatalogueScreenViewModel::VodCatalogueScreenViewModel(Environment environment
   m_rail.setProperty("holdAcceleration", true);
   m_gridState.setFocusNode(&m_gridNode);
   m_listState.setFocusNode(&m_gridNode);
+  // The catalogues use the grids' and lists' standard metrics, not the TV layout's.
+  m_gridState.setTvLayout(false);
+  m_listState.setTvLayout(false);
   m_keyPhases = std::make_unique<ui::KeyPhaseTracker>(
       [this](const ui::KeyStroke& stroke) {
         return m_keysForGrid ? gridKey(stroke, m_keyColumns) : listKey(stroke);
       },
       *m_environment.runtime.clock);
+  // A key whose release goes elsewhere (its press moved the focus out) ends its hold here: the
+  // next press in the grid is a key-down again, not a repeat.
+  connect(&m_gridNode, &ui::TvFocusNode::hasFocusChanged, this, [this] {
+    if (!m_gridNode.hasFocus()) m_keyPhases->reset();
+  });
   connect(&m_rail, &live::TvCategoryListViewModel::select, this,
           &VodCatalogueScreenViewModel::railSelect);
   connect(&m_rail, &live::TvCategoryListViewModel::moveRight, this,
@@ -112,7 +131,7 @@ int VodCatalogueScreenViewModel::columnsFor(double width) {
 }
 
 double VodCatalogueScreenViewModel::aspectRatioFor(int columns, double width, double height) {
-  return ui::TvVodGridLayout::childAspectRatioForViewport(columns, true, height, width);
+  return ui::TvVodGridLayout::childAspectRatioForViewport(columns, false, height, width);
 }
 
 void VodCatalogueScreenViewModel::runAfterFrame(std::function<void()> step) {
@@ -184,6 +203,20 @@ bool VodCatalogueScreenViewModel::listLoading() const {
   if (!m_source) return false;
   const auto list = m_source->list();
   return list.isLoading || list.isLoadingMore;
+}
+
+int VodCatalogueScreenViewModel::loadingBarHeight() const {
+  if (!m_source) return 0;
+  const auto list = m_source->list();
+  if (list.isLoading) return 4;
+  return list.isLoadingMore ? 2 : 0;
+}
+
+double VodCatalogueScreenViewModel::categoryColumnWidth() const {
+  const auto router = m_container ? m_container->read(frame::appRouterProvider) : nullptr;
+  const bool immersive =
+      !router || ui::isImmersiveBrowsePath(QString::fromStdString(router->location()));
+  return immersive ? 280 : 220;
 }
 
 QString VodCatalogueScreenViewModel::listError() const {
@@ -483,7 +516,10 @@ bool VodCatalogueScreenViewModel::applyKey(const VodBrowseKeys::Outcome& outcome
     case VodBrowseKeys::Action::move:
       setFocusedIndex(outcome.index);
       reportGridDebug();
-      currentView().revealFocusedCell();
+      // The grid's keys reveal in whichever view is there; the list's only in the list.
+      if (m_keysForGrid && m_gridState.attached()) m_gridState.revealFocusedCell();
+      if (m_listState.attached()) m_listState.revealFocusedCell();
+      m_gridScope.requestFocus();
       m_gridNode.requestFocus();
       break;
   }
@@ -532,22 +568,19 @@ void VodCatalogueScreenViewModel::gridScrolled(double offset, double maxExtent) 
 // ---- actions -----------------------------------------------------------------------------------
 
 void VodCatalogueScreenViewModel::setBrowseLayout(Layout next) {
-  if (!m_container || m_disposed) return;
-  switchLayout(this, next);
-}
-
-QCoro::Task<void> VodCatalogueScreenViewModel::switchLayout(Self self, Layout next) {
-  if (next == self->layout()) co_return;
-  auto& notifier = self->m_container->notifier(frame::tvSettingsProvider);
+  if (!m_container || m_disposed || next == layout()) return;
+  auto& notifier = m_container->notifier(frame::tvSettingsProvider);
   data::TvExperienceSettings settings = notifier.state().settings;
   settings.vodCategoryBrowseLayout = next == Layout::TitleList
                                          ? data::VodCategoryBrowseLayout::list
                                          : data::VodCategoryBrowseLayout::grid;
-  co_await notifier.update(settings);
-  if (!alive(self)) co_return;
-  self->setFocusedIndex(0);
-  self->currentView().jumpTo(0);
-  self->runAfterFrame([self] { self->focusGridColumn(true); });
+  // The save runs on its own (the new layout is published at once): a slow disk does not hold
+  // the focus back.
+  notifier.update(settings);
+  setFocusedIndex(0);
+  m_gridState.jumpTo(0);
+  m_listState.jumpTo(0);
+  runAfterFrame([self = Self(this)] { self->focusGridColumn(true); });
 }
 
 void VodCatalogueScreenViewModel::reloadLists() {

@@ -67,6 +67,10 @@ class VodCatalogueScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::vod::VodCatalogueScreenViewModel::ContentPanel contentPanelView READ
                  contentPanelView NOTIFY listChanged)
   Q_PROPERTY(bool listLoading READ listLoading NOTIFY listChanged)
+  // The strip over the titles: 4 while the list loads, 2 while a page loads, else 0.
+  Q_PROPERTY(int loadingBarHeight READ loadingBarHeight NOTIFY listChanged)
+  // 280 on the full-screen browse paths, else 220.
+  Q_PROPERTY(double categoryColumnWidth READ categoryColumnWidth NOTIFY listChanged)
   Q_PROPERTY(QString listError READ listError NOTIFY listChanged)
   Q_PROPERTY(int focusedIndex READ focusedIndex NOTIFY focusedIndexChanged)
   Q_PROPERTY(
@@ -92,6 +96,8 @@ class VodCatalogueScreenViewModel : public tarvio::frame::ScopedViewModel {
     live::AfterFrame afterFrame;  // none: the view's window
     playback::ControllerRuntime runtime;
     bool backStep = false;  // the series keys ask the shell's Back handler
+    // The focus labels' (and objectNames') prefix: "movies" or "series".
+    QString labelPrefix = QStringLiteral("vod");
   };
   using MakeSource = std::function<std::unique_ptr<VodCatalogueSource>(
       support::state::ProviderContainer&, playback::ControllerRuntime)>;
@@ -124,6 +130,8 @@ class VodCatalogueScreenViewModel : public tarvio::frame::ScopedViewModel {
   QString categoryError() const;
   ContentPanel contentPanelView() const;
   bool listLoading() const;
+  int loadingBarHeight() const;
+  double categoryColumnWidth() const;
   QString listError() const;
   int focusedIndex() const { return m_focusedIndex; }
   Layout layout() const;
@@ -206,7 +214,6 @@ class VodCatalogueScreenViewModel : public tarvio::frame::ScopedViewModel {
 
   static QCoro::Task<void> restoreOrDefault(QPointer<VodCatalogueScreenViewModel> self);
   static QCoro::Task<void> reloadBoth(QPointer<VodCatalogueScreenViewModel> self);
-  static QCoro::Task<void> switchLayout(QPointer<VodCatalogueScreenViewModel> self, Layout layout);
 
   Environment m_environment;
   support::state::ProviderContainer* m_container;

@@ -51,10 +51,10 @@ TEST_F(TvVodFocusGridStateTest, ScrollsByPairsOfRows) {
     std::optional<double> jump;  // none: stays
   };
   const double s = stride();
-  // 13 is row 2: the pair of rows 2 and 3 meets the top; 19 (row 3) shares it; 24 (row 4) is
-  // the next pair; back to 0 the top padding is the offset.
+  // 13 is row 2: the pair of rows 2 and 3 sits one padding below the top; 19 (row 3) shares
+  // it; 24 (row 4) is the next pair; back to the first pair the grid is at its top.
   const std::vector<Case> cases{
-      {13, 14 + 2 * s}, {19, std::nullopt}, {24, 14 + 4 * s}, {1, 14}, {7, std::nullopt},
+      {13, 2 * s}, {19, std::nullopt}, {24, 4 * s}, {1, 0}, {7, std::nullopt},
   };
   for (const auto& c : cases) {
     jumps.clear();
@@ -90,7 +90,7 @@ TEST_F(TvVodFocusGridStateTest, TheRingSitsOnTheFocusedCellLessTheOffset) {
 }
 
 TEST_F(TvVodFocusGridStateTest, ATargetWithinHalfAPixelStaysAndTargetsAreClamped) {
-  const double target = 14 + 2 * stride();
+  const double target = 2 * stride();
   state.scrolled(target - 0.4);
   jumps.clear();
   state.setFocusedIndex(12);
@@ -108,7 +108,7 @@ TEST_F(TvVodFocusGridStateTest, OtherColumnsReScrollAtOnce) {
   state.setColumns(4);  // 13 is row 3 now: the pair of rows 2 and 3, at other cell sizes
   ASSERT_EQ(jumps.size(), 1u);
   const double cell = (1000.0 - 28 - 3 * 14) / 4;
-  EXPECT_NEAR(jumps.front(), 14 + 2 * (cell / 0.66 + 14), 1e-6);
+  EXPECT_NEAR(jumps.front(), 2 * (cell / 0.66 + 14), 1e-6);
   EXPECT_NEAR(state.ringRect().x(), 14 + cell + 14, 1e-6);
 }
 

@@ -34,6 +34,7 @@ TEST(VodBrowseKeys, GridStepsAndEdgesOfTenCellsInFourColumns) {
       {"up inside", Qt::Key_Up, 6, {true, Action::move, 2}},
       {"ok opens", Qt::Key_Return, 3, {true, Action::open, 3}},
       {"space opens", Qt::Key_Space, 4, {true, Action::open, 4}},
+      {"select opens", Qt::Key_Select, 4, {true, Action::open, 4}},
       {"ok out of range is still handled", Qt::Key_Return, 12, {true, Action::none, 12}},
       {"other keys pass", Qt::Key_A, 3, {false, Action::none, 0}},
       {"back passes on in the movie grid", Qt::Key_Escape, 3, {false, Action::none, 0}},
@@ -57,7 +58,7 @@ TEST(VodBrowseKeys, ListStepsAndEdges) {
       {"up on row 0", Qt::Key_Up, 0, {true, Action::toToggle, 0}},
       {"left from any row", Qt::Key_Left, 6, {true, Action::toCategories, 6}},
       {"right passes on", Qt::Key_Right, 6, {false, Action::none, 0}},
-      {"ok", Qt::Key_Enter, 6, {true, Action::open, 6}},
+      {"ok", Qt::Key_Return, 6, {true, Action::open, 6}},
   };
   for (const auto& c : cases) {
     VodBrowseKeys keys;
@@ -69,6 +70,10 @@ TEST(VodBrowseKeys, KeyUpIsIgnoredAndBackAsksTheShellInTheSeriesViews) {
   VodBrowseKeys keys;
   EXPECT_EQ(keys.grid(stroke(Qt::Key_Down, KeyPhase::release), 1, 4, 10, {}), Outcome{});
   EXPECT_EQ(keys.grid(stroke(Qt::Key_Return, KeyPhase::release), 1, 4, 10, {}), Outcome{});
+  // Numpad Enter is not the grid's or the list's.
+  const ui::KeyStroke numpad{Qt::Key_Enter, Qt::KeypadModifier, KeyPhase::press, 0, 0};
+  EXPECT_EQ(keys.grid(numpad, 1, 4, 10, {}), Outcome{});
+  EXPECT_EQ(keys.list(numpad, 1, 10, {}), Outcome{});
   const VodBrowseKeys::Options series{.fastScroll = false, .backStep = true};
   EXPECT_EQ(keys.grid(stroke(Qt::Key_Escape), 1, 4, 10, series).action, Action::back);
   EXPECT_EQ(keys.list(stroke(Qt::Key_Backspace), 1, 10, series).action, Action::back);
@@ -105,10 +110,15 @@ TEST(VodBrowseKeys, AHeldKeyStepsByItsHoldWithFastScroll) {
   keys.grid(stroke(Qt::Key_Down, KeyPhase::press, 0), 0, 4, 400, fast);
   keys.grid(stroke(Qt::Key_Down, KeyPhase::press, 2000), 0, 4, 400, fast);
   EXPECT_EQ(keys.grid(stroke(Qt::Key_Down, KeyPhase::repeat, 2100), 0, 4, 400, fast).index, 4);
-  // A held Left from the second column reaches the first and goes on to the rail.
-  keys.grid(stroke(Qt::Key_Left, KeyPhase::press, 0), 1, 4, 400, fast);
-  EXPECT_EQ(keys.grid(stroke(Qt::Key_Left, KeyPhase::repeat, 900), 1, 4, 400, fast).action,
-            Action::toCategories);
+  // A held Left of step 3 from the third column reaches the first and goes on to the rail,
+  // the focused index as it was.
+  keys.grid(stroke(Qt::Key_Left, KeyPhase::press, 0), 2, 4, 400, fast);
+  EXPECT_EQ(keys.grid(stroke(Qt::Key_Left, KeyPhase::repeat, 900), 2, 4, 400, fast),
+            (Outcome{true, Action::toCategories, 2}));
+  // A repeat after its key's release moves one step again.
+  keys.grid(stroke(Qt::Key_Down, KeyPhase::press, 0), 0, 4, 400, fast);
+  keys.grid(stroke(Qt::Key_Down, KeyPhase::release, 2500), 0, 4, 400, fast);
+  EXPECT_EQ(keys.grid(stroke(Qt::Key_Down, KeyPhase::repeat, 2600), 0, 4, 400, fast).index, 4);
 }
 
 }  // namespace

@@ -35,6 +35,20 @@ QQuickItem* named(QQuickItem* at, const QString& name) {
   return nullptr;
 }
 
+// A pixel of light text (a title) inside the box.
+bool lightTextIn(const QImage& image, const QRect& box) {
+  for (int y = box.top(); y <= box.bottom(); y += 1) {
+    for (int x = box.left(); x <= box.right(); x += 2) {
+      if (image.rect().contains(x, y) && image.pixelColor(x, y).lightness() > 200) return true;
+    }
+  }
+  return false;
+}
+
+QRect sceneBox(QQuickItem* item) {
+  return QRectF(item->mapToScene(QPointF(0, 0)), item->size()).toRect();
+}
+
 // A ring pixel within 4 px of the box's left edge, along its upper half.
 bool ringAtLeftEdge(const QImage& image, const QRect& box) {
   for (int d = -4; d <= 4; ++d) {
@@ -110,9 +124,13 @@ TEST(VodCatalogueScreenPixels, TheRingSitsOnTheFocusedPosterAndMovesWithTheKeys)
       // Inside: the focused movie's own poster, never the empty background.
       EXPECT_TRUE(nearColour(image.pixelColor(box.center().x(), box.top() + 30), pattern, 14))
           << name << " " << image.pixelColor(box.center().x(), box.top() + 30).name().toStdString();
-      EXPECT_TRUE(nearColour(image.pixelColor(box.center()),
-                             QColor::fromRgb(TestPictures::kPosterBand), 14))
-          << name;
+      // The focused poster's caption band carries its title.
+      QQuickItem* tile = named(scene.root(), "movie_" + QString::number(movie.streamId));
+      QQuickItem* band = tile ? named(tile, "posterCaptionBand") : nullptr;
+      EXPECT_NE(band, nullptr) << name;
+      if (band) {
+        EXPECT_TRUE(lightTextIn(image, sceneBox(band))) << name;
+      }
       return box;
     };
     const QRect first = check("entry");
@@ -122,6 +140,21 @@ TEST(VodCatalogueScreenPixels, TheRingSitsOnTheFocusedPosterAndMovesWithTheKeys)
     // Where the ring was, no ring is drawn any more.
     tarvio::test::waitForFrames(window, 2);
     EXPECT_FALSE(ringAtLeftEdge(window.grabWindow(), first));
+
+    // The list: the ring on the focused row, whose title shows.
+    state->setBrowseLayout(VodCatalogueScreenViewModel::Layout::TitleList);
+    ASSERT_TRUE(tarvio::test::waitUntil(
+        [&] { return state->listState()->hasRing() && named(scene.root(), "vodListRing"); }, 4000));
+    tarvio::test::waitForFrames(window, 4);
+    const QImage listed = window.grabWindow();
+    listed.save(QDir::current().filePath(QStringLiteral("vod_movies_list.png")));
+    const QRect rowRing = sceneBox(named(scene.root(), "vodListRing"));
+    EXPECT_TRUE(ringAtLeftEdge(listed, rowRing));
+    const auto& focusedMovie = movies.filtered.at(static_cast<std::size_t>(state->focusedIndex()));
+    QQuickItem* row = named(scene.root(), "movie_list_" + QString::number(focusedMovie.streamId));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(rowRing.intersects(sceneBox(row)));
+    EXPECT_TRUE(lightTextIn(listed, sceneBox(row).adjusted(140, 0, 0, 0)));
 
     for (QQuickItem* child : scene.root()->childItems()) child->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include <QQuickWindow>
 
 #include "app/frame/frame_test_fixture.h"
+#include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
 #include "support/quick/qml_test_util.h"
 #include "ui/focus/tv_shell_back_registration.h"
@@ -40,26 +42,41 @@ class VodCatalogueScreenKeysTest : public ::testing::Test {
     ui::TvShellHooks::clear();
     session.reset();
   }
-  void show(int width = 1280, int height = 720) {
-    scene = std::make_unique<QmlScene>(
+  void show(int width = 1280, int height = 720, const std::string& screen = "MoviesScreen") {
+    const std::string qml =
         "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: "
         "true\n"
         "  property ServiceScope services\n"
-        "  MoviesScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
-        "                 services: root.services } }",
-        width, height, session->services());
+        "  " +
+        screen +
+        " { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
+        "                 services: root.services } }";
+    scene = std::make_unique<QmlScene>(qml.c_str(), width, height, session->services());
     ASSERT_TRUE(scene->root()) << scene->error().toStdString();
     scene->root()->forceActiveFocus();
     state = scene->root()
                 ->findChild<QQuickItem*>("screen")
                 ->property("screenState")
-                .value<MoviesScreenViewModel*>();
+                .value<VodCatalogueScreenViewModel*>();
     ASSERT_TRUE(state);
   }
   void releaseScene() {
     if (scene) scene->releasePictures();
   }
   QQuickItem* focused() const { return scene->window().activeFocusItem(); }
+  // Waits until the window has drawn `count` more frames.
+  bool framesDrawn(int count) {
+    for (int i = 0; i < count; ++i) {
+      int swapped = 0;
+      const auto connection = QObject::connect(&scene->window(), &QQuickWindow::frameSwapped,
+                                               [&swapped] { ++swapped; });
+      scene->window().update();
+      const bool drawn = waitUntil([&] { return swapped > 0; }, 3000);
+      QObject::disconnect(connection);
+      if (!drawn) return false;
+    }
+    return true;
+  }
   bool focusOnGrid() const { return state->gridNode()->hasFocus(); }
   const frame::VodMoviesState& movies() const {
     return session->container().notifier(frame::vodMoviesProvider).state();
@@ -78,7 +95,7 @@ class VodCatalogueScreenKeysTest : public ::testing::Test {
 
   std::unique_ptr<test::VodScreenSession> session;
   std::unique_ptr<QmlScene> scene;
-  MoviesScreenViewModel* state = nullptr;
+  VodCatalogueScreenViewModel* state = nullptr;
   bool wide = true;
   int mainNavigation = 0;
   int wentHome = 0;
@@ -127,6 +144,9 @@ TEST_F(VodCatalogueScreenKeysTest, FocusMovesBetweenTheRailTheSwitchAndThePoster
   key(Qt::Key_Right);
   ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
   EXPECT_EQ(state->focusedIndex(), 0);
+  EXPECT_TRUE(
+      waitUntil([&] { return g->offset() == 0 && std::abs(g->ringRect().y() - 12) < 0.5; }, 2000))
+      << g->offset() << " " << g->ringRect().y();
   // Up on the rail's first row: the reload button.
   state->rail()->focusIndex(0);
   ASSERT_TRUE(waitUntil([&] { return state->firstRowNode()->hasFocus(); }, 2000));
@@ -160,6 +180,118 @@ TEST_F(VodCatalogueScreenKeysTest, NarrowBackClearsTheSelectionThenGoesHome) {
   ASSERT_TRUE(waitUntil([&] { return !state->hasSelection(); }, 2000));
   ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
   EXPECT_EQ(wentHome, 1);
+}
+
+TEST_F(VodCatalogueScreenKeysTest, TheSearchTheRailAndOkOnTheMoviesScreen) {
+  ASSERT_NO_FATAL_FAILURE(show());
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 8000));
+  EXPECT_EQ(focused()->objectName(), QStringLiteral("vodGrid"));
+  // F3 opens the search; Back closes it onto the launcher; Down: the first category row,
+  // whichever category is selected.
+  key(Qt::Key_F3);
+  ASSERT_TRUE(waitUntil([&] { return state->property("searchOpen").toBool(); }, 2000));
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return state->searchFocusNode()->hasFocus(); }, 2000));
+  key(Qt::Key_Down);
+  ASSERT_TRUE(waitUntil([&] { return state->firstRowNode()->hasFocus(); }, 2000));
+  EXPECT_EQ(state->firstRowNode()->objectName(), QStringLiteral("moviesCategory0"));
+  // OK on another category: it is selected and, once loaded, focus is on its first movie.
+  const int other = railRowOf("101");
+  state->rail()->focusIndex(other);
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(other)->hasFocus(); }, 2000));
+  key(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil(
+      [&] { return movies().selectedCategoryId == "101" && focusOnGrid() && !movies().isLoading; },
+      4000));
+  EXPECT_EQ(state->focusedIndex(), 0);
+  // Back in the movie grid is not the grid's: the focus stays.
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(focusOnGrid());
+  // OK opens the focused movie's page.
+  key(Qt::Key_Right);
+  ASSERT_EQ(state->focusedIndex(), 1);
+  const std::int64_t id = movies().filtered.at(1).streamId;
+  EXPECT_EQ(tarvio::test::visualItemsNamed(scene->root(), "movie_" + QString::number(id)).size(),
+            1);
+  key(Qt::Key_Return);
+  EXPECT_TRUE(waitUntil(
+      [&] { return session->router().location() == "/movies/" + std::to_string(id); }, 3000));
+  // A search without a match: the panel says so.
+  state->searchController()->setText(QStringLiteral("no such title"));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto shown = tarvio::test::visualItemsNamed(scene->root(), "vodPanelMessage");
+        return !shown.empty() && shown.front()->isVisible() &&
+               shown.front()->property("text").toString() == QStringLiteral("Niciun rezultat");
+      },
+      3000));
+}
+
+TEST_F(VodCatalogueScreenKeysTest, TheSeriesScreenByKeys) {
+  ASSERT_NO_FATAL_FAILURE(show(1280, 720, "SeriesScreen"));
+  const auto& series = session->container().notifier(frame::seriesListProvider).state();
+  ASSERT_TRUE(waitUntil(
+      [&] { return series.selectedCategoryId.has_value() && !series.filtered.empty(); }, 8000));
+  state->focusGridColumn(true);
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 3000));
+  EXPECT_EQ(state->gridNode()->objectName(), QStringLiteral("seriesGridFocus"));
+  auto* g = state->gridState();
+  ASSERT_TRUE(waitUntil([&] { return g->hasRing(); }, 2000));
+  const double x = g->ringRect().x();
+  key(Qt::Key_Right);
+  EXPECT_EQ(state->focusedIndex(), 1);
+  EXPECT_GT(g->ringRect().x(), x);
+  // Back in the series grid goes through the shell's handler: to the selected category.
+  key(Qt::Key_Escape);
+  const int row = railRowOf(*series.selectedCategoryId);
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000));
+  // OK on it: the first series, the grid at its top; OK there opens its page.
+  key(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  EXPECT_EQ(state->focusedIndex(), 0);
+  EXPECT_DOUBLE_EQ(g->offset(), 0);
+  // Ctrl+F opens the search; Back leaves it.
+  key(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return state->property("searchOpen").toBool(); }, 2000));
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return !state->property("searchOpen").toBool(); }, 2000));
+  state->focusGridColumn(true);
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  ASSERT_TRUE(framesDrawn(2));  // the entry's second reveal, a frame later, is over
+  EXPECT_EQ(state->focusedIndex(), 0);
+  // Back again (the last Back's release went to the rail): still the shell's handler.
+  key(Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000))
+      << mainNavigation;
+  state->focusGridColumn(true);
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  const std::int64_t id = series.filtered.at(0).seriesId;
+  key(Qt::Key_Return);
+  EXPECT_TRUE(waitUntil(
+      [&] { return session->router().location() == "/series/" + std::to_string(id); }, 3000));
+}
+
+// A refresh the panel fails: its error stands above the titles, which stay.
+TEST_F(VodCatalogueScreenKeysTest, AFailedRefreshShowsItsErrorOverTheKeptTitles) {
+  ASSERT_NO_FATAL_FAILURE(show());
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid() && !movies().filtered.empty(); }, 8000));
+  const std::size_t kept = movies().filtered.size();
+  session->fixture().panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500),
+                                    "get_vod_streams");
+  state->refreshLists();
+  ASSERT_TRUE(waitUntil([&] { return movies().error.has_value() && !movies().isLoading; }, 8000));
+  EXPECT_EQ(movies().filtered.size(), kept);
+  const auto error = tarvio::test::visualItemsNamed(scene->root(), "vodListError");
+  ASSERT_EQ(error.size(), 1);
+  EXPECT_TRUE(waitUntil([&] { return error.front()->isVisible(); }, 2000));
+  EXPECT_EQ(error.front()->property("text").toString().toStdString(), *movies().error);
+  const auto grid = tarvio::test::visualItemsNamed(scene->root(), "vodGrid");
+  ASSERT_EQ(grid.size(), 1);
+  // Below the error, not under it.
+  EXPECT_GE(grid.front()->mapToScene(QPointF(0, 0)).y(),
+            error.front()->mapToScene(QPointF(0, error.front()->height())).y() - 0.5);
+  EXPECT_TRUE(grid.front()->isVisible());
+  session->fixture().panel.clearFaults();
 }
 
 }  // namespace
