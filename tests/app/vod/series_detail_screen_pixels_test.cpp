@@ -50,6 +50,7 @@ test::VodScreenSession::Options seriesOptions(int series, int seasons, int episo
                   .seriesPerCategory = series,
                   .seasonsPerSeries = seasons,
                   .episodesPerSeason = episodes};
+  options.overrides.push_back(test::VodScreenSession::localMetadata());
   return options;
 }
 

@@ -41,6 +41,7 @@ test::VodScreenSession::Options seriesPageOptions() {
                   .episodesPerSeason = 12,
                   .seriesPageShapes = true};
   options.preparePanel = [](test_panel::TestPanel& panel) { panel.servePictureAddresses(); };
+  options.overrides.push_back(test::VodScreenSession::localMetadata());
   return options;
 }
 
@@ -178,15 +179,19 @@ TEST_F(SeriesDetailScreenTest, ARefreshKeepsTheSeasonAndTheFocusedEpisode) {
   ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
   ASSERT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
   vm.focusEpisodeAt(7);
-  // Two in a row: the first one's answers are dropped, the second one's shown.
+  EXPECT_EQ(row(vm, 8).statusText, QStringLiteral("NOU"));
+  // Progress saved meanwhile shows after the refresh. The information comes from the cache, so
+  // a refresh may end before it returns: nothing here waits on it being under way.
+  auto repository = session->container().read(frame::seriesRepositoryProvider);
+  blockingWait(repository->saveEpisodeProgress(panelEpisode(40033, 3, 9), 900, 2700));
   vm.refresh();
   vm.refresh();
-  EXPECT_TRUE(vm.loading());
   ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
   EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
   EXPECT_EQ(vm.focusedIndex(), 7);
   EXPECT_EQ(vm.focusedEpisode().id, 40032);
-  EXPECT_EQ(vm.episodeRows().size(), 12U);
+  ASSERT_EQ(vm.episodeRows().size(), 12U);
+  EXPECT_EQ(row(vm, 8).statusText, QStringLiteral("ÎN CURS"));
 }
 
 TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
