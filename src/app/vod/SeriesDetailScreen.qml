@@ -22,6 +22,7 @@ FocusScope {
         if (vm.infoOpen) return
         if (vm.focusArea === SeriesDetailScreenViewModel.Seasons) seasonsHolder.forceActiveFocus()
         else if (vm.focusArea === SeriesDetailScreenViewModel.InfoButton) infoButton.forceActiveFocus()
+        else if (vm.focusArea === SeriesDetailScreenViewModel.Banner) banner.forceActiveFocus()
         else gridHolder.forceActiveFocus()
     }
     function backKey(event) {
@@ -66,13 +67,13 @@ FocusScope {
         anchors.fill: parent
         color: root.cosmic ? "transparent" : AppTheme.palette.backgroundDark
     }
-    Item {
+    Column {
         id: header
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
-        height: 56
+        spacing: 10
         Text {
             objectName: "seriesName"
-            anchors { left: parent.left; right: infoButton.left; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            width: parent.width
             text: TvDisplayName.line(vm.name)
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -80,56 +81,97 @@ FocusScope {
             font.weight: Font.Bold
             color: AppTheme.palette.textPrimary
         }
+        // The episode the user stopped in: OK goes on from its saved place.
         TvFocusable {
-            id: infoButton
-            objectName: "seriesInfoButton"
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            width: infoLabel.implicitWidth + 32
-            height: 40
+            id: banner
+            objectName: "seriesContinueBanner"
+            visible: vm.bannerShown
+            width: parent.width
+            height: visible ? 76 : 0
             playNavSound: false
             playSpatialSound: false
-            onPressed: vm.openInfo()
+            onPressed: vm.playContinue()
             Keys.onPressed: (event) => {
                 if (root.backKey(event)) return
-                if (event.key === Qt.Key_Down) event.accepted = vm.infoButtonKey(event.key)
+                event.accepted = vm.bannerKey(event.key)
             }
             Rectangle {
                 anchors.fill: parent
-                radius: 8
-                color: SeriesBrowseColors.tileSurface(root.cosmic, AppTheme.palette)
-                border.width: infoButton.activeFocus ? 2 : 1
-                border.color: infoButton.activeFocus ? SeriesBrowseColors.focusRing(root.cosmic) : AppTheme.palette.divider
+                radius: 12
+                readonly property color accent: SeriesBrowseColors.accent(root.cosmic, AppTheme.palette)
+                color: Qt.rgba(accent.r, accent.g, accent.b, 0.14)
+                border.width: 2
+                border.color: banner.activeFocus ? SeriesBrowseColors.focusRing(root.cosmic)
+                                                 : SeriesBrowseColors.accent(root.cosmic, AppTheme.palette)
             }
-            Text {
-                id: infoLabel
-                anchors.centerIn: parent
-                text: AppStrings.seriesInfoButton
-                textFormat: Text.PlainText
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                color: AppTheme.palette.textPrimary
+            Column {
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
+                spacing: 2
+                Text {
+                    text: "CONTINUĂ VIZIONAREA"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    font.weight: Font.Black
+                    font.letterSpacing: 1.2
+                    color: SeriesBrowseColors.accent(root.cosmic, AppTheme.palette)
+                }
+                Text {
+                    width: parent.width
+                    text: TvDisplayName.line(vm.name)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                    color: AppTheme.palette.textPrimary
+                }
+                Text {
+                    objectName: "seriesBannerLine"
+                    width: parent.width
+                    text: vm.bannerLine
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 13
+                    color: AppTheme.palette.textSecondary
+                }
             }
         }
+        Text {
+            objectName: "seriesWarning"
+            visible: vm.loadWarning.length > 0
+            width: parent.width
+            text: vm.loadWarning
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: AppTheme.palette.textSecondary
+        }
     }
+    // The browser cannot open (no account, nothing to play), or the series failed without a list
+    // item: the text alone.
     Text {
-        objectName: "seriesWarning"
-        visible: vm.loadWarning.length > 0
-        anchors { left: parent.left; right: parent.right; top: header.bottom; leftMargin: 24; rightMargin: 24 }
-        text: vm.loadWarning
+        objectName: "seriesPageError"
+        readonly property string message: !vm.loading && !vm.hasListItem && vm.loadWarning.length > 0
+                                          ? vm.loadWarning : vm.bootstrapError
+        visible: !vm.loading && message.length > 0
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 640)
+        horizontalAlignment: Text.AlignHCenter
+        text: message
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: 12
+        font.pixelSize: 16
         color: AppTheme.palette.textSecondary
     }
     Item {
         id: body
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; margins: 24; topMargin: 36 }
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; margins: 24; topMargin: 16 }
+        visible: !vm.loading && vm.bootstrapError.length === 0
 
         FocusScope {
             id: seasonsHolder
             objectName: "seriesSeasons"
             width: 180
-            height: parent.height
+            height: parent.height - 52
             Keys.onPressed: (event) => {
                 if (root.backKey(event)) return
                 event.accepted = vm.seasonKey(event.key)
@@ -169,6 +211,34 @@ FocusScope {
                 }
             }
         }
+        TvFocusable {
+            id: infoButton
+            objectName: "seriesInfoButton"
+            anchors { left: seasonsHolder.left; right: seasonsHolder.right; bottom: parent.bottom }
+            height: 40
+            playNavSound: false
+            playSpatialSound: false
+            onPressed: vm.openInfo()
+            Keys.onPressed: (event) => {
+                if (root.backKey(event)) return
+                event.accepted = vm.infoButtonKey(event.key)
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: SeriesBrowseColors.tileSurface(root.cosmic, AppTheme.palette)
+                border.width: infoButton.activeFocus ? 2 : 1
+                border.color: infoButton.activeFocus ? SeriesBrowseColors.focusRing(root.cosmic) : AppTheme.palette.divider
+            }
+            Text {
+                anchors.centerIn: parent
+                text: AppStrings.seriesInfoButton
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                color: AppTheme.palette.textPrimary
+            }
+        }
         FocusScope {
             id: gridHolder
             objectName: "seriesEpisodes"
@@ -181,7 +251,8 @@ FocusScope {
             Text {
                 visible: !vm.loading && grid.count === 0
                 anchors.centerIn: parent
-                text: AppStrings.seriesSelectEpisode
+                objectName: "seriesNoEpisodes"
+                text: "Niciun episod în acest sezon"
                 textFormat: Text.PlainText
                 color: AppTheme.palette.textSecondary
             }

@@ -9,8 +9,8 @@ TvSeriesEpisodesBrowseState::TvSeriesEpisodesBrowseState(Inputs inputs)
     : m_inputs(std::move(inputs)) {
   if (!m_inputs.info) m_inputs.info = std::make_shared<const data::SeriesInfoResponse>();
   rebuildOrder();
-  m_selectedSeasonNumber = m_inputs.plan.startSeason;
-  m_focusedEpisodeId = m_inputs.plan.startEpisodeId;
+  m_selectedSeasonNumber = m_inputs.plan.seasonNumber;
+  m_focusedEpisodeId = m_inputs.plan.episodeId;
   m_focusEpisodeIndexInSeries = indexInOrdered(m_focusedEpisodeId);
   m_activeLayout = m_inputs.layout;
   if (m_inputs.progress) m_progress = *m_inputs.progress;
@@ -118,7 +118,7 @@ bool TvSeriesEpisodesBrowseState::updateInputs(Inputs next) {
   if (!next.info) next.info = m_inputs.info;
   const bool progressChanged = next.progress != m_inputs.progress;
   const bool nodesChanged = next.seasons != m_inputs.seasons ||
-                            next.plan.startEpisodeId != m_inputs.plan.startEpisodeId ||
+                            next.plan.episodeId != m_inputs.plan.episodeId ||
                             next.info != m_inputs.info;
   const bool layoutChanged = next.layout != m_inputs.layout;
   const bool infoChanged = next.info != m_inputs.info;

@@ -9,25 +9,18 @@
 
 #include <QString>
 
+#include "data/options/series_browse_layout.h"
 #include "data/records/episode_continue_entry.h"
 #include "data/records/series_episode.h"
 #include "data/records/series_info_response.h"
 #include "data/records/series_season.h"
 #include "vod/tv_episode_watch_status.h"
+#include "vod/tv_series_episode_focus_plan.h"
 
 namespace tarvio::vod {
 
 // The series page's three ways of showing the episodes.
-enum class SeriesBrowseLayout { studio, list, carousel };
-
-// Where the episode browser opens: the season, the episode and, for an episode under way, its
-// saved place.
-struct TvSeriesEpisodeFocusPlan {
-  std::int64_t startSeason = 1;
-  std::int64_t startEpisodeId = 0;
-  std::optional<data::SeriesEpisode> startEpisode{};
-  std::optional<data::EpisodeContinueEntry> resumeEntry{};
-};
+using SeriesBrowseLayout = data::SeriesBrowseLayout;
 
 // One scroll the browser asks of a layout's list: a jump, or an ease-out over `durationMs`.
 struct EpisodeScrollRequest {

@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -62,10 +63,13 @@ class SeriesDetailScreenTest : public ::testing::Test {
     ASSERT_TRUE(session->ready());
     auto repository = session->container().read(frame::seriesRepositoryProvider);
     ASSERT_TRUE(repository);
-    // Under way at a half, finished at exactly 0.95, and watched to the end.
-    blockingWait(repository->saveEpisodeProgress(panelEpisode(40003, 1, 3), 1350, 2700));
+    // Finished at exactly 0.95, watched to the end, and, saved last, under way at a half: the
+    // page opens on it.
     blockingWait(repository->saveEpisodeProgress(panelEpisode(40005, 1, 5), 2565, 2700));
     blockingWait(repository->saveEpisodeProgress(panelEpisode(40002, 1, 2), 2700, 2700));
+    const auto saved = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > saved; }, 2000));
+    blockingWait(repository->saveEpisodeProgress(panelEpisode(40003, 1, 3), 1350, 2700));
   }
   void TearDown() override {
     if (scene) scene->releasePictures();
@@ -87,7 +91,7 @@ class SeriesDetailScreenTest : public ::testing::Test {
   std::unique_ptr<QmlScene> scene;
 };
 
-TEST_F(SeriesDetailScreenTest, OpensOnTheFirstSeasonWithEpisodesAndStopsTheRadio) {
+TEST_F(SeriesDetailScreenTest, OpensOnTheEpisodeUnderWayWithItsBannerAndStopsTheRadio) {
   playback::GlobalPlaybackGate gate;
   int radioStops = 0;
   gate.setRadioStopCallback([&radioStops]() -> QCoro::Task<void> {
@@ -98,18 +102,21 @@ TEST_F(SeriesDetailScreenTest, OpensOnTheFirstSeasonWithEpisodesAndStopsTheRadio
                                       QStringLiteral("http://127.0.0.1/radio"))));
   ASSERT_EQ(gate.activeKind(), playback::ActivePlayerKind::radio);
 
-  open("/series/30001?season=2");  // asked for the empty season
+  open("/series/30001?season=2");  // the episode under way wins over the asked season
   SeriesDetailScreenViewModel vm({&session->container(), {.gate = &gate}});
   EXPECT_EQ(gate.activeKind(), playback::ActivePlayerKind::none);
   EXPECT_EQ(radioStops, 1);
   ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
   EXPECT_TRUE(vm.loadWarning().isEmpty());
+  EXPECT_TRUE(vm.bootstrapError().isEmpty());
+  EXPECT_TRUE(vm.bannerShown());
+  EXPECT_EQ(vm.bannerLine(), QStringLiteral("S01E03 · 50% · 23 min rămase"));
   EXPECT_EQ(vm.name(), QStringLiteral("Series 30001"));
   EXPECT_EQ(vm.seasons()->count(), 2);  // the empty season is left out
   ASSERT_EQ(vm.browseState()->selectedSeasonNumber(), 1);
   ASSERT_EQ(vm.episodeRows().size(), 12U);
-  EXPECT_EQ(vm.focusedIndex(), 0);
-  EXPECT_EQ(vm.focusedLabel(), QStringLiteral("episode_40001"));
+  EXPECT_EQ(vm.focusedIndex(), 2);
+  EXPECT_EQ(vm.focusedLabel(), QStringLiteral("episode_40003"));
 
   struct Case {
     int index;
@@ -121,8 +128,8 @@ TEST_F(SeriesDetailScreenTest, OpensOnTheFirstSeasonWithEpisodesAndStopsTheRadio
   };
   const QString base = QString::fromStdString(session->fixture().panel.baseUrl());
   const std::vector<Case> cases{
-      {0, "Series 30001 S1E1", "NOU", -1, "", base + "/pictures/missing.png"},
-      {1, "Series 30001 S1E2", "NOU", -1, "", base + "/pictures/pattern/40002.png"},
+      {0, "Series 30001 S1E1", "VĂZUT", -1, "", base + "/pictures/missing.png"},
+      {1, "Series 30001 S1E2", "VĂZUT", -1, "", base + "/pictures/pattern/40002.png"},
       {2, "Episod 3", "ÎN CURS", 0.5, "50% vizionat · 23 min rămase",
        base + "/pictures/pattern/30001.png"},  // no still: the series' cover
       {4, "Series 30001 S1E5", "NOU", -1, "", base + "/pictures/pattern/30001.png"},  // 0.95
@@ -142,7 +149,7 @@ TEST_F(SeriesDetailScreenTest, OpensOnTheFirstSeasonWithEpisodesAndStopsTheRadio
   // Further on, the episodes before the focused one count as watched; the one under way stays.
   vm.setScreenWidth(1920);
   ASSERT_TRUE(vm.episodeKey(Qt::Key_Down));
-  ASSERT_TRUE(vm.episodeKey(Qt::Key_Right));
+  ASSERT_TRUE(vm.episodeKey(Qt::Key_Left));
   EXPECT_EQ(vm.focusedIndex(), 4);
   EXPECT_EQ(row(vm, 0).statusText, QStringLiteral("VĂZUT"));
   EXPECT_EQ(row(vm, 2).statusText, QStringLiteral("ÎN CURS"));
@@ -170,13 +177,17 @@ TEST_F(SeriesDetailScreenTest, ASeriesThatFailsToLoadShowsTheWarningWithTheListI
   EXPECT_EQ(vm.plot(), QStringLiteral("From the list."));
   EXPECT_TRUE(vm.episodeRows().empty());
   EXPECT_FALSE(vm.hasFocusedEpisode());
+  EXPECT_TRUE(vm.hasListItem());
+  EXPECT_EQ(vm.bootstrapError(), QStringLiteral("Bad state: No playable episodes"));
+  EXPECT_FALSE(vm.bannerShown());
   EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 1);
 }
 
 TEST_F(SeriesDetailScreenTest, ARefreshKeepsTheSeasonAndTheFocusedEpisode) {
-  open("/series/30001?season=3");
+  open("/series/30001");
   SeriesDetailScreenViewModel vm({&session->container(), {}});
   ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  vm.selectSeasonAt(1);
   ASSERT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
   vm.focusEpisodeAt(7);
   EXPECT_EQ(row(vm, 8).statusText, QStringLiteral("NOU"));
@@ -214,38 +225,44 @@ TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
     pressKey(window, k);
     FrameFixture::spin(30);
   };
-  // The plan's episode, in the grid.
+  // The plan's episode (the one under way), in the grid.
   ASSERT_TRUE(waitUntil(
       [&] { return !vm->loading() && activeFocusName(window) == "seriesEpisodes"; }, 8000))
       << activeFocusName(window).toStdString();
-  EXPECT_EQ(vm->focusedIndex(), 0);
+  EXPECT_EQ(vm->focusedIndex(), 2);
   auto* preview = scene->root()->findChild<QQuickItem*>("previewTitle");
   ASSERT_TRUE(preview);
   EXPECT_EQ(preview->property("text").toString(),
-            ui::TvDisplayName::line(QStringLiteral("Series 30001 S1E1")));
+            ui::TvDisplayName::line(QStringLiteral("Episod 3")))
+      << "untitled";
+  auto* bannerLine = scene->root()->findChild<QQuickItem*>("seriesBannerLine");
+  ASSERT_TRUE(bannerLine);
+  EXPECT_TRUE(bannerLine->isVisible());
+  EXPECT_EQ(bannerLine->property("text").toString(), vm->bannerLine());
 
   // Three columns at this width: the arrows move the preview along.
-  key(Qt::Key_Right);
+  key(Qt::Key_Right);  // the row's end
+  EXPECT_EQ(vm->focusedIndex(), 2);
+  key(Qt::Key_Left);
   EXPECT_EQ(vm->focusedIndex(), 1);
   EXPECT_EQ(preview->property("text").toString(),
             ui::TvDisplayName::line(QStringLiteral("Series 30001 S1E2")));
-  key(Qt::Key_Right);
-  EXPECT_EQ(preview->property("text").toString(),
-            ui::TvDisplayName::line(QStringLiteral("Episod 3")))
-      << "untitled";
-  key(Qt::Key_Right);  // the row's end
-  EXPECT_EQ(vm->focusedIndex(), 2);
   key(Qt::Key_Down);
-  EXPECT_EQ(vm->focusedIndex(), 5);
-  key(Qt::Key_Left);
   EXPECT_EQ(vm->focusedIndex(), 4);
   EXPECT_EQ(preview->property("text").toString(),
             ui::TvDisplayName::line(QStringLiteral("Series 30001 S1E5")));
 
-  // Up twice: the "INFO serial" button; OK opens the sheet on its back button.
+  // Up twice: the banner; Down: the season; Down on the last season: "INFO serial".
   key(Qt::Key_Up);
   key(Qt::Key_Up);
+  ASSERT_EQ(activeFocusName(window), QStringLiteral("seriesContinueBanner"));
+  key(Qt::Key_Down);
+  ASSERT_EQ(activeFocusName(window), QStringLiteral("seriesSeasons"));
+  key(Qt::Key_Down);
+  EXPECT_EQ(vm->browseState()->selectedSeasonNumber(), 3);
+  key(Qt::Key_Down);
   ASSERT_EQ(activeFocusName(window), QStringLiteral("seriesInfoButton"));
+  // OK opens the sheet on its back button.
   key(Qt::Key_Return);
   ASSERT_TRUE(vm->infoOpen());
   ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "infoBack"; }, 2000))
@@ -258,13 +275,17 @@ TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
   ASSERT_TRUE(cast);
   EXPECT_TRUE(cast->isVisible());
 
-  // Back closes it and gives the focus back where it was; Down returns to the grid.
+  // Back closes it and gives the focus back where it was; Up goes to the last season, Right
+  // into its episodes.
   key(Qt::Key_Escape);
   EXPECT_FALSE(vm->infoOpen());
   ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "seriesInfoButton"; }, 2000));
-  key(Qt::Key_Down);
+  key(Qt::Key_Up);
+  EXPECT_EQ(activeFocusName(window), QStringLiteral("seriesSeasons"));
+  key(Qt::Key_Right);
   EXPECT_EQ(activeFocusName(window), QStringLiteral("seriesEpisodes"));
-  EXPECT_EQ(vm->focusedIndex(), 1);
+  EXPECT_EQ(vm->focusedIndex(), 0);
+  EXPECT_EQ(vm->focusedEpisode().id, 40025);
   EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
 }
 

@@ -24,8 +24,8 @@ Inputs orbitInputs(std::int64_t startEpisode = 101, std::int64_t startSeason = 1
   Inputs inputs;
   inputs.info = info;
   inputs.seriesId = 7;
-  inputs.plan.startSeason = startSeason;
-  inputs.plan.startEpisodeId = startEpisode;
+  inputs.plan.seasonNumber = startSeason;
+  inputs.plan.episodeId = startEpisode;
   inputs.progress = std::make_shared<const EpisodeProgressMap>();
   inputs.seasons = std::make_shared<const std::vector<data::SeriesSeason>>(info->seasons);
   return inputs;
@@ -190,11 +190,11 @@ TEST(SeriesDetailOpening, PicksTheStartSeason) {
         << "asked " << c.asked.value_or(-1) << " of " << c.counts.size() << " seasons";
   }
   const auto plan = SeriesDetailOpening::seasonPlan(seriesWith({0, 4}), 9, 1);
-  EXPECT_EQ(plan.startSeason, 2);
-  EXPECT_EQ(plan.startEpisodeId, 201);
-  ASSERT_TRUE(plan.startEpisode);
-  EXPECT_EQ(plan.startEpisode->seriesId, 9);
-  EXPECT_EQ(SeriesDetailOpening::seasonPlan(seriesWith({}), 9, 1).startEpisodeId, 0);
+  EXPECT_EQ(plan.seasonNumber, 2);
+  EXPECT_EQ(plan.episodeId, 201);
+  ASSERT_TRUE(plan.episode);
+  EXPECT_EQ(plan.episode->seriesId, 9);
+  EXPECT_EQ(SeriesDetailOpening::seasonPlan(seriesWith({}), 9, 1).episodeId, 0);
 }
 
 }  // namespace
