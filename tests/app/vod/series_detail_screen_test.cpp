@@ -10,6 +10,8 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/series_providers.h"
+#include "frame/catalogue/vod_providers.h"
+#include "frame/parental/request_adult_access.h"
 #include "playback/global_playback_gate.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
@@ -56,10 +58,30 @@ data::SeriesEpisode panelEpisode(std::int64_t id, std::int64_t season, std::int6
   return episode;
 }
 
+// What the parental gate was asked, in order.
+struct GateQuestion {
+  std::string label;
+  bool isAdult = false;
+  std::optional<std::string> category;
+};
+
+QCoro::Task<bool> allowed() { co_return true; }
+
 class SeriesDetailScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session = std::make_unique<test::VodScreenSession>(seriesPageOptions());
+    auto options = seriesPageOptions();
+    auto log = gateLog;
+    auto order = events;
+    frame::AdultAccessGate gate =
+        [log, order](support::state::ProviderContainer&, std::string label, bool isAdult,
+                     std::optional<std::string> category, frame::GateCaller) {
+          log->push_back({std::move(label), isAdult, std::move(category)});
+          order->emplace_back("gate");
+          return allowed();
+        };
+    options.overrides.push_back(frame::adultAccessGateProvider.overrideWithValue(gate));
+    session = std::make_unique<test::VodScreenSession>(std::move(options));
     ASSERT_TRUE(session->ready());
     auto repository = session->container().read(frame::seriesRepositoryProvider);
     ASSERT_TRUE(repository);
@@ -87,6 +109,10 @@ class SeriesDetailScreenTest : public ::testing::Test {
     return vm.episodeRows().at(static_cast<std::size_t>(index));
   }
 
+  std::shared_ptr<std::vector<GateQuestion>> gateLog =
+      std::make_shared<std::vector<GateQuestion>>();
+  // The steps of a play, in order.
+  std::shared_ptr<std::vector<std::string>> events = std::make_shared<std::vector<std::string>>();
   std::unique_ptr<test::VodScreenSession> session;
   std::unique_ptr<QmlScene> scene;
 };
@@ -203,6 +229,74 @@ TEST_F(SeriesDetailScreenTest, ARefreshKeepsTheSeasonAndTheFocusedEpisode) {
   EXPECT_EQ(vm.focusedEpisode().id, 40032);
   ASSERT_EQ(vm.episodeRows().size(), 12U);
   EXPECT_EQ(row(vm, 8).statusText, QStringLiteral("ÎN CURS"));
+}
+
+TEST_F(SeriesDetailScreenTest, PlayingGatesStopsTheOthersHandsOverTheSeasonAndReloadsAfter) {
+  data::SeriesListItem item;
+  item.seriesId = kSeries;
+  item.name = "Series 30001";
+  item.isAdult = true;
+  item.categoryName = "Drama";
+  open("/series/30001", item);
+  playback::GlobalPlaybackGate gate;
+  SeriesDetailScreenViewModel vm({&session->container(), {.gate = &gate}});
+  ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  ASSERT_EQ(vm.focusedEpisode().id, 40003);
+  // A station plays when OK is pressed; the gate's first question comes before its stop.
+  ASSERT_TRUE(blockingWait(gate.claim(playback::ActivePlayerKind::radio, QStringLiteral("Radio"),
+                                      QStringLiteral("http://127.0.0.1/radio"))));
+  auto& c = session->container();
+  auto* router = &session->router();
+  const auto listening = router->addListener([&] {
+    if (router->top().path != "/vod-player") return;
+    const auto& playing = c.read(frame::vodPlaybackSessionProvider);
+    events->push_back("push:" + std::to_string(playing ? playing->startPositionSecs : -1));
+  });
+  auto order = events;
+  gate.setRadioStopCallback([order]() -> QCoro::Task<void> {
+    order->emplace_back("stop");
+    co_return;
+  });
+
+  ASSERT_TRUE(vm.episodeKey(Qt::Key_Return));
+  ASSERT_TRUE(waitUntil([&] { return router->top().path == "/vod-player"; }, 4000));
+  router->removeListener(listening);
+  EXPECT_EQ(*events, (std::vector<std::string>{"gate", "stop", "push:1350"}));
+  ASSERT_EQ(gateLog->size(), 1U);
+  EXPECT_EQ(gateLog->front().label, "series_episode:40003");
+  EXPECT_TRUE(gateLog->front().isAdult);
+  EXPECT_EQ(gateLog->front().category, std::optional<std::string>("Drama"));
+
+  const auto& playing = c.read(frame::vodPlaybackSessionProvider);
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(playing->stream.streamId, 40003);
+  EXPECT_EQ(playing->startPositionSecs, 1350);  // the saved place of the episode under way
+  ASSERT_EQ(playing->browsePlaylist.size(), 12U);
+  EXPECT_EQ(playing->browsePlaylist.front().streamId, 40001);
+  EXPECT_EQ(playing->browsePlaylistIndex, 2);
+  EXPECT_EQ(playing->browseListTitle, std::optional<std::string>("Series 30001"));
+  ASSERT_TRUE(playing->nextEpisode);
+  EXPECT_EQ(playing->nextEpisode->id, 40004);
+  EXPECT_TRUE(playing->autoPlayNext);
+  ASSERT_TRUE(playing->episode);
+  EXPECT_EQ(playing->durationSecs.has_value(), playing->episode->durationSecs >= 1);
+
+  auto repository = c.read(frame::seriesRepositoryProvider);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto recent = blockingWait(repository->getRecentSeries());
+        return !recent.empty() && recent.front().contentId == 40003;
+      },
+      4000));
+
+  // The player saved the next episode's place; its page goes and the page shows it.
+  blockingWait(repository->saveEpisodeProgress(panelEpisode(40004, 1, 4), 600, 2700));
+  EXPECT_EQ(row(vm, 3).statusText, QStringLiteral("NOU"));
+  router->pop();
+  ASSERT_TRUE(waitUntil([&] { return row(vm, 3).statusText == QStringLiteral("ÎN CURS"); }, 4000));
+  EXPECT_EQ(row(vm, 3).progressLine, QStringLiteral("22% vizionat · 35 min rămase"));
+  EXPECT_TRUE(vm.bannerShown()) << "the banner keeps the opening plan's episode";
+  EXPECT_EQ(vm.bannerLine(), QStringLiteral("S01E03 · 50% · 23 min rămase"));
 }
 
 TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
