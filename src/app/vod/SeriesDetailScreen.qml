@@ -166,19 +166,29 @@ FocusScope {
         id: body
         anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; margins: 24; topMargin: 16 }
         visible: !vm.loading && vm.bootstrapError.length === 0
+        // A column's width by its flex share, the two 10-pixel gaps left out.
+        function share(part) { return Math.floor((width - 20) * part / 100) }
 
         FocusScope {
             id: seasonsHolder
             objectName: "seriesSeasons"
-            width: 180
+            width: body.share(vm.seasonsShare)
             height: parent.height - 52
             Keys.onPressed: (event) => {
                 if (root.backKey(event)) return
                 event.accepted = vm.seasonKey(event.key)
             }
+            Text {
+                id: seasonsTitle
+                text: "Sezoane"
+                textFormat: Text.PlainText
+                font.pixelSize: 16
+                font.weight: Font.Bold
+                color: AppTheme.palette.textPrimary
+            }
             ListView {
                 id: seasons
-                anchors.fill: parent
+                anchors { left: parent.left; right: parent.right; top: seasonsTitle.bottom; topMargin: 8; bottom: parent.bottom }
                 model: vm.seasons
                 spacing: 6
                 clip: true
@@ -190,22 +200,62 @@ FocusScope {
                     required property int index
                     required property string title
                     required property bool selected
+                    required property int episodeCount
+                    required property string countText
+                    required property double watchedFraction
+                    required property string watchedText
                     readonly property bool focusedHere: seasonsHolder.activeFocus && selected
+                    readonly property color accent: SeriesBrowseColors.accent(root.cosmic, AppTheme.palette)
                     objectName: "season:" + index
                     width: seasons.width
-                    height: 44
+                    height: seasonColumn.implicitHeight + 16
                     radius: 8
-                    color: selected ? SeriesBrowseColors.tileSurface(root.cosmic, AppTheme.palette) : "transparent"
-                    border.width: focusedHere ? 2 : 1
-                    border.color: focusedHere ? SeriesBrowseColors.focusRing(root.cosmic) : AppTheme.palette.divider
-                    Text {
+                    color: selected ? Qt.rgba(accent.r, accent.g, accent.b, 0.14)
+                                    : SeriesBrowseColors.tileSurface(root.cosmic, AppTheme.palette)
+                    border.width: focusedHere || selected ? 2 : 1
+                    // Selected reads softer than the focus ring.
+                    border.color: focusedHere ? SeriesBrowseColors.focusRing(root.cosmic)
+                                              : selected ? Qt.rgba(accent.r, accent.g, accent.b, 0.5)
+                                                         : AppTheme.palette.divider
+                    Column {
+                        id: seasonColumn
                         anchors { left: parent.left; leftMargin: 12; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                        text: TvDisplayName.line(seasonRow.title)
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: 14
-                        font.weight: seasonRow.selected ? Font.Bold : Font.Normal
-                        color: seasonRow.selected ? SeriesBrowseColors.accent(root.cosmic, AppTheme.palette) : AppTheme.palette.textPrimary
+                        spacing: 4
+                        Text {
+                            width: parent.width
+                            text: TvDisplayName.line(seasonRow.title)
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: 14
+                            font.weight: seasonRow.selected ? Font.Bold : Font.Normal
+                            color: seasonRow.selected ? seasonRow.accent : AppTheme.palette.textPrimary
+                        }
+                        Text {
+                            text: seasonRow.countText
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            color: AppTheme.palette.textSecondary
+                        }
+                        Rectangle {
+                            visible: seasonRow.episodeCount > 0
+                            width: parent.width
+                            height: 4
+                            radius: 2
+                            color: AppTheme.palette.divider
+                            Rectangle {
+                                width: parent.width * seasonRow.watchedFraction
+                                height: parent.height
+                                radius: 2
+                                color: seasonRow.accent
+                            }
+                        }
+                        Text {
+                            visible: seasonRow.episodeCount > 0
+                            text: seasonRow.watchedText
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            color: AppTheme.palette.textSecondary
+                        }
                     }
                     TapHandler { onTapped: vm.selectSeasonAt(seasonRow.index) }
                 }
@@ -242,7 +292,7 @@ FocusScope {
         FocusScope {
             id: gridHolder
             objectName: "seriesEpisodes"
-            anchors { left: seasonsHolder.right; leftMargin: 20; right: preview.left; rightMargin: 20 }
+            anchors { left: seasonsHolder.right; leftMargin: 10; right: preview.left; rightMargin: 10 }
             height: parent.height
             Keys.onPressed: (event) => {
                 if (root.backKey(event)) return
@@ -256,12 +306,20 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: AppTheme.palette.textSecondary
             }
+            Text {
+                id: episodesTitle
+                text: "Episoade"
+                textFormat: Text.PlainText
+                font.pixelSize: 16
+                font.weight: Font.Bold
+                color: AppTheme.palette.textPrimary
+            }
             GridView {
                 id: grid
-                anchors.fill: parent
+                anchors { left: parent.left; right: parent.right; top: episodesTitle.bottom; topMargin: 8; bottom: parent.bottom }
                 model: vm.episodes
                 cellWidth: Math.floor(width / vm.columns)
-                cellHeight: 88
+                cellHeight: 92
                 clip: true
                 interactive: false
                 cacheBuffer: 0
@@ -273,7 +331,7 @@ FocusScope {
                     height: grid.cellHeight
                     EpisodeGridTile {
                         objectName: "episodeTile:" + cell.index
-                        anchors { fill: parent; margins: 5 }
+                        anchors { fill: parent; margins: 4 }
                         services: root.services
                         episodeId: cell.model.episodeId
                         shortLabel: cell.model.shortLabel
@@ -290,7 +348,7 @@ FocusScope {
         EpisodePreviewPanel {
             id: preview
             anchors.right: parent.right
-            width: Math.max(260, Math.min(380, root.width * 0.24))
+            width: body.share(vm.previewShare)
             height: parent.height
             hasEpisode: vm.hasFocusedEpisode
             episodeLabel: vm.focusedEpisode.episodeLabel
@@ -323,6 +381,7 @@ FocusScope {
             loadWarning: vm.loadWarning
             favorite: vm.favorite
             hasTrailer: vm.hasTrailer
+            trailerAction: function() { vm.openTrailer(overlay.item) }
             backAction: function() { vm.closeInfo() }
             refreshAction: function() { vm.refresh() }
             favoriteAction: function() { vm.toggleFavorite() }

@@ -7,15 +7,22 @@
 #include <QCoro/QCoroTask>
 
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QQuickItem>
 
 #include "catalogue/resolved_metadata.h"
 #include "data/errors/user_facing_error.h"
 #include "data/records/series_info_parser.h"
 #include "frame/catalogue/series_providers.h"
+#include "frame/device/url_launcher_provider.h"
 #include "frame/parental/request_adult_access.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
 #include "playback/global_playback_gate.h"
+#include "playback/trailers/gui_app_lifecycle.h"
+#include "playback/trailers/trailer_address.h"
+#include "playback/trailers/trailer_launcher.h"
+#include "playback/trailers/trailer_return_coordinator.h"
 #include "support/coro/holding.h"
 #include "support/state/provider_container.h"
 #include "ui/qml_app_strings.h"
@@ -233,17 +240,27 @@ void SeriesDetailScreenViewModel::updateProgressMap(EpisodeProgressMap progress)
 void SeriesDetailScreenViewModel::syncSeasons() {
   std::vector<SeriesSeasonRow> rows;
   if (m_state) {
+    const auto& info = *m_state->inputs().info;
     for (const auto& season : m_seasonList) {
       const QString named = text(season.name);
-      rows.push_back({static_cast<int>(season.seasonNumber),
-                      named.isEmpty()
-                          ? strings().seriesSeason().replace(QStringLiteral("%1"),
-                                                             QString::number(season.seasonNumber))
-                          : named,
-                      m_state->seasonNodes().count(season.seasonNumber)
-                          ? m_state->seasonNodes().at(season.seasonNumber)
-                          : QString(),
-                      season.seasonNumber == m_state->selectedSeasonNumber()});
+      SeriesSeasonRow row;
+      row.seasonNumber = static_cast<int>(season.seasonNumber);
+      row.title = named.isEmpty() ? strings().seriesSeason().replace(
+                                        QStringLiteral("%1"), QString::number(season.seasonNumber))
+                                  : named;
+      const auto node = m_state->seasonNodes().find(season.seasonNumber);
+      if (node != m_state->seasonNodes().end()) row.focusLabel = node->second;
+      row.selected = season.seasonNumber == m_state->selectedSeasonNumber();
+      const auto* list = info.episodes.find(season.seasonNumber);
+      row.episodeCount =
+          list != nullptr ? static_cast<int>(list->size()) : static_cast<int>(season.episodeCount);
+      row.countText = QString::number(row.episodeCount) + QStringLiteral(" episoade");
+      if (row.episodeCount > 0) {
+        const int watched = m_state->watchedInSeason(season.seasonNumber);
+        row.watchedFraction = std::clamp(static_cast<double>(watched) / row.episodeCount, 0.0, 1.0);
+        row.watchedText = QStringLiteral("%1/%2 văzute").arg(watched).arg(row.episodeCount);
+      }
+      rows.push_back(std::move(row));
     }
   }
   m_seasonRows.setRows(std::move(rows));
@@ -271,10 +288,8 @@ EpisodeTileRow SeriesDetailScreenViewModel::rowFor(const data::SeriesEpisode& ep
     if (!left.isEmpty()) row.progressLine += QStringLiteral(" · ") + left;
   }
   row.movieImage = text(episode.movieImage);
-  QString seasonCover;
-  for (const auto& season : m_seasonList) {
-    if (season.seasonNumber == episode.seasonNumber) seasonCover = text(season.cover);
-  }
+  const QString seasonCover =
+      text(m_state->seasonCoverFor(episode.seasonNumber).value_or(std::string()));
   row.listPicture = SeriesEpisodeTexts::listPicture(episode, seasonCover, cover());
   const auto node = m_state->episodeNodes().find(episode.id);
   if (node != m_state->episodeNodes().end()) row.focusLabel = node->second;
@@ -304,8 +319,37 @@ QString SeriesDetailScreenViewModel::year() const {
   return QString::fromStdString(m_item.yearLabel()).trimmed();
 }
 QString SeriesDetailScreenViewModel::cast() const { return text(m_item.cast); }
-bool SeriesDetailScreenViewModel::hasTrailer() const {
-  return !text(m_item.youtubeTrailer).isEmpty();
+bool SeriesDetailScreenViewModel::hasTrailer() const { return !trailerUrl().isEmpty(); }
+
+QString SeriesDetailScreenViewModel::trailerUrl() const {
+  // From the series' trailer text alone; the address is always one the launcher builds.
+  const auto url = playback::resolveTrailerUrl(m_item.youtubeTrailer, {});
+  return url ? QString::fromStdString(*url) : QString();
+}
+
+void SeriesDetailScreenViewModel::openTrailer(QQuickItem* from) {
+  const QString url = trailerUrl();
+  if (url.isEmpty() || m_environment.container == nullptr) return;
+  // The wide page opens it at once and gives the focus back to the button on return.
+  QPointer<QQuickItem> button(from);
+  if (button) {
+    playback::TrailerReturnCoordinator::arm([button] {
+      if (!button) return false;
+      button->forceActiveFocus();
+      return true;
+    });
+  }
+  playback::TrailerLaunchContext context;
+  QPointer<SeriesDetailScreenViewModel> self(this);
+  context.mounted = [self] { return !self.isNull(); };
+  context.confirm = []() -> QCoro::Task<bool> { co_return true; };
+  context.showCannotOpen = [](std::chrono::milliseconds) {
+    qCInfo(lcSeriesDetail) << "the trailer could not be opened";
+  };
+  context.urls = m_environment.container->read(frame::urlLauncherProvider);
+  context.lifecycle = std::make_shared<playback::GuiAppLifecycle>();
+  [[maybe_unused]] auto launching =
+      playback::launchTrailerWithConfirmation(std::move(context), true, url.toStdString());
 }
 
 int SeriesDetailScreenViewModel::seasonIndex() const {

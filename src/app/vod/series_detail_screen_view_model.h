@@ -23,6 +23,8 @@
 #include "vod/tv_series_episodes_browse_state.h"
 #include "vod/tv_series_studio_keys.h"
 
+class QQuickItem;
+
 namespace tarvio::vod {
 
 // The series page ("/series/<id>"): it silences every player as it opens, reads the series'
@@ -62,6 +64,9 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(QString bannerLine READ bannerLine NOTIFY loadedChanged)
   Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY screenWidthChanged)
   Q_PROPERTY(int columns READ columns NOTIFY screenWidthChanged)
+  Q_PROPERTY(int seasonsShare READ seasonsShare NOTIFY screenWidthChanged)
+  Q_PROPERTY(int episodesShare READ episodesShare NOTIFY screenWidthChanged)
+  Q_PROPERTY(int previewShare READ previewShare NOTIFY screenWidthChanged)
 
  public:
   enum class FocusArea { Seasons, Episodes, InfoButton, Banner };
@@ -91,6 +96,7 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   QString metadataSource() const { return m_metadataSource; }
   QString metadataLanguage() const { return m_metadataLanguage; }
   bool hasTrailer() const;
+  QString trailerUrl() const;
   bool adult() const { return m_item.isAdult; }
   bool favorite() const { return m_favorite; }
   ui::RecordListModelBase* seasons() { return &m_seasonRows; }
@@ -112,6 +118,15 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   double screenWidth() const { return m_screenWidth; }
   void setScreenWidth(double width);
   int columns() const { return TvSeriesEpisodesBrowseState::studioColumns(m_screenWidth); }
+  int seasonsShare() const {
+    return TvSeriesEpisodesBrowseState::studioShares(m_screenWidth).seasons;
+  }
+  int episodesShare() const {
+    return TvSeriesEpisodesBrowseState::studioShares(m_screenWidth).episodes;
+  }
+  int previewShare() const {
+    return TvSeriesEpisodesBrowseState::studioShares(m_screenWidth).preview;
+  }
 
   const TvSeriesEpisodesBrowseState* browseState() const { return m_state.get(); }
   std::int64_t seriesId() const { return m_seriesId; }
@@ -130,6 +145,8 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void refresh();
   Q_INVOKABLE void toggleFavorite();
   Q_INVOKABLE void playFocused();
+  // The series' trailer, opened at once (no question on this page); focus returns to `from`.
+  Q_INVOKABLE void openTrailer(QQuickItem* from);
   // The banner's episode from its saved place.
   Q_INVOKABLE void playContinue();
   // Fresh progress of this series' episodes (after the player closed): statuses, bars and

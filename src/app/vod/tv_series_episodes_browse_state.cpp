@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "support/text/text_functions.h"
+
 namespace tarvio::vod {
 
 TvSeriesEpisodesBrowseState::TvSeriesEpisodesBrowseState(Inputs inputs)
@@ -149,6 +151,26 @@ TvEpisodeWatchStatus TvSeriesEpisodesBrowseState::statusOf(
     const data::SeriesEpisode& episode) const {
   return tvEpisodeWatchStatus(episode, positionInOrdered(episode.id), m_focusEpisodeIndexInSeries,
                               m_progress);
+}
+
+int TvSeriesEpisodesBrowseState::watchedInSeason(std::int64_t seasonNumber) const {
+  const auto* list = m_inputs.info->episodes.find(seasonNumber);
+  if (list == nullptr) return 0;
+  return static_cast<int>(std::count_if(list->begin(), list->end(), [this](const auto& episode) {
+    const auto* entry = entryOf(episode.id);
+    return entry != nullptr && entry->progressPct >= kEpisodeFinishedFraction;
+  }));
+}
+
+std::optional<std::string> TvSeriesEpisodesBrowseState::seasonCoverFor(
+    std::int64_t seasonNumber) const {
+  if (!m_inputs.seasons) return std::nullopt;
+  for (const auto& season : *m_inputs.seasons) {
+    if (season.seasonNumber == seasonNumber && !support::text::trimmed(season.cover).empty()) {
+      return season.cover;
+    }
+  }
+  return std::nullopt;
 }
 
 const data::EpisodeContinueEntry* TvSeriesEpisodesBrowseState::entryOf(

@@ -53,7 +53,7 @@ class TvSeriesEpisodesBrowseState {
     SeriesBrowseLayout layout = SeriesBrowseLayout::studio;
   };
 
-  static constexpr double kStudioRowExtent = 88;
+  static constexpr double kStudioRowExtent = 92;  // a tile of 84 and the 8 between
   static constexpr double kListRowExtent = 92;
   static constexpr double kCarouselCardExtent = 168;
   static constexpr int kScrollAnimationMs = 180;
@@ -99,6 +99,14 @@ class TvSeriesEpisodesBrowseState {
   std::optional<EpisodeScrollRequest> scrollCarouselEpisodeIntoView(
       std::int64_t episodeId, const EpisodeScrollArea& area) const;
   static int studioColumns(double screenWidth) { return screenWidth >= kThreeColumnWidth ? 3 : 2; }
+  // The studio layout's flex shares of the seasons, episodes and preview columns (of 100).
+  struct StudioShares {
+    int seasons, episodes, preview;
+    bool operator==(const StudioShares&) const = default;
+  };
+  static StudioShares studioShares(double screenWidth) {
+    return screenWidth >= kThreeColumnWidth ? StudioShares{16, 44, 40} : StudioShares{18, 46, 36};
+  }
 
   // New inputs: another progress object replaces the copy, another seasons list or start episode
   // adds labels. True when the layout changed: the caller scrolls after the next frame.
@@ -109,6 +117,11 @@ class TvSeriesEpisodesBrowseState {
   void selectSeason(std::int64_t seasonNumber);
 
   TvEpisodeWatchStatus statusOf(const data::SeriesEpisode& episode) const;
+  // The season's episodes (in the information's map) whose saved fraction is finished.
+  int watchedInSeason(std::int64_t seasonNumber) const;
+  // The cover of the first listed season of that number whose trimmed cover is not empty, as
+  // stored; none without one.
+  std::optional<std::string> seasonCoverFor(std::int64_t seasonNumber) const;
   // The saved progress of an episode, none without one.
   const data::EpisodeContinueEntry* entryOf(std::int64_t episodeId) const;
 

@@ -7,6 +7,8 @@
 
 #include <Qt>
 
+#include "vod/tv_series_episodes_browse_state.h"
+
 namespace tarvio::vod {
 namespace {
 
@@ -68,6 +70,20 @@ TEST(TvSeriesStudioKeys, SeasonsInfoButtonAndBanner) {
   EXPECT_EQ(K::banner(Qt::Key_Down).target, Target::seasons);
   EXPECT_EQ(K::banner(Qt::Key_Left).target, Target::pass);
   EXPECT_EQ(K::banner(Qt::Key_Backspace).target, Target::pass);
+}
+
+}  // namespace
+}  // namespace tarvio::vod
+
+namespace tarvio::vod {
+namespace {
+
+TEST(TvSeriesStudioKeys, WidthsFrom1080GiveThreeColumnsAndTheWideShares) {
+  using State = TvSeriesEpisodesBrowseState;
+  EXPECT_EQ(State::studioColumns(1079), 2);
+  EXPECT_EQ(State::studioColumns(1080), 3);
+  EXPECT_EQ(State::studioShares(1079), (State::StudioShares{18, 46, 36}));
+  EXPECT_EQ(State::studioShares(1080), (State::StudioShares{16, 44, 40}));
 }
 
 }  // namespace
