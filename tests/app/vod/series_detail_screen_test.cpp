@@ -209,6 +209,50 @@ TEST_F(SeriesDetailScreenTest, ASeriesThatFailsToLoadShowsTheWarningWithTheListI
   EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 1);
 }
 
+TEST_F(SeriesDetailScreenTest, BadSeriesInformationFallsBackToTheListItemOrItsMessage) {
+  struct Case {
+    const char* name;
+    test_panel::PanelFault fault;
+  };
+  const std::vector<Case> cases{
+      {"status", test_panel::PanelFault::withStatus(500)},
+      {"malformed", test_panel::PanelFault::malformedJson()},
+      {"no episodes", test_panel::PanelFault::answer("application/json",
+                                                     R"({"info":{"name":"Empty"},"episodes":{}})")},
+  };
+  auto& c = session->container();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (const bool withItem : {true, false}) {
+      SCOPED_TRACE(withItem);
+      session->fixture().panel.clearFaults();
+      session->fixture().panel.setFault("/player_api.php", k.fault, "get_series_info");
+      c.invalidate(frame::seriesInfoProvider(30002));
+      std::optional<data::SeriesListItem> item;
+      if (withItem) {
+        item.emplace();
+        item->seriesId = 30002;
+        item->name = "From the list";
+      }
+      open("/series/30002", item);
+      SeriesDetailScreenViewModel vm({&c, {}});
+      ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+      EXPECT_TRUE(vm.loadWarning().startsWith(
+          QStringLiteral("Nu am putut încărca episoadele pentru acest serial")))
+          << vm.loadWarning().toStdString();
+      EXPECT_EQ(vm.hasListItem(), withItem);
+      EXPECT_EQ(vm.bootstrapError(), QStringLiteral("Bad state: No playable episodes"));
+      EXPECT_TRUE(vm.episodeRows().empty());
+      EXPECT_FALSE(vm.episodeKey(Qt::Key_Return)) << "nothing to play";
+      if (withItem) {
+        EXPECT_EQ(vm.name(), QStringLiteral("From the list"));
+      }
+      session->router().pop();
+    }
+  }
+  session->fixture().panel.clearFaults();
+}
+
 TEST_F(SeriesDetailScreenTest, ARefreshKeepsTheSeasonAndTheFocusedEpisode) {
   open("/series/30001");
   SeriesDetailScreenViewModel vm({&session->container(), {}});
