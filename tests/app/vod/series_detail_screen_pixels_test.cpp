@@ -127,6 +127,28 @@ TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys
                            [](QColor c) { return c.lightness() > 110; }, 20};
     EXPECT_GE(countMatching(image, line), line.atLeast);
 
+    // The focused episode has no still: its preview's film strip slides on between two grabs.
+    auto* strip = scene.root()->findChild<QQuickItem*>("filmStripPainter");
+    ASSERT_TRUE(strip && strip->isVisible());
+    const QRect stripBox = sceneRect(strip);
+    ASSERT_GT(stripBox.width(), 100);
+    const QImage before = image.copy(stripBox);
+    QImage after;
+    const bool moved = tarvio::test::waitUntil(
+        [&] {
+          tarvio::test::waitForFrames(window, 2);
+          after = window.grabWindow().copy(stripBox);
+          int differing = 0;
+          for (int y = 0; y < before.height(); y += 4) {
+            for (int x = 0; x < before.width(); x += 4) {
+              differing += !nearColour(before.pixelColor(x, y), after.pixelColor(x, y), 24);
+            }
+          }
+          return differing > 20;
+        },
+        4000);
+    EXPECT_TRUE(moved) << "the film strip stands still";
+
     tarvio::test::pressKey(window, Qt::Key_Right);
     image = grab("right");
     EXPECT_EQ(ringPixels(image, first), 0);
