@@ -343,6 +343,20 @@ TEST_F(SeriesDetailScreenTest, PlayingGatesStopsTheOthersHandsOverTheSeasonAndRe
   EXPECT_EQ(vm.bannerLine(), QStringLiteral("S01E03 · 50% · 23 min rămase"));
 }
 
+TEST_F(SeriesDetailScreenTest, APageGoneWhileThePlayerIsOpenReadsNothingAfterIt) {
+  open("/series/30001");
+  auto vm = std::make_unique<SeriesDetailScreenViewModel>(
+      SeriesDetailScreenViewModel::Environment{&session->container(), {}});
+  ASSERT_TRUE(waitUntil([&] { return !vm->loading(); }, 8000));
+  auto& router = session->router();
+  vm->playFocused();
+  ASSERT_TRUE(waitUntil([&] { return router.top().path == "/vod-player"; }, 4000));
+  vm.reset();
+  router.pop();
+  FrameFixture::spin(50);
+  EXPECT_EQ(router.top().path, "/series/30001");
+}
+
 TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
   open("/series/30001");
   scene = std::make_unique<QmlScene>(
