@@ -82,7 +82,7 @@ TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys
     ASSERT_TRUE(vm);
     ASSERT_TRUE(tarvio::test::waitUntil(
         [&] {
-          return !vm->loading() &&
+          return !vm->loading() && vm->browseState()->initialFocusApplied() &&
                  tarvio::test::activeFocusName(window) == QLatin1String("seriesEpisodes");
         },
         8000));

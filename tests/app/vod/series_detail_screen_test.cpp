@@ -357,6 +357,69 @@ TEST_F(SeriesDetailScreenTest, APageGoneWhileThePlayerIsOpenReadsNothingAfterIt)
   EXPECT_EQ(router.top().path, "/series/30001");
 }
 
+TEST_F(SeriesDetailScreenTest, AtEachWidthTheKeysReachEveryAreaAndComeBack) {
+  struct Width {
+    int width;
+    int columns;
+  };
+  for (const auto& w : {Width{1280, 3}, Width{700, 2}}) {
+    SCOPED_TRACE(w.width);
+    open("/series/30001");
+    auto page = std::make_unique<QmlScene>(
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: "
+        "true\n  property ServiceScope services\n"
+        "  SeriesDetailScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
+        "                       services: root.services } }",
+        w.width, 720, session->services());
+    ASSERT_TRUE(page->root()) << page->error().toStdString();
+    page->root()->forceActiveFocus();
+    auto* vm = page->root()
+                   ->findChild<QQuickItem*>("screen")
+                   ->property("screenState")
+                   .value<SeriesDetailScreenViewModel*>();
+    ASSERT_TRUE(vm);
+    auto& window = page->window();
+    const auto key = [&](int k) {
+      pressKey(window, k);
+      FrameFixture::spin(30);
+    };
+    const auto focus = [&] { return activeFocusName(window); };
+    // The page's own first focus (after its first frame) is in before any key.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return !vm->loading() && vm->browseState()->initialFocusApplied() &&
+                 focus() == "seriesEpisodes";
+        },
+        8000))
+        << focus().toStdString();
+    EXPECT_EQ(vm->columns(), w.columns);
+    EXPECT_EQ(vm->focusedIndex(), 2) << "the episode under way";
+    // Up to the first row, then the banner; Down to the season; Right back to the same episode.
+    while (vm->focusedIndex() >= w.columns) key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(focus(), QStringLiteral("seriesContinueBanner"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(focus(), QStringLiteral("seriesSeasons"));
+    key(Qt::Key_Right);
+    EXPECT_EQ(focus(), QStringLiteral("seriesEpisodes"));
+    EXPECT_EQ(vm->focusedIndex(), 2 % w.columns);
+    // OK plays: the session stored and the player pushed.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return session->router().top().path == "/vod-player"; }, 4000));
+    const auto& playing = session->container().read(frame::vodPlaybackSessionProvider);
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(playing->stream.streamId, vm->focusedEpisode().id);
+    // S01E01's still is the panel's broken picture on purpose; nothing else may warn.
+    QStringList warnings = page->warnings();
+    warnings.removeIf([](const QString& w) { return w.contains(QLatin1String("missing.png")); });
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    page->releasePictures();
+    page.reset();
+    session->router().pop();
+    session->router().pop();
+  }
+}
+
 TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
   open("/series/30001");
   scene = std::make_unique<QmlScene>(
@@ -379,7 +442,11 @@ TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
   };
   // The plan's episode (the one under way), in the grid.
   ASSERT_TRUE(waitUntil(
-      [&] { return !vm->loading() && activeFocusName(window) == "seriesEpisodes"; }, 8000))
+      [&] {
+        return !vm->loading() && vm->browseState()->initialFocusApplied() &&
+               activeFocusName(window) == "seriesEpisodes";
+      },
+      8000))
       << activeFocusName(window).toStdString();
   EXPECT_EQ(vm->focusedIndex(), 2);
   auto* preview = scene->root()->findChild<QQuickItem*>("previewTitle");
