@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     tarvio::vod::TvSeriesEpisodesBrowseState::Inputs inputs;
     inputs.info = shared;
     inputs.seriesId = 1;
-    inputs.plan.startEpisodeId = 100001;
+    inputs.plan.episodeId = 100001;
     auto state = std::make_unique<tarvio::vod::TvSeriesEpisodesBrowseState>(inputs);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

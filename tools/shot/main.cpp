@@ -30,6 +30,8 @@
 //   shot --scene settings-update|update-dialog --out PNG (over a loopback update server)
 //   shot --scene sport [--tab N] [--match-center] [--width W] [--world-cup] --out PNG
 //   shot --scene settings [--section ID] [--width W] [--press KEYS] --out PNG
+//   shot --scene series-detail [--press KEYS] --out PNG  (the first series' page, an episode
+//        under way)
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -94,6 +96,7 @@
 #include "previews_scene.h"
 #include "radio_bar_shot.h"
 #include "radio_screen_shot.h"
+#include "series_detail_shot.h"
 #include "settings_section_shot.h"
 #include "settings_update_shot.h"
 #include "shot_window.h"
@@ -229,11 +232,13 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     const bool layoutChosen =
         !started || !catalogue ||
         tarvio::shot::chooseVodLayout(session.container(), parser.value("vod-layout"), &error);
+    const bool seriesPage = parser.value("scene") == QLatin1String("series-detail");
     const std::string route =
         catalogue      ? tarvio::shot::vodCatalogueRoute(parser.value("scene"))
         : downloads    ? std::string("/offline-downloads")
         : backup       ? std::string("/backup")
         : movie        ? std::string("/movies")
+        : seriesPage   ? std::string("/series")
         : sport        ? std::string("/sport")
         : guideSheet   ? std::string("/replay")
         : settingsPage ? "/settings" + (parser.isSet("section")
@@ -266,6 +271,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
         }
       }
       if (code == 0 && movie && !tarvio::shot::openMovieDetail(session.container(), &error)) {
+        code = fail(1, error);
+      }
+      if (code == 0 && seriesPage && !tarvio::shot::openSeriesDetail(session.container(), &error)) {
         code = fail(1, error);
       }
       if (code == 0 && catalogue &&
@@ -347,8 +355,8 @@ int main(int argc, char** argv) {
        "classic-home, cosmic, cosmic-hero, previews, live-player, "
        "parental-settings, radio-bar, radio, radio-countries, radio-genres, radio-sort, "
        "radio-overlay, "
-       "offline-downloads, backup, guide-grid, archive-sheet, sport, movie-detail, poster-tiles, "
-       "movies, series, "
+       "offline-downloads, backup, guide-grid, archive-sheet, sport, movie-detail, series-detail, "
+       "poster-tiles, movies, series, "
        "settings or a settings section (language-grid, "
        "video-section, backend-section, settings-update, update-dialog)",
        "name", "test"});
@@ -433,7 +441,8 @@ int main(int argc, char** argv) {
       scene != QLatin1String("backup") && scene != QLatin1String("vod-player") &&
       !tarvio::shot::isGuideSheetScene(scene) && scene != QLatin1String("sport") &&
       scene != QLatin1String("settings") && scene != QLatin1String("movie-detail") &&
-      scene != QLatin1String("poster-tiles") && !tarvio::shot::isVodCatalogueScene(scene) &&
+      scene != QLatin1String("series-detail") && scene != QLatin1String("poster-tiles") &&
+      !tarvio::shot::isVodCatalogueScene(scene) &&
       tarvio::shot::settingsSectionFile(scene).isEmpty()) {
     return fail(2, "unknown scene " + scene);
   }
@@ -470,7 +479,7 @@ int main(int argc, char** argv) {
       scene == QLatin1String("offline-downloads") || tarvio::shot::isGuideSheetScene(scene) ||
       scene == QLatin1String("sport") || scene == QLatin1String("backup") ||
       scene == QLatin1String("settings") || scene == QLatin1String("movie-detail") ||
-      tarvio::shot::isVodCatalogueScene(scene)) {
+      scene == QLatin1String("series-detail") || tarvio::shot::isVodCatalogueScene(scene)) {
     int sceneWidth = width;
     if ((scene == QLatin1String("sport") || scene == QLatin1String("settings")) &&
         parser.isSet("width")) {

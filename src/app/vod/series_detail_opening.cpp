@@ -46,11 +46,11 @@ TvSeriesEpisodeFocusPlan SeriesDetailOpening::seasonPlan(const data::SeriesInfoR
                                                          std::int64_t seriesId,
                                                          std::optional<std::int64_t> asked) {
   TvSeriesEpisodeFocusPlan plan;
-  plan.startSeason = startSeason(info, asked);
-  const auto episodes = data::SeriesInfoParser::episodesForSeason(info, plan.startSeason);
+  plan.seasonNumber = startSeason(info, asked);
+  const auto episodes = data::SeriesInfoParser::episodesForSeason(info, plan.seasonNumber);
   if (!episodes.empty()) {
-    plan.startEpisodeId = episodes.front().id;
-    plan.startEpisode = episodes.front().copyWith(seriesId, info.info.name);
+    plan.episodeId = episodes.front().id;
+    plan.episode = episodes.front().copyWith(seriesId, info.info.name);
   }
   return plan;
 }

@@ -69,12 +69,21 @@ struct SeriesSeasonRow {
   Q_PROPERTY(QString title MEMBER title)
   Q_PROPERTY(QString focusLabel MEMBER focusLabel)
   Q_PROPERTY(bool selected MEMBER selected)
+  Q_PROPERTY(int episodeCount MEMBER episodeCount)
+  Q_PROPERTY(QString countText MEMBER countText)
+  Q_PROPERTY(double watchedFraction MEMBER watchedFraction)
+  Q_PROPERTY(QString watchedText MEMBER watchedText)
 
  public:
   int seasonNumber = 0;
   QString title;
   QString focusLabel;
   bool selected = false;
+  // "12 episoade"; with episodes, the watched share and "3/12 văzute".
+  int episodeCount = 0;
+  QString countText;
+  double watchedFraction = 0;
+  QString watchedText;
   bool operator==(const SeriesSeasonRow&) const = default;
 };
 

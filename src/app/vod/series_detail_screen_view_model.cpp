@@ -6,16 +6,29 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QQuickItem>
+
 #include "catalogue/resolved_metadata.h"
 #include "data/errors/user_facing_error.h"
 #include "data/records/series_info_parser.h"
 #include "frame/catalogue/series_providers.h"
+#include "frame/device/url_launcher_provider.h"
+#include "frame/parental/request_adult_access.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
+#include "playback/global_playback_gate.h"
+#include "playback/trailers/gui_app_lifecycle.h"
+#include "playback/trailers/trailer_address.h"
+#include "playback/trailers/trailer_launcher.h"
+#include "playback/trailers/trailer_return_coordinator.h"
+#include "support/coro/holding.h"
 #include "support/state/provider_container.h"
 #include "ui/qml_app_strings.h"
 #include "vod/series_detail_opening.h"
 #include "vod/series_episode_texts.h"
+#include "vod/tv_series_episode_focus_plan.h"
 
 namespace tarvio::vod {
 namespace {
@@ -23,6 +36,13 @@ namespace {
 QString text(const std::string& value) { return QString::fromStdString(value).trimmed(); }
 
 const ui::AppStrings& strings() { return ui::QmlAppStrings::instance()->strings(); }
+
+Q_LOGGING_CATEGORY(lcSeriesDetail, "tarvio.vod.series_page")
+
+constexpr const char* kNoRepository = "Bad state: Series repository unavailable";
+constexpr const char* kNoPlayableEpisodes = "Bad state: No playable episodes";
+// The player's list title for a series without a name.
+constexpr const char* kEpisodesTitle = "Episoade";
 
 }  // namespace
 
@@ -35,6 +55,12 @@ SeriesDetailScreenViewModel::SeriesDetailScreenViewModel(Environment environment
       m_seasonRows(this),
       m_episodeRows(this) {
   m_episodePrefetch.setSingleShot(true);
+  m_playerGone.setSingleShot(true);
+  m_playerGone.setInterval(0);
+  connect(&m_playerGone, &QTimer::timeout, this, [this] {
+    stopWatchingPlayer();
+    reloadProgressAfterPlayback();
+  });
   m_episodePrefetch.setInterval(kEpisodePrefetchMs);
   connect(ui::QmlAppStrings::instance(), &ui::QmlAppStrings::languageChanged, this, [this] {
     syncSeasons();
@@ -47,6 +73,7 @@ SeriesDetailScreenViewModel::SeriesDetailScreenViewModel(Environment environment
 SeriesDetailScreenViewModel::~SeriesDetailScreenViewModel() {
   m_life.end();
   m_episodePrefetch.stop();
+  stopWatchingPlayer();
   SeriesDetailOpening::release();
 }
 
@@ -63,6 +90,7 @@ void SeriesDetailScreenViewModel::attach() {
     m_seriesId = detail.id;
     if (detail.season) m_askedSeason = *detail.season;
     if (detail.series) m_item = *detail.series;
+    m_hasListItem = detail.series.has_value();
   }
   if (m_item.seriesId == 0) m_item.seriesId = m_seriesId;
   load(false);
@@ -101,19 +129,6 @@ QCoro::Task<void> SeriesDetailScreenViewModel::load(bool forceRefresh) {
     }
     if (stale()) co_return;
   }
-  auto progress = std::make_shared<EpisodeProgressMap>();
-  if (const auto repository = c.read(frame::seriesRepositoryProvider)) {
-    try {
-      auto reading = repository->getContinueWatchingEpisodes();
-      const auto entries = co_await std::move(reading);
-      if (stale()) co_return;
-      for (const auto& entry : entries) {
-        if (entry.seriesId == id) progress->insert_or_assign(entry.contentId, entry);
-      }
-    } catch (...) {
-      if (stale()) co_return;
-    }
-  }
   bool favorite = false;
   try {
     auto reading = c.future(frame::seriesFavoriteIdsProvider);
@@ -126,46 +141,79 @@ QCoro::Task<void> SeriesDetailScreenViewModel::load(bool forceRefresh) {
 
   // The information's series block wins where it has a value; the list item keeps the rest
   // (its adult flag and category among them).
+  data::SeriesListItem item = m_item;
   const auto take = [](std::string& mine, const std::string& theirs) {
     if (!text(theirs).isEmpty()) mine = theirs;
   };
   const auto& block = info->info;
-  take(m_item.name, block.name);
-  take(m_item.cover, block.cover);
-  take(m_item.plot, block.plot);
-  take(m_item.genre, block.genre);
-  take(m_item.rating, block.rating);
-  take(m_item.cast, block.cast);
-  take(m_item.releaseDate, block.releaseDate);
-  take(m_item.youtubeTrailer, block.youtubeTrailer);
-  m_item.seriesId = id;
-  info->info.name = m_item.name;
+  take(item.name, block.name);
+  take(item.cover, block.cover);
+  take(item.plot, block.plot);
+  take(item.genre, block.genre);
+  take(item.rating, block.rating);
+  take(item.cast, block.cast);
+  take(item.releaseDate, block.releaseDate);
+  take(item.youtubeTrailer, block.youtubeTrailer);
+  item.seriesId = id;
+  info->info.name = item.name;
+
+  // The browser's start: this series' saved progress and the focus plan.
+  auto progress = std::make_shared<EpisodeProgressMap>();
+  std::optional<TvSeriesEpisodeFocusPlan> plan;
+  QString bootstrapError;
+  if (const auto repository = c.read(frame::seriesRepositoryProvider)) {
+    try {
+      auto reading = support::holding(repository, repository->getContinueWatchingEpisodes());
+      const auto entries = co_await std::move(reading);
+      if (stale()) co_return;
+      for (const auto& entry : entries) {
+        if (entry.seriesId == id) progress->insert_or_assign(entry.contentId, entry);
+      }
+      auto resolving = support::holding(
+          repository, resolveTvSeriesEpisodeFocusPlan(*info, m_askedSeason, *repository, id));
+      plan = co_await std::move(resolving);
+      if (stale()) co_return;
+      if (!plan) bootstrapError = QString::fromLatin1(kNoPlayableEpisodes);
+    } catch (const std::exception& error) {
+      if (stale()) co_return;
+      bootstrapError = QString::fromStdString(data::UserFacingError::sanitize(error.what()));
+    }
+  } else {
+    bootstrapError = QString::fromLatin1(kNoRepository);
+  }
+
+  m_item = std::move(item);
   m_plot = text(metadata && !metadata->plot.empty() ? metadata->plot : m_item.plot);
   m_genre = text(metadata && !metadata->genre.empty() ? metadata->genre : m_item.genre);
   m_metadataSource = metadata ? QString::fromLatin1(data::toStored(metadata->source)) : QString();
   m_metadataLanguage = metadata ? text(metadata->displayLanguageLabel()) : QString();
   m_loadWarning = warning;
+  m_bootstrapError = bootstrapError;
   m_favorite = favorite;
   m_loading = false;
-  build(std::make_shared<const data::SeriesInfoResponse>(std::move(*info)), std::move(progress));
+  build(std::make_shared<const data::SeriesInfoResponse>(std::move(*info)), std::move(progress),
+        std::move(plan));
   m_loadedOnce = true;
   emit loadedChanged();
   emit favoriteChanged();
 }
 
 void SeriesDetailScreenViewModel::build(std::shared_ptr<const data::SeriesInfoResponse> info,
-                                        std::shared_ptr<const EpisodeProgressMap> progress) {
+                                        std::shared_ptr<const EpisodeProgressMap> progress,
+                                        std::optional<TvSeriesEpisodeFocusPlan> plan) {
   m_seasonList = data::SeriesInfoParser::seasonsWithEpisodes(*info);
   TvSeriesEpisodesBrowseState::Inputs inputs;
   inputs.seriesId = m_seriesId;
-  inputs.plan = SeriesDetailOpening::seasonPlan(*info, m_seriesId, m_askedSeason);
+  inputs.plan = plan ? *plan : SeriesDetailOpening::seasonPlan(*info, m_seriesId, m_askedSeason);
   inputs.info = std::move(info);
   inputs.progress = std::move(progress);
   inputs.seasons = std::make_shared<const std::vector<data::SeriesSeason>>(m_seasonList);
   if (m_state) {
     // A refresh keeps the season and the episode in focus.
-    inputs.plan.startSeason = m_state->selectedSeasonNumber();
-    inputs.plan.startEpisodeId = m_state->focusedEpisodeId();
+    inputs.plan.seasonNumber = m_state->selectedSeasonNumber();
+    inputs.plan.episodeId = m_state->focusedEpisodeId();
+  } else {
+    m_resumeEntry = inputs.plan.resumeEntry;
   }
   m_state = std::make_unique<TvSeriesEpisodesBrowseState>(std::move(inputs));
   const auto index = m_state->positionInSeason(m_state->focusedEpisodeId());
@@ -179,20 +227,40 @@ void SeriesDetailScreenViewModel::build(std::shared_ptr<const data::SeriesInfoRe
   if (m_shown) viewShown(m_gridMaxExtent);
 }
 
+void SeriesDetailScreenViewModel::updateProgressMap(EpisodeProgressMap progress) {
+  if (!m_state) return;
+  auto inputs = m_state->inputs();
+  inputs.progress = std::make_shared<const EpisodeProgressMap>(std::move(progress));
+  m_state->updateInputs(std::move(inputs));
+  syncSeasons();
+  syncEpisodes();
+  emit focusChanged();
+}
+
 void SeriesDetailScreenViewModel::syncSeasons() {
   std::vector<SeriesSeasonRow> rows;
   if (m_state) {
+    const auto& info = *m_state->inputs().info;
     for (const auto& season : m_seasonList) {
       const QString named = text(season.name);
-      rows.push_back({static_cast<int>(season.seasonNumber),
-                      named.isEmpty()
-                          ? strings().seriesSeason().replace(QStringLiteral("%1"),
-                                                             QString::number(season.seasonNumber))
-                          : named,
-                      m_state->seasonNodes().count(season.seasonNumber)
-                          ? m_state->seasonNodes().at(season.seasonNumber)
-                          : QString(),
-                      season.seasonNumber == m_state->selectedSeasonNumber()});
+      SeriesSeasonRow row;
+      row.seasonNumber = static_cast<int>(season.seasonNumber);
+      row.title = named.isEmpty() ? strings().seriesSeason().replace(
+                                        QStringLiteral("%1"), QString::number(season.seasonNumber))
+                                  : named;
+      const auto node = m_state->seasonNodes().find(season.seasonNumber);
+      if (node != m_state->seasonNodes().end()) row.focusLabel = node->second;
+      row.selected = season.seasonNumber == m_state->selectedSeasonNumber();
+      const auto* list = info.episodes.find(season.seasonNumber);
+      row.episodeCount =
+          list != nullptr ? static_cast<int>(list->size()) : static_cast<int>(season.episodeCount);
+      row.countText = QString::number(row.episodeCount) + QStringLiteral(" episoade");
+      if (row.episodeCount > 0) {
+        const int watched = m_state->watchedInSeason(season.seasonNumber);
+        row.watchedFraction = std::clamp(static_cast<double>(watched) / row.episodeCount, 0.0, 1.0);
+        row.watchedText = QStringLiteral("%1/%2 văzute").arg(watched).arg(row.episodeCount);
+      }
+      rows.push_back(std::move(row));
     }
   }
   m_seasonRows.setRows(std::move(rows));
@@ -220,10 +288,8 @@ EpisodeTileRow SeriesDetailScreenViewModel::rowFor(const data::SeriesEpisode& ep
     if (!left.isEmpty()) row.progressLine += QStringLiteral(" · ") + left;
   }
   row.movieImage = text(episode.movieImage);
-  QString seasonCover;
-  for (const auto& season : m_seasonList) {
-    if (season.seasonNumber == episode.seasonNumber) seasonCover = text(season.cover);
-  }
+  const QString seasonCover =
+      text(m_state->seasonCoverFor(episode.seasonNumber).value_or(std::string()));
   row.listPicture = SeriesEpisodeTexts::listPicture(episode, seasonCover, cover());
   const auto node = m_state->episodeNodes().find(episode.id);
   if (node != m_state->episodeNodes().end()) row.focusLabel = node->second;
@@ -253,8 +319,37 @@ QString SeriesDetailScreenViewModel::year() const {
   return QString::fromStdString(m_item.yearLabel()).trimmed();
 }
 QString SeriesDetailScreenViewModel::cast() const { return text(m_item.cast); }
-bool SeriesDetailScreenViewModel::hasTrailer() const {
-  return !text(m_item.youtubeTrailer).isEmpty();
+bool SeriesDetailScreenViewModel::hasTrailer() const { return !trailerUrl().isEmpty(); }
+
+QString SeriesDetailScreenViewModel::trailerUrl() const {
+  // From the series' trailer text alone; the address is always one the launcher builds.
+  const auto url = playback::resolveTrailerUrl(m_item.youtubeTrailer, {});
+  return url ? QString::fromStdString(*url) : QString();
+}
+
+void SeriesDetailScreenViewModel::openTrailer(QQuickItem* from) {
+  const QString url = trailerUrl();
+  if (url.isEmpty() || m_environment.container == nullptr) return;
+  // The wide page opens it at once and gives the focus back to the button on return.
+  QPointer<QQuickItem> button(from);
+  if (button) {
+    playback::TrailerReturnCoordinator::arm([button] {
+      if (!button) return false;
+      button->forceActiveFocus();
+      return true;
+    });
+  }
+  playback::TrailerLaunchContext context;
+  QPointer<SeriesDetailScreenViewModel> self(this);
+  context.mounted = [self] { return !self.isNull(); };
+  context.confirm = []() -> QCoro::Task<bool> { co_return true; };
+  context.showCannotOpen = [](std::chrono::milliseconds) {
+    qCInfo(lcSeriesDetail) << "the trailer could not be opened";
+  };
+  context.urls = m_environment.container->read(frame::urlLauncherProvider);
+  context.lifecycle = std::make_shared<playback::GuiAppLifecycle>();
+  [[maybe_unused]] auto launching =
+      playback::launchTrailerWithConfirmation(std::move(context), true, url.toStdString());
 }
 
 int SeriesDetailScreenViewModel::seasonIndex() const {
@@ -283,7 +378,9 @@ QString SeriesDetailScreenViewModel::focusedLabel() const {
       return node == m_state->seasonNodes().end() ? QString() : node->second;
     }
     case FocusArea::InfoButton:
-      return QStringLiteral("info");
+      return QStringLiteral("series_info_btn");
+    case FocusArea::Banner:
+      return QStringLiteral("series_continue_banner");
     case FocusArea::Episodes:
       break;
   }
@@ -340,90 +437,84 @@ void SeriesDetailScreenViewModel::selectSeasonAt(int index) {
   emit focusChanged();
 }
 
-bool SeriesDetailScreenViewModel::episodeKey(int qtKey) {
-  if (!m_state || m_state->seasonEpisodes().empty()) {
-    if (qtKey == Qt::Key_Left) {
-      setFocusArea(FocusArea::Seasons);
+bool SeriesDetailScreenViewModel::bannerShown() const {
+  return m_resumeEntry && continueBannerShown(*m_resumeEntry);
+}
+
+QString SeriesDetailScreenViewModel::bannerLine() const {
+  return bannerShown() ? SeriesEpisodeTexts::continueLine(strings(), *m_resumeEntry) : QString();
+}
+
+void SeriesDetailScreenViewModel::focusSeasonEpisode() {
+  if (!m_state || m_state->seasonEpisodes().empty()) return;
+  // The focused episode when it is in the shown season, else the season's first.
+  setFocusedIndex(m_state->positionInSeason(m_state->focusedEpisodeId()).value_or(0));
+}
+
+bool SeriesDetailScreenViewModel::applyMove(const StudioKeyMove& move) {
+  using Target = StudioKeyMove::Target;
+  const int seasons = static_cast<int>(m_seasonList.size());
+  switch (move.target) {
+    case Target::pass:
+      return false;
+    case Target::stay:
       return true;
-    }
-    return false;
-  }
-  const int cols = columns();
-  const int count = static_cast<int>(m_state->seasonEpisodes().size());
-  const int column = m_focusedIndex % cols;
-  switch (qtKey) {
-    case Qt::Key_Right:
-      if (column + 1 < cols && m_focusedIndex + 1 < count) setFocusedIndex(m_focusedIndex + 1);
+    case Target::episode:
+      setFocusedIndex(move.index);
       return true;
-    case Qt::Key_Left:
-      if (column == 0) {
-        setFocusArea(FocusArea::Seasons);
-      } else {
-        setFocusedIndex(m_focusedIndex - 1);
-      }
+    case Target::seasonEpisode:
+      focusSeasonEpisode();
       return true;
-    case Qt::Key_Down:
-      if (m_focusedIndex + cols < count) {
-        setFocusedIndex(m_focusedIndex + cols);
-      } else if (m_focusedIndex / cols < (count - 1) / cols) {
-        setFocusedIndex(count - 1);  // the last row is shorter
-      }
+    case Target::seasons:
+      if (seasons > 0) setFocusArea(FocusArea::Seasons);
       return true;
-    case Qt::Key_Up:
-      if (m_focusedIndex < cols) {
-        setFocusArea(FocusArea::InfoButton);
-      } else {
-        setFocusedIndex(m_focusedIndex - cols);
-      }
+    case Target::previousSeason:
+      selectSeasonAt(seasonIndex() - 1);
       return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Target::nextSeason:
+      selectSeasonAt(seasonIndex() + 1);
+      return true;
+    case Target::lastSeason:
+      selectSeasonAt(seasons - 1);
+      return true;
+    case Target::banner:
+      if (bannerShown()) setFocusArea(FocusArea::Banner);
+      return true;
+    case Target::infoButton:
+      setFocusArea(FocusArea::InfoButton);
+      return true;
+    case Target::play:
+      if (move.index != m_focusedIndex) setFocusedIndex(move.index);
       playFocused();
       return true;
-    default:
-      return false;
+    case Target::playContinue:
+      playContinue();
+      return true;
+    case Target::openInfo:
+      openInfo();
+      return true;
   }
+  return false;
+}
+
+bool SeriesDetailScreenViewModel::episodeKey(int qtKey) {
+  const int count = m_state ? static_cast<int>(m_state->seasonEpisodes().size()) : 0;
+  return applyMove(
+      TvSeriesStudioKeys::grid(qtKey, m_focusedIndex, count, columns(), bannerShown()));
 }
 
 bool SeriesDetailScreenViewModel::seasonKey(int qtKey) {
-  const int index = seasonIndex();
-  switch (qtKey) {
-    case Qt::Key_Up:
-      if (index == 0) {
-        setFocusArea(FocusArea::InfoButton);
-      } else {
-        selectSeasonAt(index - 1);
-      }
-      return true;
-    case Qt::Key_Down:
-      if (index + 1 < static_cast<int>(m_seasonList.size())) selectSeasonAt(index + 1);
-      return true;
-    case Qt::Key_Right:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (hasFocusedEpisode()) setFocusedIndex(m_focusedIndex);
-      return true;
-    default:
-      return false;
-  }
+  const bool hasEpisodes = m_state && !m_state->seasonEpisodes().empty();
+  return applyMove(TvSeriesStudioKeys::season(
+      qtKey, seasonIndex(), static_cast<int>(m_seasonList.size()), hasEpisodes, bannerShown()));
 }
 
 bool SeriesDetailScreenViewModel::infoButtonKey(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Down:
-      if (hasFocusedEpisode()) {
-        setFocusedIndex(m_focusedIndex);
-      } else if (!m_seasonList.empty()) {
-        setFocusArea(FocusArea::Seasons);
-      }
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      openInfo();
-      return true;
-    default:
-      return false;
-  }
+  return applyMove(TvSeriesStudioKeys::infoButton(qtKey, static_cast<int>(m_seasonList.size())));
+}
+
+bool SeriesDetailScreenViewModel::bannerKey(int qtKey) {
+  return applyMove(TvSeriesStudioKeys::banner(qtKey));
 }
 
 bool SeriesDetailScreenViewModel::back() {
@@ -469,19 +560,122 @@ void SeriesDetailScreenViewModel::toggleFavorite() {
 
 void SeriesDetailScreenViewModel::playFocused() {
   if (!hasFocusedEpisode() || m_environment.container == nullptr) return;
+  const auto episode = m_state->seasonEpisodes()[static_cast<std::size_t>(m_focusedIndex)];
+  // Resumed from a saved place of at least a second that is under way.
+  const auto* entry = m_state->entryOf(episode.id);
+  const bool resume =
+      entry != nullptr && entry->positionSecs >= 1 && episodeFractionInProgress(entry->progressPct);
+  playEpisode(episode, resume, resume ? entry->positionSecs : 0);
+}
+
+void SeriesDetailScreenViewModel::playContinue() {
+  if (!m_resumeEntry || m_environment.container == nullptr) return;
+  playEpisode(m_resumeEntry->toEpisode(m_item.name), true, m_resumeEntry->positionSecs);
+}
+
+QCoro::Task<void> SeriesDetailScreenViewModel::playEpisode(data::SeriesEpisode episode, bool resume,
+                                                           std::int64_t startPositionSecs) {
+  const auto life = m_life.watch();
   auto& c = *m_environment.container;
-  const auto& episode = m_state->seasonEpisodes()[static_cast<std::size_t>(m_focusedIndex)];
-  frame::EpisodePlaybackRequest request;
-  if (const auto* entry = m_state->entryOf(episode.id);
-      entry != nullptr && episodeEntryInProgress(*entry)) {
-    request.startPositionSecs = entry->positionSecs;
-    if (entry->durationSecs >= 1) request.durationSecs = entry->durationSecs;
+  const auto repository = c.read(frame::seriesRepositoryProvider);
+  if (!repository || !m_state) co_return;
+  const data::SeriesListItem item = m_item;
+  const auto info = m_state->inputs().info;
+
+  auto asking = frame::requestAdultAccess(c, "series_episode:" + std::to_string(episode.id),
+                                          item.isAdult, item.categoryName, frame::GateCaller(this));
+  const bool allowed = co_await std::move(asking);
+  if (!allowed || !life.alive()) co_return;
+
+  std::int64_t start = startPositionSecs;
+  if (resume && start == 0) {
+    try {
+      auto reading = support::holding(repository, repository->getEpisodeProgress(episode.id));
+      const auto saved = co_await std::move(reading);
+      if (saved) start = saved->positionSecs;
+    } catch (const std::exception& error) {
+      qCInfo(lcSeriesDetail) << "the saved place was not read:" << error.what();
+    }
+    if (!life.alive()) co_return;
   }
-  request.nextEpisode = m_state->inputs().info->nextEpisodeAfter(episode);
-  request.browseListTitle = episode.seriesName;
+
+  auto stopping = m_environment.runtime.playbackGate().stopAll(playback::ActivePlayerKind::vod);
+  co_await std::move(stopping);
+  if (!life.alive()) co_return;
+
+  // The season's episodes are the player's list, the played one marked.
+  frame::EpisodePlaybackRequest request;
+  std::vector<data::VodStream> list;
+  if (const auto* season = info->episodes.find(episode.seasonNumber)) {
+    list.reserve(season->size());
+    for (const auto& other : *season) {
+      list.push_back(frame::seriesEpisodeToVodStream(other.copyWith(m_seriesId, item.name)));
+    }
+  }
+  const auto at = std::find_if(list.begin(), list.end(), [&](const data::VodStream& stream) {
+    return stream.streamId == episode.id;
+  });
+  const int index = at == list.end() ? 0 : static_cast<int>(at - list.begin());
+  request.startPositionSecs = start;
+  if (episode.durationSecs >= 1) request.durationSecs = episode.durationSecs;
+  request.nextEpisode = info->nextEpisodeAfter(episode);
+  request.browsePlaylist = std::move(list);
+  request.browsePlaylistIndex = index;
+  request.browseListTitle = text(item.name).isEmpty() ? std::string(kEpisodesTitle) : item.name;
   frame::setEpisodePlaybackSession(c, episode, frame::seriesEpisodeToVodStream(episode),
                                    std::move(request));
-  if (const auto router = c.read(frame::appRouterProvider)) router->push("/vod-player");
+  if (const auto router = c.read(frame::appRouterProvider)) {
+    router->push("/vod-player");
+    watchPlayerClose(router->pages().size());
+  }
+  auto recording = support::holding(repository, repository->recordRecentEpisode(episode));
+  try {
+    co_await std::move(recording);
+  } catch (const std::exception& error) {
+    qCInfo(lcSeriesDetail) << "the recent episode was not recorded:" << error.what();
+  }
+}
+
+void SeriesDetailScreenViewModel::watchPlayerClose(std::size_t depth) {
+  stopWatchingPlayer();
+  const auto router = m_environment.container->read(frame::appRouterProvider);
+  if (!router) return;
+  m_playerRouter = router;
+  m_routerListener = router->addListener([this, depth] {
+    const auto r = m_playerRouter.lock();
+    if (!r || r->pages().size() >= depth || m_playerGone.isActive()) return;
+    // The player's page has gone: the listener ends a moment later (not inside its own call)
+    // and the progress is read again.
+    m_playerGone.start();
+  });
+}
+
+void SeriesDetailScreenViewModel::stopWatchingPlayer() {
+  m_playerGone.stop();
+  if (const auto router = m_playerRouter.lock(); router && m_routerListener != 0) {
+    router->removeListener(m_routerListener);
+  }
+  m_routerListener = 0;
+  m_playerRouter.reset();
+}
+
+QCoro::Task<void> SeriesDetailScreenViewModel::reloadProgressAfterPlayback() {
+  const auto life = m_life.watch();
+  const auto repository = m_environment.container->read(frame::seriesRepositoryProvider);
+  if (!repository) co_return;
+  const std::int64_t id = m_seriesId;
+  try {
+    auto reading = support::holding(repository, repository->getContinueWatchingEpisodes());
+    const auto entries = co_await std::move(reading);
+    if (!life.alive()) co_return;
+    EpisodeProgressMap progress;
+    for (const auto& entry : entries) {
+      if (entry.seriesId == id) progress.insert_or_assign(entry.contentId, entry);
+    }
+    updateProgressMap(std::move(progress));
+  } catch (const std::exception& error) {
+    qCInfo(lcSeriesDetail) << "the progress was not read again:" << error.what();
+  }
 }
 
 void SeriesDetailScreenViewModel::viewShown(double gridMaxExtent) {

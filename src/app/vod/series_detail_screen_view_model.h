@@ -17,9 +17,13 @@
 #include "frame/common/scoped_view_model.h"
 #include "playback/controllers/controller_runtime.h"
 #include "support/coro/life_token.h"
+#include "support/router/router.h"
 #include "ui/models/record_list_model.h"
 #include "vod/series_detail_rows.h"
 #include "vod/tv_series_episodes_browse_state.h"
+#include "vod/tv_series_studio_keys.h"
+
+class QQuickItem;
 
 namespace tarvio::vod {
 
@@ -54,11 +58,18 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::vod::SeriesDetailScreenViewModel::FocusArea focusArea READ focusArea NOTIFY
                  focusChanged)
   Q_PROPERTY(bool infoOpen READ infoOpen NOTIFY infoOpenChanged)
+  Q_PROPERTY(bool hasListItem READ hasListItem NOTIFY loadedChanged)
+  Q_PROPERTY(QString bootstrapError READ bootstrapError NOTIFY loadedChanged)
+  Q_PROPERTY(bool bannerShown READ bannerShown NOTIFY loadedChanged)
+  Q_PROPERTY(QString bannerLine READ bannerLine NOTIFY loadedChanged)
   Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY screenWidthChanged)
   Q_PROPERTY(int columns READ columns NOTIFY screenWidthChanged)
+  Q_PROPERTY(int seasonsShare READ seasonsShare NOTIFY screenWidthChanged)
+  Q_PROPERTY(int episodesShare READ episodesShare NOTIFY screenWidthChanged)
+  Q_PROPERTY(int previewShare READ previewShare NOTIFY screenWidthChanged)
 
  public:
-  enum class FocusArea { Seasons, Episodes, InfoButton };
+  enum class FocusArea { Seasons, Episodes, InfoButton, Banner };
   Q_ENUM(FocusArea)
 
   struct Environment {
@@ -85,6 +96,7 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   QString metadataSource() const { return m_metadataSource; }
   QString metadataLanguage() const { return m_metadataLanguage; }
   bool hasTrailer() const;
+  QString trailerUrl() const;
   bool adult() const { return m_item.isAdult; }
   bool favorite() const { return m_favorite; }
   ui::RecordListModelBase* seasons() { return &m_seasonRows; }
@@ -97,9 +109,24 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   QString focusedLabel() const;
   FocusArea focusArea() const { return m_focusArea; }
   bool infoOpen() const { return m_infoOpen; }
+  // Why the browser cannot open (no account, no episode to play); empty when it can.
+  QString bootstrapError() const { return m_bootstrapError; }
+  // The route came with the series' list item (the fallback page needs it).
+  bool hasListItem() const { return m_hasListItem; }
+  bool bannerShown() const;
+  QString bannerLine() const;
   double screenWidth() const { return m_screenWidth; }
   void setScreenWidth(double width);
   int columns() const { return TvSeriesEpisodesBrowseState::studioColumns(m_screenWidth); }
+  int seasonsShare() const {
+    return TvSeriesEpisodesBrowseState::studioShares(m_screenWidth).seasons;
+  }
+  int episodesShare() const {
+    return TvSeriesEpisodesBrowseState::studioShares(m_screenWidth).episodes;
+  }
+  int previewShare() const {
+    return TvSeriesEpisodesBrowseState::studioShares(m_screenWidth).preview;
+  }
 
   const TvSeriesEpisodesBrowseState* browseState() const { return m_state.get(); }
   std::int64_t seriesId() const { return m_seriesId; }
@@ -108,6 +135,7 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE bool episodeKey(int qtKey);
   Q_INVOKABLE bool seasonKey(int qtKey);
   Q_INVOKABLE bool infoButtonKey(int qtKey);
+  Q_INVOKABLE bool bannerKey(int qtKey);
   // Back: the sheet closes first, then the page goes.
   Q_INVOKABLE bool back();
   Q_INVOKABLE void focusEpisodeAt(int index);
@@ -117,6 +145,13 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void refresh();
   Q_INVOKABLE void toggleFavorite();
   Q_INVOKABLE void playFocused();
+  // The series' trailer, opened at once (no question on this page); focus returns to `from`.
+  Q_INVOKABLE void openTrailer(QQuickItem* from);
+  // The banner's episode from its saved place.
+  Q_INVOKABLE void playContinue();
+  // Fresh progress of this series' episodes (after the player closed): statuses, bars and
+  // counts follow; the banner keeps the opening plan's entry. Nothing before the first load.
+  void updateProgressMap(EpisodeProgressMap progress);
   // The view is shown and laid out: the initial focus, once.
   Q_INVOKABLE void viewShown(double gridMaxExtent);
   // The grid's scroll limit now; a jump asked for the focused tile.
@@ -137,7 +172,17 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   void attach();
   QCoro::Task<void> load(bool forceRefresh);
   void build(std::shared_ptr<const data::SeriesInfoResponse> info,
-             std::shared_ptr<const EpisodeProgressMap> progress);
+             std::shared_ptr<const EpisodeProgressMap> progress,
+             std::optional<TvSeriesEpisodeFocusPlan> plan);
+  // Gate, start position, the other players' stop, the hand-over, the player; then, once the
+  // player's page has gone, the progress again.
+  QCoro::Task<void> playEpisode(data::SeriesEpisode episode, bool resume,
+                                std::int64_t startPositionSecs);
+  void watchPlayerClose(std::size_t depth);
+  void stopWatchingPlayer();
+  QCoro::Task<void> reloadProgressAfterPlayback();
+  bool applyMove(const StudioKeyMove& move);
+  void focusSeasonEpisode();
   void syncSeasons();
   void syncEpisodes();
   EpisodeTileRow rowFor(const data::SeriesEpisode& episode) const;
@@ -171,6 +216,12 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   double m_screenWidth = 1920;
   double m_gridMaxExtent = 0;
   bool m_shown = false;
+  QString m_bootstrapError;
+  bool m_hasListItem = false;
+  std::optional<data::EpisodeContinueEntry> m_resumeEntry;
+  std::weak_ptr<support::router::Router> m_playerRouter;
+  std::uint64_t m_routerListener = 0;
+  QTimer m_playerGone;
 };
 
 }  // namespace tarvio::vod

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
 namespace tarvio::vod {
 
 QString SeriesEpisodeTexts::remainingMinutes(const ui::AppStrings& strings,
@@ -44,6 +46,15 @@ QString SeriesEpisodeTexts::status(const ui::AppStrings& strings, TvEpisodeWatch
       break;
   }
   return strings.seriesStatusNew();
+}
+
+QString SeriesEpisodeTexts::continueLine(const ui::AppStrings& strings,
+                                         const data::EpisodeContinueEntry& entry) {
+  QStringList parts{QString::fromStdString(entry.episodeLabel()),
+                    QString::number(percent(entry.progressPct)) + QLatin1Char('%')};
+  const QString left = remainingMinutes(strings, entry.durationSecs, entry.positionSecs);
+  if (!left.isEmpty()) parts << left;
+  return parts.join(QStringLiteral(" · "));
 }
 
 int SeriesEpisodeTexts::percent(double fraction) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "data/records/episode_continue_entry.h"
 #include "data/records/series_episode.h"
 #include "ui/strings/app_strings.h"
 #include "vod/tv_episode_watch_status.h"
@@ -23,6 +24,10 @@ struct SeriesEpisodeTexts {
   // The duration text, else the seconds as whole minutes ("42 min") from 1 s on, else empty.
   static QString duration(const ui::AppStrings& strings, const data::SeriesEpisode& episode);
   static QString status(const ui::AppStrings& strings, TvEpisodeWatchStatus status);
+  // The continue banner's line: the episode label, the rounded percentage and, when there is
+  // one, the time left, joined with " · " ("S02E05 · 60% · 20 min rămase").
+  static QString continueLine(const ui::AppStrings& strings,
+                              const data::EpisodeContinueEntry& entry);
   // The share as a rounded percentage, for a fraction in progress.
   static int percent(double fraction);
   // The list row's picture: the first non-empty of the still (trimmed), the season cover and

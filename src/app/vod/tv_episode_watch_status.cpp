@@ -10,6 +10,10 @@ bool episodeEntryInProgress(const data::EpisodeContinueEntry& entry) {
   return entry.positionSecs > 0 && episodeFractionInProgress(entry.progressPct);
 }
 
+bool continueBannerShown(const data::EpisodeContinueEntry& entry) {
+  return entry.positionSecs > 0 && entry.progressPct < kEpisodeFinishedFraction;
+}
+
 TvEpisodeWatchStatus tvEpisodeWatchStatus(const data::SeriesEpisode& episode, int indexInSeries,
                                           int referenceIndex, const EpisodeProgressMap& progress) {
   const auto entry = progress.find(episode.id);

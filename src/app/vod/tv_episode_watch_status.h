@@ -21,6 +21,10 @@ bool episodeFractionInProgress(double fraction);
 // A saved position above 0 with a fraction in progress.
 bool episodeEntryInProgress(const data::EpisodeContinueEntry& entry);
 
+// The continue banner shows a resume entry with a position above 0 and a fraction below the
+// finished mark (a fraction that is not a number is not below it).
+bool continueBannerShown(const data::EpisodeContinueEntry& entry);
+
 // Under way when the map's entry is; else watched when the episode comes before the reference
 // in the series order; else new. A position of -1 is an episode outside the order.
 TvEpisodeWatchStatus tvEpisodeWatchStatus(const data::SeriesEpisode& episode, int indexInSeries,

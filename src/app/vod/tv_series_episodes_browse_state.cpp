@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "support/text/text_functions.h"
+
 namespace tarvio::vod {
 
 TvSeriesEpisodesBrowseState::TvSeriesEpisodesBrowseState(Inputs inputs)
     : m_inputs(std::move(inputs)) {
   if (!m_inputs.info) m_inputs.info = std::make_shared<const data::SeriesInfoResponse>();
   rebuildOrder();
-  m_selectedSeasonNumber = m_inputs.plan.startSeason;
-  m_focusedEpisodeId = m_inputs.plan.startEpisodeId;
+  m_selectedSeasonNumber = m_inputs.plan.seasonNumber;
+  m_focusedEpisodeId = m_inputs.plan.episodeId;
   m_focusEpisodeIndexInSeries = indexInOrdered(m_focusedEpisodeId);
   m_activeLayout = m_inputs.layout;
   if (m_inputs.progress) m_progress = *m_inputs.progress;
@@ -118,7 +120,7 @@ bool TvSeriesEpisodesBrowseState::updateInputs(Inputs next) {
   if (!next.info) next.info = m_inputs.info;
   const bool progressChanged = next.progress != m_inputs.progress;
   const bool nodesChanged = next.seasons != m_inputs.seasons ||
-                            next.plan.startEpisodeId != m_inputs.plan.startEpisodeId ||
+                            next.plan.episodeId != m_inputs.plan.episodeId ||
                             next.info != m_inputs.info;
   const bool layoutChanged = next.layout != m_inputs.layout;
   const bool infoChanged = next.info != m_inputs.info;
@@ -149,6 +151,26 @@ TvEpisodeWatchStatus TvSeriesEpisodesBrowseState::statusOf(
     const data::SeriesEpisode& episode) const {
   return tvEpisodeWatchStatus(episode, positionInOrdered(episode.id), m_focusEpisodeIndexInSeries,
                               m_progress);
+}
+
+int TvSeriesEpisodesBrowseState::watchedInSeason(std::int64_t seasonNumber) const {
+  const auto* list = m_inputs.info->episodes.find(seasonNumber);
+  if (list == nullptr) return 0;
+  return static_cast<int>(std::count_if(list->begin(), list->end(), [this](const auto& episode) {
+    const auto* entry = entryOf(episode.id);
+    return entry != nullptr && entry->progressPct >= kEpisodeFinishedFraction;
+  }));
+}
+
+std::optional<std::string> TvSeriesEpisodesBrowseState::seasonCoverFor(
+    std::int64_t seasonNumber) const {
+  if (!m_inputs.seasons) return std::nullopt;
+  for (const auto& season : *m_inputs.seasons) {
+    if (season.seasonNumber == seasonNumber && !support::text::trimmed(season.cover).empty()) {
+      return season.cover;
+    }
+  }
+  return std::nullopt;
 }
 
 const data::EpisodeContinueEntry* TvSeriesEpisodesBrowseState::entryOf(

@@ -9,25 +9,18 @@
 
 #include <QString>
 
+#include "data/options/series_browse_layout.h"
 #include "data/records/episode_continue_entry.h"
 #include "data/records/series_episode.h"
 #include "data/records/series_info_response.h"
 #include "data/records/series_season.h"
 #include "vod/tv_episode_watch_status.h"
+#include "vod/tv_series_episode_focus_plan.h"
 
 namespace tarvio::vod {
 
 // The series page's three ways of showing the episodes.
-enum class SeriesBrowseLayout { studio, list, carousel };
-
-// Where the episode browser opens: the season, the episode and, for an episode under way, its
-// saved place.
-struct TvSeriesEpisodeFocusPlan {
-  std::int64_t startSeason = 1;
-  std::int64_t startEpisodeId = 0;
-  std::optional<data::SeriesEpisode> startEpisode{};
-  std::optional<data::EpisodeContinueEntry> resumeEntry{};
-};
+using SeriesBrowseLayout = data::SeriesBrowseLayout;
 
 // One scroll the browser asks of a layout's list: a jump, or an ease-out over `durationMs`.
 struct EpisodeScrollRequest {
@@ -60,7 +53,7 @@ class TvSeriesEpisodesBrowseState {
     SeriesBrowseLayout layout = SeriesBrowseLayout::studio;
   };
 
-  static constexpr double kStudioRowExtent = 88;
+  static constexpr double kStudioRowExtent = 92;  // a tile of 84 and the 8 between
   static constexpr double kListRowExtent = 92;
   static constexpr double kCarouselCardExtent = 168;
   static constexpr int kScrollAnimationMs = 180;
@@ -106,6 +99,14 @@ class TvSeriesEpisodesBrowseState {
   std::optional<EpisodeScrollRequest> scrollCarouselEpisodeIntoView(
       std::int64_t episodeId, const EpisodeScrollArea& area) const;
   static int studioColumns(double screenWidth) { return screenWidth >= kThreeColumnWidth ? 3 : 2; }
+  // The studio layout's flex shares of the seasons, episodes and preview columns (of 100).
+  struct StudioShares {
+    int seasons, episodes, preview;
+    bool operator==(const StudioShares&) const = default;
+  };
+  static StudioShares studioShares(double screenWidth) {
+    return screenWidth >= kThreeColumnWidth ? StudioShares{16, 44, 40} : StudioShares{18, 46, 36};
+  }
 
   // New inputs: another progress object replaces the copy, another seasons list or start episode
   // adds labels. True when the layout changed: the caller scrolls after the next frame.
@@ -116,6 +117,11 @@ class TvSeriesEpisodesBrowseState {
   void selectSeason(std::int64_t seasonNumber);
 
   TvEpisodeWatchStatus statusOf(const data::SeriesEpisode& episode) const;
+  // The season's episodes (in the information's map) whose saved fraction is finished.
+  int watchedInSeason(std::int64_t seasonNumber) const;
+  // The cover of the first listed season of that number whose trimmed cover is not empty, as
+  // stored; none without one.
+  std::optional<std::string> seasonCoverFor(std::int64_t seasonNumber) const;
   // The saved progress of an episode, none without one.
   const data::EpisodeContinueEntry* entryOf(std::int64_t episodeId) const;
 

@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 
 #include "app/frame/frame_test_fixture.h"
+#include "frame/catalogue/series_providers.h"
+#include "support/coro/blocking_wait.h"
 #include "support/quick/pixel_regions.h"
 #include "support/quick/qml_test_util.h"
 #include "vod/series_browse_colors.h"
@@ -50,12 +52,23 @@ test::VodScreenSession::Options seriesOptions(int series, int seasons, int episo
                   .seriesPerCategory = series,
                   .seasonsPerSeries = seasons,
                   .episodesPerSeason = episodes};
+  options.overrides.push_back(test::VodScreenSession::localMetadata());
   return options;
 }
 
 TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys) {
   test::VodScreenSession session(seriesOptions(1, 2, 6));
   ASSERT_TRUE(session.ready());
+  // The first episode under way: the page opens on it with the continue banner.
+  const auto repository = session.container().read(frame::seriesRepositoryProvider);
+  ASSERT_TRUE(repository);
+  data::SeriesEpisode first;
+  first.id = 40001;
+  first.seriesId = 30001;
+  first.seasonNumber = 1;
+  first.episodeNumber = 1;
+  first.seriesName = "Series 30001";
+  support::blockingWait(repository->saveEpisodeProgress(first, 600, 2400));
   session.router().push("/series/30001");
   {
     tarvio::test::QmlScene scene(kSeriesPage, 1920, 1080, session.services());
@@ -69,7 +82,7 @@ TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys
     ASSERT_TRUE(vm);
     ASSERT_TRUE(tarvio::test::waitUntil(
         [&] {
-          return !vm->loading() &&
+          return !vm->loading() && vm->browseState()->initialFocusApplied() &&
                  tarvio::test::activeFocusName(window) == QLatin1String("seriesEpisodes");
         },
         8000));
@@ -99,6 +112,42 @@ TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys
     const PixelRegion title{"name", sceneRect(name), [](QColor c) { return c.lightness() > 180; },
                             40};
     EXPECT_GE(countMatching(image, title), title.atLeast);
+    // The banner: its accent border stands out of the page, its line is written.
+    auto* banner = scene.root()->findChild<QQuickItem*>("seriesContinueBanner");
+    auto* bannerLine = scene.root()->findChild<QQuickItem*>("seriesBannerLine");
+    ASSERT_TRUE(banner && bannerLine);
+    const QRect box = sceneRect(banner);
+    ASSERT_GT(box.height(), 40);
+    const QColor page = image.pixelColor(box.left() + box.width() / 2, box.bottom() + 6);
+    const PixelRegion border{"banner border",
+                             QRect(box.left(), box.top() + 12, 2, box.height() - 24),
+                             [&](QColor c) { return !nearColour(c, page, 40); }, box.height() - 30};
+    EXPECT_GE(countMatching(image, border), border.atLeast);
+    const PixelRegion line{"banner line", sceneRect(bannerLine),
+                           [](QColor c) { return c.lightness() > 110; }, 20};
+    EXPECT_GE(countMatching(image, line), line.atLeast);
+
+    // The focused episode has no still: its preview's film strip slides on between two grabs.
+    auto* strip = scene.root()->findChild<QQuickItem*>("filmStripPainter");
+    ASSERT_TRUE(strip && strip->isVisible());
+    const QRect stripBox = sceneRect(strip);
+    ASSERT_GT(stripBox.width(), 100);
+    const QImage before = image.copy(stripBox);
+    QImage after;
+    const bool moved = tarvio::test::waitUntil(
+        [&] {
+          tarvio::test::waitForFrames(window, 2);
+          after = window.grabWindow().copy(stripBox);
+          int differing = 0;
+          for (int y = 0; y < before.height(); y += 4) {
+            for (int x = 0; x < before.width(); x += 4) {
+              differing += !nearColour(before.pixelColor(x, y), after.pixelColor(x, y), 24);
+            }
+          }
+          return differing > 20;
+        },
+        4000);
+    EXPECT_TRUE(moved) << "the film strip stands still";
 
     tarvio::test::pressKey(window, Qt::Key_Right);
     image = grab("right");

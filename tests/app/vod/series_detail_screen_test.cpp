@@ -4,11 +4,14 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/series_providers.h"
+#include "frame/catalogue/vod_providers.h"
+#include "frame/parental/request_adult_access.h"
 #include "playback/global_playback_gate.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
@@ -41,6 +44,7 @@ test::VodScreenSession::Options seriesPageOptions() {
                   .episodesPerSeason = 12,
                   .seriesPageShapes = true};
   options.preparePanel = [](test_panel::TestPanel& panel) { panel.servePictureAddresses(); };
+  options.overrides.push_back(test::VodScreenSession::localMetadata());
   return options;
 }
 
@@ -54,17 +58,40 @@ data::SeriesEpisode panelEpisode(std::int64_t id, std::int64_t season, std::int6
   return episode;
 }
 
+// What the parental gate was asked, in order.
+struct GateQuestion {
+  std::string label;
+  bool isAdult = false;
+  std::optional<std::string> category;
+};
+
+QCoro::Task<bool> allowed() { co_return true; }
+
 class SeriesDetailScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session = std::make_unique<test::VodScreenSession>(seriesPageOptions());
+    auto options = seriesPageOptions();
+    auto log = gateLog;
+    auto order = events;
+    frame::AdultAccessGate gate =
+        [log, order](support::state::ProviderContainer&, std::string label, bool isAdult,
+                     std::optional<std::string> category, frame::GateCaller) {
+          log->push_back({std::move(label), isAdult, std::move(category)});
+          order->emplace_back("gate");
+          return allowed();
+        };
+    options.overrides.push_back(frame::adultAccessGateProvider.overrideWithValue(gate));
+    session = std::make_unique<test::VodScreenSession>(std::move(options));
     ASSERT_TRUE(session->ready());
     auto repository = session->container().read(frame::seriesRepositoryProvider);
     ASSERT_TRUE(repository);
-    // Under way at a half, finished at exactly 0.95, and watched to the end.
-    blockingWait(repository->saveEpisodeProgress(panelEpisode(40003, 1, 3), 1350, 2700));
+    // Finished at exactly 0.95, watched to the end, and, saved last, under way at a half: the
+    // page opens on it.
     blockingWait(repository->saveEpisodeProgress(panelEpisode(40005, 1, 5), 2565, 2700));
     blockingWait(repository->saveEpisodeProgress(panelEpisode(40002, 1, 2), 2700, 2700));
+    const auto saved = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > saved; }, 2000));
+    blockingWait(repository->saveEpisodeProgress(panelEpisode(40003, 1, 3), 1350, 2700));
   }
   void TearDown() override {
     if (scene) scene->releasePictures();
@@ -82,11 +109,15 @@ class SeriesDetailScreenTest : public ::testing::Test {
     return vm.episodeRows().at(static_cast<std::size_t>(index));
   }
 
+  std::shared_ptr<std::vector<GateQuestion>> gateLog =
+      std::make_shared<std::vector<GateQuestion>>();
+  // The steps of a play, in order.
+  std::shared_ptr<std::vector<std::string>> events = std::make_shared<std::vector<std::string>>();
   std::unique_ptr<test::VodScreenSession> session;
   std::unique_ptr<QmlScene> scene;
 };
 
-TEST_F(SeriesDetailScreenTest, OpensOnTheFirstSeasonWithEpisodesAndStopsTheRadio) {
+TEST_F(SeriesDetailScreenTest, OpensOnTheEpisodeUnderWayWithItsBannerAndStopsTheRadio) {
   playback::GlobalPlaybackGate gate;
   int radioStops = 0;
   gate.setRadioStopCallback([&radioStops]() -> QCoro::Task<void> {
@@ -97,18 +128,21 @@ TEST_F(SeriesDetailScreenTest, OpensOnTheFirstSeasonWithEpisodesAndStopsTheRadio
                                       QStringLiteral("http://127.0.0.1/radio"))));
   ASSERT_EQ(gate.activeKind(), playback::ActivePlayerKind::radio);
 
-  open("/series/30001?season=2");  // asked for the empty season
+  open("/series/30001?season=2");  // the episode under way wins over the asked season
   SeriesDetailScreenViewModel vm({&session->container(), {.gate = &gate}});
   EXPECT_EQ(gate.activeKind(), playback::ActivePlayerKind::none);
   EXPECT_EQ(radioStops, 1);
   ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
   EXPECT_TRUE(vm.loadWarning().isEmpty());
+  EXPECT_TRUE(vm.bootstrapError().isEmpty());
+  EXPECT_TRUE(vm.bannerShown());
+  EXPECT_EQ(vm.bannerLine(), QStringLiteral("S01E03 · 50% · 23 min rămase"));
   EXPECT_EQ(vm.name(), QStringLiteral("Series 30001"));
   EXPECT_EQ(vm.seasons()->count(), 2);  // the empty season is left out
   ASSERT_EQ(vm.browseState()->selectedSeasonNumber(), 1);
   ASSERT_EQ(vm.episodeRows().size(), 12U);
-  EXPECT_EQ(vm.focusedIndex(), 0);
-  EXPECT_EQ(vm.focusedLabel(), QStringLiteral("episode_40001"));
+  EXPECT_EQ(vm.focusedIndex(), 2);
+  EXPECT_EQ(vm.focusedLabel(), QStringLiteral("episode_40003"));
 
   struct Case {
     int index;
@@ -120,8 +154,8 @@ TEST_F(SeriesDetailScreenTest, OpensOnTheFirstSeasonWithEpisodesAndStopsTheRadio
   };
   const QString base = QString::fromStdString(session->fixture().panel.baseUrl());
   const std::vector<Case> cases{
-      {0, "Series 30001 S1E1", "NOU", -1, "", base + "/pictures/missing.png"},
-      {1, "Series 30001 S1E2", "NOU", -1, "", base + "/pictures/pattern/40002.png"},
+      {0, "Series 30001 S1E1", "VĂZUT", -1, "", base + "/pictures/missing.png"},
+      {1, "Series 30001 S1E2", "VĂZUT", -1, "", base + "/pictures/pattern/40002.png"},
       {2, "Episod 3", "ÎN CURS", 0.5, "50% vizionat · 23 min rămase",
        base + "/pictures/pattern/30001.png"},  // no still: the series' cover
       {4, "Series 30001 S1E5", "NOU", -1, "", base + "/pictures/pattern/30001.png"},  // 0.95
@@ -141,7 +175,7 @@ TEST_F(SeriesDetailScreenTest, OpensOnTheFirstSeasonWithEpisodesAndStopsTheRadio
   // Further on, the episodes before the focused one count as watched; the one under way stays.
   vm.setScreenWidth(1920);
   ASSERT_TRUE(vm.episodeKey(Qt::Key_Down));
-  ASSERT_TRUE(vm.episodeKey(Qt::Key_Right));
+  ASSERT_TRUE(vm.episodeKey(Qt::Key_Left));
   EXPECT_EQ(vm.focusedIndex(), 4);
   EXPECT_EQ(row(vm, 0).statusText, QStringLiteral("VĂZUT"));
   EXPECT_EQ(row(vm, 2).statusText, QStringLiteral("ÎN CURS"));
@@ -169,24 +203,221 @@ TEST_F(SeriesDetailScreenTest, ASeriesThatFailsToLoadShowsTheWarningWithTheListI
   EXPECT_EQ(vm.plot(), QStringLiteral("From the list."));
   EXPECT_TRUE(vm.episodeRows().empty());
   EXPECT_FALSE(vm.hasFocusedEpisode());
+  EXPECT_TRUE(vm.hasListItem());
+  EXPECT_EQ(vm.bootstrapError(), QStringLiteral("Bad state: No playable episodes"));
+  EXPECT_FALSE(vm.bannerShown());
   EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 1);
 }
 
+TEST_F(SeriesDetailScreenTest, BadSeriesInformationFallsBackToTheListItemOrItsMessage) {
+  struct Case {
+    const char* name;
+    test_panel::PanelFault fault;
+  };
+  const std::vector<Case> cases{
+      {"status", test_panel::PanelFault::withStatus(500)},
+      {"malformed", test_panel::PanelFault::malformedJson()},
+      {"no episodes", test_panel::PanelFault::answer("application/json",
+                                                     R"({"info":{"name":"Empty"},"episodes":{}})")},
+  };
+  auto& c = session->container();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (const bool withItem : {true, false}) {
+      SCOPED_TRACE(withItem);
+      session->fixture().panel.clearFaults();
+      session->fixture().panel.setFault("/player_api.php", k.fault, "get_series_info");
+      c.invalidate(frame::seriesInfoProvider(30002));
+      std::optional<data::SeriesListItem> item;
+      if (withItem) {
+        item.emplace();
+        item->seriesId = 30002;
+        item->name = "From the list";
+      }
+      open("/series/30002", item);
+      SeriesDetailScreenViewModel vm({&c, {}});
+      ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+      EXPECT_TRUE(vm.loadWarning().startsWith(
+          QStringLiteral("Nu am putut încărca episoadele pentru acest serial")))
+          << vm.loadWarning().toStdString();
+      EXPECT_EQ(vm.hasListItem(), withItem);
+      EXPECT_EQ(vm.bootstrapError(), QStringLiteral("Bad state: No playable episodes"));
+      EXPECT_TRUE(vm.episodeRows().empty());
+      EXPECT_FALSE(vm.episodeKey(Qt::Key_Return)) << "nothing to play";
+      if (withItem) {
+        EXPECT_EQ(vm.name(), QStringLiteral("From the list"));
+      }
+      session->router().pop();
+    }
+  }
+  session->fixture().panel.clearFaults();
+}
+
 TEST_F(SeriesDetailScreenTest, ARefreshKeepsTheSeasonAndTheFocusedEpisode) {
-  open("/series/30001?season=3");
+  open("/series/30001");
   SeriesDetailScreenViewModel vm({&session->container(), {}});
   ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  vm.selectSeasonAt(1);
   ASSERT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
   vm.focusEpisodeAt(7);
-  // Two in a row: the first one's answers are dropped, the second one's shown.
+  EXPECT_EQ(row(vm, 8).statusText, QStringLiteral("NOU"));
+  // Progress saved meanwhile shows after the refresh. The information comes from the cache, so
+  // a refresh may end before it returns: nothing here waits on it being under way.
+  auto repository = session->container().read(frame::seriesRepositoryProvider);
+  blockingWait(repository->saveEpisodeProgress(panelEpisode(40033, 3, 9), 900, 2700));
   vm.refresh();
   vm.refresh();
-  EXPECT_TRUE(vm.loading());
   ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
   EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
   EXPECT_EQ(vm.focusedIndex(), 7);
   EXPECT_EQ(vm.focusedEpisode().id, 40032);
-  EXPECT_EQ(vm.episodeRows().size(), 12U);
+  ASSERT_EQ(vm.episodeRows().size(), 12U);
+  EXPECT_EQ(row(vm, 8).statusText, QStringLiteral("ÎN CURS"));
+}
+
+TEST_F(SeriesDetailScreenTest, PlayingGatesStopsTheOthersHandsOverTheSeasonAndReloadsAfter) {
+  data::SeriesListItem item;
+  item.seriesId = kSeries;
+  item.name = "Series 30001";
+  item.isAdult = true;
+  item.categoryName = "Drama";
+  open("/series/30001", item);
+  playback::GlobalPlaybackGate gate;
+  SeriesDetailScreenViewModel vm({&session->container(), {.gate = &gate}});
+  ASSERT_TRUE(waitUntil([&] { return !vm.loading(); }, 8000));
+  ASSERT_EQ(vm.focusedEpisode().id, 40003);
+  // A station plays when OK is pressed; the gate's first question comes before its stop.
+  ASSERT_TRUE(blockingWait(gate.claim(playback::ActivePlayerKind::radio, QStringLiteral("Radio"),
+                                      QStringLiteral("http://127.0.0.1/radio"))));
+  auto& c = session->container();
+  auto* router = &session->router();
+  const auto listening = router->addListener([&] {
+    if (router->top().path != "/vod-player") return;
+    const auto& playing = c.read(frame::vodPlaybackSessionProvider);
+    events->push_back("push:" + std::to_string(playing ? playing->startPositionSecs : -1));
+  });
+  auto order = events;
+  gate.setRadioStopCallback([order]() -> QCoro::Task<void> {
+    order->emplace_back("stop");
+    co_return;
+  });
+
+  ASSERT_TRUE(vm.episodeKey(Qt::Key_Return));
+  ASSERT_TRUE(waitUntil([&] { return router->top().path == "/vod-player"; }, 4000));
+  router->removeListener(listening);
+  EXPECT_EQ(*events, (std::vector<std::string>{"gate", "stop", "push:1350"}));
+  ASSERT_EQ(gateLog->size(), 1U);
+  EXPECT_EQ(gateLog->front().label, "series_episode:40003");
+  EXPECT_TRUE(gateLog->front().isAdult);
+  EXPECT_EQ(gateLog->front().category, std::optional<std::string>("Drama"));
+
+  const auto& playing = c.read(frame::vodPlaybackSessionProvider);
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(playing->stream.streamId, 40003);
+  EXPECT_EQ(playing->startPositionSecs, 1350);  // the saved place of the episode under way
+  ASSERT_EQ(playing->browsePlaylist.size(), 12U);
+  EXPECT_EQ(playing->browsePlaylist.front().streamId, 40001);
+  EXPECT_EQ(playing->browsePlaylistIndex, 2);
+  EXPECT_EQ(playing->browseListTitle, std::optional<std::string>("Series 30001"));
+  ASSERT_TRUE(playing->nextEpisode);
+  EXPECT_EQ(playing->nextEpisode->id, 40004);
+  EXPECT_TRUE(playing->autoPlayNext);
+  ASSERT_TRUE(playing->episode);
+  EXPECT_EQ(playing->durationSecs.has_value(), playing->episode->durationSecs >= 1);
+
+  auto repository = c.read(frame::seriesRepositoryProvider);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto recent = blockingWait(repository->getRecentSeries());
+        return !recent.empty() && recent.front().contentId == 40003;
+      },
+      4000));
+
+  // The player saved the next episode's place; its page goes and the page shows it.
+  blockingWait(repository->saveEpisodeProgress(panelEpisode(40004, 1, 4), 600, 2700));
+  EXPECT_EQ(row(vm, 3).statusText, QStringLiteral("NOU"));
+  router->pop();
+  ASSERT_TRUE(waitUntil([&] { return row(vm, 3).statusText == QStringLiteral("ÎN CURS"); }, 4000));
+  EXPECT_EQ(row(vm, 3).progressLine, QStringLiteral("22% vizionat · 35 min rămase"));
+  EXPECT_TRUE(vm.bannerShown()) << "the banner keeps the opening plan's episode";
+  EXPECT_EQ(vm.bannerLine(), QStringLiteral("S01E03 · 50% · 23 min rămase"));
+}
+
+TEST_F(SeriesDetailScreenTest, APageGoneWhileThePlayerIsOpenReadsNothingAfterIt) {
+  open("/series/30001");
+  auto vm = std::make_unique<SeriesDetailScreenViewModel>(
+      SeriesDetailScreenViewModel::Environment{&session->container(), {}});
+  ASSERT_TRUE(waitUntil([&] { return !vm->loading(); }, 8000));
+  auto& router = session->router();
+  vm->playFocused();
+  ASSERT_TRUE(waitUntil([&] { return router.top().path == "/vod-player"; }, 4000));
+  vm.reset();
+  router.pop();
+  FrameFixture::spin(50);
+  EXPECT_EQ(router.top().path, "/series/30001");
+}
+
+TEST_F(SeriesDetailScreenTest, AtEachWidthTheKeysReachEveryAreaAndComeBack) {
+  struct Width {
+    int width;
+    int columns;
+  };
+  for (const auto& w : {Width{1280, 3}, Width{700, 2}}) {
+    SCOPED_TRACE(w.width);
+    open("/series/30001");
+    auto page = std::make_unique<QmlScene>(
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: "
+        "true\n  property ServiceScope services\n"
+        "  SeriesDetailScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
+        "                       services: root.services } }",
+        w.width, 720, session->services());
+    ASSERT_TRUE(page->root()) << page->error().toStdString();
+    page->root()->forceActiveFocus();
+    auto* vm = page->root()
+                   ->findChild<QQuickItem*>("screen")
+                   ->property("screenState")
+                   .value<SeriesDetailScreenViewModel*>();
+    ASSERT_TRUE(vm);
+    auto& window = page->window();
+    const auto key = [&](int k) {
+      pressKey(window, k);
+      FrameFixture::spin(30);
+    };
+    const auto focus = [&] { return activeFocusName(window); };
+    // The page's own first focus (after its first frame) is in before any key.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return !vm->loading() && vm->browseState()->initialFocusApplied() &&
+                 focus() == "seriesEpisodes";
+        },
+        8000))
+        << focus().toStdString();
+    EXPECT_EQ(vm->columns(), w.columns);
+    EXPECT_EQ(vm->focusedIndex(), 2) << "the episode under way";
+    // Up to the first row, then the banner; Down to the season; Right back to the same episode.
+    while (vm->focusedIndex() >= w.columns) key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(focus(), QStringLiteral("seriesContinueBanner"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(focus(), QStringLiteral("seriesSeasons"));
+    key(Qt::Key_Right);
+    EXPECT_EQ(focus(), QStringLiteral("seriesEpisodes"));
+    EXPECT_EQ(vm->focusedIndex(), 2 % w.columns);
+    // OK plays: the session stored and the player pushed.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return session->router().top().path == "/vod-player"; }, 4000));
+    const auto& playing = session->container().read(frame::vodPlaybackSessionProvider);
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(playing->stream.streamId, vm->focusedEpisode().id);
+    // S01E01's still is the panel's broken picture on purpose; nothing else may warn.
+    QStringList warnings = page->warnings();
+    warnings.removeIf([](const QString& w) { return w.contains(QLatin1String("missing.png")); });
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    page->releasePictures();
+    page.reset();
+    session->router().pop();
+    session->router().pop();
+  }
 }
 
 TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
@@ -209,38 +440,48 @@ TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
     pressKey(window, k);
     FrameFixture::spin(30);
   };
-  // The plan's episode, in the grid.
+  // The plan's episode (the one under way), in the grid.
   ASSERT_TRUE(waitUntil(
-      [&] { return !vm->loading() && activeFocusName(window) == "seriesEpisodes"; }, 8000))
+      [&] {
+        return !vm->loading() && vm->browseState()->initialFocusApplied() &&
+               activeFocusName(window) == "seriesEpisodes";
+      },
+      8000))
       << activeFocusName(window).toStdString();
-  EXPECT_EQ(vm->focusedIndex(), 0);
+  EXPECT_EQ(vm->focusedIndex(), 2);
   auto* preview = scene->root()->findChild<QQuickItem*>("previewTitle");
   ASSERT_TRUE(preview);
   EXPECT_EQ(preview->property("text").toString(),
-            ui::TvDisplayName::line(QStringLiteral("Series 30001 S1E1")));
+            ui::TvDisplayName::line(QStringLiteral("Episod 3")))
+      << "untitled";
+  auto* bannerLine = scene->root()->findChild<QQuickItem*>("seriesBannerLine");
+  ASSERT_TRUE(bannerLine);
+  EXPECT_TRUE(bannerLine->isVisible());
+  EXPECT_EQ(bannerLine->property("text").toString(), vm->bannerLine());
 
   // Three columns at this width: the arrows move the preview along.
-  key(Qt::Key_Right);
+  key(Qt::Key_Right);  // the row's end
+  EXPECT_EQ(vm->focusedIndex(), 2);
+  key(Qt::Key_Left);
   EXPECT_EQ(vm->focusedIndex(), 1);
   EXPECT_EQ(preview->property("text").toString(),
             ui::TvDisplayName::line(QStringLiteral("Series 30001 S1E2")));
-  key(Qt::Key_Right);
-  EXPECT_EQ(preview->property("text").toString(),
-            ui::TvDisplayName::line(QStringLiteral("Episod 3")))
-      << "untitled";
-  key(Qt::Key_Right);  // the row's end
-  EXPECT_EQ(vm->focusedIndex(), 2);
   key(Qt::Key_Down);
-  EXPECT_EQ(vm->focusedIndex(), 5);
-  key(Qt::Key_Left);
   EXPECT_EQ(vm->focusedIndex(), 4);
   EXPECT_EQ(preview->property("text").toString(),
             ui::TvDisplayName::line(QStringLiteral("Series 30001 S1E5")));
 
-  // Up twice: the "INFO serial" button; OK opens the sheet on its back button.
+  // Up twice: the banner; Down: the season; Down on the last season: "INFO serial".
   key(Qt::Key_Up);
   key(Qt::Key_Up);
+  ASSERT_EQ(activeFocusName(window), QStringLiteral("seriesContinueBanner"));
+  key(Qt::Key_Down);
+  ASSERT_EQ(activeFocusName(window), QStringLiteral("seriesSeasons"));
+  key(Qt::Key_Down);
+  EXPECT_EQ(vm->browseState()->selectedSeasonNumber(), 3);
+  key(Qt::Key_Down);
   ASSERT_EQ(activeFocusName(window), QStringLiteral("seriesInfoButton"));
+  // OK opens the sheet on its back button.
   key(Qt::Key_Return);
   ASSERT_TRUE(vm->infoOpen());
   ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "infoBack"; }, 2000))
@@ -253,13 +494,17 @@ TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
   ASSERT_TRUE(cast);
   EXPECT_TRUE(cast->isVisible());
 
-  // Back closes it and gives the focus back where it was; Down returns to the grid.
+  // Back closes it and gives the focus back where it was; Up goes to the last season, Right
+  // into its episodes.
   key(Qt::Key_Escape);
   EXPECT_FALSE(vm->infoOpen());
   ASSERT_TRUE(waitUntil([&] { return activeFocusName(window) == "seriesInfoButton"; }, 2000));
-  key(Qt::Key_Down);
+  key(Qt::Key_Up);
+  EXPECT_EQ(activeFocusName(window), QStringLiteral("seriesSeasons"));
+  key(Qt::Key_Right);
   EXPECT_EQ(activeFocusName(window), QStringLiteral("seriesEpisodes"));
-  EXPECT_EQ(vm->focusedIndex(), 1);
+  EXPECT_EQ(vm->focusedIndex(), 0);
+  EXPECT_EQ(vm->focusedEpisode().id, 40025);
   EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
 }
 

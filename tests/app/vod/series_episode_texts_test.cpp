@@ -1,5 +1,6 @@
 #include "vod/series_episode_texts.h"
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,39 @@ TEST(SeriesEpisodeTexts, TheListRowsPictureFallsBackToTheCovers) {
     const auto episode = test::episodeOf(1, 2, "", c.still);
     EXPECT_EQ(SeriesEpisodeTexts::listPicture(episode, c.seasonCover, c.seriesCover), c.picture)
         << c.still;
+  }
+}
+
+}  // namespace
+}  // namespace tarvio::vod
+
+namespace tarvio::vod {
+namespace {
+
+TEST(SeriesEpisodeTexts, TheContinueBannerShowsAnEpisodeUnderWay) {
+  auto entry = test::progressOf(205, 1800, 0.6, 3000);
+  entry.seasonNumber = 2;
+  entry.episodeNumber = 5;
+  EXPECT_TRUE(continueBannerShown(entry));
+  EXPECT_EQ(SeriesEpisodeTexts::continueLine(ro, entry),
+            QStringLiteral("S02E05 · 60% · 20 min rămase"));
+  entry.durationSecs = 0;
+  EXPECT_EQ(SeriesEpisodeTexts::continueLine(ro, entry), QStringLiteral("S02E05 · 60%"));
+  entry.progressPct = 0.125;  // halves away from zero
+  EXPECT_EQ(SeriesEpisodeTexts::continueLine(ro, entry), QStringLiteral("S02E05 · 13%"));
+
+  struct Case {
+    std::int64_t position;
+    double fraction;
+    bool shown;
+  };
+  for (const auto& c : std::vector<Case>{{1800, 0.6, true},
+                                         {1800, 0.0, true},
+                                         {1800, 0.95, false},
+                                         {0, 0.6, false},
+                                         {1800, std::nan(""), false}}) {
+    EXPECT_EQ(continueBannerShown(test::progressOf(1, c.position, c.fraction)), c.shown)
+        << c.position << " / " << c.fraction;
   }
 }
 

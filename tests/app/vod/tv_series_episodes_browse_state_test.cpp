@@ -24,8 +24,8 @@ Inputs orbitInputs(std::int64_t startEpisode = 101, std::int64_t startSeason = 1
   Inputs inputs;
   inputs.info = info;
   inputs.seriesId = 7;
-  inputs.plan.startSeason = startSeason;
-  inputs.plan.startEpisodeId = startEpisode;
+  inputs.plan.seasonNumber = startSeason;
+  inputs.plan.episodeId = startEpisode;
   inputs.progress = std::make_shared<const EpisodeProgressMap>();
   inputs.seasons = std::make_shared<const std::vector<data::SeriesSeason>>(info->seasons);
   return inputs;
@@ -71,10 +71,11 @@ TEST(TvSeriesEpisodesBrowseState, EachLayoutScrollsByItsRule) {
     std::optional<EpisodeScrollRequest> expected;
   };
   const std::vector<Case> cases{
-      // studio: i = 10, three columns from 1080 wide (row 3), else two (row 5); a jump
-      {SeriesBrowseLayout::studio, 111, {true, 5000, 1920}, EpisodeScrollRequest{264, false, 0}},
-      {SeriesBrowseLayout::studio, 111, {true, 5000, 1080}, EpisodeScrollRequest{264, false, 0}},
-      {SeriesBrowseLayout::studio, 111, {true, 5000, 1000}, EpisodeScrollRequest{440, false, 0}},
+      // studio: i = 10, three columns from 1080 wide (row 3), else two (row 5), rows 92 apart;
+      // a jump
+      {SeriesBrowseLayout::studio, 111, {true, 5000, 1920}, EpisodeScrollRequest{276, false, 0}},
+      {SeriesBrowseLayout::studio, 111, {true, 5000, 1080}, EpisodeScrollRequest{276, false, 0}},
+      {SeriesBrowseLayout::studio, 111, {true, 5000, 1000}, EpisodeScrollRequest{460, false, 0}},
       {SeriesBrowseLayout::studio, 111, {true, 300, 1000}, EpisodeScrollRequest{300, false, 0}},
       {SeriesBrowseLayout::studio, 101, {true, 5000, 1920}, EpisodeScrollRequest{0, false, 0}},
       {SeriesBrowseLayout::studio, 111, {false, 5000, 1920}, std::nullopt},  // not laid out
@@ -166,7 +167,7 @@ TEST(TvSeriesEpisodesBrowseState, ALongSeriesOpensAtOnce) {
   EXPECT_EQ(state.episodeNodes().size(), 1000U);
   EXPECT_EQ(state.indexInOrdered(1000 + 100), 999);
   EXPECT_EQ(state.scrollEpisodeIntoView(1100, {true, 1e6, 1920}),
-            (EpisodeScrollRequest{333 * 88.0, false, 0}));
+            (EpisodeScrollRequest{333 * 92.0, false, 0}));
 }
 
 TEST(SeriesDetailOpening, PicksTheStartSeason) {
@@ -190,11 +191,11 @@ TEST(SeriesDetailOpening, PicksTheStartSeason) {
         << "asked " << c.asked.value_or(-1) << " of " << c.counts.size() << " seasons";
   }
   const auto plan = SeriesDetailOpening::seasonPlan(seriesWith({0, 4}), 9, 1);
-  EXPECT_EQ(plan.startSeason, 2);
-  EXPECT_EQ(plan.startEpisodeId, 201);
-  ASSERT_TRUE(plan.startEpisode);
-  EXPECT_EQ(plan.startEpisode->seriesId, 9);
-  EXPECT_EQ(SeriesDetailOpening::seasonPlan(seriesWith({}), 9, 1).startEpisodeId, 0);
+  EXPECT_EQ(plan.seasonNumber, 2);
+  EXPECT_EQ(plan.episodeId, 201);
+  ASSERT_TRUE(plan.episode);
+  EXPECT_EQ(plan.episode->seriesId, 9);
+  EXPECT_EQ(SeriesDetailOpening::seasonPlan(seriesWith({}), 9, 1).episodeId, 0);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvio::support::state {
+class ProviderContainer;
+}
+
+namespace tarvio::shot {
+
+// `--scene series-detail`: the page of the first category's first series over the signed-in
+// program, opened from the series catalogue with its listed record, with the second episode of
+// its first season under way (so the continue banner shows). False with the reason when the
+// series is not there.
+bool openSeriesDetail(support::state::ProviderContainer& container, QString* error);
+
+}  // namespace tarvio::shot
