@@ -31,6 +31,7 @@
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
+#include "support/log_capture.h"
 #include "ui/keys/player_back_guard.h"
 #include "vod_screen_session.h"
 
@@ -790,6 +791,40 @@ TEST_F(VodPlayerScreenTest, AnotherMovieOfTheListPassesTheParentalGateAndARefusa
   screen->selectListItem(2);
   waitUntil([&] { return players.opened.size() == 2 && screen->ready(); }, 5s);
   EXPECT_EQ(stored()->stream.streamId, movie(2).streamId);
+}
+
+TEST_F(VodPlayerScreenTest, NoTextShownOrLoggedCarriesTheAccountsUserNameOrPassword) {
+  const std::string user = panel::test::kUser;
+  const std::string password = panel::test::kPassword;
+  const std::string address =
+      "http://" + user + ":" + password + "@127.0.0.1/movie/" + user + "/" + password + "/1.mkv";
+  struct Case {
+    const char* name;
+    bool fails;
+  };
+  for (const Case row : {Case{"playing", false}, Case{"failed", true}}) {
+    SCOPED_TRACE(row.name);
+    screen.reset();
+    timeline.settle();
+    offlinePath.reset();
+    script.errorText.reset();
+    if (row.fails) script.errorText = QString::fromStdString("open failed: " + address);
+    data::VodStream stream = movie();
+    stream.name = "Film " + user + " " + password + " " + address;
+    storeMovie(stream);
+    tarvio::test::LogCapture log;
+    open();
+    waitUntil([&] { return row.fails ? !screen->errorText().isEmpty() : screen->ready(); }, 10s);
+    const QStringList shown{screen->title(), screen->errorText(), screen->controls()->infoText(),
+                            log.text()};
+    for (const QString& text : shown) {
+      EXPECT_FALSE(text.contains(QString::fromStdString(password))) << qPrintable(text);
+      EXPECT_FALSE(text.contains(QString::fromStdString(" " + user + " "))) << qPrintable(text);
+      EXPECT_FALSE(text.contains(QString::fromStdString("/" + user + "/"))) << qPrintable(text);
+    }
+    EXPECT_TRUE(screen->title().startsWith(QStringLiteral("Film ***")));
+    EXPECT_EQ(screen->errorText().isEmpty(), !row.fails);
+  }
 }
 
 }  // namespace
