@@ -84,16 +84,7 @@ class VodPlayerScreenPixels : public ::testing::Test {
     request.nextEpisode = episodes[1];
     frame::setEpisodePlaybackSession(*container, episodes[0],
                                      frame::seriesEpisodeToVodStream(episodes[0]), request);
-    engine = test::makeQmlEngine();
-    QQmlComponent component(engine.get(),
-                            QUrl(QStringLiteral("qrc:/Tarvio/Vod/VodPlayerScreen.qml")));
-    ASSERT_FALSE(component.isError()) << qPrintable(component.errorString());
-    root.reset(qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties(frame::test::servicesOf(*scope))));
-    ASSERT_TRUE(root);
-    root->setParentItem(window->contentItem());
-    root->setSize(window->size());
-    root->forceActiveFocus();
+    load();
   }
 
   // The panel's first movie, at its movie address.
