@@ -5,7 +5,7 @@ import Tarvio.Ui
 
 // The bar at the foot of the movie player: the seek slider in its focus holder, then -10s,
 // play/pause, +10s, the next episode, the information text and the speed. Every value comes
-// from the bar's state.
+// from the bar's state; the arrows that seek are the screen's, whichever control has focus.
 Rectangle {
     id: root
     property VodControlsState bar
@@ -39,9 +39,6 @@ Rectangle {
                 subtleRing: true
                 subtleRadius: 6
                 KeyNavigation.down: playButton
-                Keys.onPressed: (event) => {
-                    if (root.bar && root.bar.seekBarKey(event.key, event.modifiers, event.isAutoRepeat)) event.accepted = true
-                }
                 onPressed: if (root.bar) root.bar.togglePlayPause()
 
                 Slider {
@@ -122,7 +119,7 @@ Rectangle {
                         subtleRing: true
                         subtleRadius: 8
                         KeyNavigation.up: seekHolder
-                        KeyNavigation.right: nextButton.visible ? nextButton : speedButton
+                        KeyNavigation.tab: nextButton.visible ? nextButton : speedButton
                         onPressed: if (root.bar) root.bar.togglePlayPause()
                         TvLineIcon {
                             anchors.centerIn: parent
@@ -160,8 +157,7 @@ Rectangle {
                         subtleRing: true
                         subtleRadius: 8
                         KeyNavigation.up: seekHolder
-                        KeyNavigation.left: playButton
-                        KeyNavigation.right: speedButton
+                        KeyNavigation.tab: speedButton
                         onPressed: if (root.bar) root.bar.nextEpisode()
                         Text {
                             id: nextText
@@ -198,7 +194,6 @@ Rectangle {
                     subtleRing: true
                     subtleRadius: 8
                     KeyNavigation.up: seekHolder
-                    KeyNavigation.left: nextButton.visible ? nextButton : playButton
                     onPressed: if (root.bar) root.bar.changeSpeed()
                     Text {
                         id: speedText

@@ -1,6 +1,9 @@
 #include "vod/vod_player_screen_view_model.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <QCoro/QCoroTask>
@@ -10,17 +13,22 @@
 #include "catalogue/intro_catalog_repository.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
+#include "data/errors/user_facing_error.h"
 #include "data/options/overlay_timeout.h"
 #include "frame/backend/iptv_backend_providers.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
 #include "frame/common/service_providers.h"
+#include "frame/device/screen_brightness_control.h"
+#include "frame/parental/request_adult_access.h"
 #include "frame/playback/offline_play_path_slot.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/settings/settings_providers.h"
 #include "live/catchup_controls_bar.h"
+#include "live/player_options_menu.h"
+#include "live/player_options_sheet.h"
 #include "playback/app_video_controller.h"
 #include "playback/controllers/controller_steps.h"
 #include "playback/controllers/stop_in_flight.h"
@@ -30,11 +38,13 @@
 #include "playback/surfaces/app_video_surface_source.h"
 #include "playback/surfaces/player_stats_monitor.h"
 #include "playback/vod_playback_prefetch_service.h"
+#include "support/log/redact.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 #include "ui/keys/fire_tv_keys.h"
 #include "ui/keys/player_back_guard.h"
 #include "ui/keys/tv_key.h"
+#include "vod/vod_player_sheets.h"
 
 namespace tarvio::vod {
 
@@ -78,9 +88,6 @@ std::function<VodPlayerScreenViewModel::Options()>& optionsForTesting() {
   return make;
 }
 
-// The speeds the speed button cycles through.
-constexpr double kSpeeds[] = {0.5, 1.0, 1.25, 1.5, 2.0};
-
 }  // namespace
 
 void VodPlayerScreenViewModel::setOptionsForTesting(std::function<Options()> make) {
@@ -116,6 +123,7 @@ void VodPlayerScreenViewModel::servicesArrived(support::state::ProviderContainer
 }
 
 void VodPlayerScreenViewModel::guardPops() {
+  if (m_gestures) m_gestures->setControl(m_container->read(frame::screenBrightnessProvider));
   m_router = m_container->read(frame::appRouterProvider);
   if (m_router) m_popGuard = m_router->setPopGuard([this] { back(); });
 }
@@ -139,16 +147,23 @@ void VodPlayerScreenViewModel::attach() {
   }
   m_controls = std::make_unique<VodControls>(VodControls::Actions{
       .seekTo = [this](Duration target) { runDetached(seekToPosition(target)); },
-      .seekRelative = [this](int seconds) { runDetached(seekBy(seconds)); },
+      .seekRelative = [this](int seconds) { runDetached(seekRelative(seconds)); },
       .togglePlayPause = [this] { runDetached(togglePlayPause()); },
-      .changeSpeed = [this] { runDetached(cycleSpeed()); },
+      .changeSpeed = [this] { cycleSpeedNow(); },
       .nextEpisode = [this] { playNext(); },
   });
+  m_keys = std::make_unique<ui::KeyPhaseTracker>(
+      [this](const ui::KeyStroke& stroke) { return handleStroke(stroke); }, *m_runtime.clock,
+      [this](std::chrono::milliseconds after, std::function<void()> action) {
+        m_keyReleaseTimer = startTimer(after, std::move(action));
+      });
   m_landscapePanel =
       std::make_unique<MobileLandscapeBrowsePanel>(MobileLandscapeBrowsePanel::Actions{
           .select = [this](int index) { selectListItem(index); },
           .close = [this] { closeLandscapeBrowse(); },
       });
+  m_gestures = std::make_unique<live::MobileFullscreenGestureLayer>(nullptr, m_timers);
+  m_gestures->setOnTap([this] { revealOverlay(); });
   // Whenever every other player is stopped, this one stops at once; a stop already running (a
   // screen's end) is waited for instead.
   std::shared_ptr<VodStopState> stop = vodStop();
@@ -164,6 +179,8 @@ void VodPlayerScreenViewModel::attach() {
 
 VodPlayerScreenViewModel::~VodPlayerScreenViewModel() {
   m_alive.end();
+  m_keyReleaseTimer.reset();
+  m_keys.reset();
   m_popGuard.reset();
   m_autoNextTimer.reset();
   m_overlayTimer.reset();
@@ -186,6 +203,7 @@ std::shared_ptr<VodPlayerController> VodPlayerScreenViewModel::detachController(
 void VodPlayerScreenViewModel::rebuild() {
   if (gone()) return;
   syncControls();
+  if (m_gestures) m_gestures->setEnabled(touchLayerEnabled());
   emit changed();
 }
 
@@ -385,13 +403,24 @@ void VodPlayerScreenViewModel::syncControls() {
                        .arg(static_cast<int>(size.height));
     }
   }
-  m_controls->setInputs(m_controller, s && s->nextEpisode.has_value(), audio, resolution);
-  if (m_landscapePanel && s) {
+  m_controls->setInputs(m_controller, s && s->nextEpisode.has_value(), withoutCredentials(audio),
+                        withoutCredentials(resolution));
+  if (s) {
     std::vector<QString> labels;
     for (const data::VodStream& item : s->browsePlaylist)
-      labels.push_back(QString::fromStdString(item.name));
-    m_landscapePanel->setInputs(QString::fromStdString(s->browseListTitle.value_or(std::string{})),
-                                std::move(labels), s->browsePlaylistIndex);
+      labels.push_back(withoutCredentials(QString::fromStdString(item.name)));
+    if (m_landscapePanel) {
+      m_landscapePanel->setInputs(
+          QString::fromStdString(s->browseListTitle.value_or(std::string{})), labels,
+          s->browsePlaylistIndex);
+    }
+    if (m_quickListPanel) {
+      // Plain rows: no channels, no guide, no category.
+      live::PlayerQuickListOverlay::Inputs inputs;
+      inputs.itemLabels = std::move(labels);
+      inputs.currentIndex = s->browsePlaylistIndex;
+      m_quickListPanel->setInputs(std::move(inputs));
+    }
   }
 }
 
@@ -420,23 +449,80 @@ void VodPlayerScreenViewModel::hideOverlay() {
 }
 
 void VodPlayerScreenViewModel::focusPlayerControlsSoon() {
+  // A control that has the focus keeps it: a seek from the top row stays there.
   afterFrame([this] {
-    if (m_overlayVisible && !m_countdownActive) emit focusControlsRequested();
+    if (m_overlayVisible && !m_countdownActive && !m_controlsHaveFocus) {
+      emit focusControlsRequested();
+    }
   });
 }
 
 // Back and exit --------------------------------------------------------------------------------
 
 bool VodPlayerScreenViewModel::handleKey(int key, int modifiers) {
-  const std::optional<ui::TvKey> tvKey =
-      ui::tvKeyOf(key, Qt::KeyboardModifiers(static_cast<Qt::KeyboardModifiers::Int>(modifiers)));
-  if (tvKey && ui::FireTvKeys::isBack(*tvKey)) {
+  // A press with no release of its own (a click's key, a test's single event).
+  ui::KeyStroke stroke;
+  stroke.key = key;
+  stroke.modifiers = Qt::KeyboardModifiers(static_cast<Qt::KeyboardModifiers::Int>(modifiers));
+  stroke.atMs = m_runtime.nowMs();
+  return handleStroke(stroke);
+}
+
+bool VodPlayerScreenViewModel::keyEvent(bool press, int key, int modifiers, bool autoRepeat) {
+  if (!m_keys) return false;
+  return m_keys->feed(press ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                      Qt::KeyboardModifiers(static_cast<Qt::KeyboardModifiers::Int>(modifiers)),
+                      autoRepeat);
+}
+
+bool VodPlayerScreenViewModel::handleStroke(const ui::KeyStroke& stroke) {
+  using ui::FireTvKeys;
+  if (gone()) return false;
+  // 1: the quick list takes every key itself.
+  if (m_quickListOpen) return false;
+  const std::optional<ui::TvKey> key = ui::tvKeyOf(stroke.key, stroke.modifiers);
+  // 2, 3
+  if (stroke.phase == ui::KeyPhase::release) {
+    if (!key || !FireTvKeys::isOkSelect(*key)) return false;
+    // The focused control acted on the press.
+    if ((m_overlayVisible && m_controlsHaveFocus) || m_countdownActive) return false;
+    if (m_starting || stroke.atMs - m_openedAtMs < kOkGuard.count()) return true;
+    if (m_overlayVisible) {
+      hideOverlay();
+    } else {
+      revealOverlay();
+    }
+    return true;
+  }
+  if (!key) return false;
+  const bool repeat = stroke.phase == ui::KeyPhase::repeat;
+  // 4
+  if (FireTvKeys::isBack(*key)) {
     back();
     return true;
   }
-  // OK before the first start has ended does nothing.
-  if (m_starting && tvKey && ui::FireTvKeys::isOkSelect(*tvKey)) return true;
-  revealOverlay();
+  if (FireTvKeys::isMenu(*key)) {
+    showPlayerOptions();
+    return true;
+  }
+  if (FireTvKeys::isMediaPlayPause(*key)) {
+    runDetached(togglePlayPause());
+    return true;
+  }
+  const bool arrow = *key == ui::TvKey::arrowLeft || *key == ui::TvKey::arrowRight;
+  if (FireTvKeys::isRewind(*key) || FireTvKeys::isFastForward(*key)) {
+    // The prompt's arrows move focus between its two buttons.
+    if (m_countdownActive && arrow) return false;
+    const int step = repeat ? 60 : 10;
+    runDetached(seekRelative(FireTvKeys::isRewind(*key) ? -step : step));
+    return true;
+  }
+  if (m_overlayVisible) return false;
+  if (*key == ui::TvKey::arrowUp || *key == ui::TvKey::arrowDown) {
+    revealOverlay();
+    return true;
+  }
+  // OK with the overlay hidden waits for its release.
   return false;
 }
 
@@ -492,13 +578,45 @@ void VodPlayerScreenViewModel::cancelAutoNext() {
 void VodPlayerScreenViewModel::closeQuickList() {
   if (!m_quickListOpen) return;
   m_quickListOpen = false;
+  dropQuickListPanel();
   revealOverlay();
 }
 
+void VodPlayerScreenViewModel::dropQuickListPanel() {
+  // Later: the panel may be the one calling.
+  if (m_quickListPanel) m_quickListPanel->deleteLater();
+  m_quickListPanel = nullptr;
+}
+
 void VodPlayerScreenViewModel::openLandscapeBrowse() {
-  const std::optional<frame::VodPlaybackSession> s = session();
-  if (!s || s->browsePlaylist.size() < 2 || m_landscapeBrowseOpen || m_quickListOpen) return;
+  if (playlistSize() < 2 || gone()) return;
+  m_overlayTimer.reset();
   m_landscapeBrowseOpen = true;
+  m_quickListOpen = false;
+  m_overlayVisible = false;
+  rebuild();
+}
+
+void VodPlayerScreenViewModel::openQuickList() {
+  if (playlistSize() < 1 || gone()) return;
+  m_overlayTimer.reset();
+  dropQuickListPanel();
+  live::PlayerQuickListOverlay::Options options;
+  const support::LifeToken::Watch alive = m_alive.watch();
+  options.onSelected = [this, alive](int index) {
+    if (alive.alive()) selectListItem(index);
+  };
+  options.onClose = [this, alive] {
+    if (alive.alive()) closeQuickList();
+  };
+  options.onCategoryBarPressed = [] {};
+  options.onCategoryChosen = [](const data::LiveCategory&) {};
+  options.onCategoryPickerClose = [] {};
+  options.afterFrame = [this](std::function<void()> action) { afterFrame(std::move(action)); };
+  m_quickListPanel = new live::PlayerQuickListOverlay(std::move(options), this);
+  m_quickListOpen = true;
+  m_landscapeBrowseOpen = false;
+  m_overlayVisible = true;
   rebuild();
 }
 
@@ -589,17 +707,24 @@ QCoro::Task<void> VodPlayerScreenViewModel::playPreviousEpisode() {
   const std::optional<frame::VodPlaybackSession> s = session();
   if (!s || !s->episode || gone()) co_return;
   support::state::ProviderContainer& c = *m_container;
+  cancelAutoNext();
   const data::SeriesEpisode episode = *s->episode;
   std::optional<data::SeriesEpisode> previous;
+  std::optional<data::SeriesEpisode> next;
   try {
     const data::SeriesInfoResponse info =
         co_await c.future(frame::seriesInfoProvider(episode.seriesId));
     previous = info.previousEpisodeBefore(episode);
+    if (previous) next = info.nextEpisodeAfter(*previous);
   } catch (...) {
     previous.reset();
+    next.reset();
   }
-  if (!alive.alive() || !previous) co_return;
-  cancelAutoNext();
+  if (!alive.alive()) co_return;
+  if (!previous) {
+    co_await playPreviousInBrowse();
+    co_return;
+  }
   const data::VodStream stream = frame::seriesEpisodeToVodStream(*previous);
   int index = s->browsePlaylistIndex;
   const auto found =
@@ -607,7 +732,7 @@ QCoro::Task<void> VodPlayerScreenViewModel::playPreviousEpisode() {
                    [&](const data::VodStream& item) { return item.streamId == previous->id; });
   if (found != s->browsePlaylist.end()) index = static_cast<int>(found - s->browsePlaylist.begin());
   frame::EpisodePlaybackRequest request;
-  request.nextEpisode = episode;
+  request.nextEpisode = next;
   request.browsePlaylist = s->browsePlaylist;
   request.browsePlaylistIndex = index;
   request.browseListTitle = s->browseListTitle;
@@ -615,9 +740,69 @@ QCoro::Task<void> VodPlayerScreenViewModel::playPreviousEpisode() {
   co_await restartVodPlaybackAfterSessionChange();
 }
 
-bool VodPlayerScreenViewModel::hasPreviousItem() const {
+QCoro::Task<void> VodPlayerScreenViewModel::playNextItem() {
+  const std::optional<frame::VodPlaybackSession> s = session();
+  if (!s) co_return;
+  if (s->episode && s->nextEpisode) {
+    co_await playNextEpisode();
+  } else {
+    co_await playNextInBrowse();
+  }
+}
+
+QCoro::Task<void> VodPlayerScreenViewModel::playNextInBrowse() {
+  const std::optional<frame::VodPlaybackSession> s = session();
+  if (!s) co_return;
+  const int next = s->browsePlaylistIndex + 1;
+  if (next >= 0 && next < static_cast<int>(s->browsePlaylist.size())) {
+    co_await onQuickListSelected(next);
+  }
+}
+
+QCoro::Task<void> VodPlayerScreenViewModel::playPreviousItem() {
+  const std::optional<frame::VodPlaybackSession> s = session();
+  if (!s || !s->episode || (s->browsePlaylistIndex > 0 && s->browsePlaylist.size() > 1)) {
+    co_await playPreviousInBrowse();
+  } else {
+    co_await playPreviousEpisode();
+  }
+}
+
+QCoro::Task<void> VodPlayerScreenViewModel::playPreviousInBrowse() {
+  const std::optional<frame::VodPlaybackSession> s = session();
+  if (!s || s->browsePlaylistIndex <= 0 || s->browsePlaylist.size() <= 1) co_return;
+  co_await onQuickListSelected(s->browsePlaylistIndex - 1);
+}
+
+void VodPlayerScreenViewModel::playNextItemNow() { runDetached(playNextItem()); }
+
+void VodPlayerScreenViewModel::playPreviousItemNow() { runDetached(playPreviousItem()); }
+
+bool VodPlayerScreenViewModel::hasPreviousItem() const { return canPlayPreviousItem(); }
+
+bool VodPlayerScreenViewModel::canPlayPreviousItem() const {
+  const std::optional<frame::VodPlaybackSession> s = session();
+  if (!s) return false;
+  if (s->episode) return true;
+  return s->browsePlaylist.size() >= 2 && s->browsePlaylistIndex >= 1;
+}
+
+bool VodPlayerScreenViewModel::canPlayNextItem() const {
+  const std::optional<frame::VodPlaybackSession> s = session();
+  if (!s) return false;
+  if (s->nextEpisode) return true;
+  return s->browsePlaylist.size() > 1 &&
+         s->browsePlaylistIndex + 1 < static_cast<int>(s->browsePlaylist.size());
+}
+
+bool VodPlayerScreenViewModel::episodeSession() const {
   const std::optional<frame::VodPlaybackSession> s = session();
   return s && s->episode.has_value();
+}
+
+int VodPlayerScreenViewModel::playlistSize() const {
+  const std::optional<frame::VodPlaybackSession> s = session();
+  return s ? static_cast<int>(s->browsePlaylist.size()) : 0;
 }
 
 QCoro::Task<void> VodPlayerScreenViewModel::restartVodPlaybackAfterSessionChange() {
@@ -642,20 +827,32 @@ void VodPlayerScreenViewModel::selectListItem(int index) {
 }
 
 QCoro::Task<void> VodPlayerScreenViewModel::onQuickListSelected(int index) {
-  closeQuickList();
-  closeLandscapeBrowse();
+  const support::LifeToken::Watch alive = m_alive.watch();
   const std::optional<frame::VodPlaybackSession> s = session();
-  if (!s || index < 0 || index >= static_cast<int>(s->browsePlaylist.size()) ||
-      index == s->browsePlaylistIndex) {
+  if (!s || !m_container || index < 0 || index >= static_cast<int>(s->browsePlaylist.size())) {
     co_return;
   }
+  const data::VodStream chosen = s->browsePlaylist[static_cast<std::size_t>(index)];
+  // 1
+  closeQuickList();
+  closeLandscapeBrowse();
+  if (chosen.streamId == s->stream.streamId) co_return;
+  // The one door to another title inside the player: a restricted one is asked for like
+  // anywhere else. The play list of an episode is its series, which its page asked for.
+  if (!s->episode) {
+    const std::string label = "vod_play:" + std::to_string(chosen.streamId);
+    const bool allowed = co_await frame::requestAdultAccess(*m_container, label, chosen.isAdult,
+                                                            chosen.categoryName, this);
+    if (!alive.alive() || !allowed) co_return;
+  }
   cancelAutoNext();
+  // 2
   frame::VodPlaybackRequest request;
   request.browsePlaylist = s->browsePlaylist;
   request.browsePlaylistIndex = index;
   request.browseListTitle = s->browseListTitle;
-  frame::setVodPlaybackSession(*m_container, s->browsePlaylist[static_cast<std::size_t>(index)],
-                               std::move(request));
+  frame::setVodPlaybackSession(*m_container, chosen, std::move(request));
+  // 3, 4
   co_await restartVodPlaybackAfterSessionChange();
 }
 
@@ -686,11 +883,15 @@ QCoro::Task<void> VodPlayerScreenViewModel::loadIntroWindow(data::SeriesEpisode 
 
 // Playback actions -----------------------------------------------------------------------------
 
-QCoro::Task<void> VodPlayerScreenViewModel::seekBy(int seconds) {
-  if (!m_controller) co_return;
+QCoro::Task<void> VodPlayerScreenViewModel::seekRelative(int seconds) {
+  std::shared_ptr<VodPlayerController> controller = m_controller;
+  if (!controller) co_return;
+  // No upper bound: the player takes a target past the end as it is.
   const Duration target =
-      std::max(Duration{0}, m_controller->position() + std::chrono::seconds(seconds));
-  co_await seekToPosition(target);
+      std::max(Duration{0}, controller->position() + std::chrono::seconds(seconds));
+  runDetached(ignoringFailure(controller->seekTo(target)));
+  rebuild();
+  revealOverlay();
 }
 
 QCoro::Task<void> VodPlayerScreenViewModel::seekToPosition(Duration target) {
@@ -708,13 +909,165 @@ QCoro::Task<void> VodPlayerScreenViewModel::togglePlayPause() {
 }
 
 QCoro::Task<void> VodPlayerScreenViewModel::cycleSpeed() {
+  const support::LifeToken::Watch alive = m_alive.watch();
   std::shared_ptr<VodPlayerController> controller = m_controller;
-  if (!controller) co_return;
+  if (!controller || !m_container) co_return;
+  support::state::ProviderContainer& c = *m_container;
   const double speed = controller->playbackSpeed();
-  const auto at = std::find_if(std::begin(kSpeeds), std::end(kSpeeds),
-                               [speed](double s) { return s > speed + 1e-6; });
-  const double next = at == std::end(kSpeeds) ? kSpeeds[0] : *at;
+  // Exact: a speed not in the list starts the cycle again.
+  const auto at = std::find(std::begin(kSpeeds), std::end(kSpeeds), speed);
+  const double next =
+      at == std::end(kSpeeds) || at + 1 == std::end(kSpeeds) ? kSpeeds[0] : *(at + 1);
   co_await ignoringFailure(controller->setPlaybackSpeed(next));
+  if (!alive.alive()) co_return;
+  // The account's default for the next title; signed out it is this playback's only.
+  if (c.read(frame::authProvider).session) {
+    data::TvExperienceSettings settings = c.read(frame::tvSettingsProvider).settings;
+    settings.playbackSpeed = next;
+    try {
+      co_await c.notifier(frame::tvSettingsProvider).update(settings);
+    } catch (...) {
+    }
+    if (!alive.alive()) co_return;
+  }
+  rebuild();
+}
+
+void VodPlayerScreenViewModel::cycleSpeedNow() { runDetached(cycleSpeed()); }
+
+QCoro::Task<void> VodPlayerScreenViewModel::skipIntro() {
+  const support::LifeToken::Watch alive = m_alive.watch();
+  if (!m_introWindow) co_return;
+  const Duration end = std::chrono::seconds(m_introWindow->introEndSec);
+  if (std::shared_ptr<VodPlayerController> controller = m_controller) {
+    co_await ignoringFailure(controller->seekTo(end));
+    if (!alive.alive()) co_return;
+  }
+  m_introSkipped = true;
+  rebuild();
+  revealOverlay();
+}
+
+QCoro::Task<void> VodPlayerScreenViewModel::skipCredits() { co_await playNextEpisode(); }
+
+void VodPlayerScreenViewModel::skipIntroNow() { runDetached(skipIntro()); }
+
+void VodPlayerScreenViewModel::skipCreditsNow() { runDetached(skipCredits()); }
+
+bool VodPlayerScreenViewModel::skipIntroShown() const {
+  const std::optional<frame::VodPlaybackSession> s = session();
+  if (!m_controller || m_introSkipped || !m_introWindow || !s || !s->episode) return false;
+  const double seconds = static_cast<double>(m_controller->position().count()) / 1000.0;
+  return m_introWindow->containsPosition(seconds);
+}
+
+QString VodPlayerScreenViewModel::speedLabel() const {
+  return VodControls::speedLabel(m_controller ? m_controller->playbackSpeed() : 1.0);
+}
+
+// The options panel ------------------------------------------------------------------------------
+
+live::PlayerMenuContext VodPlayerScreenViewModel::menuContext() const {
+  return {m_container, m_sheets.get(), m_snack.get(), m_viewWidth, m_viewHeight};
+}
+
+std::vector<live::PlayerOptionItem> VodPlayerScreenViewModel::playerOptionItems() {
+  std::vector<live::PlayerOptionItem> items;
+  items.push_back({QStringLiteral("Lista conținut (OK)"), QStringLiteral("\u2630"), {}, [this] {
+                     openQuickList();
+                   }});
+  const live::PlayerMenuContext context = menuContext();
+  std::shared_ptr<playback::AppVideoController> player =
+      m_controller ? m_controller->player() : nullptr;
+  items.push_back({QStringLiteral("Subtitles"), QStringLiteral("\u25ad"),
+                   QStringLiteral("Activare / limbă subtitrări"), [context, player] {
+                     live::PlayerOptionsMenu::showSubtitleTracks(context, player);
+                   }});
+  items.push_back({QStringLiteral("Viteză redare (") + speedLabel() + QLatin1Char(')'),
+                   QStringLiteral("\u23e9"),
+                   {},
+                   [this] { cycleSpeedNow(); }});
+  items.push_back({m_audioOnly ? QStringLiteral("Afișare video") : QStringLiteral("Doar audio"),
+                   m_audioOnly ? QStringLiteral("\u25b6") : QStringLiteral("\u266b"),
+                   {},
+                   [this] { toggleAudioOnly(); }});
+  return items;
+}
+
+void VodPlayerScreenViewModel::showAudioTracks() {
+  if (!m_controller) return;
+  VodPlayerSheets sheets(menuContext(), m_controller->player());
+  m_controller->showAudioTracksInfo(sheets);
+}
+
+void VodPlayerScreenViewModel::showSubtitleTracks() {
+  if (!m_controller) return;
+  VodPlayerSheets sheets(menuContext(), m_controller->player());
+  m_controller->showSubtitleTracksInfo(sheets);
+}
+
+void VodPlayerScreenViewModel::showPlayerOptions() {
+  if (!m_controller || gone() || m_optionsOpen) return;
+  runDetached(showPlayerOptionsPanel());
+}
+
+QCoro::Task<void> VodPlayerScreenViewModel::showPlayerOptionsPanel() {
+  const support::LifeToken::Watch alive = m_alive.watch();
+  m_optionsOpen = true;
+  std::vector<live::PlayerOptionItem> items = playerOptionItems();
+  const live::PlayerMenuContext context = menuContext();
+  co_await live::PlayerOptionsSheet::show(context, std::move(items));
+  if (!alive.alive()) co_return;
+  m_optionsOpen = false;
+  revealOverlay();
+}
+
+// Gestures and the layout ------------------------------------------------------------------------
+
+void VodPlayerScreenViewModel::swipeEnded(double velocity) {
+  if (!swipeEnabled() || std::abs(velocity) < kSwipeVelocity) return;
+  if (velocity >= 0) {
+    if (canPlayPreviousItem()) playPreviousItemNow();
+  } else if (canPlayNextItem()) {
+    playNextItemNow();
+  }
+}
+
+bool VodPlayerScreenViewModel::touchGesturesEnabled() const {
+  return m_container &&
+         m_container->read(frame::appPreferencesProvider).preferences.touchGesturesEnabled;
+}
+
+bool VodPlayerScreenViewModel::touchLayerEnabled() const {
+  return compact() && touchGesturesEnabled() && !m_overlayVisible && !m_quickListOpen &&
+         !m_landscapeBrowseOpen;
+}
+
+bool VodPlayerScreenViewModel::pullRevealEnabled() const {
+  return compact() && m_viewWidth > m_viewHeight && playlistSize() >= 2 && !m_quickListOpen &&
+         !m_landscapeBrowseOpen;
+}
+
+bool VodPlayerScreenViewModel::swipeEnabled() const {
+  return compact() && touchGesturesEnabled() && !m_quickListOpen && !m_landscapeBrowseOpen;
+}
+
+void VodPlayerScreenViewModel::setControlsHaveFocus(bool focused) {
+  if (m_controlsHaveFocus == focused) return;
+  m_controlsHaveFocus = focused;
+  rebuild();
+}
+
+void VodPlayerScreenViewModel::setViewWidth(double width) {
+  if (m_viewWidth == width) return;
+  m_viewWidth = width;
+  rebuild();
+}
+
+void VodPlayerScreenViewModel::setViewHeight(double height) {
+  if (m_viewHeight == height) return;
+  m_viewHeight = height;
+  rebuild();
 }
 
 void VodPlayerScreenViewModel::setAudioOnly(bool on) {
@@ -735,12 +1088,29 @@ bool VodPlayerScreenViewModel::loading() const { return m_controller && m_contro
 
 QString VodPlayerScreenViewModel::errorText() const {
   if (!m_controller || !m_controller->error()) return {};
-  return QString::fromStdString(*m_controller->error());
+  // Once more through the user's message: a stored text reads as the playback failure it is.
+  const std::runtime_error error(*m_controller->error());
+  return withoutCredentials(
+      QString::fromStdString(data::UserFacingError::message(error, "playback")));
 }
 
 QString VodPlayerScreenViewModel::title() const {
   const std::optional<frame::VodPlaybackSession> s = session();
-  return s ? QString::fromStdString(s->stream.name) : QString{};
+  if (!s || s->stream.name.empty()) return QStringLiteral("Film");
+  return withoutCredentials(QString::fromStdString(s->stream.name));
+}
+
+QString VodPlayerScreenViewModel::withoutCredentials(const QString& text) const {
+  QStringList secrets;
+  if (m_container) {
+    if (const std::shared_ptr<catalogue::VodRepository> movies =
+            m_container->read(frame::vodRepositoryProvider)) {
+      for (const std::string& secret : {movies->urls().username(), movies->urls().password()}) {
+        if (!secret.empty()) secrets.push_back(QString::fromStdString(secret));
+      }
+    }
+  }
+  return support::log::redact(text, secrets);
 }
 
 VodPlayerScreenViewModel::VideoLayer VodPlayerScreenViewModel::videoState() const {
@@ -756,10 +1126,9 @@ playback::VideoSurfaceSource* VodPlayerScreenViewModel::videoSource() const {
 
 bool VodPlayerScreenViewModel::nextEpisodeButtonShown() const {
   const std::optional<frame::VodPlaybackSession> s = session();
-  if (!s || !s->episode || !s->nextEpisode || !ready()) return false;
-  const auto value = m_controller->player()->value();
-  return value.duration.count() > 0 &&
-         value.duration.count() - value.position.count() <= kNextEpisodeButtonMs;
+  if (!m_controller || !s || !s->nextEpisode) return false;
+  const std::int64_t duration = m_controller->duration().count();
+  return duration > 0 && duration - m_controller->position().count() <= kNextEpisodeButtonMs;
 }
 
 }  // namespace tarvio::vod

@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,10 +19,17 @@
 #include "frame/common/scoped_view_model.h"
 #include "frame/playback/vod_playback_session.h"
 #include "live/live_frames.h"
+#include "live/mobile_fullscreen_gesture_layer.h"
+#include "live/player_menu_context.h"
+#include "live/player_option_item.h"
+#include "live/player_quick_list_overlay.h"
 #include "playback/controllers/controller_runtime.h"
 #include "playback/controllers/vod_player_controller.h"
 #include "playback/surfaces/video_surface_source.h"
 #include "support/coro/life_token.h"
+#include "ui/controls/snack_bar.h"
+#include "ui/controls/tv_sheet_host.h"
+#include "ui/keys/key_phase_tracker.h"
 #include "vod/mobile_landscape_browse_panel.h"
 #include "vod/vod_controls.h"
 
@@ -64,6 +72,30 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   // "Next Episode": at most two minutes left of an episode that has a next one.
   Q_PROPERTY(bool nextEpisodeButtonShown READ nextEpisodeButtonShown NOTIFY changed)
   Q_PROPERTY(bool hasPreviousItem READ hasPreviousItem NOTIFY changed)
+  // The top row's previous and next: in series order or in the play list.
+  Q_PROPERTY(bool canPlayPreviousItem READ canPlayPreviousItem NOTIFY changed)
+  Q_PROPERTY(bool canPlayNextItem READ canPlayNextItem NOTIFY changed)
+  Q_PROPERTY(bool episodeSession READ episodeSession NOTIFY changed)
+  // The controller's speed as "1.0x", "1.25x".
+  Q_PROPERTY(QString speedLabel READ speedLabel NOTIFY changed)
+  Q_PROPERTY(bool skipIntroShown READ skipIntroShown NOTIFY changed)
+  Q_PROPERTY(bool quickListOpen READ quickListOpen NOTIFY changed)
+  // The overlay's controls scope or one of its controls holds the focus (the view says so).
+  Q_PROPERTY(
+      bool controlsHaveFocus READ controlsHaveFocus WRITE setControlsHaveFocus NOTIFY changed)
+  // The view's size, for the compact layout and its gestures.
+  // One panel per opening: a closed panel's late focus claims die with it.
+  Q_PROPERTY(
+      tarvio::live::PlayerQuickListOverlay* quickListPanel READ quickListPanel NOTIFY changed)
+  Q_PROPERTY(tarvio::live::MobileFullscreenGestureLayer* gestureLayer READ gestureLayer CONSTANT)
+  Q_PROPERTY(tarvio::ui::TvSheetHost* sheetHost READ sheetHost CONSTANT)
+  Q_PROPERTY(tarvio::ui::SnackBar* snackBar READ snackBar CONSTANT)
+  Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY changed)
+  Q_PROPERTY(double viewHeight READ viewHeight WRITE setViewHeight NOTIFY changed)
+  Q_PROPERTY(bool compact READ compact NOTIFY changed)
+  Q_PROPERTY(bool touchLayerEnabled READ touchLayerEnabled NOTIFY changed)
+  Q_PROPERTY(bool pullRevealEnabled READ pullRevealEnabled NOTIFY changed)
+  Q_PROPERTY(bool swipeEnabled READ swipeEnabled NOTIFY changed)
   Q_PROPERTY(bool landscapeBrowseOpen READ landscapeBrowseOpen NOTIFY changed)
   Q_PROPERTY(tarvio::vod::VodControls* controls READ controls CONSTANT)
   Q_PROPERTY(tarvio::vod::MobileLandscapeBrowsePanel* landscapePanel READ landscapePanel CONSTANT)
@@ -89,6 +121,12 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   static constexpr int kCountdownStart = 10;
   static constexpr std::int64_t kAutoNextWindowMs = 15000;
   static constexpr std::int64_t kNextEpisodeButtonMs = 120000;
+  // OK released sooner after the screen opened is taken for the press that opened it.
+  static constexpr Duration kOkGuard{900};
+  static constexpr double kCompactWidth = 900;
+  static constexpr double kSwipeVelocity = 80;
+  // The speeds the speed button cycles through.
+  static constexpr double kSpeeds[] = {0.5, 1.0, 1.25, 1.5, 2.0};
 
   struct Options {
     // The controller's players, waits and clock; the screen's own timers run on the same waits
@@ -118,6 +156,10 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   // A key of the player (QKeyEvent key and modifiers): Back keys run the Back chain, the others
   // reveal the overlay. True when used.
   Q_INVOKABLE bool handleKey(int key, int modifiers);
+  // A key event of the screen's root or of the overlay's controls scope (QKeyEvent type, key,
+  // modifiers, auto-repeat): as press, repeat or release through the key layer. True when used.
+  Q_INVOKABLE bool keyEvent(bool press, int key, int modifiers, bool autoRepeat);
+  bool handleStroke(const ui::KeyStroke& stroke);
   // A click on the picture.
   Q_INVOKABLE void revealOverlay();
   Q_INVOKABLE void back();
@@ -128,11 +170,32 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void openLandscapeBrowse();
   Q_INVOKABLE void closeLandscapeBrowse();
   Q_INVOKABLE void selectListItem(int index);
+  Q_INVOKABLE void playNextItemNow();
+  Q_INVOKABLE void playPreviousItemNow();
+  Q_INVOKABLE void cycleSpeedNow();
+  Q_INVOKABLE void skipIntroNow();
+  Q_INVOKABLE void skipCreditsNow();
+  Q_INVOKABLE void toggleAudioOnly() { setAudioOnly(!m_audioOnly); }
+  Q_INVOKABLE void openQuickList();
+  Q_INVOKABLE void showPlayerOptions();
+  // The top row's "Audio" and "Subtitrări".
+  Q_INVOKABLE void showAudioTracks();
+  Q_INVOKABLE void showSubtitleTracks();
+  // The end of a horizontal drag, its velocity in logical pixels per second.
+  Q_INVOKABLE void swipeEnded(double velocity);
 
   QCoro::Task<void> handlePlayerBack();
   QCoro::Task<void> exitPlayback();
   QCoro::Task<void> playNextEpisode();
   QCoro::Task<void> playPreviousEpisode();
+  QCoro::Task<void> playNextItem();
+  QCoro::Task<void> playNextInBrowse();
+  QCoro::Task<void> playPreviousItem();
+  QCoro::Task<void> playPreviousInBrowse();
+  QCoro::Task<void> seekRelative(int seconds);
+  QCoro::Task<void> cycleSpeed();
+  QCoro::Task<void> skipIntro();
+  QCoro::Task<void> skipCredits();
   QCoro::Task<void> restartVodPlaybackAfterSessionChange();
   QCoro::Task<void> onQuickListSelected(int index);
   QCoro::Task<void> loadIntroWindow(data::SeriesEpisode episode);
@@ -158,9 +221,28 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   int countdownSeconds() const { return m_countdownSeconds; }
   bool nextEpisodeButtonShown() const;
   bool hasPreviousItem() const;
+  bool canPlayPreviousItem() const;
+  bool canPlayNextItem() const;
+  bool episodeSession() const;
+  QString speedLabel() const;
+  bool skipIntroShown() const;
   bool quickListOpen() const { return m_quickListOpen; }
-  // The quick list's place: opened by the list that comes with the live player's.
-  void setQuickListOpen(bool open) { m_quickListOpen = open; }
+  bool controlsHaveFocus() const { return m_controlsHaveFocus; }
+  void setControlsHaveFocus(bool focused);
+  double viewWidth() const { return m_viewWidth; }
+  void setViewWidth(double width);
+  double viewHeight() const { return m_viewHeight; }
+  void setViewHeight(double height);
+  bool compact() const { return m_viewWidth < kCompactWidth; }
+  live::PlayerQuickListOverlay* quickListPanel() const { return m_quickListPanel.data(); }
+  live::MobileFullscreenGestureLayer* gestureLayer() const { return m_gestures.get(); }
+  ui::TvSheetHost* sheetHost() const { return m_sheets.get(); }
+  ui::SnackBar* snackBar() const { return m_snack.get(); }
+  // The options panel's entries as it would open now.
+  std::vector<live::PlayerOptionItem> playerOptionItems();
+  bool touchLayerEnabled() const;
+  bool pullRevealEnabled() const;
+  bool swipeEnabled() const;
   bool landscapeBrowseOpen() const { return m_landscapeBrowseOpen; }
   bool exiting() const { return m_exiting; }
   const std::optional<data::IntroWindow>& introWindow() const { return m_introWindow; }
@@ -201,14 +283,19 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void refreshTick();
   void onCountdownTick();
   void popRoute();
+  void dropQuickListPanel();
   void refreshVideoSource();
   void syncControls();
   // Takes the controller and its monitor off the screen; the caller stops the controller.
   std::shared_ptr<playback::VodPlayerController> detachController();
-  QCoro::Task<void> seekBy(int seconds);
   QCoro::Task<void> seekToPosition(Duration target);
-  QCoro::Task<void> cycleSpeed();
   QCoro::Task<void> togglePlayPause();
+  bool touchGesturesEnabled() const;
+  live::PlayerMenuContext menuContext() const;
+  // A text of the stream shown or logged, without the account's user name and password.
+  QString withoutCredentials(const QString& text) const;
+  QCoro::Task<void> showPlayerOptionsPanel();
+  int playlistSize() const;
 
   support::state::ProviderContainer* m_container = nullptr;
   playback::ControllerRuntime m_runtime;
@@ -227,6 +314,8 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   int m_videoKey = 0;
   std::unique_ptr<VodControls> m_controls;
   std::unique_ptr<MobileLandscapeBrowsePanel> m_landscapePanel;
+  QPointer<live::PlayerQuickListOverlay> m_quickListPanel;
+  std::unique_ptr<live::MobileFullscreenGestureLayer> m_gestures;
 
   bool m_overlayVisible = true;
   bool m_audioOnly = false;
@@ -247,6 +336,14 @@ class VodPlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::optional<std::int64_t> m_lastAcceptedBackMs;
   bool m_routeIndicatorShown = false;
   int m_routeBadgeRequests = 0;
+  bool m_controlsHaveFocus = false;
+  double m_viewWidth = 1280;
+  double m_viewHeight = 720;
+  std::shared_ptr<void> m_keyReleaseTimer;
+  std::unique_ptr<ui::KeyPhaseTracker> m_keys;
+  std::unique_ptr<ui::TvSheetHost> m_sheets = std::make_unique<ui::TvSheetHost>();
+  std::unique_ptr<ui::SnackBar> m_snack = std::make_unique<ui::SnackBar>();
+  bool m_optionsOpen = false;
 };
 
 }  // namespace tarvio::vod

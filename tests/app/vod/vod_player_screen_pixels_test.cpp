@@ -13,6 +13,7 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/series_providers.h"
+#include "frame/catalogue/vod_providers.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
@@ -83,6 +84,23 @@ class VodPlayerScreenPixels : public ::testing::Test {
     request.nextEpisode = episodes[1];
     frame::setEpisodePlaybackSession(*container, episodes[0],
                                      frame::seriesEpisodeToVodStream(episodes[0]), request);
+    load();
+  }
+
+  // The panel's first movie, at its movie address.
+  data::VodStream openFirstMovie() {
+    const auto& m = fixture.panel.catalogue().movies().front();
+    data::VodStream stream;
+    stream.streamId = m.streamId;
+    stream.name = m.name;
+    stream.containerExtension = m.extension;
+    router->push("/vod-player");
+    frame::setVodPlaybackSession(*container, stream, frame::VodPlaybackRequest{});
+    load();
+    return stream;
+  }
+
+  void load() {
     engine = test::makeQmlEngine();
     QQmlComponent component(engine.get(),
                             QUrl(QStringLiteral("qrc:/Tarvio/Vod/VodPlayerScreen.qml")));
@@ -95,9 +113,13 @@ class VodPlayerScreenPixels : public ::testing::Test {
     root->forceActiveFocus();
   }
 
+  QColor pixelAt(int x, int y) { return window->grabWindow().pixelColor(x, y); }
+
+  // Left of the centre: the next-episode prompt takes the centre while it counts down.
+  QColor pictureColour() { return pixelAt(window->width() / 4, window->height() / 2); }
+
   bool waitForCentre(QColor colour) {
-    return test::waitUntil([&] { return test::nearColour(test::centreColour(*window), colour); },
-                           kWaitMs);
+    return test::waitUntil([&] { return test::nearColour(pictureColour(), colour); }, kWaitMs);
   }
 
   frame::test::FrameFixture fixture;
@@ -116,8 +138,8 @@ TEST_F(VodPlayerScreenPixels, TheCountdownSwitchesFromTheFirstEpisodesColourToTh
   openFirstEpisode(8);
   const QColor first = test::solidColourOf(episodes[0].id);
   const QColor second = test::solidColourOf(episodes[1].id);
-  ASSERT_TRUE(waitForCentre(first)) << test::centreColour(*window).name().toStdString();
-  EXPECT_TRUE(waitForCentre(second)) << test::centreColour(*window).name().toStdString();
+  ASSERT_TRUE(waitForCentre(first)) << pictureColour().name().toStdString();
+  EXPECT_TRUE(waitForCentre(second)) << pictureColour().name().toStdString();
   const std::string firstLabel = "series " + std::to_string(episodes[0].id);
   const std::string secondLabel = "series " + std::to_string(episodes[1].id);
   EXPECT_GE(server->connections().labelled(firstLabel).size(), 1u);
@@ -133,6 +155,50 @@ TEST_F(VodPlayerScreenPixels, AnEmptyViewIsNotTakenForAnEpisode) {
   root.reset();
   test::waitForFrames(*window, 3);
   EXPECT_FALSE(test::nearColour(test::centreColour(*window), first)) << "the screen is gone";
+}
+
+TEST_F(VodPlayerScreenPixels, AudioOnlyShowsTheEqualiserOnBlackInPlaceOfTheMoviesColour) {
+  const data::VodStream movie = openFirstMovie();
+  const QColor colour = test::solidColourOf(movie.streamId);
+  ASSERT_TRUE(waitForCentre(colour)) << test::centreColour(*window).name().toStdString();
+  auto* screen = root->findChild<VodPlayerScreenViewModel*>();
+  ASSERT_TRUE(screen);
+  screen->toggleAudioOnly();
+  // The equaliser's middle bar at 54 % white over the centre; beside it, black.
+  const QColor bar(138, 138, 138);
+  EXPECT_TRUE(
+      test::waitUntil([&] { return test::nearColour(test::centreColour(*window), bar); }, kWaitMs))
+      << test::centreColour(*window).name().toStdString();
+  EXPECT_TRUE(test::nearColour(pixelAt(100, 180), Qt::black))
+      << pixelAt(100, 180).name().toStdString();
+  EXPECT_TRUE(screen->ready()) << "the sound plays on";
+}
+
+TEST_F(VodPlayerScreenPixels, AMovieThePanelNoLongerHasShowsThePlaybackErrorWithItsCode) {
+  server->setVodRoutes(
+      {.missingIds = {fixture.panel.catalogue().movies().front().streamId}, .solidColour = true});
+  openFirstMovie();
+  const QString body = QStringLiteral("Conținutul nu poate fi redat momentan.");
+  ASSERT_TRUE(
+      test::waitUntil([&] { return !test::drawnTextsHolding(root.get(), body).empty(); }, kWaitMs));
+  auto* screen = root->findChild<VodPlayerScreenViewModel*>();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->errorText().contains(QStringLiteral("PLAY-001")) ||
+              screen->errorText().contains(QStringLiteral("NET-001")))
+      << screen->errorText().toStdString();
+  // The text is drawn over the black picture: the band across the middle is not all black.
+  const auto items = test::visualItemsNamed(root.get(), QStringLiteral("vodError"));
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_TRUE(items.front()->isVisible());
+  test::waitForFrames(*window, 3);
+  const QImage image = window->grabWindow();
+  int lit = 0;
+  for (int y = image.height() / 2 - 20; y <= image.height() / 2 + 20; ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) > 80) ++lit;
+    }
+  }
+  EXPECT_GT(lit, 20) << "the error text is drawn";
 }
 
 }  // namespace

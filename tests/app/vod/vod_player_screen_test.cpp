@@ -238,5 +238,62 @@ TEST_F(VodPlayerScreenKeysTest, TheCountdownCardCountsDownAndOkOnPlayNowSwitches
             QString::fromStdString(frame::seriesEpisodeToVodStream(episodes[1]).name));
 }
 
+TEST_F(VodPlayerScreenKeysTest,
+       UpAndDownMoveBetweenTheRowsLeftAndRightOnlySeekAndTabFollowsTheOrder) {
+  open();
+  ASSERT_TRUE(waitForFocus(QStringLiteral("vodPlayPause")));
+  key(Qt::Key_Up);
+  EXPECT_EQ(tarvio::test::activeFocusName(*window), "vodSeekBar");
+  key(Qt::Key_Up);
+  const QString top = tarvio::test::activeFocusName(*window);
+  const QStringList topRow{"vodBackArrow",       "vodPrevious",    "vodNext",     "vodTopSpeed",
+                           "vodAudioOnlyToggle", "vodAudioTracks", "vodSubtitles"};
+  EXPECT_TRUE(topRow.contains(top)) << qPrintable(top);
+  // Left and Right seek from any row and leave the focus where it is.
+  const auto before = screen->controller()->position();
+  key(Qt::Key_Left);
+  EXPECT_EQ(tarvio::test::activeFocusName(*window), top);
+  EXPECT_LT(screen->controller()->position(), before);
+  key(Qt::Key_Down);
+  EXPECT_EQ(tarvio::test::activeFocusName(*window), "vodSeekBar");
+  key(Qt::Key_Right);
+  EXPECT_EQ(tarvio::test::activeFocusName(*window), "vodSeekBar");
+  key(Qt::Key_Down);
+  EXPECT_EQ(tarvio::test::activeFocusName(*window), "vodPlayPause");
+  key(Qt::Key_Right);
+  EXPECT_EQ(tarvio::test::activeFocusName(*window), "vodPlayPause");
+
+  // The top row in its order: back, previous, next, then the speed.
+  const auto back = tarvio::test::visualItemsNamed(root.get(), QStringLiteral("vodBackArrow"));
+  ASSERT_FALSE(back.isEmpty());
+  back.front()->forceActiveFocus();
+  for (const char* next : {"vodPrevious", "vodNext", "vodTopSpeed", "vodAudioOnlyToggle"}) {
+    key(Qt::Key_Tab);
+    EXPECT_EQ(tarvio::test::activeFocusName(*window), QString::fromLatin1(next));
+  }
+}
+
+TEST_F(VodPlayerScreenKeysTest, TheQuickListTakesTheKeysAndBackClosesItFirst) {
+  open();
+  ASSERT_TRUE(waitForFocus(QStringLiteral("vodPlayPause")));
+  screen->openQuickList();
+  advance(100ms);
+  ASSERT_TRUE(screen->quickListOpen());
+  // The list's own keys: Down moves along its rows, nothing seeks.
+  const auto before = screen->controller()->position();
+  key(Qt::Key_Down);
+  EXPECT_TRUE(screen->quickListOpen());
+  EXPECT_LT(screen->controller()->position() - before, 5s) << "no seek under the list";
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(screen->quickListOpen());
+  EXPECT_TRUE(waitForFocus(QStringLiteral("vodPlayPause")))
+      << qPrintable(tarvio::test::activeFocusName(*window));
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(shown("vodOverlay"));
+  key(Qt::Key_Escape);
+  advance(2500ms);
+  EXPECT_EQ(session->router().location(), "/movies");
+}
+
 }  // namespace
 }  // namespace tarvio::vod

@@ -22,13 +22,17 @@
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
 #include "frame/common/service_providers.h"
+#include "frame/parental/request_adult_access.h"
 #include "frame/playback/offline_play_path_slot.h"
+#include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
+#include "frame/settings/settings_providers.h"
 #include "launched.h"
 #include "playback/controllers/vod_player_controller.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
+#include "support/log_capture.h"
 #include "ui/keys/player_back_guard.h"
 #include "vod_screen_session.h"
 
@@ -169,6 +173,32 @@ class VodPlayerScreenTest : public ::testing::Test {
 
   std::optional<frame::VodPlaybackSession> stored() {
     return c().read(frame::vodPlaybackSessionProvider);
+  }
+
+  // A key as the window gives it; a release is given out once the pair gap has passed.
+  void press(int key, bool autoRepeat = false) {
+    screen->keyEvent(true, key, 0, autoRepeat);
+    advance(10ms);
+  }
+  void release(int key) {
+    screen->keyEvent(false, key, 0, false);
+    advance(50ms);
+  }
+  // OK released at `sinceOpenMs` after the screen opened.
+  bool okReleasedAt(std::int64_t sinceOpenMs) {
+    ui::KeyStroke stroke;
+    stroke.key = Qt::Key_Return;
+    stroke.phase = ui::KeyPhase::release;
+    stroke.atMs = screen->openedAtMs() + sinceOpenMs;
+    return screen->handleStroke(stroke);
+  }
+
+  void storeMovies(std::vector<data::VodStream> playlist, int index) {
+    frame::VodPlaybackRequest request;
+    const data::VodStream playing = playlist.empty() ? movie() : playlist.at(std::size_t(index));
+    request.browsePlaylist = std::move(playlist);
+    request.browsePlaylistIndex = index;
+    frame::setVodPlaybackSession(c(), playing, std::move(request));
   }
 
   QTemporaryDir dir;
@@ -574,6 +604,270 @@ TEST_F(VodPlayerScreenTest, ASavedFileThatIsGonePlaysTheStreamInstead) {
   EXPECT_TRUE(players.opened.front()->uri.startsWith(QStringLiteral("http://127.0.0.1")))
       << players.opened.front()->uri.toStdString();
   EXPECT_TRUE(screen->ready());
+}
+
+TEST_F(VodPlayerScreenTest, ArrowsSeekTenOnThePressSixtyOnEachRepeatAndNeverBeforeTheStart) {
+  storeMovie(movie(), 600);
+  open();
+  // Paused, so the positions read are the seeks' targets.
+  blockingWait(screen->controller()->togglePlayPause());
+  const std::int64_t start = positionMs();
+  press(Qt::Key_Right);
+  EXPECT_EQ(positionMs(), start + 10'000);
+  // X11's held key: a release and a press of the same key inside the pair gap.
+  screen->keyEvent(false, Qt::Key_Right, 0, false);
+  press(Qt::Key_Right);
+  EXPECT_EQ(positionMs(), start + 70'000);
+  press(Qt::Key_Right, true);
+  EXPECT_EQ(positionMs(), start + 130'000);
+  release(Qt::Key_Right);
+  press(Qt::Key_Left);
+  EXPECT_EQ(positionMs(), start + 120'000);
+  release(Qt::Key_Left);
+  seekTo(5'000);
+  press(Qt::Key_Left);
+  EXPECT_EQ(positionMs(), 0);
+  release(Qt::Key_Left);
+}
+
+TEST_F(VodPlayerScreenTest, OkActsOnItsReleaseAfterTheGuardAndLeavesAFocusedControlToAct) {
+  storeMovie(movie());
+  open();
+  ASSERT_TRUE(screen->overlayVisible());
+  screen->back();
+  advance(10ms);
+  ASSERT_FALSE(screen->overlayVisible());
+  EXPECT_TRUE(okReleasedAt(899)) << "swallowed";
+  EXPECT_FALSE(screen->overlayVisible());
+  EXPECT_TRUE(okReleasedAt(901));
+  EXPECT_TRUE(screen->overlayVisible());
+  // Shown, the screen's own node focused: OK hides it.
+  EXPECT_TRUE(okReleasedAt(1500));
+  EXPECT_FALSE(screen->overlayVisible());
+  screen->revealOverlay();
+  screen->setControlsHaveFocus(true);
+  EXPECT_FALSE(okReleasedAt(1600)) << "the focused control acted on the press";
+  EXPECT_TRUE(screen->overlayVisible());
+  // A press of OK alone does nothing with the overlay hidden.
+  screen->setControlsHaveFocus(false);
+  EXPECT_TRUE(okReleasedAt(1700));
+  EXPECT_FALSE(screen->handleKey(Qt::Key_Return, 0));
+  EXPECT_FALSE(screen->overlayVisible());
+}
+
+TEST_F(VodPlayerScreenTest, ThePromptsArrowsMoveFocusWhileTheMediaKeysStillSeek) {
+  const auto all = episodes();
+  storeEpisode(all[0], all[1]);
+  open();
+  seekTo(kEpisodeMs - 12'000);
+  ASSERT_TRUE(screen->countdownActive());
+  blockingWait(screen->controller()->togglePlayPause());
+  const std::int64_t at = positionMs();
+  EXPECT_FALSE(screen->handleKey(Qt::Key_Left, 0));
+  EXPECT_FALSE(screen->handleKey(Qt::Key_Right, 0));
+  EXPECT_EQ(positionMs(), at);
+  EXPECT_TRUE(screen->handleKey(Qt::Key_AudioRewind, 0));
+  advance(20ms);
+  EXPECT_EQ(positionMs(), at - 10'000);
+}
+
+TEST_F(VodPlayerScreenTest, TheSpeedCyclesFromTwoToAHalfAndIsStoredOnlyWhenSignedIn) {
+  data::TvExperienceSettings settings = c().read(frame::tvSettingsProvider).settings;
+  settings.playbackSpeed = 1.1;
+  blockingWait(c().notifier(frame::tvSettingsProvider).update(settings));
+  storeMovie(movie());
+  open();
+  EXPECT_EQ(screen->speedLabel(), "1.1x");
+  const double expected[] = {0.5, 1.0, 1.25, 1.5, 2.0, 0.5};
+  const char* labels[] = {"0.5x", "1.0x", "1.25x", "1.5x", "2.0x", "0.5x"};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    blockingWait(screen->cycleSpeed());
+    EXPECT_EQ(screen->controller()->playbackSpeed(), expected[i]);
+    EXPECT_EQ(screen->speedLabel(), labels[i]);
+    EXPECT_EQ(c().read(frame::tvSettingsProvider).settings.playbackSpeed, expected[i]);
+  }
+  blockingWait(c().notifier(frame::authProvider).logout());
+  advance(100ms);
+  const double signedOut = c().read(frame::tvSettingsProvider).settings.playbackSpeed;
+  blockingWait(screen->cycleSpeed());
+  blockingWait(screen->cycleSpeed());
+  EXPECT_EQ(screen->controller()->playbackSpeed(), 1.25);
+  EXPECT_EQ(c().read(frame::tvSettingsProvider).settings.playbackSpeed, signedOut) << "not stored";
+}
+
+TEST_F(VodPlayerScreenTest, NextEpisodeShowsFromTwoMinutesBeforeTheEndOfAKnownDuration) {
+  const auto all = episodes();
+  storeEpisode(all[0], all[1]);
+  open();
+  seekTo(kEpisodeMs - 121'000);
+  EXPECT_FALSE(screen->nextEpisodeButtonShown());
+  seekTo(kEpisodeMs - 120'000);
+  EXPECT_TRUE(screen->nextEpisodeButtonShown());
+  screen.reset();
+  timeline.settle();
+  script.durationMs = 0;
+  storeEpisode(all[0], all[1]);
+  open();
+  EXPECT_FALSE(screen->nextEpisodeButtonShown()) << "unknown duration";
+}
+
+TEST_F(VodPlayerScreenTest, EmptyAndOneItemPlayListsOfferNoNeighboursAndOnlyTheQuickList) {
+  struct Case {
+    const char* name;
+    std::size_t items;
+    bool quickList;
+  };
+  const Case cases[] = {{"empty", 0, false}, {"one item", 1, true}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    screen.reset();
+    std::vector<data::VodStream> playlist;
+    for (std::size_t i = 0; i < row.items; ++i) playlist.push_back(movie(static_cast<int>(i)));
+    storeMovies(playlist, 0);
+    open();
+    const std::size_t opened = players.opened.size();
+    EXPECT_FALSE(screen->canPlayNextItem());
+    EXPECT_FALSE(screen->canPlayPreviousItem());
+    screen->openLandscapeBrowse();
+    EXPECT_FALSE(screen->landscapeBrowseOpen());
+    screen->openQuickList();
+    EXPECT_EQ(screen->quickListOpen(), row.quickList);
+    screen->playNextItemNow();
+    screen->playPreviousItemNow();
+    advance(300ms);
+    EXPECT_EQ(players.opened.size(), opened);
+  }
+}
+
+TEST_F(VodPlayerScreenTest, PreviousOfAnEpisodeAsksTheSeriesAcrossSeasonsOrPlaysTheListItemBefore) {
+  const auto all = episodes();
+  const auto secondSeason =
+      std::find_if(all.begin(), all.end(), [](const auto& e) { return e.seasonNumber == 2; });
+  ASSERT_NE(secondSeason, all.end());
+  const auto& lastOfFirst = *(secondSeason - 1);
+  storeEpisode(*secondSeason, std::nullopt);
+  open();
+  EXPECT_TRUE(screen->canPlayPreviousItem()) << "an episode always has the control";
+  screen->playPreviousItemNow();
+  waitUntil([&] { return players.opened.size() == 2 && screen->ready(); }, 5s);
+  ASSERT_TRUE(stored()->episode);
+  EXPECT_EQ(stored()->episode->id, lastOfFirst.id);
+  ASSERT_TRUE(stored()->nextEpisode);
+  EXPECT_EQ(stored()->nextEpisode->id, secondSeason->id);
+
+  screen.reset();
+  timeline.settle();
+  storeEpisode(all[0], all[1]);
+  open();
+  const std::size_t opened = players.opened.size();
+  screen->playPreviousItemNow();
+  advance(300ms);
+  EXPECT_EQ(stored()->episode->id, all[0].id) << "the first episode has none before it";
+  EXPECT_EQ(players.opened.size(), opened);
+
+  screen.reset();
+  timeline.settle();
+  std::vector<data::VodStream> playlist;
+  for (std::size_t i = 0; i < 3; ++i) playlist.push_back(frame::seriesEpisodeToVodStream(all[i]));
+  storeEpisode(all[2], std::nullopt, 0, playlist, 2);
+  open();
+  const std::size_t before = players.opened.size();
+  screen->playPreviousItemNow();
+  waitUntil([&] { return players.opened.size() == before + 1 && screen->ready(); }, 5s);
+  EXPECT_EQ(stored()->stream.streamId, playlist[1].streamId);
+  EXPECT_EQ(stored()->browsePlaylistIndex, 1);
+  EXPECT_FALSE(stored()->episode) << "played as a movie";
+}
+
+TEST_F(VodPlayerScreenTest, TheCompactLayoutItsSwipeAndTheirThresholds) {
+  storeMovies({movie(0), movie(1), movie(2)}, 1);
+  open();
+  screen->setViewWidth(900);
+  EXPECT_FALSE(screen->compact());
+  EXPECT_FALSE(screen->swipeEnabled());
+  screen->setViewWidth(899);
+  screen->setViewHeight(500);
+  EXPECT_TRUE(screen->compact());
+  EXPECT_TRUE(screen->swipeEnabled());
+  EXPECT_TRUE(screen->pullRevealEnabled());
+  EXPECT_FALSE(screen->touchLayerEnabled()) << "the overlay shows";
+  screen->swipeEnded(-79);
+  advance(300ms);
+  EXPECT_EQ(players.opened.size(), 1u);
+  screen->swipeEnded(-80);
+  waitUntil([&] { return players.opened.size() == 2 && screen->ready(); }, 5s);
+  EXPECT_EQ(stored()->browsePlaylistIndex, 2);
+  screen->swipeEnded(79);
+  advance(300ms);
+  EXPECT_EQ(stored()->browsePlaylistIndex, 2);
+  screen->swipeEnded(80);
+  waitUntil([&] { return players.opened.size() == 3 && screen->ready(); }, 5s);
+  EXPECT_EQ(stored()->browsePlaylistIndex, 1);
+}
+
+TEST_F(VodPlayerScreenTest, AnotherMovieOfTheListPassesTheParentalGateAndARefusalPlaysOn) {
+  screen.reset();
+  session.reset();
+  std::vector<std::string> asked;
+  frame::AdultAccessGate refusing = [&asked](support::state::ProviderContainer&, std::string label,
+                                             bool isAdult, std::optional<std::string>,
+                                             frame::GateCaller) -> QCoro::Task<bool> {
+    asked.push_back(label);
+    co_return !isAdult;
+  };
+  test::VodScreenSession::Options options;
+  options.overrides = {frame::adultAccessGateProvider.overrideWithValue(refusing)};
+  session = std::make_unique<test::VodScreenSession>(std::move(options));
+  ASSERT_TRUE(session->ready());
+  offlinePath.reset();
+  data::VodStream adult = movie(1);
+  adult.isAdult = true;
+  storeMovies({movie(0), adult, movie(2)}, 0);
+  open();
+  screen->playNextItemNow();
+  advance(300ms);
+  EXPECT_EQ(asked, std::vector<std::string>{"vod_play:" + std::to_string(adult.streamId)});
+  EXPECT_EQ(stored()->stream.streamId, movie(0).streamId) << "A plays on";
+  EXPECT_EQ(players.opened.size(), 1u);
+  EXPECT_FALSE(screen->landscapeBrowseOpen());
+  // The item after it passes.
+  screen->selectListItem(2);
+  waitUntil([&] { return players.opened.size() == 2 && screen->ready(); }, 5s);
+  EXPECT_EQ(stored()->stream.streamId, movie(2).streamId);
+}
+
+TEST_F(VodPlayerScreenTest, NoTextShownOrLoggedCarriesTheAccountsUserNameOrPassword) {
+  const std::string user = panel::test::kUser;
+  const std::string password = panel::test::kPassword;
+  const std::string address =
+      "http://" + user + ":" + password + "@127.0.0.1/movie/" + user + "/" + password + "/1.mkv";
+  struct Case {
+    const char* name;
+    bool fails;
+  };
+  for (const Case row : {Case{"playing", false}, Case{"failed", true}}) {
+    SCOPED_TRACE(row.name);
+    screen.reset();
+    timeline.settle();
+    offlinePath.reset();
+    script.errorText.reset();
+    if (row.fails) script.errorText = QString::fromStdString("open failed: " + address);
+    data::VodStream stream = movie();
+    stream.name = "Film " + user + " " + password + " " + address;
+    storeMovie(stream);
+    tarvio::test::LogCapture log;
+    open();
+    waitUntil([&] { return row.fails ? !screen->errorText().isEmpty() : screen->ready(); }, 10s);
+    const QStringList shown{screen->title(), screen->errorText(), screen->controls()->infoText(),
+                            log.text()};
+    for (const QString& text : shown) {
+      EXPECT_FALSE(text.contains(QString::fromStdString(password))) << qPrintable(text);
+      EXPECT_FALSE(text.contains(QString::fromStdString(" " + user + " "))) << qPrintable(text);
+      EXPECT_FALSE(text.contains(QString::fromStdString("/" + user + "/"))) << qPrintable(text);
+    }
+    EXPECT_TRUE(screen->title().startsWith(QStringLiteral("Film ***")));
+    EXPECT_EQ(screen->errorText().isEmpty(), !row.fails);
+  }
 }
 
 }  // namespace
