@@ -109,6 +109,7 @@
 #include "test_pictures.h"
 #include "ui/images/picture_loader.h"
 #include "vod_catalogue_shot.h"
+#include "version_gate_overrides.h"
 #include "vod_player_shot.h"
 
 namespace {
@@ -187,6 +188,11 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
     }
     tarvio::shot::SignedInSession session(engine, *window);
     if (updates) session.addOverride(updates->repositoryOverride(updateFolder.path()));
+    if (parser.isSet("app-version")) {
+      for (auto& gate : tarvio::shot::versionGateOverrides(parser.value("app-version"))) {
+        session.addOverride(std::move(gate));
+      }
+    }
     if (parser.isSet("classic-home")) session.addOverride(tarvio::shot::classicHomeOverride());
     const bool sport = parser.value("scene") == QLatin1String("sport");
     if (sport && parser.isSet("world-cup")) {
@@ -384,6 +390,9 @@ int main(int argc, char** argv) {
       {"press-after", "signed-in: ms to wait before the first key, as a viewer would", "ms"});
   parser.addOption({"seed-home", "signed-in: favourites and zaps for the classic home's lanes"});
   parser.addOption({"classic-home", "signed-in: the classic home on /home, not the cinematic one"});
+  parser.addOption({"app-version",
+                    "signed-in: the looks the version gates give another version (30.0: none)",
+                    "version"});
   parser.addOption(
       {"sports", "signed-in: the panel's sport line-up on air now and a seeded sports cache"});
   parser.addOption({"odd-names",

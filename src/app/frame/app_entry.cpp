@@ -13,6 +13,7 @@
 #include "data/local/database_helper.h"
 #include "data/local/ota_rollback_dao.h"
 #include "frame/common/service_providers.h"
+#include "frame/device/focus_sound_provider.h"
 #include "frame/device/screen_wake_service.h"
 #include "frame/playback/shell_stop_slots.h"
 #include "frame/startup/startup_bootstrap.h"
@@ -22,6 +23,7 @@
 #endif
 #include "ui/images/picture_loader.h"
 #include "ui/qml_app_strings.h"
+#include "ui/sound/window_focus_sound.h"
 
 namespace tarvio::frame {
 
@@ -129,6 +131,8 @@ QCoro::Task<void> AppEntry::start() {
   m_exit = std::make_unique<AppExit>(m_window, database.get(), std::move(pushOnPause), m_quit);
   m_window.setCloseRequestListener([this] { m_exit->exitApplication(); });
   m_app = std::make_unique<TarvioApp>(*m_container, &m_window, m_hooks, &m_engine);
+  // The window's controls play the container's focus sounds, which end with the container.
+  ui::WindowFocusSound::attach(m_window.quickWindow(), m_container->read(uiFocusSoundProvider));
   if (!loadRoot()) throw std::runtime_error("the root application did not load");
   // The splash page runs the start-up, whose session restore moves the router on.
   m_window.showWhenReady();

@@ -74,8 +74,15 @@ FocusScope {
         function refreshZapHistory() { classicSections.model.refreshZapHistory() }
 
         Rectangle {
+            objectName: "classicHomePage"
             anchors.fill: parent
-            color: "#050508"
+            color: home.screen.pageColor
+        }
+        // Without cinema backdrops the lanes lie on the home's own backdrop.
+        TvHomeContentBackdrop {
+            objectName: "classicHomeBackdrop"
+            anchors.fill: parent
+            visible: !home.screen.cinemaBackdrop
         }
 
         Flickable {

@@ -37,6 +37,8 @@ void HomeScreenViewModel::attach(support::state::ProviderContainer* container) {
                                     [this](const auto&, const auto&) { refresh(); });
   m_backdropSub = m_container->listen(frame::cinemaBackdropEnabledProvider,
                                       [this](const auto&, const auto&) { refresh(); });
+  m_cosmicShellSub = m_container->listen(frame::cosmicShellBackdropEnabledProvider,
+                                         [this](const auto&, const auto&) { refresh(); });
   refresh();
 }
 
@@ -44,10 +46,18 @@ void HomeScreenViewModel::refresh() {
   // A gate still loading or failed counts as off.
   const bool cosmic = frame::deviceFlag(m_container->read(frame::cosmicHomeEnabledProvider));
   const bool backdrop = frame::deviceFlag(m_container->read(frame::cinemaBackdropEnabledProvider));
-  if (cosmic == m_cosmic && backdrop == m_cinemaBackdrop) return;
+  const bool shell =
+      frame::deviceFlag(m_container->read(frame::cosmicShellBackdropEnabledProvider));
+  if (cosmic == m_cosmic && backdrop == m_cinemaBackdrop && shell == m_cosmicShell) return;
   m_cosmic = cosmic;
   m_cinemaBackdrop = backdrop;
+  m_cosmicShell = shell;
   emit changed();
+}
+
+QColor HomeScreenViewModel::pageColorFor(bool cosmicHome, bool cosmicShell, bool cinemaBackdrop) {
+  if (cosmicHome || cosmicShell) return Qt::transparent;
+  return QColor::fromRgba(cinemaBackdrop ? 0xFF050508 : 0xFF070C16);
 }
 
 }  // namespace tarvio::home

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,13 +14,16 @@ class ProviderContainer;
 namespace tarvio::home {
 
 // The home route's choice: the cinematic view once its version test says so, the classic home
-// while that test still runs, failed or says no; and whether cinema backdrops are on. Each one
+// while that test still runs, failed or says no; whether cinema backdrops and the cosmic shell
+// chrome are on, and the page colour they give. Each one
 // made becomes the shell's primary-focus hook (the newest wins; a gone one does nothing).
 class HomeScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool cosmic READ cosmic NOTIFY changed)
   Q_PROPERTY(bool cinemaBackdrop READ cinemaBackdrop NOTIFY changed)
+  Q_PROPERTY(bool cosmicShell READ cosmicShell NOTIFY changed)
+  Q_PROPERTY(QColor pageColor READ pageColor NOTIFY changed)
 
  public:
   // Over the program's container (none: the classic home).
@@ -29,6 +33,11 @@ class HomeScreenViewModel : public tarvio::frame::ScopedViewModel {
 
   bool cosmic() const { return m_cosmic; }
   bool cinemaBackdrop() const { return m_cinemaBackdrop; }
+  bool cosmicShell() const { return m_cosmicShell; }
+  QColor pageColor() const { return pageColorFor(m_cosmic, m_cosmicShell, m_cinemaBackdrop); }
+  // Transparent under the cinematic home or the cosmic shell chrome (its backdrop shows), else
+  // near-black with cinema backdrops, else the classic deep blue.
+  static QColor pageColorFor(bool cosmicHome, bool cosmicShell, bool cinemaBackdrop);
 
  signals:
   void changed();
@@ -45,8 +54,10 @@ class HomeScreenViewModel : public tarvio::frame::ScopedViewModel {
   support::state::ProviderContainer* m_container = nullptr;
   support::state::Subscription m_cosmicSub;
   support::state::Subscription m_backdropSub;
+  support::state::Subscription m_cosmicShellSub;
   bool m_cosmic = false;
   bool m_cinemaBackdrop = false;
+  bool m_cosmicShell = false;
 };
 
 }  // namespace tarvio::home

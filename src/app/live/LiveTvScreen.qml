@@ -191,9 +191,10 @@ FocusScope {
                         width: parent.width
                         height: parent.height - 48 - 56
                         Component.onCompleted: if (!root.wide) screen.channelsScope.item = narrowScope
+                        // Not the scope's focus item itself: the list inside it is, so the
+                        // focus given to the column reaches the rows.
                         StreamPanel {
                             anchors.fill: parent
-                            focus: true
                             visible: !root.wide
                             screen: screen
                             compact: false

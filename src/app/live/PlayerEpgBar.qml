@@ -29,12 +29,15 @@ Item {
         required property color textColor
         required property color fillColor
         required property color borderColor
+        objectName: isRoute ? "epgRouteChip" : "epgChip"
         height: 20
         width: chipRow.implicitWidth + 12
         radius: 4
         color: fillColor
         border.color: borderColor
         border.width: strong ? 1.5 : 1
+        // The program's own face, as a text that sets none has it.
+        Text { id: plainFace; visible: false }
         Row {
             id: chipRow
             anchors.centerIn: parent
@@ -62,7 +65,9 @@ Item {
                 textFormat: Text.PlainText
                 font.pixelSize: 10
                 font.bold: chip.strong
-                font.family: chip.isRoute ? "monospace" : ""
+                // Digits of the latency in a monospaced face; the labels in the program's own (an
+                // empty family would fall back to a serif face).
+                font.family: chip.isRoute ? "monospace" : plainFace.font.family
                 color: chip.textColor
             }
         }

@@ -87,7 +87,13 @@ Item {
             reuseItems: true
             cacheBuffer: 78 * 3
             focus: true
-            Component.onCompleted: if (panel.panelState) panel.panelState.listFocusNode.item = view
+            // The list's node is the shown panel's.
+            function claimNode() { if (panel.panelState && panel.visible) panel.panelState.listFocusNode.item = view }
+            Component.onCompleted: claimNode()
+            Connections {
+                target: panel
+                function onVisibleChanged() { view.claimNode() }
+            }
             Keys.onPressed: (event) => {
                 event.accepted = panel.panelState.keyPressed(event.key, event.modifiers, event.isAutoRepeat)
             }

@@ -13,6 +13,7 @@
 #include "frame/catalogue/navigation_memory.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/device_info_providers.h"
+#include "frame/device/focus_sound_provider.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/parental/parental_providers.h"
 #include "frame/parental/request_adult_access.h"
@@ -24,6 +25,7 @@
 #include "frame/startup/startup_providers.h"
 #include "live/live_category_memory.h"
 #include "playback/controllers/channel_preview_controller.h"
+#include "playback/global_playback_gate.h"
 #include "playback/previews/channel_preview_source.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
@@ -82,6 +84,9 @@ LiveTvScreenViewModel::LiveTvScreenViewModel(Environment environment, QObject* p
         if (self) self->channelIndexFocused(position);
       },
       [self](int, int) { return self ? self->channelLeftKey() : false; },
+      [self](int) {
+        if (self) self->channelRowMoved();
+      },
   };
   m_panel = new StreamPanelViewModel(
       std::move(callbacks),
@@ -776,6 +781,20 @@ QCoro::Task<void> LiveTvScreenViewModel::focusChannelsAfterPlayerReturn(
 }
 
 // ---- preview and the player ----------------------------------------------------------------
+
+void LiveTvScreenViewModel::channelRowMoved() {
+  // The card rows of the narrow layout tick; the wide layout's compact rows stay silent, and so
+  // does every row while a channel preview plays.
+  if (m_wide || !m_container) return;
+  if (playback::GlobalPlaybackGate::instance().activeKind() ==
+      playback::ActivePlayerKind::livePreview) {
+    return;
+  }
+  if (const auto sound = m_container->read(frame::uiFocusSoundProvider)) {
+    constexpr bool kTvLayout = true;
+    sound->playNavFocus(kTvLayout);
+  }
+}
 
 void LiveTvScreenViewModel::channelIndexFocused(int position) {
   if (position == m_focusedChannelIndex) return;

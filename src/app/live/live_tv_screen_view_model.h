@@ -197,6 +197,7 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
 
   // The channel panel's callbacks; a row's click activates it too.
   void channelIndexFocused(int position);
+  void channelRowMoved();
   Q_INVOKABLE void channelActivated(int position);
   bool channelLeftKey();
 

@@ -111,6 +111,7 @@ bool StreamPanelViewModel::key(int qtKey, bool press, bool repeat) {
   if (next == c) return true;
   setIndex(next);
   if (m_callbacks.indexFocused) m_callbacks.indexFocused(next);
+  if (m_callbacks.moved) m_callbacks.moved(next);
   QPointer<StreamPanelViewModel> self(this);
   m_afterFrame([self] {
     if (self) emit self->scrollRequested(self->m_index, !self->m_holdAcceleration);

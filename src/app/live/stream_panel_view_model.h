@@ -41,6 +41,8 @@ class StreamPanelViewModel : public QObject {
     std::function<void(int position)> activate;
     std::function<void(int position)> indexFocused;
     std::function<bool(int position, int count)> left;
+    // Up or Down moved the current row (the focus moves with it).
+    std::function<void(int position)> moved;
   };
 
   StreamPanelViewModel(Callbacks callbacks, AfterFrame afterFrame, const support::Clock& clock,

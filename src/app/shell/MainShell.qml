@@ -31,10 +31,21 @@ FocusScope {
         function onContentFocusRequested() { content.forceActiveFocus() }
     }
 
-    CosmicShellBackdrop {
-        objectName: "cosmicBackdrop"
+    // The backdrop's overscan stays inside the shell: the title bar above it keeps showing.
+    Item {
         anchors.fill: parent
+        clip: true
         visible: shell.model.cosmicShell
+        CosmicShellBackdrop {
+            objectName: "cosmicBackdrop"
+            anchors.fill: parent
+        }
+    }
+    // The warm cinema backdrop of the page area: cinema chrome on, cosmic shell off.
+    CinemaViewportBackdrop {
+        objectName: "cinemaViewportBackdrop"
+        visible: shell.model.cinemaBackdrop && !shell.model.cosmicShell
+        anchors { left: content.left; right: content.right; top: parent.top; bottom: content.bottom }
     }
 
     FocusScope {
@@ -87,7 +98,7 @@ FocusScope {
             objectName: "railBrandHeader"
             anchors { left: parent.left; right: parent.right; top: parent.top }
             extended: shell.model.extended
-            cinema: false
+            cinema: shell.model.cinemaBackdrop
         }
         TvSidebarPromoSlot {
             id: promoSlot
@@ -149,7 +160,8 @@ FocusScope {
                 height: shell.entryHeight
                 readonly property bool focused: rail.activeFocus && rail.currentIndex === index
                 readonly property bool selected: shell.model.selectedIndex === index
-                readonly property color ringColour: accent.valid ? accent : "#5ec8ff"
+                // One amber accent for every entry with the cinema chrome.
+                readonly property color ringColour: brandHeader.cinema ? FixedColors.amber : accent.valid ? accent : "#5ec8ff"
                 Rectangle {
                     visible: entry.dividerBefore
                     anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12; topMargin: 0 }

@@ -34,6 +34,7 @@ Item {
         spacing: 8
 
         Item {
+            id: markBox
             width: markLoader.item ? markLoader.width : header.markSize
             height: header.markSize
             SoftShadow {
@@ -52,10 +53,16 @@ Item {
             }
         }
         Column {
+            // The words keep to the rail's 10 px right inset: the wide emblem leaves the cinema
+            // name less room than its letters take, so they step down to fit.
+            readonly property real room: header.width - 2 * lockup.anchors.leftMargin - markBox.width - lockup.spacing
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
+            scale: width > 0 && room > 0 ? Math.min(1, room / width) : 1
+            transformOrigin: Item.Left
             // The line is the text; the label's room for its glow reaches past it.
             Item {
+                objectName: "brandNameLine"
                 width: nameLabel.implicitWidth - 4 * nameLabel.glowBlur
                 height: nameLabel.implicitHeight - 4 * nameLabel.glowBlur
                 GradientLabel {

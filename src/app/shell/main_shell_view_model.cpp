@@ -10,6 +10,7 @@
 #include "frame/common/background_load.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/device/screen_wake_service.h"
+#include "frame/home/cinema_shell_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "playback/vod_playback_prefetch_service.h"
@@ -130,6 +131,20 @@ void MainShellViewModel::attach() {
         setOfflineDownloadsEnabled(frame::deviceFlag(next));
       },
       true);
+  // The version gates of the looks: each is off until it has loaded.
+  const auto gate = [this](const auto& provider, bool MainShellViewModel::*flag) {
+    return m_container->listen(
+        provider,
+        [this, flag](const auto&, const auto& next) {
+          this->*flag = frame::deviceFlag(next);
+          emit layoutChanged();
+        },
+        true);
+  };
+  m_cosmicShellGate =
+      gate(frame::cosmicShellBackdropEnabledProvider, &MainShellViewModel::m_cosmicShell);
+  m_cinemaBackdropGate =
+      gate(frame::cinemaBackdropEnabledProvider, &MainShellViewModel::m_cinemaBackdrop);
   if (!m_reload) {
     m_reload = [this](std::function<void(bool)> done) {
       frame::startBackgroundLoad(reloadThenReport(*m_container, std::move(done)), m_life.watch(),
@@ -241,7 +256,7 @@ void MainShellViewModel::setWidth(double width) {
 }
 
 MainShellViewModel::Layout MainShellViewModel::layout() const {
-  return layoutFor(m_width, ui::isImmersiveBrowsePath(path()), m_sidebarShown, false);
+  return layoutFor(m_width, ui::isImmersiveBrowsePath(path()), m_sidebarShown, m_cinemaBackdrop);
 }
 
 data::AppUiLanguage MainShellViewModel::language() const {

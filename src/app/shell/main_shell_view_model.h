@@ -37,7 +37,8 @@ class MainShellViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(bool extended READ extended NOTIFY layoutChanged)
   Q_PROPERTY(int overlayWidth READ overlayWidth NOTIFY layoutChanged)
   Q_PROPERTY(bool sidebarShown READ sidebarShown NOTIFY layoutChanged)
-  Q_PROPERTY(bool cosmicShell READ cosmicShell CONSTANT)
+  Q_PROPERTY(bool cosmicShell READ cosmicShell NOTIFY layoutChanged)
+  Q_PROPERTY(bool cinemaBackdrop READ cinemaBackdrop NOTIFY layoutChanged)
   Q_PROPERTY(tarvio::ui::RecordListModelBase* tabs READ tabsModel CONSTANT)
   Q_PROPERTY(tarvio::ui::RecordListModelBase* narrowTabs READ narrowTabsModel CONSTANT)
   Q_PROPERTY(tarvio::shell::TvSideRailTab exitTab READ exitTabEntry NOTIFY tabsChanged)
@@ -77,9 +78,9 @@ class MainShellViewModel : public tarvio::frame::ScopedViewModel {
   bool extended() const { return layout().extended; }
   int overlayWidth() const { return layout().overlayWidth; }
   bool sidebarShown() const { return m_sidebarShown; }
-  // The cinematic chrome's switch: false until the version-driven switches exist (they read
-  // false while loading too).
-  bool cosmicShell() const { return false; }
+  // The version-driven switches of the cinematic chrome; each is off while it loads.
+  bool cosmicShell() const { return m_cosmicShell; }
+  bool cinemaBackdrop() const { return m_cinemaBackdrop; }
   ui::RecordListModelBase* tabsModel() { return &m_tabs; }
   ui::RecordListModelBase* narrowTabsModel() { return &m_narrowTabs; }
   TvSideRailTab exitTabEntry() const { return exitTab(language()); }
@@ -135,12 +136,16 @@ class MainShellViewModel : public tarvio::frame::ScopedViewModel {
   std::uint64_t m_routerListener = 0;
   support::state::Subscription m_preferences;
   support::state::Subscription m_offlineFeature;
+  support::state::Subscription m_cosmicShellGate;
+  support::state::Subscription m_cinemaBackdropGate;
   support::LifeToken m_alive;
   support::LifeToken m_life;  // for saves nobody awaits
   std::function<void(std::function<void(bool)>)> m_reload;
   double m_width = 1280;
   bool m_sidebarShown = false;
   bool m_offline = false;
+  bool m_cosmicShell = false;
+  bool m_cinemaBackdrop = false;
   QString m_lastPath;
   QString m_snackText;
   int m_snackGeneration = 0;

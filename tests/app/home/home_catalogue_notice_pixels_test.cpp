@@ -32,13 +32,14 @@ TEST(HomeCatalogueNoticePixels, ADeadPanelsHomeShowsTheWordAndTheRetryAtItsFoot)
   const QImage alive = home(false, "home_catalogue_notice_control.png", &error);
   ASSERT_FALSE(alive.isNull()) << error;
 
-  // The notice sits centred at the foot: the focused retry's red face on the right, the
-  // message's light text on the left.
+  // The notice sits centred at the foot: the focused retry's face on the right, in the amber
+  // primary of this build's cosmic shell, the message's light text on the left.
   using tarvio::test::countMatching;
   using tarvio::test::PixelRegion;
-  const PixelRegion retry{"the retry", QRect(820, 600, 180, 80),
-                          [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; },
-                          3000};
+  const PixelRegion retry{
+      "the retry", QRect(820, 600, 180, 80),
+      [](QColor c) { return c.red() > 190 && c.green() > 120 && c.green() < 200 && c.blue() < 90; },
+      3000};
   const PixelRegion text{
       "the message", QRect(285, 600, 540, 80),
       [](QColor c) { return c.red() > 190 && c.green() > 190 && c.blue() > 190; }, 1000};
@@ -46,7 +47,7 @@ TEST(HomeCatalogueNoticePixels, ADeadPanelsHomeShowsTheWordAndTheRetryAtItsFoot)
   const int deadLight = countMatching(dead, text);
   const int aliveRed = countMatching(alive, retry);
   const int aliveLight = countMatching(alive, text);
-  std::cout << "retry red " << deadRed << ", text light " << deadLight
+  std::cout << "retry amber " << deadRed << ", text light " << deadLight
             << "; over an answering panel: " << aliveRed << ", " << aliveLight << "\n";
   EXPECT_GE(deadRed, retry.atLeast) << retry.what;
   EXPECT_GE(deadLight, text.atLeast) << text.what;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFont>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -30,6 +32,7 @@
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "guide_panel.h"
+#include "late_operator_route.h"
 #include "live/live_player_screen_view_model.h"
 #include "playback/controllers/controller_steps.h"
 #include "playback/controllers/live_player_controller.h"
@@ -244,6 +247,46 @@ TEST_F(LivePlayerScreenPixels, TheGuideBarsBackdropBlendsBlackOverTheChannel) {
   root.reset();
   test::waitForFrames(*window, 3);
   EXPECT_FALSE(test::nearColour(pixel(), QColor(191, 0, 0), 16)) << "an empty view fails the check";
+}
+
+// A late operator route plays: the guide bar's route chip is drawn in the amber of a slow route
+// over the channel (its outline, the number's circle and the latency); green, red, grey or an
+// empty view all fail.
+TEST_F(LivePlayerScreenPixels, ALateRoutesChipIsAmberInTheGuideBar) {
+  frame::test::LateOperatorRoute late;
+  late.late.panel.addAccount({.username = kUser, .password = kPassword});
+  ASSERT_TRUE(late.takeUp(*container, fixture.database));
+  openPlayer({channel(1)});
+  ASSERT_TRUE(waitForCentre(kRed));
+  QQuickItem* chip = nullptr;
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        const auto chips = test::visualItemsNamed(root.get(), QStringLiteral("epgRouteChip"));
+        chip = chips.isEmpty() ? nullptr : chips.first();
+        return chip && chip->isVisible() && chip->width() > 0;
+      },
+      kWaitMs));
+  const QRect rect = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height())).toRect();
+  const auto amberPixels = [&] {
+    const QImage image = window->grabWindow();
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      for (int x = rect.left(); x <= rect.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        n += c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 90;
+      }
+    }
+    return n;
+  };
+  EXPECT_TRUE(test::waitUntil([&] { return amberPixels() >= 40; }, kWaitMs)) << amberPixels();
+  // The other chips' labels (tiers, the archive mark) are in the program's face.
+  const auto archive = test::drawnTextsHolding(root.get(), QStringLiteral("ARCHIVE"));
+  ASSERT_FALSE(archive.empty());
+  EXPECT_EQ(archive.front()->property("font").value<QFont>().family(),
+            QGuiApplication::font().family());
+  root.reset();
+  test::waitForFrames(*window, 3);
+  EXPECT_LT(amberPixels(), 40) << "an empty view fails the check";
 }
 
 // The options panel dims the picture lightly and covers it at the top centre; Escape gives the

@@ -12,6 +12,7 @@
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/device/device_info_providers.h"
+#include "frame/device/focus_sound_provider.h"
 #include "frame/guide/epg_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
@@ -177,6 +178,40 @@ TEST_F(LiveTvScreenKeysTest, OkTwiceOpensThePlayerWithTheFilteredList) {
   EXPECT_EQ(session->streams, filtered);
   EXPECT_EQ(session->index, position);
   EXPECT_EQ(session->listTitle, streams().selectedCategoryName);
+}
+
+// The card rows of the narrow layout tick as the focus moves over them, through the container's
+// focus sounds (real QSoundEffect players, ended with the container); the wide layout's compact
+// rows stay silent.
+TEST_F(LiveTvScreenKeysTest, TheCardRowsTickOnFocusMovesAndTheCompactRowsDoNot) {
+  const auto sound = container->read(frame::uiFocusSoundProvider);
+  ASSERT_TRUE(sound);
+  ui::TvShellHooks::shellIsWideLayout = [] { return false; };
+  show(719, 900);
+  const auto listFocused = [&] { return state->panel()->listFocusNode()->hasFocus(); };
+  ASSERT_TRUE(waitUntil(
+      [&] { return state->hasSelection() && streams().selectedCategoryId == "2"; }, 6000));
+  EXPECT_FALSE(state->wide());
+  // Into the card rows' column.
+  state->channelsScope()->requestFocus();
+  // On the remembered channel.
+  ASSERT_TRUE(waitUntil([&] { return listFocused() && state->panel()->currentIndex() == 5; }, 4000))
+      << (focused() ? focused()->metaObject()->className() : "none");
+  // One tick per row the focus moves to.
+  const int before = sound->starts();
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  key(Qt::Key_Up);
+  EXPECT_EQ(sound->starts(), before + 3);
+
+  scene.reset();
+  ui::TvShellHooks::shellIsWideLayout = [] { return true; };
+  show();
+  ASSERT_TRUE(waitUntil([&] { return listFocused() && state->wide(); }, 6000));
+  const int wide = sound->starts();
+  key(Qt::Key_Down);
+  key(Qt::Key_Up);
+  EXPECT_EQ(sound->starts(), wide);
 }
 
 TEST_F(LiveTvScreenKeysTest, TheNarrowLayoutShowsTheCategoriesThenTheChannels) {

@@ -1,5 +1,6 @@
 #include "live/player_epg_bar.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_notifier.h"
 #include "frame/settings/app_preferences_provider.h"
+#include "late_operator_route.h"
 #include "live/route_indicator_badge.h"
 #include "manual_timers.h"
 #include "support/coro/blocking_wait.h"
@@ -211,6 +213,33 @@ TEST_F(PlayerEpgBarTest, TheRouteReachesTheBarOnlyWithAdaptiveSelection) {
   EXPECT_EQ(in.routeNumber, std::nullopt) << "adaptive off: none even with a snapshot";
   EXPECT_EQ(in.routeLatencyMs, std::nullopt);
   EXPECT_FALSE(in.adaptiveRouting);
+}
+
+// The operator lists a second loopback backend that answers its player API 600 ms late; chosen
+// by hand, it is the playing route: the bar's route chip names it as route 2 with its measured
+// latency, in the amber of a slow route.
+TEST_F(PlayerEpgBarTest, ALateOperatorRouteShowsItsChipInAmber) {
+  frame::test::LateOperatorRoute late;
+  ASSERT_TRUE(blockingWait(container->notifier(frame::authProvider)
+                               .loginFromResolvedCredentials(fixture.credentials())));
+  ASSERT_TRUE(late.takeUp(*container, fixture.database));
+
+  const LiveStream row = channel(1001, "Channel 1");
+  const auto in = PlayerEpgBar::gather(*container, row, row, std::nullopt, std::nullopt);
+  ASSERT_EQ(in.routeNumber, 2);
+  ASSERT_TRUE(in.routeLatencyMs);
+  EXPECT_GE(*in.routeLatencyMs, frame::test::LateOperatorRoute::kDelay.count())
+      << "the route's own delay is measured";
+  const auto chips = PlayerFullscreenEpgBar::statusChips(in);
+  const auto route = std::find_if(chips.begin(), chips.end(),
+                                  [](const EpgBarChip& chip) { return chip.isRoute(); });
+  ASSERT_NE(route, chips.end());
+  EXPECT_EQ(route->label, QStringLiteral("2"));
+  EXPECT_EQ(route->detail, QStringLiteral("%1ms").arg(*in.routeLatencyMs));
+  const QColor amber =
+      PlayerFullscreenEpgBar::latencyColor(PlayerFullscreenEpgBar::LatencyTone::Slow);
+  EXPECT_EQ(route->textColor, amber);
+  EXPECT_EQ(route->borderColor, amber);
 }
 
 TEST_F(PlayerEpgBarTest, TheBadgeHidesWhenTheIndicatorClears) {

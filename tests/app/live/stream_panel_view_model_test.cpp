@@ -22,7 +22,8 @@ class StreamPanelViewModelTest : public ::testing::Test {
              [this](int p, int n) {
                left.push_back({p, n});
                return true;
-             }},
+             },
+             [this](int p) { moved.push_back(p); }},
             [this](std::function<void()> step) { frames.push_back(std::move(step)); }, clock) {}
 
   void drawFrame() {
@@ -34,6 +35,7 @@ class StreamPanelViewModelTest : public ::testing::Test {
   playback::testing::FakeTimeline clock;
   std::vector<int> activated;
   std::vector<int> focused;
+  std::vector<int> moved;
   std::vector<std::pair<int, int>> left;
   std::vector<std::function<void()>> frames;
   StreamPanelViewModel panel;
@@ -48,10 +50,12 @@ TEST_F(StreamPanelViewModelTest, TheEndsConsumeTheKeyAndMoveNothing) {
   panel.key(Qt::Key_Down, true, false);
   EXPECT_EQ(panel.currentIndex(), 2);
   EXPECT_EQ(panel.counterText(), "3 / 3");
+  EXPECT_EQ(moved, (std::vector<int>{1, 2})) << "each move told, the stop at the top not";
   focused.clear();
   EXPECT_TRUE(panel.key(Qt::Key_Down, true, false));
   EXPECT_EQ(panel.currentIndex(), 2);
   EXPECT_TRUE(focused.empty());
+  EXPECT_EQ(moved.size(), 2u);
 }
 
 TEST_F(StreamPanelViewModelTest, HoldingDownStepsByTheHoldAndJumpsWithFastScroll) {
@@ -67,7 +71,7 @@ TEST_F(StreamPanelViewModelTest, HoldingDownStepsByTheHoldAndJumpsWithFastScroll
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StreamPanelViewModel fresh(
-        {nullptr, nullptr, nullptr},
+        {nullptr, nullptr, nullptr, nullptr},
         [this](std::function<void()> step) { frames.push_back(std::move(step)); }, clock);
     fresh.setInputs("1", 0, 500, c.fastScroll);
     drawFrame();
@@ -130,6 +134,7 @@ TEST_F(StreamPanelViewModelTest, FocusIndexClampsReportsJumpsAndFocusesAfterTheF
   panel.focusIndex(40);
   EXPECT_EQ(panel.currentIndex(), 9);
   EXPECT_EQ(focused, std::vector<int>{9});
+  EXPECT_TRUE(moved.empty()) << "a focus put there is no move";
   ASSERT_EQ(scroll.count(), 1);
   EXPECT_FALSE(scroll[0][1].toBool());
   EXPECT_FALSE(panel.listFocusNode()->focusPending());

@@ -19,9 +19,11 @@ bool red(QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 TEST(OfflineDownloadsPixels, TitleFocusedSwitchSectionsAndBarShow) {
   const QString out = QDir::current().absoluteFilePath(QStringLiteral("offline_downloads.png"));
   std::string error;
-  const QImage image = tarvio::test::runShot(
-      QStringLiteral(TARVIO_SHOT_PATH),
-      {"--scene", "offline-downloads", "--size", "1280x800", "--settle", "800"}, out, &error);
+  // The classic look (a build before the cinematic chrome), which these checks read.
+  const QImage image = tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
+                                             {"--scene", "offline-downloads", "--app-version",
+                                              "30.0", "--size", "1280x800", "--settle", "800"},
+                                             out, &error);
   ASSERT_FALSE(image.isNull()) << error;
   const tarvio::test::PixelPart parts[] = {
       {"the title", QRect(16, 95, 200, 28), bright, 300},

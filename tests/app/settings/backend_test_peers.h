@@ -11,6 +11,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 
+#include "app/frame/backend/loopback_backend.h"
 #include "app/frame/frame_test_fixture.h"
 #include "app/panel/panel_test_util.h"
 #include "frame/backend/observed_backend_selector.h"
@@ -28,21 +29,7 @@ inline std::string refusingAddress() {
   return "http://127.0.0.1:" + std::to_string(server.serverPort());
 }
 
-// A loopback panel that accepts the test account: another backend of it, answering at once or
-// after a delay.
-struct LoopbackBackend {
-  explicit LoopbackBackend(std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
-    panel.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});
-    if (delay.count() > 0) {
-      panel.setFault("/player_api.php", test_panel::PanelFault::delayed(delay));
-    }
-    panel.start();
-  }
-  panel::IptvBackendEndpoint endpoint(std::string id) const {
-    return {std::move(id), panel.baseUrl(), std::nullopt, 0};
-  }
-  test_panel::TestPanel panel;
-};
+using frame::test::LoopbackBackend;
 
 // Calls every control that changes the selection while the selector runs `probing` (in manual
 // mode), then checks once it has ended that none of them reached the selector.

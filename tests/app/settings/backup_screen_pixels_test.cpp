@@ -26,8 +26,10 @@ bool errorColour(QColor c) {
 TEST(BackupScreenPixels, TitleButtonsPathAndErrorShow) {
   const QString out = QDir::current().absoluteFilePath(QStringLiteral("backup.png"));
   std::string error;
-  const QImage image = tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
-                                             {"--scene", "backup", "--settle", "800"}, out, &error);
+  // The classic look (a build before the cinematic chrome), which these checks read.
+  const QImage image = tarvio::test::runShot(
+      QStringLiteral(TARVIO_SHOT_PATH),
+      {"--scene", "backup", "--app-version", "30.0", "--settle", "800"}, out, &error);
   ASSERT_FALSE(image.isNull()) << error;
   const tarvio::test::PixelPart parts[] = {
       {"the title", QRect(56, 100, 220, 28), bright, 300},

@@ -23,10 +23,11 @@ bool orange(QColor c) {
 }
 
 QImage shot(const char* location, const char* file, std::string* error) {
-  return tarvio::test::runShot(
-      QStringLiteral(TARVIO_SHOT_PATH),
-      {"--signed-in", "--route", location, "--size", "1280x720", "--settle", "2000"},
-      QDir::current().absoluteFilePath(QString::fromLatin1(file)), error);
+  // The classic look (a build before the cinematic chrome), which these checks read.
+  return tarvio::test::runShot(QStringLiteral(TARVIO_SHOT_PATH),
+                               {"--signed-in", "--app-version", "30.0", "--route", location,
+                                "--size", "1280x720", "--settle", "2000"},
+                               QDir::current().absoluteFilePath(QString::fromLatin1(file)), error);
 }
 
 TEST(SettingsPagePixels, TheChipsAndADeepLinkedSection) {

@@ -48,9 +48,11 @@ TEST(SettingsScreensPixels, EachPageShowsItsTitleAndFocus) {
   for (const Page& page : pages) {
     const QString out = QDir::current().absoluteFilePath(QString::fromLatin1(page.png));
     std::string error;
+    // The classic look (a build before the cinematic chrome), which these checks read.
     const QImage image = tarvio::test::runShot(
-        QStringLiteral(TARVIO_SHOT_PATH), {"--signed-in", "--route", page.route, "--settle", "800"},
-        out, &error);
+        QStringLiteral(TARVIO_SHOT_PATH),
+        {"--signed-in", "--app-version", "30.0", "--route", page.route, "--settle", "800"}, out,
+        &error);
     ASSERT_FALSE(image.isNull()) << page.route << ": " << error;
     for (const tarvio::test::PixelPart& part : page.parts) {
       EXPECT_GE(countPixels(image, part.rect, part.match), part.atLeast)

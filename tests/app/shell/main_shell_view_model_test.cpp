@@ -1,5 +1,8 @@
 #include "shell/main_shell_view_model.h"
 
+#include <optional>
+#include <vector>
+
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include "app/shell/shell_test_fixture.h"
 #include "frame/device/device_info_providers.h"
 #include "frame/device/screen_wake_service.h"
+#include "frame/home/cinema_shell_providers.h"
 #include "frame/playback/shell_stop_slots.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -357,6 +361,59 @@ TEST_F(MainShellTest, EveryEntryShowsItsIconOrItsPicture) {
   EXPECT_EQ(tabs[5].path, "/radio");
   EXPECT_TRUE(tabs[5].pulseImage);
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+// The version gates give the shell its looks: this build's turn on the cosmic shell (its
+// backdrop behind the page) and the rail's cinema variant (the gold brand, no promotion card, no
+// divider pixel); without them the classic rail; cinema backdrops without the cosmic shell put
+// the warm backdrop around the page.
+TEST_F(MainShellTest, TheVersionGatesGiveTheShellItsLooks) {
+  struct Case {
+    const char* what;
+    std::optional<bool> cosmic;  // none: the gates as this build answers them
+    std::optional<bool> cinema;
+    bool cosmicShown;
+    bool cinemaShown;
+  };
+  const Case cases[] = {
+      {"this build", std::nullopt, std::nullopt, true, true},
+      {"no gate open", false, false, false, false},
+      {"cinema backdrops alone", false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<support::state::ProviderOverride> gates{
+        frame::offlineDownloadFeatureEnabledProvider.overrideWith(
+            [](support::state::Ref&) -> QCoro::Task<bool> { co_return false; })};
+    if (c.cosmic) {
+      gates.push_back(frame::cosmicShellBackdropEnabledProvider.overrideWith(
+          [on = *c.cosmic](support::state::Ref&) -> QCoro::Task<bool> { co_return on; }));
+      gates.push_back(frame::cinemaBackdropEnabledProvider.overrideWith(
+          [on = *c.cinema](support::state::Ref&) -> QCoro::Task<bool> { co_return on; }));
+    }
+    auto looks = std::make_unique<support::state::ProviderContainer>(overrides(std::move(gates)));
+    ASSERT_TRUE(enterShell(*looks));
+    {
+      MainShellViewModel model(*looks);
+      ASSERT_TRUE(waitFor([&] {
+        return model.cosmicShell() == c.cosmicShown && model.cinemaBackdrop() == c.cinemaShown;
+      }));
+      auto* shell = showPage("qrc:/Tarvio/Shell/MainShell.qml",
+                             {{"model", QVariant::fromValue(&model)}}, 1280, 720);
+      ASSERT_NE(shell, nullptr) << loadError.toStdString();
+      EXPECT_EQ(model.overlayWidth(), c.cinemaShown ? 184 : 185);
+      EXPECT_EQ(findItem(shell, QStringLiteral("cosmicBackdrop"))->isVisible(), c.cosmicShown);
+      EXPECT_EQ(findItem(shell, QStringLiteral("cinemaViewportBackdrop"))->isVisible(),
+                c.cinemaShown && !c.cosmicShown);
+      EXPECT_EQ(findItem(shell, QStringLiteral("railBrandHeader"))->property("cinema").toBool(),
+                c.cinemaShown);
+      EXPECT_EQ(findItem(shell, QStringLiteral("railPromoSlot"))->isVisible(), !c.cinemaShown);
+      EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+      closePage();
+      scope.reset();
+    }
+    EXPECT_TRUE(endAndSettle(looks));
+  }
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ bool lit(QColor c) { return c.saturation() > 90 && c.value() > 110; }
 bool amberLine(QColor c) { return c.red() > 90 && c.red() > c.green() && c.red() > 2 * c.blue(); }
 // The nebula's dim violet and blue clouds (black sky has none).
 bool nebula(QColor c) { return c.value() > 28 && c.hsvSaturation() > 70 && c.blue() > c.green(); }
+// The nebula's magenta clouds (the classic backdrops have none).
+bool cloud(QColor c) { return c.red() > 76 && c.blue() > 76 && c.green() < 0.7 * c.red(); }
+bool gold(QColor c) { return c.red() > 150 && c.green() > 90 && c.green() < 200 && c.blue() < 100; }
+// The classic home backdrop's deep blue and violet.
+bool deepBlue(QColor c) {
+  return c.blue() > 45 && c.blue() > c.red() + 20 && c.blue() > c.green() + 20;
+}
 bool planet(QColor c) { return c.value() > 90 && c.saturation() > 40; }
 bool leather(QColor c) { return c.lightness() > 190 && c.hslSaturation() < 90; }
 bool wood(QColor c) {
@@ -80,8 +87,9 @@ TEST_P(ShellPixels, EachPartIsWhereItBelongs) {
 }
 
 const Screen kScreens[] = {
+    // The classic rail of a build before the cinematic chrome.
     {"rail",
-     {"--route", "/home", "--click", "helpMenuButton", "--settle", "600"},
+     {"--route", "/home", "--app-version", "30.0", "--click", "helpMenuButton", "--settle", "600"},
      {{"rail labels", QRect(0, 40, 184, 640), bright, 1500},
       {"brand mark and name", QRect(10, 50, 170, 50), blue, 150},
       {"promotion card", QRect(10, 128, 164, 42), crimson, 2000},
@@ -89,6 +97,18 @@ const Screen kScreens[] = {
       {"line icons of live, movies, series", QRect(18, 246, 24, 128), stroke, 90},
       {"the football", QRect(18, 402, 24, 24), leather, 120},
       {"the vintage radio", QRect(18, 454, 24, 24), wood, 120}}},
+    // This build's chrome: the cinema rail (gold name, amber focus, no promotion card) over the
+    // cosmic backdrop, which leaves the title bar above it in view.
+    {"rail_cinema",
+     {"--route", "/home", "--click", "helpMenuButton", "--settle", "800"},
+     {{"the gold name", QRect(80, 60, 100, 20), gold, 80},
+      {"amber focused entry", QRect(4, 130, 178, 48), amber, 300},
+      {"the nebula's clouds", QRect(300, 200, 640, 200), cloud, 3000},
+      {"title bar over the backdrop", QRect(0, 0, 1280, 36), bright, 400}}},
+    // The classic home of a build before the cinema backdrops lies on its own backdrop.
+    {"classic_home",
+     {"--route", "/home", "--classic-home", "--app-version", "30.0", "--settle", "1200"},
+     {{"the backdrop's blue glow at the left edge", QRect(0, 100, 14, 260), deepBlue, 2500}}},
     {"bars",
      {"--route", "/live", "--size", "1024x640", "--settle", "300"},
      {{"title bar ground", QRect(100, 30, 200, 5), titleBarGround, 600},

@@ -76,6 +76,24 @@ TEST(TvSidebarBrandHeader, TheCompactRailShowsTheMarkTheExtendedOneTheLockup) {
     }
     EXPECT_TRUE(scene.warnings().isEmpty()) << scene.warnings().join('\n').toStdString();
   }
+  // On the 184 px rail both names keep to its 10 px right inset (the cinema one beside the wide
+  // emblem steps down to fit).
+  for (const bool cinema : {false, true}) {
+    const QByteArray source =
+        QStringLiteral(
+            "import QtQuick\nimport Tarvio.Shell\nItem { TvSidebarBrandHeader { "
+            "objectName: 'header'; width: 184; extended: true; cinema: %1 } }")
+            .arg(cinema ? "true" : "false")
+            .toUtf8();
+    QmlScene scene(source.constData(), 320, 120);
+    ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
+    QQuickItem* header = named(scene.root(), "header");
+    QQuickItem* line = named(header, "brandNameLine");
+    ASSERT_NE(line, nullptr);
+    const QRectF drawn = line->mapRectToItem(header, QRectF(0, 0, line->width(), line->height()));
+    EXPECT_GT(drawn.width(), 60) << cinema;
+    EXPECT_LE(drawn.right(), 184 - 10 + 0.5) << cinema;
+  }
 }
 
 TEST(UiLanguageFlag, AMissingPictureShowsTheCodeInBoldAtAlmostHalfTheHeight) {

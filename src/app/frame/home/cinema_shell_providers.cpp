@@ -16,4 +16,8 @@ const support::state::FutureProvider<bool> cinemaBackdropEnabledProvider(
     "cinemaBackdropEnabledProvider",
     [](Ref&) -> QCoro::Task<bool> { co_return data::cinemaBackdropEnabled(); });
 
+const support::state::FutureProvider<bool> cosmicShellBackdropEnabledProvider(
+    "cosmicShellBackdropEnabledProvider",
+    [](Ref&) -> QCoro::Task<bool> { co_return data::cosmicShellBackdropEnabled(); });
+
 }  // namespace tarvio::frame

@@ -8,5 +8,6 @@ namespace tarvio::frame {
 // answer; readers count one that is still loading or failed as off (deviceFlag).
 extern const support::state::FutureProvider<bool> cosmicHomeEnabledProvider;
 extern const support::state::FutureProvider<bool> cinemaBackdropEnabledProvider;
+extern const support::state::FutureProvider<bool> cosmicShellBackdropEnabledProvider;
 
 }  // namespace tarvio::frame

@@ -9,6 +9,7 @@
 #include "ui/focus/tv_focus_traversal.h"
 #include "ui/keys/fire_tv_keys.h"
 #include "ui/sound/ui_focus_sound.h"
+#include "ui/sound/window_focus_sound.h"
 #include "ui/theme/app_palette_scope.h"
 #include "ui/theme/app_theme.h"
 #include "ui/ui_preferences.h"
@@ -147,13 +148,15 @@ void TvFocusable::itemChange(ItemChange change, const ItemChangeData& value) {
   if (change != ItemActiveFocusHasChanged) return;
   const bool focused = value.boolValue;
   if (focused == m_focused) return;
-  if (focused && (m_playSpatialSound || m_playNavSound)) {
+  const auto sound =
+      focused && (m_playSpatialSound || m_playNavSound) ? WindowFocusSound::of(window()) : nullptr;
+  if (sound) {
     // Every layout of this system is TV-class.
     constexpr bool kTvLayout = true;
     if (m_playSpatialSound) {
-      UiFocusSound::instance().playSpatialFocus(m_allowSoundDuringPreview, kTvLayout);
+      sound->playSpatialFocus(m_allowSoundDuringPreview, kTvLayout);
     } else {
-      UiFocusSound::instance().playNavFocus(kTvLayout, m_allowSoundDuringPreview);
+      sound->playNavFocus(kTvLayout, m_allowSoundDuringPreview);
     }
   }
   m_focused = focused;

@@ -21,13 +21,12 @@ UiFocusSound::UiFocusSound(Environment environment) : m_environment(std::move(en
   if (m_environment.clock == nullptr) m_environment.clock = &support::Clock::steady();
 }
 
-UiFocusSound& UiFocusSound::instance() {
-  static UiFocusSound sound(Environment{
+UiFocusSound::Environment UiFocusSound::programEnvironment() {
+  return Environment{
       [] { return std::make_unique<SoundEffectShortSound>(); },
       [] { return silencesFocusSounds(playback::GlobalPlaybackGate::instance().activeKind()); },
       // Qt 6.4 tells no reduced-motion setting.
-      [] { return false; }, nullptr});
-  return sound;
+      [] { return false; }, nullptr};
 }
 
 bool UiFocusSound::silencesFocusSounds(playback::ActivePlayerKind kind) {
@@ -54,7 +53,9 @@ bool UiFocusSound::play(Sample sample, bool checkGap) {
   Slot& slot = m_slots[sample];
   if (!slot.ready) prepare(sample);
   if (!slot.player || !slot.ready) return false;
-  return slot.player->restart();
+  if (!slot.player->restart()) return false;
+  ++m_starts;
+  return true;
 }
 
 bool UiFocusSound::enabledForPlatform(bool allowDuringPreview, bool tvLayout) const {

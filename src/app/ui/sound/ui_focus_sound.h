@@ -17,7 +17,8 @@ namespace tarvio::ui {
 // The two focus sounds (the navigation tick and the spatial sample), one start per 35 ms at
 // most, silent on a non-TV layout and, unless allowed, while live video or a preview plays.
 // Players are made at the first sound (or preload), never before; a sample that fails to load
-// is tried again at the next sound.
+// is tried again at the next sound. The program's one is a service of its container, which the
+// window borrows (WindowFocusSound), so its players end before the event loop does.
 class UiFocusSound {
  public:
   static constexpr std::int64_t kMinimumGapMs = 35;
@@ -34,8 +35,8 @@ class UiFocusSound {
   };
 
   explicit UiFocusSound(Environment environment);
-  // The process-wide one over QSoundEffect and the playback gate.
-  static UiFocusSound& instance();
+  // The program's environment: QSoundEffect and the playback gate.
+  static Environment programEnvironment();
   // Live playback, a live preview or a trailer preview: the kinds that silence focus sounds.
   static bool silencesFocusSounds(playback::ActivePlayerKind kind);
 
@@ -46,6 +47,8 @@ class UiFocusSound {
   // just renewed the gap, which would always drop the sample).
   bool playSpatialFocus(bool allowDuringPreview, bool tvLayout);
   bool enabledForPlatform(bool allowDuringPreview, bool tvLayout) const;
+  // How many samples started so far.
+  int starts() const { return m_starts; }
 
  private:
   enum Sample { tick = 0, spatial = 1 };
@@ -60,6 +63,7 @@ class UiFocusSound {
   Environment m_environment;
   std::array<Slot, 2> m_slots;
   std::optional<std::int64_t> m_lastStartMs;
+  int m_starts = 0;
 };
 
 }  // namespace tarvio::ui

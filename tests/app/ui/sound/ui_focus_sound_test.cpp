@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include "support/quick/qml_test_util.h"
 #include "ui/sound/sound_effect_short_sound.h"
+#include "ui/sound/window_focus_sound.h"
 
 namespace tarvio::ui {
 namespace {
@@ -119,6 +122,36 @@ TEST_F(UiFocusSoundTest, AMissingSampleIsTriedAgain) {
   EXPECT_TRUE(sound.playNavFocus(true));
   EXPECT_EQ(log.loads, 4) << "ready: not loaded again";
   EXPECT_EQ(log.made, 2) << "one player per sample, kept";
+}
+
+// A focus wrapper plays through the sounds its window borrows: nothing before they are attached,
+// one tick per focus arrival while they are, nothing once their owner has let them go.
+TEST_F(UiFocusSoundTest, AWrapperPlaysTheSoundsItsWindowBorrows) {
+  test::QmlScene scene(
+      "import QtQuick\nimport Tarvio.Ui\n"
+      "Item { TvFocusable { objectName: 'a'; width: 40; height: 40; playNavSound: true }\n"
+      "  TvFocusable { objectName: 'b'; x: 50; width: 40; height: 40; playNavSound: true } }",
+      200, 100);
+  ASSERT_TRUE(scene.root()) << scene.error().toStdString();
+  auto* a = scene.root()->findChild<QQuickItem*>("a");
+  auto* b = scene.root()->findChild<QQuickItem*>("b");
+  ASSERT_TRUE(a && b);
+  a->forceActiveFocus();
+  EXPECT_TRUE(log.played.empty()) << "the window has no sounds yet";
+
+  auto sound = std::make_shared<UiFocusSound>(UiFocusSound::Environment{
+      [this] { return std::make_unique<FakeSound>(log); }, {}, {}, &clock});
+  WindowFocusSound::attach(&scene.window(), sound);
+  EXPECT_EQ(WindowFocusSound::of(&scene.window()), sound);
+  b->forceActiveFocus();
+  EXPECT_EQ(log.played, std::vector<QString>{QStringLiteral("focus_nav_tick.wav")});
+  EXPECT_EQ(sound->starts(), 1);
+
+  sound.reset();
+  EXPECT_EQ(WindowFocusSound::of(&scene.window()), nullptr);
+  clock.advance(100);
+  a->forceActiveFocus();
+  EXPECT_EQ(log.played.size(), 1u) << "the owner let them go";
 }
 
 TEST(SoundEffectShortSound, TheRealEffectReadiesBothSamples) {
