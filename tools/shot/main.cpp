@@ -108,8 +108,8 @@
 #include "test_panel.h"
 #include "test_pictures.h"
 #include "ui/images/picture_loader.h"
-#include "vod_catalogue_shot.h"
 #include "version_gate_overrides.h"
+#include "vod_catalogue_shot.h"
 #include "vod_player_shot.h"
 
 namespace {
