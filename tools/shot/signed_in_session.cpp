@@ -73,6 +73,11 @@ bool SignedInSession::start(QString* error) {
                                                       QDateTime::currentSecsSinceEpoch());
   } else if (m_oddNames) {
     m_panel = std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{.oddNames = true});
+  } else if (m_liveChannels > 0) {
+    constexpr int categories = 6;
+    m_panel = std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{
+        .liveCategories = categories,
+        .channelsPerCategory = (m_liveChannels + categories - 1) / categories});
   }
   if (m_outsidePanel.empty()) {
     m_panel->addAccount({.username = kUser, .password = kPassword});

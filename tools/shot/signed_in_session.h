@@ -62,6 +62,9 @@ class SignedInSession {
   // The panel takes the sign-in but answers 500 to every list (categories and their items), as a
   // broken panel would at start; before start().
   void useDeadLists() { m_deadLists = true; }
+  // A panel of this many live channels over six categories (the benchmarks' crowded
+  // catalogue); before start().
+  void useLiveChannels(int channels) { m_liveChannels = channels; }
   // Signs in to this panel as demo / demo (a test_panel_server, the demo's) instead of a
   // loopback panel of its own; before start().
   void usePanel(std::string url) { m_outsidePanel = std::move(url); }
@@ -89,6 +92,7 @@ class SignedInSession {
   bool m_guideAroundNow = false;
   bool m_oddNames = false;
   bool m_deadLists = false;
+  int m_liveChannels = 0;
   std::string m_outsidePanel;
 };
 

@@ -126,7 +126,7 @@ std::optional<ServerArgs> parseArgs(int argc, char** argv) {
     try {
       std::size_t used = 0;
       const int n = std::stoi(text, &used);
-      if (used == text.size() && n >= 0 && n <= 100'000) return n;
+      if (used == text.size() && n >= 0 && n <= 1'000'000) return n;
     } catch (const std::exception&) {
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "catalogue/live_repository.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "catalogue/category_grouping.h"
@@ -14,6 +15,7 @@
 #include "data/parental/home_live_channels_filter.h"
 #include "data/search/name_sort.h"
 #include "data/search/search_folding.h"
+#include "support/coro/off_loop.h"
 #include "support/text/text_functions.h"
 
 namespace tarvio::catalogue {
@@ -23,6 +25,9 @@ using data::LiveStream;
 using Generations = CatalogueFetchGenerations;
 
 namespace {
+
+// From this many channels on, work over the whole catalogue leaves the UI loop.
+constexpr std::size_t kOffLoopChannels = 2000;
 
 LiveCategory virtualCategory(const char* id, const char* name, std::int64_t count) {
   LiveCategory category;
@@ -239,9 +244,21 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::fetchWholeCatalogue() {
   const auto ticket = Generations::instance().begin(m_accountId, CatalogueKind::live,
                                                     Generations::ListKind::wholeCatalogue);
   auto streams = co_await m_client.getLiveStreams(m_credentials);
-  if (Generations::instance().mayWrite(ticket))
+  if (!Generations::instance().mayWrite(ticket)) co_return streams;
+  // A large catalogue is grouped on a worker (a copy of every channel); the worker only reads
+  // the list, which comes back to the caller once the counts are stored.
+  if (streams.size() < kOffLoopChannels) {
     co_await m_cache.saveStreamCounts(m_accountId, groupByCategory(streams));
-  co_return streams;
+    co_return streams;
+  }
+  auto held = std::make_shared<std::vector<LiveStream>>(std::move(streams));
+  auto grouping = support::offLoop([read = std::shared_ptr<const std::vector<LiveStream>>(held)] {
+    return groupByCategory(*read);
+  });
+  auto lists = co_await std::move(grouping);
+  auto saving = m_cache.saveStreamCounts(m_accountId, std::move(lists));
+  co_await std::move(saving);
+  co_return std::move(*held);
 }
 
 QCoro::Task<std::vector<LiveStream>> LiveRepository::loadAllStreams(bool forceRefresh) {

@@ -1,7 +1,10 @@
 #include "frame/app_entry.h"
 
+#include <chrono>
 #include <clocale>
 #include <stdexcept>
+
+#include <QCoro/QCoroTimer>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,6 +21,7 @@
 #include "frame/playback/shell_stop_slots.h"
 #include "frame/startup/startup_bootstrap.h"
 #include "playback/global_playback_gate.h"
+#include "playback/playback_connection_registry.h"
 #ifdef TARVIO_SCREEN_SAVER_DBUS
 #include "support/device/dbus_screen_saver_hold.h"
 #endif
@@ -40,6 +44,18 @@ std::vector<support::state::ProviderOverride> withHooks(
 QString folderOf(const data::DatabaseHelper& database) {
   const QString path = database.path();
   return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
+// Longer than the polls of a player's start and its retries.
+constexpr std::chrono::milliseconds kLeftoverSteps{400};
+
+// At exit, before the window goes: every player stops, and the steps still waiting on one (a
+// preview's start polling its player) get a moment to see it gone and end, so none is left
+// suspended once the event loop has returned.
+QCoro::Task<void> endPlayback() {
+  co_await playback::GlobalPlaybackGate::instance().stopAll();
+  co_await playback::PlaybackConnectionRegistry::releaseAll();
+  co_await QCoro::sleepFor(kLeftoverSteps);
 }
 
 QCoro::Task<void> stopRadio(support::state::ProviderContainer& container) {
@@ -129,6 +145,7 @@ QCoro::Task<void> AppEntry::start() {
     };
   }
   m_exit = std::make_unique<AppExit>(m_window, database.get(), std::move(pushOnPause), m_quit);
+  m_exit->registerSave(&endPlayback);
   m_window.setCloseRequestListener([this] { m_exit->exitApplication(); });
   m_app = std::make_unique<TarvioApp>(*m_container, &m_window, m_hooks, &m_engine);
   // The window's controls play the container's focus sounds, which end with the container.

@@ -1,9 +1,12 @@
 #include "panel/xtream_api_client.h"
 
+#include <memory>
+
 #include <QRegularExpression>
 #include <QString>
 
 #include "data/errors/user_agent_rejected_exception.h"
+#include "support/coro/off_loop.h"
 #include "support/http/url_format_error.h"
 #include "support/json/json_error.h"
 
@@ -37,6 +40,7 @@ void tidy(QUrl& url) {
 
 PanelAnswer decode(const support::http::HttpResponse& response) {
   PanelAnswer answer;
+  answer.bodyBytes = response.body.size();
   if (!response.declaresJson()) {
     answer.text = response.text().toStdString();
     return answer;
@@ -59,6 +63,20 @@ std::vector<Record> listOf(const PanelAnswer& answer,
   const auto root = answer.root();
   if (!root.isArray()) return {};
   return read(root);
+}
+
+// Answers from this size on are parsed, and their records read, on a worker: the list of a
+// panel of hundreds of thousands of channels takes seconds to read, which the UI loop must not
+// wait for. Smaller ones are read in place.
+constexpr qsizetype kOffLoopBytes = 256 * 1024;
+
+template <class Record>
+QCoro::Task<std::vector<Record>> readList(
+    PanelAnswer answer, std::vector<Record> (*read)(const support::json::Value&)) {
+  if (answer.bodyBytes < kOffLoopBytes) co_return listOf(answer, read);
+  auto held = std::make_shared<const PanelAnswer>(std::move(answer));
+  auto reading = support::offLoop([held = std::move(held), read] { return listOf(*held, read); });
+  co_return co_await std::move(reading);
 }
 
 QueryKeys category(std::optional<std::string> categoryId) {
@@ -153,7 +171,9 @@ QCoro::Task<PanelAnswer> XtreamApiClient::getJson(
   try {
     const QUrl address = playerApiUrl(base, query);
     const auto response = co_await m_client->get(address, std::move(options));
-    co_return decode(response);
+    if (response.body.size() < kOffLoopBytes) co_return decode(response);
+    auto decoding = support::offLoop([response] { return decode(response); });
+    co_return co_await std::move(decoding);
   } catch (const HttpError& e) {
     // A cut-off answer says nothing by its status.
     const auto status = e.kind() == HttpErrorKind::tooLarge ? std::nullopt : e.statusCode();
@@ -196,25 +216,25 @@ QCoro::Task<PanelAnswer> XtreamApiClient::call(XtreamCredentials c, const char* 
 
 QCoro::Task<std::vector<data::LiveCategory>> XtreamApiClient::getLiveCategories(
     XtreamCredentials c) {
-  co_return listOf(co_await call(std::move(c), "get_live_categories"),
-                   &data::liveCategoryListFromJson);
+  auto answer = co_await call(std::move(c), "get_live_categories");
+  co_return co_await readList(std::move(answer), &data::liveCategoryListFromJson);
 }
 
 QCoro::Task<std::vector<data::LiveStream>> XtreamApiClient::getLiveStreams(
     XtreamCredentials c, std::optional<std::string> categoryId) {
-  co_return listOf(co_await call(std::move(c), "get_live_streams", category(std::move(categoryId))),
-                   &data::liveStreamListFromJson);
+  auto answer = co_await call(std::move(c), "get_live_streams", category(std::move(categoryId)));
+  co_return co_await readList(std::move(answer), &data::liveStreamListFromJson);
 }
 
 QCoro::Task<std::vector<data::VodCategory>> XtreamApiClient::getVodCategories(XtreamCredentials c) {
-  co_return listOf(co_await call(std::move(c), "get_vod_categories"),
-                   &data::vodCategoryListFromJson);
+  auto answer = co_await call(std::move(c), "get_vod_categories");
+  co_return co_await readList(std::move(answer), &data::vodCategoryListFromJson);
 }
 
 QCoro::Task<std::vector<data::VodStream>> XtreamApiClient::getVodStreams(
     XtreamCredentials c, std::optional<std::string> categoryId) {
-  co_return listOf(co_await call(std::move(c), "get_vod_streams", category(std::move(categoryId))),
-                   &data::vodStreamListFromJson);
+  auto answer = co_await call(std::move(c), "get_vod_streams", category(std::move(categoryId)));
+  co_return co_await readList(std::move(answer), &data::vodStreamListFromJson);
 }
 
 QCoro::Task<data::VodInfoResponse> XtreamApiClient::getVodInfo(XtreamCredentials c,
@@ -229,14 +249,14 @@ QCoro::Task<data::VodInfoResponse> XtreamApiClient::getVodInfo(XtreamCredentials
 
 QCoro::Task<std::vector<data::SeriesCategory>> XtreamApiClient::getSeriesCategories(
     XtreamCredentials c) {
-  co_return listOf(co_await call(std::move(c), "get_series_categories"),
-                   &data::seriesCategoryListFromJson);
+  auto answer = co_await call(std::move(c), "get_series_categories");
+  co_return co_await readList(std::move(answer), &data::seriesCategoryListFromJson);
 }
 
 QCoro::Task<std::vector<data::SeriesListItem>> XtreamApiClient::getSeries(
     XtreamCredentials c, std::optional<std::string> categoryId) {
-  co_return listOf(co_await call(std::move(c), "get_series", category(std::move(categoryId))),
-                   &data::seriesListFromJson);
+  auto answer = co_await call(std::move(c), "get_series", category(std::move(categoryId)));
+  co_return co_await readList(std::move(answer), &data::seriesListFromJson);
 }
 
 QCoro::Task<data::EpgResponse> XtreamApiClient::getShortEpg(XtreamCredentials c,

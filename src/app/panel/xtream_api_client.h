@@ -38,6 +38,7 @@ using data::XtreamFailureKind;
 struct PanelAnswer {
   std::optional<support::json::Document> json;
   std::string text;
+  qsizetype bodyBytes = 0;  // the body as received
 
   // The JSON root; a missing value for a text answer or an empty one.
   support::json::Value root() const { return json ? json->root() : support::json::Value(); }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,8 @@ class LivePlayerScreenPixels : public ::testing::Test {
                                        .panelUser = kUser,
                                        .panelPassword = kPassword,
                                        // The guide's requests go on to the panel.
-                                       .panelApiBase = fixture.panel.baseUrl()});
+                                       .panelApiBase = fixture.panel.baseUrl(),
+                                       .channelNumber = channelNumber});
     router = std::make_shared<support::router::Router>(frame::AppRoutes::table(), "/");
     const std::optional<std::string> base = server->url("");
     container = std::make_unique<support::state::ProviderContainer>(fixture.overrides({
@@ -159,6 +162,8 @@ class LivePlayerScreenPixels : public ::testing::Test {
                            kWaitMs);
   }
 
+  // Set by a test's fixture before SetUp: the demo's numbered channels instead of solid colours.
+  std::function<int(std::int64_t)> channelNumber;
   frame::test::FrameFixture fixture;
   int gateRequests = 0;
   std::unique_ptr<MediaServer> server;
@@ -465,6 +470,84 @@ TEST_F(LivePlayerScreenPixels,
       << "the refused channel left the picture: " << pixel().name().toStdString();
   EXPECT_TRUE(screen->quickListVisible());
   EXPECT_EQ(server->connections().labelled("live 3").size(), 0u);
+}
+
+// The demo's numbered channels: stream n is channel n, whose white bar sweeps its band.
+class LivePlayerMovingPixels : public LivePlayerScreenPixels {
+ protected:
+  LivePlayerMovingPixels() {
+    channelNumber = [](std::int64_t id) { return static_cast<int>(id); };
+  }
+
+  static QColor colourOf(int number) {
+    return QColor::fromRgb(MediaLibrary::numberedChannelColour(number));
+  }
+
+  // Where the sweeping bar is across the band's middle row (the picture fills the window),
+  // none when no white is there (a picture that is not the channel's, or covered).
+  std::optional<int> barX() const {
+    const QImage image = window->grabWindow();
+    if (image.isNull()) return std::nullopt;
+    constexpr auto band = MediaLibrary::kNumberedSweepBand;
+    const int y =
+        image.height() * (2 * band.top + band.height) / (2 * MediaLibrary::kNumberedHeight);
+    const int right = image.width() * (band.left + band.width) / MediaLibrary::kNumberedWidth;
+    int sum = 0;
+    int count = 0;
+    for (int x = 0; x < right; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int low = std::min({c.red(), c.green(), c.blue()});
+      const int high = std::max({c.red(), c.green(), c.blue()});
+      // White, or white under the guide bar's black veil: bright and grey.
+      if (low > 150 && high - low < 40) {
+        sum += x;
+        ++count;
+      }
+    }
+    if (count == 0) return std::nullopt;
+    return sum / count;
+  }
+
+  // The bar's places seen over `ms` after the channel's colour is on screen.
+  std::set<int> barPlacesOver(int ms) {
+    std::set<int> places;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms)) {
+      if (const auto x = barX()) places.insert(*x);
+      test::waitUntil([] { return false; }, 100);
+    }
+    return places;
+  }
+};
+
+// A zap shows the new channel moving, with silent players and with the program's own sound
+// outputs (none answers here: the fall-back to no sound), and again after a zap back.
+TEST_F(LivePlayerMovingPixels, AfterEachZapTheNewChannelsPictureMoves) {
+  struct Case {
+    const char* what;
+    std::vector<playback::MpvOption> overrides;
+  };
+  const Case cases[] = {{"no sound output", {{"ao", "null"}}}, {"the program's sound outputs", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    playback::setMpvOptionOverrides(c.overrides);
+    openPlayer({channel(1), channel(2)});
+    ASSERT_TRUE(waitForCentre(colourOf(1))) << test::centreColour(*window).name().toStdString();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return test::activeFocusName(*window) == "live_player_keys"; }, kWaitMs));
+    for (const auto& [key, number] : {std::pair{Qt::Key_Up, 2}, std::pair{Qt::Key_Down, 1}}) {
+      SCOPED_TRACE(number);
+      test::pressKey(*window, key);
+      ASSERT_TRUE(waitForCentre(colourOf(number)))
+          << test::centreColour(*window).name().toStdString();
+      const std::set<int> places = barPlacesOver(3000);
+      // A still picture shows the bar in one place (or none); a moving one in many.
+      EXPECT_GE(places.size(), 5u) << "the picture stood still over 3 s after the zap";
+    }
+    root.reset();
+    test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 200);
+  }
+  playback::setMpvOptionOverrides({{"ao", "null"}});
 }
 
 }  // namespace

@@ -259,4 +259,36 @@ TEST(DecodeLiveJson, StoredTextsReadWithThePanelReaders) {
   EXPECT_THROW(decodeLiveCategoriesJson("<html>"), support::json::JsonParseError);
 }
 
+// A catalogue-sized answer (megabytes) is read off the UI loop: the same records as a small one,
+// and a broken one fails as a broken transfer does.
+TEST_F(XtreamApiClientTest, LargeListAnswersReadTheSameAndBrokenOnesFailAsTheNetwork) {
+  std::string list = "[";
+  constexpr int kChannels = 5000;
+  for (int k = 1; k <= kChannels; ++k) {
+    if (k > 1) list += ',';
+    list += R"({"num":)" + std::to_string(k) + R"(,"name":"Canal )" + std::to_string(k) +
+            R"( HD","stream_id":)" + std::to_string(100000 + k) +
+            R"(,"category_id":"3","epg_channel_id":"canal)" + std::to_string(k) + R"(.ro"})";
+  }
+  list += "]";
+  ASSERT_GT(list.size(), 256u * 1024u);
+  panel.setFault("/player_api.php", PanelFault::answer("application/json", list),
+                 "get_live_streams");
+  const auto streams = blockingWait(api.getLiveStreams(credentials()));
+  ASSERT_EQ(streams.size(), static_cast<std::size_t>(kChannels));
+  EXPECT_EQ(streams.back().streamId, 100000 + kChannels);
+  EXPECT_EQ(streams.back().name, "Canal 5000 HD");
+  EXPECT_EQ(streams, decodeLiveStreamsJson(list));
+
+  panel.setFault("/player_api.php",
+                 PanelFault::answer("application/json", list.substr(0, list.size() - 2)),
+                 "get_vod_streams");
+  try {
+    blockingWait(api.getVodStreams(credentials()));
+    ADD_FAILURE() << "a broken answer was read";
+  } catch (const XtreamApiException& e) {
+    EXPECT_EQ(e.kind(), XtreamFailureKind::network);
+  }
+}
+
 }  // namespace

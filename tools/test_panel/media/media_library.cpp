@@ -159,11 +159,13 @@ void runFfmpegJobs(const std::vector<QStringList>& jobs,
   if (!failures.empty()) throw std::runtime_error(failures);
 }
 
-// A demo channel, like the solid colours: its picture with the number drawn in the corner, a quiet
-// tone of its own pitch, the looped TS and the HLS segments from one encode pass each.
+// A demo channel, like the solid colours: its picture with the number drawn in the corner and a
+// bar sweeping the band below the middle (so a picture that stands still shows), a quiet tone of
+// its own pitch, the looped TS and the HLS segments from one encode pass each.
 QStringList numberedChannelArgs(int number, const std::filesystem::path& stem) {
   // Well inside the corner: a wide hero crops the picture's top and bottom.
   constexpr int margin = MediaLibrary::kNumberedHeight / 14;
+  constexpr MediaLibrary::Band band = MediaLibrary::kNumberedSweepBand;
   const QString picture =
       QStringLiteral(
           "color=c=0x%1:size=%2x%3:rate=%4,drawtext=text=%5:fontcolor=white:fontsize=%6:"
@@ -176,7 +178,16 @@ QStringList numberedChannelArgs(int number, const std::filesystem::path& stem) {
           .arg(MediaLibrary::kNumberedHeight * 3 / 10)
           .arg(MediaLibrary::kNumberedWidth / 10)
           .arg(MediaLibrary::kNumberedHeight / 4)
-          .arg(margin);
+          .arg(margin) +
+      // Once across the band per second, a white block (a text on a box of its colour: only
+      // drawtext places by the frame's time): every frame differs from the one before.
+      QStringLiteral(
+          ",drawtext=text=II:fontcolor=white:fontsize=%1:box=1:boxcolor=white:boxborderw=0:"
+          "x='%2+mod(t*%3,%3)':y=%4")
+          .arg(band.height)
+          .arg(band.left)
+          .arg(band.width - MediaLibrary::kNumberedSweepBar)
+          .arg(band.top);
   const QString tone =
       QStringLiteral("sine=frequency=%1:sample_rate=48000").arg(220 + (number % 12) * 30);
   const QStringList length{"-t", QString::number(MediaLibrary::kSolidColourSeconds)};

@@ -83,13 +83,21 @@ class MediaLibrary {
   static constexpr int kSolidColourHlsSegments = kSolidColourSeconds / kHlsSegmentSeconds;
 
   // The demo's channels: channel `number` in a colour of its own with the number drawn in the
-  // top right corner, larger than the test assets so the number reads on a full screen, and a
-  // quiet tone. Each is a looped MPEG-TS at the live mux rate and kSolidColourHlsSegments HLS
-  // segments, the solid colours' loop. A channel is made on its first request and kept; unlike
-  // the rest of the library these are safe from any thread (the server's threads ask as clients
-  // tune in), one channel made at a time. Throw like ensure().
+  // top right corner, larger than the test assets so the number reads on a full screen, a white
+  // block that moves (kNumberedSweepBand) and a quiet tone. Each is a looped MPEG-TS at the live
+  // mux rate and kSolidColourHlsSegments HLS segments, the solid colours' loop. A channel is made
+  // on its first request and kept; unlike the rest of the library these are safe from any thread
+  // (the server's threads ask as clients tune in), one channel made at a time. Throw like ensure().
   static constexpr int kNumberedWidth = 320;
   static constexpr int kNumberedHeight = 180;
+  // Where a numbered channel's white block (about kNumberedSweepBar wide) sweeps from left to
+  // right, once a second; the middle and the corners keep the channel's colour.
+  struct Band {
+    int left, top, width, height;
+  };
+  static constexpr Band kNumberedSweepBand{kNumberedWidth / 20, kNumberedHeight * 5 / 8,
+                                           kNumberedWidth * 9 / 20, kNumberedHeight / 8};
+  static constexpr int kNumberedSweepBar = kNumberedWidth / 20;
   std::filesystem::path numberedChannelTs(int number) const;
   std::filesystem::path numberedChannelHlsSegment(int number, int index) const;
   // Makes the channels of these numbers that do not exist yet, a few ffmpeg jobs side by side.

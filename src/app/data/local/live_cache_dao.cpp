@@ -1,11 +1,14 @@
 #include "data/local/live_cache_dao.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "data/local/cache_lifetime.h"
 #include "data/local/category_counts.h"
 #include "data/local/live_stream_list_checks.h"
 #include "data/local/skipped_cache_rows.h"
+#include "support/coro/off_loop.h"
 #include "support/json/writer.h"
 #include "support/sqlite/sqlite_error.h"
 #include "support/sqlite/transaction.h"
@@ -39,6 +42,19 @@ std::string encodeStreams(const std::vector<LiveStream>& streams) {
   for (const auto& stream : streams) stream.toJson(w);
   w.endArray();
   return w.take();
+}
+
+// Lists from this many channels on are written and read as JSON on a worker: the lists of a
+// panel of hundreds of thousands of channels take seconds, which the UI loop must not wait for.
+// The statements stay on the UI thread, which owns the connection.
+constexpr std::size_t kOffLoopStreams = 2000;
+constexpr std::size_t kOffLoopTextBytes = 512 * 1024;
+
+QCoro::Task<std::string> encodedStreams(std::vector<LiveStream> streams) {
+  if (streams.size() < kOffLoopStreams) co_return encodeStreams(streams);
+  auto encoding =
+      support::offLoop([streams = std::move(streams)] { return encodeStreams(streams); });
+  co_return co_await std::move(encoding);
 }
 
 std::int64_t catchupCount(const std::vector<LiveStream>& streams) {
@@ -110,12 +126,15 @@ QCoro::Task<std::optional<std::vector<LiveCategory>>> LiveCacheDao::getCategorie
 
 QCoro::Task<void> LiveCacheDao::saveStreams(std::int64_t accountId, std::string categoryId,
                                             std::vector<LiveStream> streams) {
+  const auto count = static_cast<std::int64_t>(streams.size());
+  const auto catchup = catchupCount(streams);
+  auto encoding = encodedStreams(std::move(streams));
+  const std::string text = co_await std::move(encoding);
   auto db = co_await m_helper.database();
   db->execute(
       "INSERT OR REPLACE INTO cache_live_streams (account_id, category_id, streams_json, "
       "stream_count, catchup_count, fetched_at) VALUES (?, ?, ?, ?, ?, ?)",
-      accountId, categoryId, encodeStreams(streams), static_cast<std::int64_t>(streams.size()),
-      catchupCount(streams), m_clock.nowMs());
+      accountId, categoryId, text, count, catchup, m_clock.nowMs());
 }
 
 QCoro::Task<std::optional<std::vector<LiveStream>>> LiveCacheDao::getStreams(
@@ -126,18 +145,59 @@ QCoro::Task<std::optional<std::vector<LiveStream>>> LiveCacheDao::getStreams(
       "LIMIT 1");
   select.bindAll(accountId, categoryId);
   if (!select.step()) co_return std::nullopt;
-  SkippedCacheRows skipped(kStreamsTable, accountId);
-  try {
-    co_return decodeLiveStreamsJson(select.columnText(0), skipped);
-  } catch (const SqliteTypeError& e) {
-    skipped.add(e.what());
-    co_return std::nullopt;
+  std::string text;
+  {
+    SkippedCacheRows skipped(kStreamsTable, accountId);
+    try {
+      text = select.columnText(0);
+    } catch (const SqliteTypeError& e) {
+      skipped.add(e.what());
+      co_return std::nullopt;
+    }
+    if (text.size() < kOffLoopTextBytes) co_return decodeLiveStreamsJson(text, skipped);
   }
+  auto decoding = support::offLoop([text = std::move(text), accountId] {
+    SkippedCacheRows skipped(kStreamsTable, accountId);
+    return decodeLiveStreamsJson(text, skipped);
+  });
+  co_return co_await std::move(decoding);
 }
 
 QCoro::Task<void> LiveCacheDao::saveStreamCounts(std::int64_t accountId,
                                                  CategoryItemLists<LiveStream> lists) {
+  struct Row {
+    std::int64_t count;
+    std::int64_t catchup;
+    std::optional<std::string> text;  // the list to store, when the category had no row
+  };
+  std::vector<Row> rows;
+  rows.reserve(lists.size());
+  for (const auto& [categoryId, streams] : lists) {
+    rows.push_back({static_cast<std::int64_t>(streams.size()), catchupCount(streams), {}});
+  }
   auto db = co_await m_helper.database();
+  const auto hasRow = [&](support::sqlite::Statement& exists, const std::string& categoryId) {
+    exists.reset();
+    exists.bindAll(accountId, categoryId);
+    const bool found = exists.step();
+    exists.reset();
+    return found;
+  };
+  // The lists of categories without a row are encoded first, on a worker when large; the
+  // transaction checks again, so a row stored meanwhile keeps its own list.
+  std::vector<std::size_t> unstored;
+  {
+    auto exists = db->prepare(
+        "SELECT 1 FROM cache_live_streams WHERE account_id = ? AND category_id = ? LIMIT 1");
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+      if (!hasRow(exists, lists[k].first)) unstored.push_back(k);
+    }
+  }
+  for (const std::size_t k : unstored) {
+    auto encoding = encodedStreams(std::move(lists[k].second));
+    rows[k].text = co_await std::move(encoding);
+  }
+  db = co_await m_helper.database();
   const std::int64_t now = m_clock.nowMs();
   support::sqlite::Transaction transaction(*db, support::sqlite::TransactionKind::immediate);
   auto exists = db->prepare(
@@ -148,20 +208,18 @@ QCoro::Task<void> LiveCacheDao::saveStreamCounts(std::int64_t accountId,
   auto insert = db->prepare(
       "INSERT OR REPLACE INTO cache_live_streams (account_id, category_id, streams_json, "
       "stream_count, catchup_count, fetched_at) VALUES (?, ?, ?, ?, ?, ?)");
-  for (const auto& [categoryId, streams] : lists) {
-    const auto count = static_cast<std::int64_t>(streams.size());
-    const auto catchup = catchupCount(streams);
-    exists.reset();
-    exists.bindAll(accountId, categoryId);
-    const bool hasRow = exists.step();
-    exists.reset();
-    if (hasRow) {
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    const std::string& categoryId = lists[k].first;
+    const Row& row = rows[k];
+    if (hasRow(exists, categoryId)) {
       updateCounts.reset();
-      updateCounts.bindAll(count, catchup, now, accountId, categoryId);
+      updateCounts.bindAll(row.count, row.catchup, now, accountId, categoryId);
       updateCounts.run();
     } else {
+      // A row gone meanwhile: its list was not moved out, so it is encoded here.
       insert.reset();
-      insert.bindAll(accountId, categoryId, encodeStreams(streams), count, catchup, now);
+      insert.bindAll(accountId, categoryId, row.text ? *row.text : encodeStreams(lists[k].second),
+                     row.count, row.catchup, now);
       insert.run();
     }
   }
@@ -192,27 +250,53 @@ QCoro::Task<std::map<std::string, std::int64_t>> LiveCacheDao::getAllCatchupCoun
 
 QCoro::Task<void> LiveCacheDao::clearPoisonedStreamLists(std::int64_t accountId) {
   auto db = co_await m_helper.database();
-  support::sqlite::Transaction transaction(*db, support::sqlite::TransactionKind::immediate);
-  std::vector<std::string> poisoned;
+  using Rows = std::vector<std::pair<std::string, std::string>>;  // category id, stored text
+  Rows rows;
+  std::size_t bytes = 0;
   {
+    SkippedCacheRows skipped(kStreamsTable, accountId);
     auto select = db->prepare(
         "SELECT category_id, streams_json FROM cache_live_streams WHERE account_id = ?");
     select.bind(1, accountId);
-    SkippedCacheRows skipped(kStreamsTable, accountId);
     while (select.step()) {
       try {
-        const auto streams = decodeLiveStreamsJson(select.columnText(1), skipped);
-        if (streams && looksLikeBulkNumCache(*streams)) poisoned.push_back(select.columnText(0));
+        rows.emplace_back(select.columnText(0), select.columnText(1));
+        bytes += rows.back().second.size();
       } catch (const SqliteTypeError& e) {
         skipped.add(e.what());
       }
     }
   }
+  const auto poisonedOf = [accountId](const Rows& stored) {
+    SkippedCacheRows skipped(kStreamsTable, accountId);
+    std::vector<std::size_t> poisoned;
+    for (std::size_t k = 0; k < stored.size(); ++k) {
+      const auto streams = decodeLiveStreamsJson(stored[k].second, skipped);
+      if (streams && looksLikeBulkNumCache(*streams)) poisoned.push_back(k);
+    }
+    return poisoned;
+  };
+  // Large lists are read on a worker; a list stored anew meanwhile is not the one judged, so
+  // only a row that still holds the judged text is emptied.
+  std::vector<std::size_t> poisoned;
+  std::shared_ptr<const Rows> held;
+  if (bytes < kOffLoopTextBytes) {
+    poisoned = poisonedOf(rows);
+  } else {
+    held = std::make_shared<const Rows>(std::move(rows));
+    auto judging = support::offLoop([held, poisonedOf] { return poisonedOf(*held); });
+    poisoned = co_await std::move(judging);
+    db = co_await m_helper.database();
+  }
+  const Rows& judged = held ? *held : rows;
+  if (poisoned.empty()) co_return;
+  support::sqlite::Transaction transaction(*db, support::sqlite::TransactionKind::immediate);
   auto clear = db->prepare(
-      "UPDATE cache_live_streams SET streams_json = '[]' WHERE account_id = ? AND category_id = ?");
-  for (const auto& categoryId : poisoned) {
+      "UPDATE cache_live_streams SET streams_json = '[]' "
+      "WHERE account_id = ? AND category_id = ? AND streams_json = ?");
+  for (const std::size_t k : poisoned) {
     clear.reset();
-    clear.bindAll(accountId, categoryId);
+    clear.bindAll(accountId, judged[k].first, judged[k].second);
     clear.run();
   }
   transaction.commit();

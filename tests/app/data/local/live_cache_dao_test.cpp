@@ -182,6 +182,28 @@ TEST_F(LiveCacheDaoTest, PoisonedListsAreEmptiedAndCountsKept) {
             "[{");
 }
 
+// Catalogue-sized lists are written and read off the UI loop: they round-trip as small ones do,
+// a new row stores its list, and a poisoned one is emptied.
+TEST_F(LiveCacheDaoTest, CatalogueSizedListsRoundTripAndPoisonedOnesAreEmptied) {
+  std::vector<LiveStream> large;
+  for (std::int64_t n = 1; n <= 5000; ++n) large.push_back(channel(n, n % 3 == 0));
+  std::vector<LiveStream> poisoned = large;
+  poisoned.back().num = 90000;
+  run(m_dao.saveStreams(m_account, "7", large));
+  run(m_dao.saveStreamCounts(m_account, {{"7", numbered({1})}, {"8", poisoned}}));
+
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "7")), large);
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "8")), poisoned);
+  EXPECT_EQ(run(m_dao.getAllStreamCounts(m_account)),
+            (std::map<std::string, std::int64_t>{{"7", 1}, {"8", 5000}}));
+  EXPECT_EQ(run(m_dao.getAllCatchupCounts(m_account))["8"], 1666);
+
+  run(m_dao.clearPoisonedStreamLists(m_account));
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "8")), std::vector<LiveStream>{});
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "7"))->size(), 5000u);
+  EXPECT_EQ(run(m_dao.getAllStreamCounts(m_account))["8"], 5000);
+}
+
 TEST_F(LiveCacheDaoTest, ClearAccountLeavesOtherAccounts) {
   const auto other = addAccount("other");
   for (const auto account : {m_account, other}) {

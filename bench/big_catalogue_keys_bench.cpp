@@ -1,0 +1,184 @@
+// Keys while a panel of 200,000 live channels is signed in to, stored and indexed, under Xvfb at
+// 1280 × 720 with Mesa: the program's own root (the shot tool's session) from the sign-in on.
+// A thread of its own presses Right and Left in turn every 200 ms, as a viewer would, so a
+// press waits as long as the UI loop is held; each press is timed from its sending to the
+// first swap after it was handled (the handler asks for a frame). Printed: the longest wait and
+// when it came, the median and p95, and the longest wait of each 10 s (target: 100 ms at any
+// moment of the start).
+// Usage: big_catalogue_keys_bench [--seconds N] [--channels N] (defaults 90 and 200000).
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QQuickWindow>
+
+#include "bench_basics.h"
+#include "program_window.h"
+#include "quick_bench_app.h"
+#include "under_xvfb.h"
+
+namespace {
+
+using namespace tarvio;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kEvery = std::chrono::milliseconds(200);
+constexpr double kTargetMs = 100;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct Press {
+  Clock::time_point sent;
+  std::optional<Clock::time_point> handled;
+  std::optional<Clock::time_point> drawn;
+};
+
+// The presses, written by the sending thread, the UI loop (handled) and the render thread
+// (drawn).
+class Presses : public QObject {
+ public:
+  explicit Presses(QQuickWindow& window) : m_window(window) {
+    window.installEventFilter(this);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [this] {
+          const auto now = Clock::now();
+          std::lock_guard lock(m_mutex);
+          for (Press& press : m_presses) {
+            if (press.handled && !press.drawn) press.drawn = now;
+          }
+        },
+        Qt::DirectConnection);
+  }
+
+  // From the sending thread.
+  void send(int key) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_presses.push_back({Clock::now(), std::nullopt, std::nullopt});
+    }
+    QCoreApplication::postEvent(&m_window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(&m_window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+  }
+
+  std::vector<Press> taken() {
+    std::lock_guard lock(m_mutex);
+    return m_presses;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &m_window && event->type() == QEvent::KeyPress) {
+      const auto now = Clock::now();
+      {
+        std::lock_guard lock(m_mutex);
+        for (Press& press : m_presses) {
+          if (!press.handled) {
+            press.handled = now;
+            break;
+          }
+        }
+      }
+      m_window.update();
+    }
+    return false;
+  }
+
+ private:
+  QQuickWindow& m_window;
+  std::mutex m_mutex;
+  std::vector<Press> m_presses;
+};
+
+int argument(int argc, char** argv, const char* name, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == name) return std::max(1, std::atoi(argv[i + 1]));
+  }
+  return fallback;
+}
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (bench::needsXvfb()) return bench::runUnderXvfb(argv);
+  const int seconds = argument(argc, argv, "--seconds", 90);
+  const int channels = argument(argc, argv, "--channels", 200000);
+  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+  bench::QuickBenchApp app(argc, argv);
+  QGuiApplication::setApplicationName("big_catalogue_keys_bench");
+
+  bench::ProgramWindow program("big_catalogue_keys_bench");
+  program.session().useLiveChannels(channels);
+  QQuickWindow& window = program.window();
+  Presses presses(window);
+  const auto start = Clock::now();
+  std::atomic<bool> sending{true};
+  std::thread sender([&] {
+    int k = 0;
+    while (sending) {
+      presses.send(k++ % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
+      std::this_thread::sleep_for(kEvery);
+    }
+  });
+  const bool started = program.start() && program.go("/home", kWidth, kHeight);
+  const double signedInMs = ms(Clock::now() - start);
+  if (started) {
+    const auto end = start + std::chrono::seconds(seconds);
+    bench::waitFor([&] { return Clock::now() >= end; }, seconds * 1000 + 1000);
+  }
+  sending = false;
+  sender.join();
+  bench::spin(1500);  // the last presses handled and drawn
+  if (!started) return 1;
+
+  const std::vector<Press> all = presses.taken();
+  std::vector<double> waits;
+  std::vector<double> longestPerTen((seconds + 9) / 10, 0);
+  double longest = 0;
+  double longestAt = 0;
+  int undrawn = 0;
+  for (const Press& press : all) {
+    if (!press.drawn) {
+      ++undrawn;
+      continue;
+    }
+    const double wait = ms(*press.drawn - press.sent);
+    const double at = ms(press.sent - start) / 1000;
+    waits.push_back(wait);
+    const auto slot = std::min(longestPerTen.size() - 1, static_cast<std::size_t>(at / 10));
+    longestPerTen[slot] = std::max(longestPerTen[slot], wait);
+    if (wait > longest) {
+      longest = wait;
+      longestAt = at;
+    }
+  }
+  std::printf(
+      "big_catalogue_keys_bench: %d live channels, %d x %d, keys every %lld ms for %d s from the "
+      "start (signed in and on the home after %.1f s; load %s)\n",
+      channels, kWidth, kHeight, static_cast<long long>(kEvery.count()), seconds, signedInMs / 1000,
+      bench::loadAverage().c_str());
+  std::printf(" %zu presses drawn (%d never drawn)\n", waits.size(), undrawn);
+  std::printf(" key to frame: median %6.1f ms  p95 %6.1f ms  longest %6.1f ms at %.1f s\n",
+              bench::percentile(waits, 0.5), bench::percentile(waits, 0.95), longest, longestAt);
+  std::printf(" longest per 10 s:");
+  for (std::size_t k = 0; k < longestPerTen.size(); ++k) {
+    std::printf(" %zu0s:%.0f", k, longestPerTen[k]);
+  }
+  std::printf("\n target: every press drawn within %.0f ms: %s\n", kTargetMs,
+              longest <= kTargetMs && undrawn == 0 ? "met" : "NOT met");
+  return 0;
+}
