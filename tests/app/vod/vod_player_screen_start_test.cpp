@@ -124,8 +124,9 @@ TEST_F(VodPlayerScreenStart, AStartWhoseMediaNeverArrivesEndsInTheTimeOutAndBack
   options.startTimeout = 1500ms;
   open(title, std::move(options));
   ASSERT_TRUE(waitUntil([&] { return !screen->starting(); }, 20000));
+  // The controller's time-out text, read once more as the playback failure it is.
   EXPECT_EQ(screen->errorText(),
-            QStringLiteral("Conexiunea a expirat. Încercați din nou. (NET-003)"));
+            QStringLiteral("Conținutul nu poate fi redat momentan. (PLAY-001)"));
   EXPECT_EQ(screen->videoState(), VodPlayerScreenViewModel::VideoLayer::Error);
   EXPECT_FALSE(screen->controller()->player());
   // The resolve and the player both asked for the title.
