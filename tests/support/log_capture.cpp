@@ -1,10 +1,18 @@
 #include "support/log_capture.h"
 
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace tarvio::test {
 
 namespace {
+
+// Guards the current capture and its messages: a worker thread may log while the test reads.
+QMutex& captureMutex() {
+  static QMutex mutex;
+  return mutex;
+}
 
 LogCapture*& current() {
   static LogCapture* capture = nullptr;
@@ -15,35 +23,61 @@ LogCapture*& current() {
 
 LogCapture::LogCapture() {
   QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
-  current() = this;
+  {
+    QMutexLocker lock(&captureMutex());
+    current() = this;
+  }
   m_previous = qInstallMessageHandler(&LogCapture::handle);
 }
 
 LogCapture::LogCapture(const char* category) : m_category(category) {
-  current() = this;
+  {
+    QMutexLocker lock(&captureMutex());
+    current() = this;
+  }
   m_previous = qInstallMessageHandler(&LogCapture::handle);
 }
 
 LogCapture::~LogCapture() {
   qInstallMessageHandler(m_previous);
-  current() = nullptr;
+  {
+    QMutexLocker lock(&captureMutex());
+    current() = nullptr;
+  }
   if (m_category.empty()) QLoggingCategory::setFilterRules(QString());
 }
 
+std::vector<std::string> LogCapture::lines() const {
+  QMutexLocker lock(&captureMutex());
+  return m_lines;
+}
+
+QString LogCapture::text() const {
+  QMutexLocker lock(&captureMutex());
+  return m_text;
+}
+
 void LogCapture::clear() {
+  QMutexLocker lock(&captureMutex());
   m_lines.clear();
   m_text.clear();
 }
 
 void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  LogCapture* self = current();
   const char* category = context.category ? context.category : "";
-  if (self && (self->m_category.empty() || self->m_category == category)) {
-    self->m_lines.push_back(message.toStdString());
-    self->m_text += QString::fromUtf8(category) + ": " + message + '\n';
-    return;
+  QtMessageHandler previous = nullptr;
+  {
+    QMutexLocker lock(&captureMutex());
+    LogCapture* self = current();
+    if (!self) return;
+    if (self->m_category.empty() || self->m_category == category) {
+      self->m_lines.push_back(message.toStdString());
+      self->m_text += QString::fromUtf8(category) + ": " + message + '\n';
+      return;
+    }
+    previous = self->m_previous;
   }
-  if (self && self->m_previous) self->m_previous(type, context, message);
+  if (previous) previous(type, context, message);
 }
 
 }  // namespace tarvio::test

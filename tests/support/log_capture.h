@@ -10,7 +10,7 @@ namespace tarvio::test {
 
 // Collects Qt log messages while it lives: of one logging category (other messages pass on to
 // the handler installed before), or of every category with debug lines switched on. One capture
-// at a time, on the test thread.
+// at a time, made on the test thread; workers may log into it meanwhile, so reads are copies.
 class LogCapture {
  public:
   // Every category, debug included.
@@ -21,9 +21,9 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   // The messages in order, without their category.
-  const std::vector<std::string>& lines() const { return m_lines; }
+  std::vector<std::string> lines() const;
   // Every message as "category: message", one a line.
-  const QString& text() const { return m_text; }
+  QString text() const;
   void clear();
 
  private:

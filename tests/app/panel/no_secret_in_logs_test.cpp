@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QUrl>
 
@@ -25,20 +27,35 @@ namespace {
 class LogCapture {
  public:
   LogCapture() {
-    s_current = this;
+    {
+      QMutexLocker lock(&s_mutex);
+      s_current = this;
+    }
     m_previous = qInstallMessageHandler(&LogCapture::handle);
   }
   ~LogCapture() {
     qInstallMessageHandler(m_previous);
+    QMutexLocker lock(&s_mutex);
     s_current = nullptr;
   }
-  const QStringList& lines() const { return m_lines; }
+  // A copy: workers may log while the test reads.
+  QStringList lines() const {
+    QMutexLocker lock(&s_mutex);
+    return m_lines;
+  }
 
  private:
   static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    s_current->m_lines << message;
-    if (s_current->m_previous) s_current->m_previous(type, context, message);
+    QtMessageHandler previous = nullptr;
+    {
+      QMutexLocker lock(&s_mutex);
+      if (!s_current) return;
+      s_current->m_lines << message;
+      previous = s_current->m_previous;
+    }
+    if (previous) previous(type, context, message);
   }
+  static inline QMutex s_mutex;
   static inline LogCapture* s_current = nullptr;
   QtMessageHandler m_previous = nullptr;
   QStringList m_lines;

@@ -57,7 +57,8 @@ class SportHubIptvProvidersTest : public ::testing::Test, protected SportsHubCon
 };
 
 int auditLines(const tarvio::test::LogCapture& log) {
-  return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [](const auto& l) {
+  const std::vector<std::string> lines = log.lines();
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const auto& l) {
     return l.find("[SPORT_HUB_IPTV_AUDIT]") != std::string::npos;
   }));
 }

@@ -125,7 +125,7 @@ TEST_F(SportsHubCache, BrokenPayloadsFailTheReadAndTheLogNamesOnlyKeyAndPosition
     EXPECT_NE(std::string(e.what()).find("item 1"), std::string::npos) << e.what();
   }
   ASSERT_EQ(log.lines().size(), 1u);
-  const std::string& line = log.lines().front();
+  const std::string line = log.lines().front();
   EXPECT_NE(line.find("key=competitions"), std::string::npos) << line;
   EXPECT_NE(line.find("item 1"), std::string::npos) << line;
   EXPECT_NE(line.find("strBadge"), std::string::npos) << line;
