@@ -15,6 +15,7 @@
 #include <httplib.h>
 
 #include "test_panel/media/panel_stream_routes.h"
+#include "test_panel/media/ts_timestamps.h"
 
 namespace tarvio::test_panel {
 
@@ -107,23 +108,36 @@ struct MediaServer::Impl {
     return false;
   }
 
-  // A sliding three-segment window over `loops` looped segments named prefix + "<n>.ts".
-  void livePlaylist(httplib::Response& res, const std::string& prefix = "seg/",
-                    std::int64_t loops = MediaLibrary::kHlsSegmentCount) const {
+  // A sliding three-segment window over looped segments named prefix + "<n>.ts"; segment n
+  // is served with the times of an unlooped stream (loopedSegment), so there is no
+  // discontinuity to mark.
+  void livePlaylist(httplib::Response& res, const std::string& prefix = "seg/") const {
     constexpr int segmentMs = MediaLibrary::kHlsSegmentSeconds * 1000;
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
     const std::int64_t first = elapsed / segmentMs;
     std::ostringstream out;
     out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" << MediaLibrary::kHlsSegmentSeconds
-        << "\n#EXT-X-MEDIA-SEQUENCE:" << first
-        << "\n#EXT-X-DISCONTINUITY-SEQUENCE:" << (first > 0 ? (first - 1) / loops : 0) << "\n";
+        << "\n#EXT-X-MEDIA-SEQUENCE:" << first << "\n";
     for (std::int64_t k = first; k < first + 3; ++k) {
-      if (k > 0 && k % loops == 0) out << "#EXT-X-DISCONTINUITY\n";
       out << "#EXTINF:" << MediaLibrary::kHlsSegmentSeconds << ".000,\n" << prefix << k << ".ts\n";
     }
     res.set_header("Cache-Control", "no-cache");
     res.set_content(out.str(), "application/vnd.apple.mpegurl");
+  }
+
+  // Live segment `index` of a loop of `loops` files (`file(k)` names file k): the file's bytes,
+  // their times moved on by the loops before it. Looped files would otherwise jump back in time
+  // at each wrap, and a player joining just before one waits out the jump for its first picture.
+  template <typename File>
+  void loopedSegment(httplib::Response& res, std::int64_t index, int loops, File file) {
+    const std::int64_t loop = std::max<std::int64_t>(index, 0) / loops;
+    const std::optional<std::filesystem::path> path =
+        channelFile(res, [&] { return file(static_cast<int>(index % loops)); });
+    if (!path) return;
+    constexpr std::int64_t kTicksPerSecond = 90'000;
+    const std::int64_t ticks = loop * loops * MediaLibrary::kHlsSegmentSeconds * kTicksPerSecond;
+    res.set_content(shiftTsTimestamps(*fileData(*path), ticks), "video/mp2t");
   }
 
   bool requireSolidColours(httplib::Response& res) const {
@@ -222,12 +236,12 @@ struct MediaServer::Impl {
     server.Get(kLocalSegmentsHlsPath, [this](const httplib::Request&, httplib::Response& res) {
       if (require(MediaAsset::liveHls, res)) localSegmentsPlaylist(res);
     });
-    server.Get(
-        R"(/hls/seg/(\d+)\.ts)", [this](const httplib::Request& req, httplib::Response& res) {
-          if (!require(MediaAsset::liveHls, res)) return;
-          const auto index = std::stoll(req.matches[1]) % MediaLibrary::kHlsSegmentCount;
-          res.set_content(*fileData(media.hlsSegment(static_cast<int>(index))), "video/mp2t");
-        });
+    server.Get(R"(/hls/seg/(\d+)\.ts)",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                 if (!require(MediaAsset::liveHls, res)) return;
+                 loopedSegment(res, std::stoll(req.matches[1]), MediaLibrary::kHlsSegmentCount,
+                               [this](int k) { return media.hlsSegment(k); });
+               });
     const auto live = [this](MediaAsset asset, bool stall) {
       return [this, asset, stall](const httplib::Request&, httplib::Response& res) {
         if (require(asset, res)) pacedTs(fileData(media.file(asset)), stall, res);
@@ -252,8 +266,8 @@ struct MediaServer::Impl {
     };
     panel.segment = [this](httplib::Response& res, std::int64_t index) {
       if (!require(MediaAsset::liveHls, res)) return;
-      const auto k = static_cast<int>(index % MediaLibrary::kHlsSegmentCount);
-      res.set_content(*fileData(media.hlsSegment(k)), "video/mp2t");
+      loopedSegment(res, index, MediaLibrary::kHlsSegmentCount,
+                    [this](int k) { return media.hlsSegment(k); });
     };
     // The channel's own picture: its solid colour, or its numbered demo channel.
     const auto channelTs = [this](std::int64_t id) {
@@ -272,15 +286,14 @@ struct MediaServer::Impl {
     };
     panel.solidPlaylist = [this](httplib::Response& res, std::int64_t id) {
       if (requireChannels(res)) {
-        livePlaylist(res, std::to_string(id) + "/", MediaLibrary::kSolidColourHlsSegments);
+        livePlaylist(res, std::to_string(id) + "/");
       }
     };
     panel.solidSegment = [this, channelSegment](httplib::Response& res, std::int64_t id,
                                                 std::int64_t index) {
       if (!requireChannels(res)) return;
-      const auto k = static_cast<int>(index % MediaLibrary::kSolidColourHlsSegments);
-      const auto file = channelFile(res, [&] { return channelSegment(id, k); });
-      if (file) res.set_content(*fileData(*file), "video/mp2t");
+      loopedSegment(res, index, MediaLibrary::kSolidColourHlsSegments,
+                    [&](int k) { return channelSegment(id, k); });
     };
     panel.timeshiftStatus = [this] { return timeshiftStatus.load(); };
     panel.solidColours = options.solidColourLive || static_cast<bool>(options.channelNumber);

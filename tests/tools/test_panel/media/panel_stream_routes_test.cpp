@@ -110,6 +110,44 @@ TEST_F(SolidColourChannelsTest, EachStreamIdPlaysItsColourOverTsAndHls) {
   }
 }
 
+// The first time stamp of `media`, in seconds, as ffprobe reads it; negative when none.
+double startSeconds(const QTemporaryDir& dir, const std::string& media) {
+  const std::string file = dir.filePath("start.ts").toStdString();
+  std::ofstream(file, std::ios::binary) << media;
+  QProcess ffprobe;
+  ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "format=start_time", "-of",
+                            "default=noprint_wrappers=1:nokey=1", QString::fromStdString(file)});
+  ffprobe.waitForFinished(30'000);
+  bool ok = false;
+  const double seconds = ffprobe.readAllStandardOutput().trimmed().toDouble(&ok);
+  return ok ? seconds : -1;
+}
+
+// A live HLS channel loops its segments, yet a player sees one timeline: a segment of a later
+// loop carries the times of its file moved on by the loops before it, so they never jump back
+// at a wrap (a player joining just before one waited out the jump for its first picture), and
+// the playlist marks no discontinuity.
+TEST_F(SolidColourChannelsTest, LoopedHlsSegmentsKeepOneTimeline) {
+  MediaServer server(*s_media, {.panelLiveAsHls = true, .solidColourLive = true});
+  constexpr int loop = MediaLibrary::kSolidColourHlsSegments;
+  const auto start = [&](int index) {
+    return startSeconds(*s_dir, fetch(server, "/live/u/p/3/" + std::to_string(index) + ".ts"));
+  };
+  const double first = start(0);
+  const double lastOfLoop = start(loop - 1);
+  const double wrapped = start(loop);
+  const double third = start(2 * loop + 1);
+  ASSERT_GE(first, 0);
+  constexpr double segment = MediaLibrary::kHlsSegmentSeconds;
+  EXPECT_NEAR(wrapped - lastOfLoop, segment, 0.1);
+  EXPECT_NEAR(wrapped - first, loop * segment, 0.1);
+  EXPECT_NEAR(third - first, (2 * loop + 1) * segment, 0.1);
+  // The colour stays the channel's.
+  EXPECT_TRUE(allPixelsNear(
+      firstPicture(fetch(server, "/live/u/p/3/" + std::to_string(loop) + ".ts")), 0x0000FF));
+  EXPECT_EQ(fetch(server, "/live/u/p/3.m3u8").find("DISCONTINUITY"), std::string::npos);
+}
+
 TEST_F(SolidColourChannelsTest, WithoutTheOptionChannelsKeepTheTestPicture) {
   MediaServer server(*s_media);
   const QByteArray picture = firstPicture(fetch(server, "/live/u/p/1.ts"));
