@@ -45,6 +45,7 @@
 #include "playback/controllers/stop_in_flight.h"
 #include "playback/global_playback_gate.h"
 #include "playback/live_playback_telemetry.h"
+#include "playback/mpv_player.h"
 #include "playback/native_playback_bridges.h"
 #include "playback/surfaces/app_video_surface_source.h"
 #include "playback/surfaces/audio_codec_name.h"
@@ -532,7 +533,17 @@ void LivePlayerScreenViewModel::refreshVideoSource() {
       m_controller ? m_controller->controller() : nullptr;
   if (m_videoSource && m_videoSource->controller() == player) return;
   m_videoSource.reset();
-  if (player) m_videoSource = std::make_unique<playback::AppVideoSurfaceSource>(player);
+  disconnect(m_playingWatch);
+  if (!player) return;
+  m_videoSource = std::make_unique<playback::AppVideoSurfaceSource>(player);
+  // The surface is ready once the engine plays, which the player's value records without a
+  // notification: the picture shows then, not at the controller's next notification (after its
+  // start's fixed wait). Queued: the value takes the change first.
+  if (playback::MpvPlayer* engine = player->mpvPlayer()) {
+    m_playingWatch = connect(
+        engine, &playback::MpvPlayer::playingChanged, this, [this] { rebuild(); },
+        Qt::QueuedConnection);
+  }
 }
 
 bool LivePlayerScreenViewModel::compact() const {

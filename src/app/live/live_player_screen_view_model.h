@@ -458,6 +458,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::shared_ptr<playback::LivePlayerController> m_controller;
   std::size_t m_controllerListener = 0;
   std::unique_ptr<playback::AppVideoSurfaceSource> m_videoSource;
+  // The engine's playing changes of the player the surface shows.
+  QMetaObject::Connection m_playingWatch;
   std::unique_ptr<playback::PlayerStatsMonitor> m_statsMonitor;
   const support::Clock* m_wallClock = &support::Clock::system();
   std::unique_ptr<PlayerEpgBar> m_epgBar;
