@@ -9,7 +9,8 @@
 // scene's sync to its swap (target: p95 within 16.7 ms). The picture is read where no overlay
 // covers it (at 640×360 the programme details over the guide bar reach past the centre). Each
 // run prints the median time split of its zaps (key, the controller's load, the new player, the
-// media opened, the first decoded frame, the start done, the first drawn frame) and one zap's.
+// media opened, the first decoded frame, the start done, the new surface and its first frame,
+// the first frame seen in the window) and one zap's.
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -29,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPoint>
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -47,6 +47,7 @@
 #include "playback/global_playback_gate.h"
 #include "playback/mpv_options.h"
 #include "playback/playback_connection_registry.h"
+#include "playback/surfaces/app_video_surface_source.h"
 #include "playback/surfaces/video_surface_item.h"
 #include "support/coro/blocking_wait.h"
 #include "support/state/provider_container.h"
@@ -136,6 +137,8 @@ class ZapWatch {
     if (m_player) m_player->removeListener(m_playerListener);
   }
   ZapWatch(const ZapWatch&) = delete;
+  // The player made for the zap; none yet.
+  const std::shared_ptr<playback::AppVideoController>& player() const { return m_player; }
   ZapWatch& operator=(const ZapWatch&) = delete;
 
  private:
@@ -295,17 +298,17 @@ bench::Figures screenZaps(shot::LivePlayerShot& session, std::vector<std::string
   if (frames) frames->attach(window);
   window.show();
   root->forceActiveFocus();
-  // Each drawn frame is read once, and during a zap only once the new surface has drawn one: a
-  // grab renders the scene again on the UI thread, so reading in a loop would hold up the very
-  // start it times.
+  // Each drawn frame is read once: a grab renders the scene again on the UI thread, so reading
+  // in a loop would hold up the very start it times. `follow` runs between the reads.
   int swapped = 0;
   QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&swapped] { ++swapped; });
-  const auto waitFor = [&](QColor colour, const std::function<bool()>& mayRead = {}) {
+  const auto waitFor = [&](QColor colour, const std::function<void()>& follow = {}) {
     QElapsedTimer timer;
     timer.start();
     int read = -1;
     while (timer.elapsed() < 20000) {
-      if (read != swapped && (!mayRead || mayRead() || timer.elapsed() > 3000)) {
+      if (follow) follow();
+      if (read != swapped) {
         read = swapped;
         if (near(pictureColour(window, *root), colour)) return true;
       }
@@ -341,17 +344,17 @@ bench::Figures screenZaps(shot::LivePlayerShot& session, std::vector<std::string
     QCoreApplication::sendEvent(&window, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &release);
-    const auto surfaces = surfacesIn(window.contentItem());
-    QPointer<playback::VideoSurfaceItem> surface;
+    // The new player's surfaces (the view is made anew as its key changes).
     const bool shown = waitFor(next, [&] {
-      if (!surface) {
-        for (auto* item : surfacesIn(window.contentItem())) {
-          if (!surfaces.contains(item)) surface = item;
-        }
-        if (surface) ZapTimeline::stamp(timeline.surface, timer);
+      const auto* player = watch ? watch->player().get() : nullptr;
+      if (!player) return;
+      for (auto* surface : surfacesIn(window.contentItem())) {
+        const auto* source =
+            dynamic_cast<const playback::AppVideoSurfaceSource*>(surface->source());
+        if (!source || source->controller().get() != player) continue;
+        ZapTimeline::stamp(timeline.surface, timer);
+        if (surface->frameDrawn()) ZapTimeline::stamp(timeline.painted, timer);
       }
-      if (surface && surface->frameDrawn()) ZapTimeline::stamp(timeline.painted, timer);
-      return timeline.painted >= 0;
     });
     figures.ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     if (shown) timeline.drawn = figures.ms.back();
@@ -391,11 +394,12 @@ int main(int argc, char** argv) {
               kZaps);
   std::printf("load average %.2f %.2f %.2f, %ld cores\n\n", load[0], load[1], load[2],
               sysconf(_SC_NPROCESSORS_ONLN));
-  // "--overlay": only the runs with the overlay hidden and shown; "--hls": only the HLS zaps.
+  // "--overlay": only the runs with the overlay hidden and shown; "--ts", "--hls": only those
+  // zaps beside bare libmpv.
   const std::string only = argc > 1 ? argv[1] : "";
   for (const bool hls : {false, true}) {
     if (only == "--overlay") break;
-    if (only == "--hls" && !hls) continue;
+    if ((only == "--hls" && !hls) || (only == "--ts" && hls)) continue;
     shot::LivePlayerShot session(hls);
     QString error;
     if (!session.start(&error)) {
@@ -408,7 +412,7 @@ int main(int argc, char** argv) {
     const bench::Figures bare = bench::bareZapsThrough(urls, &dwellMs);
     bench::report(run, screen, bare, 150);
   }
-  if (only != "--hls") {
+  if (only != "--hls" && only != "--ts") {
     shot::LivePlayerShot session(false);
     QString error;
     if (!session.start(&error)) {
