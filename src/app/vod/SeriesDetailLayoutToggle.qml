@@ -51,7 +51,9 @@ Row {
             color: chipItem.current ? Qt.rgba(toggle.accent.r, toggle.accent.g, toggle.accent.b, 0.18)
                                     : SeriesBrowseColors.tileSurface(toggle.cosmic, AppTheme.palette)
             border.width: chipItem.current ? 2 : 1
-            border.color: chipItem.current ? toggle.accent : AppTheme.palette.divider
+            // The shown layout reads softer than the focus ring.
+            border.color: chipItem.current ? Qt.rgba(toggle.accent.r, toggle.accent.g, toggle.accent.b, 0.5)
+                                           : AppTheme.palette.divider
             Behavior on color { ColorAnimation { duration: 150 } }
             Behavior on border.color { ColorAnimation { duration: 150 } }
         }

@@ -205,18 +205,30 @@ Item {
                             width: parent.width
                             height: 44
                             radius: 8
-                            color: filled ? narrow.accent : "transparent"
+                            color: filled ? AppTheme.palette.primaryRed : "transparent"
                             border.width: focusedHere ? 2 : 1
-                            border.color: focusedHere ? SeriesBrowseColors.focusRing(narrow.cosmic) : filled ? narrow.accent : AppTheme.palette.divider
-                            Text {
+                            border.color: focusedHere ? SeriesBrowseColors.focusRing(narrow.cosmic)
+                                                      : filled ? AppTheme.palette.primaryRed : AppTheme.palette.divider
+                            Row {
                                 anchors.centerIn: parent
-                                text: action.kind === SeriesDetailScreenViewModel.Play ? "Redă"
-                                      : action.kind === SeriesDetailScreenViewModel.Resume ? (narrow.vm ? narrow.vm.continueAction : "")
-                                      : "▶ Trailer"
-                                textFormat: Text.PlainText
-                                font.pixelSize: 15
-                                font.weight: Font.Bold
-                                color: action.filled ? FixedColors.picture : AppTheme.palette.textPrimary
+                                spacing: 8
+                                TvLineIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    kind: action.kind === SeriesDetailScreenViewModel.Play ? "play"
+                                          : action.kind === SeriesDetailScreenViewModel.Resume ? "replay" : "play_circle"
+                                    size: 18
+                                    color: action.filled ? FixedColors.onPicture : AppTheme.palette.textPrimary
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: action.kind === SeriesDetailScreenViewModel.Play ? "Redă"
+                                          : action.kind === SeriesDetailScreenViewModel.Resume ? (narrow.vm ? narrow.vm.continueAction : "")
+                                          : "▶ Trailer"
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 15
+                                    font.weight: Font.Bold
+                                    color: action.filled ? FixedColors.onPicture : AppTheme.palette.textPrimary
+                                }
                             }
                             TapHandler { onTapped: if (narrow.vm) narrow.vm.activateNarrow(action.index) }
                         }
@@ -247,7 +259,8 @@ Item {
                                         : SeriesBrowseColors.tileSurface(narrow.cosmic, AppTheme.palette)
                         border.width: ringed || selected ? 2 : 1
                         border.color: ringed ? SeriesBrowseColors.focusRing(narrow.cosmic)
-                                             : selected ? narrow.accent : AppTheme.palette.divider
+                                             : selected ? Qt.rgba(narrow.accent.r, narrow.accent.g, narrow.accent.b, 0.5)
+                                                        : AppTheme.palette.divider
                         Text {
                             id: chipText
                             anchors.centerIn: parent

@@ -497,7 +497,7 @@ FocusScope {
                             id: card
                             required property int index
                             objectName: "episodeCard:" + index
-                            height: Math.min(cards.height, 220)
+                            height: Math.min(cards.height, 176)
                             services: root.services
                             focused: cardsHolder.activeFocus && index === vm.focusedIndex
                             TapHandler { onTapped: vm.focusEpisodeAt(card.index) }

@@ -38,8 +38,10 @@ FocusScope {
             color: selected ? Qt.rgba(tabs.accent.r, tabs.accent.g, tabs.accent.b, 0.16)
                             : SeriesBrowseColors.tileSurface(tabs.cosmic, AppTheme.palette)
             border.width: ringed || selected ? 2 : 1
+            // Selected reads softer than the focus ring.
             border.color: ringed ? SeriesBrowseColors.focusRing(tabs.cosmic)
-                                 : selected ? tabs.accent : AppTheme.palette.divider
+                                 : selected ? Qt.rgba(tabs.accent.r, tabs.accent.g, tabs.accent.b, 0.5)
+                                            : AppTheme.palette.divider
             Text {
                 id: tabText
                 anchors.centerIn: parent
