@@ -30,8 +30,8 @@
 //   shot --scene settings-update|update-dialog --out PNG (over a loopback update server)
 //   shot --scene sport [--tab N] [--match-center] [--width W] [--world-cup] --out PNG
 //   shot --scene settings [--section ID] [--width W] [--press KEYS] --out PNG
-//   shot --scene series-detail [--press KEYS] --out PNG  (the first series' page, an episode
-//        under way)
+//   shot --scene series-detail [--series-layout studio|list|carousel] [--press KEYS] --out PNG
+//        (the first series' page, an episode under way; below 720 px wide the narrow page)
 //
 // The signed-in mode shows the program's own root, signed in to a loopback test panel, on the
 // route (the splash for "/"), in the interface language of that code when given; then types the
@@ -279,7 +279,9 @@ int signedInShot(const QCommandLineParser& parser, int width, int height, int fr
       if (code == 0 && movie && !tarvio::shot::openMovieDetail(session.container(), &error)) {
         code = fail(1, error);
       }
-      if (code == 0 && seriesPage && !tarvio::shot::openSeriesDetail(session.container(), &error)) {
+      if (code == 0 && seriesPage &&
+          !tarvio::shot::openSeriesDetail(session.container(), parser.value("series-layout"),
+                                          &error)) {
         code = fail(1, error);
       }
       if (code == 0 && catalogue &&
@@ -410,6 +412,8 @@ int main(int argc, char** argv) {
   parser.addOption({"vod-view", "vod-player scene: countdown or landscape", "VIEW"});
   parser.addOption({"vod-layout", "movies and series scenes: the catalogue as a grid or a list",
                     "grid|list", "grid"});
+  parser.addOption({"series-layout", "series-detail scene: the episode browser's layout",
+                    "studio|list|carousel", "studio"});
   parser.addOption({"match-center", "sport scene: the first live match's match center open"});
   parser.addOption({"world-cup",
                     "sport scene: the clock inside the World Cup window and competitions with "

@@ -7,6 +7,8 @@
 #include "data/records/series_info_parser.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/routes/router_providers.h"
+#include "frame/settings/settings_providers.h"
+#include "frame/settings/tv_settings_notifier.h"
 #include "spin_until.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
@@ -14,7 +16,17 @@
 
 namespace tarvio::shot {
 
-bool openSeriesDetail(support::state::ProviderContainer& container, QString* error) {
+bool openSeriesDetail(support::state::ProviderContainer& container, const QString& layout,
+                      QString* error) {
+  const auto chosen = data::parseStored<data::SeriesBrowseLayout>(layout.toStdString());
+  if (!chosen) {
+    *error = "--series-layout wants studio, list or carousel, not " + layout;
+    return false;
+  }
+  auto& settings = container.notifier(frame::tvSettingsProvider);
+  data::TvExperienceSettings stored = settings.state().settings;
+  stored.seriesBrowseLayout = *chosen;
+  support::blockingWait(settings.update(stored));
   const auto repository = container.read(frame::seriesRepositoryProvider);
   if (!repository) {
     *error = QStringLiteral("no series without a session");

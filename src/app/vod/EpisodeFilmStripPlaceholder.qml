@@ -32,24 +32,33 @@ Item {
         accent: SeriesBrowseColors.accent(placeholder.cosmic, AppTheme.palette)
         surface: AppTheme.palette.surfaceDark
     }
+    // The label box: one line, cut with an ellipsis where the picture is narrower than the label.
     Rectangle {
         objectName: "filmStripChip"
+        readonly property int padX: placeholder.compact ? 8 : 12
+        readonly property int padY: placeholder.compact ? 4 : 6
+        readonly property color accent: SeriesBrowseColors.accent(placeholder.cosmic, AppTheme.palette)
         visible: placeholder.label.length > 0
         anchors.centerIn: parent
-        width: chipText.implicitWidth + (placeholder.compact ? 12 : 20)
-        height: chipText.implicitHeight + (placeholder.compact ? 4 : 8)
-        radius: height / 2
-        color: FixedColors.shade(0.72)
+        width: chipText.width + 2 * padX
+        height: chipText.implicitHeight + 2 * padY
+        radius: 6
+        color: FixedColors.shade(0.55)
         border.width: 1
-        border.color: SeriesBrowseColors.accent(placeholder.cosmic, AppTheme.palette)
+        border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.45)
         Text {
             id: chipText
+            objectName: "filmStripLabel"
             anchors.centerIn: parent
+            width: Math.max(0, Math.min(implicitWidth, placeholder.width - 2 * parent.padX - 8))
             text: placeholder.label
             textFormat: Text.PlainText
-            font.pixelSize: placeholder.compact ? 10 : 14
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            font.pixelSize: placeholder.compact ? 11 : 14
             font.weight: Font.Bold
-            color: FixedColors.onPicture
+            font.letterSpacing: 0.4
+            color: FixedColors.light(0.92)
         }
     }
 }

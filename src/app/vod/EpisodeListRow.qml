@@ -4,9 +4,14 @@ import Tarvio.Ui
 import Tarvio.Vod
 
 // One episode of the list layout: the still (else the season's, else the series' cover, else
-// the film strip with "S01E02"), the label and status, the title, and the watched line.
+// the film strip with "S01E02"), the label and status, the title, the watched line, and the
+// compact save-offline action at the end.
 Rectangle {
     id: row
+    property ServiceScope services
+    // The episode's record for the save-offline action, and the series' adult flag.
+    property var episode: ({})
+    property bool adult: false
     required property string episodeLabel
     required property string displayTitle
     required property string statusText
@@ -34,9 +39,17 @@ Rectangle {
             EpisodeFilmStripPlaceholder { label: row.episodeLabel; compact: true }
         }
     }
+    EpisodeOfflineSlot {
+        id: offline
+        objectName: "episodeRowOffline"
+        anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+        services: row.services
+        piece: "OfflineEpisodeDownloadAction"
+        properties: ({ episode: row.episode, adult: row.adult, compact: true })
+    }
     Column {
         anchors {
-            left: picture.right; leftMargin: 12; right: parent.right; rightMargin: 12
+            left: picture.right; leftMargin: 12; right: offline.left; rightMargin: 12
             verticalCenter: parent.verticalCenter
         }
         spacing: 3

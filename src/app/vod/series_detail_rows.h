@@ -34,6 +34,10 @@ struct EpisodeTileRow {
   Q_PROPERTY(QString seriesName MEMBER seriesName)
   Q_PROPERTY(int seasonNumber MEMBER seasonNumber)
   Q_PROPERTY(int episodeNumber MEMBER episodeNumber)
+  Q_PROPERTY(QString rowTitle MEMBER rowTitle)
+  Q_PROPERTY(double barFraction MEMBER barFraction)
+  Q_PROPERTY(double resumeSecs MEMBER resumeSecs)
+  Q_PROPERTY(QString resumeText MEMBER resumeText)
 
  public:
   double id = 0;
@@ -57,6 +61,12 @@ struct EpisodeTileRow {
   QString seriesName;
   int seasonNumber = 0;
   int episodeNumber = 0;
+  // The narrow page's row: "S01E07 — Pilot", the bar (any saved fraction above 0, else -1),
+  // and from a saved place of at least a second "Continuă (62:05)" at that place (else 0).
+  QString rowTitle;
+  double barFraction = -1;
+  double resumeSecs = 0;
+  QString resumeText;
   // The id under a name a QML item may carry.
   double episodeId() const { return id; }
   bool operator==(const EpisodeTileRow&) const = default;
@@ -67,6 +77,7 @@ struct SeriesSeasonRow {
   Q_GADGET
   Q_PROPERTY(int seasonNumber MEMBER seasonNumber)
   Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString tabTitle MEMBER tabTitle)
   Q_PROPERTY(QString focusLabel MEMBER focusLabel)
   Q_PROPERTY(bool selected MEMBER selected)
   Q_PROPERTY(int episodeCount MEMBER episodeCount)
@@ -76,7 +87,8 @@ struct SeriesSeasonRow {
 
  public:
   int seasonNumber = 0;
-  QString title;
+  QString title;     // the name, else "Sezon <n>"
+  QString tabTitle;  // the name, else "S<n>"
   QString focusLabel;
   bool selected = false;
   // "12 episoade"; with episodes, the watched share and "3/12 văzute".

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQuickItem>
+#include <QStringList>
 
 #include "catalogue/resolved_metadata.h"
 #include "data/errors/user_facing_error.h"
@@ -18,6 +19,8 @@
 #include "frame/parental/request_adult_access.h"
 #include "frame/routes/app_routes.h"
 #include "frame/routes/router_providers.h"
+#include "frame/settings/settings_providers.h"
+#include "frame/settings/tv_settings_notifier.h"
 #include "playback/global_playback_gate.h"
 #include "playback/trailers/gui_app_lifecycle.h"
 #include "playback/trailers/trailer_address.h"
@@ -25,6 +28,7 @@
 #include "playback/trailers/trailer_return_coordinator.h"
 #include "support/coro/holding.h"
 #include "support/state/provider_container.h"
+#include "ui/controls/trailer_launch_question.h"
 #include "ui/qml_app_strings.h"
 #include "vod/series_detail_opening.h"
 #include "vod/series_episode_texts.h"
@@ -43,6 +47,16 @@ constexpr const char* kNoRepository = "Bad state: Series repository unavailable"
 constexpr const char* kNoPlayableEpisodes = "Bad state: No playable episodes";
 // The player's list title for a series without a name.
 constexpr const char* kEpisodesTitle = "Episoade";
+// The narrow page's title without the series' list item.
+constexpr const char* kSeriesTitle = "Serial";
+constexpr int kLayoutChips = 3;
+
+SeriesDetailScreenViewModel::Layout fromData(data::SeriesBrowseLayout layout) {
+  return static_cast<SeriesDetailScreenViewModel::Layout>(layout);
+}
+data::SeriesBrowseLayout toData(SeriesDetailScreenViewModel::Layout layout) {
+  return static_cast<data::SeriesBrowseLayout>(layout);
+}
 
 }  // namespace
 
@@ -53,7 +67,8 @@ SeriesDetailScreenViewModel::SeriesDetailScreenViewModel(Environment environment
     : ScopedViewModel(environment.container, parent),
       m_environment(std::move(environment)),
       m_seasonRows(this),
-      m_episodeRows(this) {
+      m_episodeRows(this),
+      m_narrowRows(this) {
   m_episodePrefetch.setSingleShot(true);
   m_playerGone.setSingleShot(true);
   m_playerGone.setInterval(0);
@@ -93,6 +108,18 @@ void SeriesDetailScreenViewModel::attach() {
     m_hasListItem = detail.series.has_value();
   }
   if (m_item.seriesId == 0) m_item.seriesId = m_seriesId;
+  // The browser's layout is the account's, and follows it.
+  auto& settings = m_environment.container->notifier(frame::tvSettingsProvider);
+  m_layout = fromData(settings.state().settings.seriesBrowseLayout);
+  m_chipIndex =
+      static_cast<int>(std::find(std::begin(data::kSeriesBrowseLayoutToggleOrder),
+                                 std::end(data::kSeriesBrowseLayoutToggleOrder), toData(m_layout)) -
+                       std::begin(data::kSeriesBrowseLayoutToggleOrder));
+  QPointer<SeriesDetailScreenViewModel> self(this);
+  m_settingsSub = m_environment.container->listen(
+      frame::tvSettingsProvider, [self](const auto&, const frame::TvSettingsState& next) {
+        if (self) self->applyLayout(fromData(next.settings.seriesBrowseLayout));
+      });
   load(false);
 }
 
@@ -161,14 +188,16 @@ QCoro::Task<void> SeriesDetailScreenViewModel::load(bool forceRefresh) {
   auto progress = std::make_shared<EpisodeProgressMap>();
   std::optional<TvSeriesEpisodeFocusPlan> plan;
   QString bootstrapError;
+  std::optional<data::EpisodeContinueEntry> latestContinue;
   if (const auto repository = c.read(frame::seriesRepositoryProvider)) {
     try {
       auto reading = support::holding(repository, repository->getContinueWatchingEpisodes());
       const auto entries = co_await std::move(reading);
       if (stale()) co_return;
-      for (const auto& entry : entries) {
-        if (entry.seriesId == id) progress->insert_or_assign(entry.contentId, entry);
-      }
+      *progress = progressOf(entries);
+      auto latest = support::holding(repository, repository->latestContinueForSeries(id));
+      latestContinue = co_await std::move(latest);
+      if (stale()) co_return;
       auto resolving = support::holding(
           repository, resolveTvSeriesEpisodeFocusPlan(*info, m_askedSeason, *repository, id));
       plan = co_await std::move(resolving);
@@ -189,6 +218,7 @@ QCoro::Task<void> SeriesDetailScreenViewModel::load(bool forceRefresh) {
   m_metadataLanguage = metadata ? text(metadata->displayLanguageLabel()) : QString();
   m_loadWarning = warning;
   m_bootstrapError = bootstrapError;
+  m_latestContinue = std::move(latestContinue);
   m_favorite = favorite;
   m_loading = false;
   build(std::make_shared<const data::SeriesInfoResponse>(std::move(*info)), std::move(progress),
@@ -208,6 +238,9 @@ void SeriesDetailScreenViewModel::build(std::shared_ptr<const data::SeriesInfoRe
   inputs.info = std::move(info);
   inputs.progress = std::move(progress);
   inputs.seasons = std::make_shared<const std::vector<data::SeriesSeason>>(m_seasonList);
+  inputs.layout = toData(m_layout);
+  if (!m_state) m_narrowSeason = SeriesDetailOpening::startSeason(*inputs.info, m_askedSeason);
+  const bool first = !m_state;
   if (m_state) {
     // A refresh keeps the season and the episode in focus.
     inputs.plan.seasonNumber = m_state->selectedSeasonNumber();
@@ -217,13 +250,15 @@ void SeriesDetailScreenViewModel::build(std::shared_ptr<const data::SeriesInfoRe
   }
   m_state = std::make_unique<TvSeriesEpisodesBrowseState>(std::move(inputs));
   const auto index = m_state->positionInSeason(m_state->focusedEpisodeId());
-  m_focusedIndex = index.value_or(0);
-  if (!index && !m_state->seasonEpisodes().empty()) {
+  m_focusedIndex = index.value_or(first ? 0 : -1);
+  if (first && !index && !m_state->seasonEpisodes().empty()) {
     m_state->setFocusedEpisode(m_state->seasonEpisodes().front().id);
   }
   syncSeasons();
   syncEpisodes();
+  syncNarrowRows();
   emit focusChanged();
+  emit progressChanged();
   if (m_shown) viewShown(m_gridMaxExtent);
 }
 
@@ -234,7 +269,9 @@ void SeriesDetailScreenViewModel::updateProgressMap(EpisodeProgressMap progress)
   m_state->updateInputs(std::move(inputs));
   syncSeasons();
   syncEpisodes();
+  syncNarrowRows();
   emit focusChanged();
+  emit progressChanged();
 }
 
 void SeriesDetailScreenViewModel::syncSeasons() {
@@ -248,6 +285,8 @@ void SeriesDetailScreenViewModel::syncSeasons() {
       row.title = named.isEmpty() ? strings().seriesSeason().replace(
                                         QStringLiteral("%1"), QString::number(season.seasonNumber))
                                   : named;
+      row.tabTitle =
+          named.isEmpty() ? QStringLiteral("S") + QString::number(season.seasonNumber) : named;
       const auto node = m_state->seasonNodes().find(season.seasonNumber);
       if (node != m_state->seasonNodes().end()) row.focusLabel = node->second;
       row.selected = season.seasonNumber == m_state->selectedSeasonNumber();
@@ -300,6 +339,16 @@ EpisodeTileRow SeriesDetailScreenViewModel::rowFor(const data::SeriesEpisode& ep
   row.seriesName = QString::fromStdString(episode.seriesName);
   row.seasonNumber = static_cast<int>(episode.seasonNumber);
   row.episodeNumber = static_cast<int>(episode.episodeNumber);
+  row.rowTitle = SeriesEpisodeTexts::rowTitle(episode);
+  if (const auto* entry = m_state->entryOf(episode.id)) {
+    if (entry->progressPct > 0) row.barFraction = std::clamp(entry->progressPct, 0.0, 1.0);
+    if (entry->positionSecs >= 1) {
+      row.resumeSecs = static_cast<double>(entry->positionSecs);
+      row.resumeText = QStringLiteral("Continuă (") +
+                       SeriesEpisodeTexts::minutesSeconds(entry->positionSecs) +
+                       QStringLiteral(")");
+    }
+  }
   return row;
 }
 
@@ -327,12 +376,19 @@ QString SeriesDetailScreenViewModel::trailerUrl() const {
   return url ? QString::fromStdString(*url) : QString();
 }
 
-void SeriesDetailScreenViewModel::openTrailer(QQuickItem* from) {
+void SeriesDetailScreenViewModel::openTrailer(QQuickItem* from) { launchTrailer(from, true); }
+
+void SeriesDetailScreenViewModel::openTrailerAsking(QQuickItem* from) {
+  launchTrailer(from, false);
+}
+
+void SeriesDetailScreenViewModel::launchTrailer(QQuickItem* from, bool direct) {
   const QString url = trailerUrl();
   if (url.isEmpty() || m_environment.container == nullptr) return;
-  // The wide page opens it at once and gives the focus back to the button on return.
+  // The wide page opens it at once and gives the focus back to the button on return; the
+  // narrow one asks first.
   QPointer<QQuickItem> button(from);
-  if (button) {
+  if (direct && button) {
     playback::TrailerReturnCoordinator::arm([button] {
       if (!button) return false;
       button->forceActiveFocus();
@@ -342,14 +398,14 @@ void SeriesDetailScreenViewModel::openTrailer(QQuickItem* from) {
   playback::TrailerLaunchContext context;
   QPointer<SeriesDetailScreenViewModel> self(this);
   context.mounted = [self] { return !self.isNull(); };
-  context.confirm = []() -> QCoro::Task<bool> { co_return true; };
+  context.confirm = [button]() { return ui::askTrailerLaunch(button); };
   context.showCannotOpen = [](std::chrono::milliseconds) {
     qCInfo(lcSeriesDetail) << "the trailer could not be opened";
   };
   context.urls = m_environment.container->read(frame::urlLauncherProvider);
   context.lifecycle = std::make_shared<playback::GuiAppLifecycle>();
   [[maybe_unused]] auto launching =
-      playback::launchTrailerWithConfirmation(std::move(context), true, url.toStdString());
+      playback::launchTrailerWithConfirmation(std::move(context), direct, url.toStdString());
 }
 
 int SeriesDetailScreenViewModel::seasonIndex() const {
@@ -360,14 +416,25 @@ int SeriesDetailScreenViewModel::seasonIndex() const {
   return 0;
 }
 
-bool SeriesDetailScreenViewModel::hasFocusedEpisode() const {
+bool SeriesDetailScreenViewModel::focusedInSeason() const {
   return m_state && m_focusedIndex >= 0 &&
-         m_focusedIndex < static_cast<int>(m_state->seasonEpisodes().size());
+         m_focusedIndex < static_cast<int>(m_episodeRows.rows().size()) &&
+         m_state->seasonEpisodes()[static_cast<std::size_t>(m_focusedIndex)].id ==
+             m_state->focusedEpisodeId();
+}
+
+bool SeriesDetailScreenViewModel::hasFocusedEpisode() const {
+  return focusedInSeason() ||
+         (m_state && m_state->positionInOrdered(m_state->focusedEpisodeId()) >= 0);
 }
 
 EpisodeTileRow SeriesDetailScreenViewModel::focusedEpisode() const {
-  if (!hasFocusedEpisode()) return {};
-  return m_episodeRows.rows()[static_cast<std::size_t>(m_focusedIndex)];
+  // In the shown season; after a season change, the episode focused before in the series.
+  if (focusedInSeason()) return m_episodeRows.rows()[static_cast<std::size_t>(m_focusedIndex)];
+  if (!m_state) return {};
+  const int at = m_state->positionInOrdered(m_state->focusedEpisodeId());
+  if (at < 0) return {};
+  return rowFor(m_state->orderedSeries()[static_cast<std::size_t>(at)]);
 }
 
 QString SeriesDetailScreenViewModel::focusedLabel() const {
@@ -381,16 +448,41 @@ QString SeriesDetailScreenViewModel::focusedLabel() const {
       return QStringLiteral("series_info_btn");
     case FocusArea::Banner:
       return QStringLiteral("series_continue_banner");
+    case FocusArea::LayoutChips:
+      // Only the Carousel chip carries a name.
+      return m_chipIndex == 0 ? QStringLiteral("series_display_mode") : QString();
     case FocusArea::Episodes:
       break;
   }
-  return hasFocusedEpisode() ? focusedEpisode().focusLabel : QString();
+  return focusedInSeason() ? focusedEpisode().focusLabel : QString();
 }
 
 void SeriesDetailScreenViewModel::setScreenWidth(double width) {
   if (width == m_screenWidth) return;
   m_screenWidth = width;
   emit screenWidthChanged();
+}
+
+double SeriesDetailScreenViewModel::carouselPreviewWidthFor(double screenWidth) {
+  return std::clamp(screenWidth * 0.36, 300.0, 420.0);
+}
+
+double SeriesDetailScreenViewModel::stripOffsetFor(int index, double maxExtent) {
+  return std::clamp(index * kStripChipStep, 0.0, std::max(0.0, maxExtent));
+}
+
+SeriesDetailScreenViewModel::Layout SeriesDetailScreenViewModel::chipLayout(int chip) {
+  const int i = std::clamp(chip, 0, kLayoutChips - 1);
+  return fromData(data::kSeriesBrowseLayoutToggleOrder[i]);
+}
+
+EpisodeProgressMap SeriesDetailScreenViewModel::progressOf(
+    const std::vector<data::EpisodeContinueEntry>& entries) const {
+  EpisodeProgressMap progress;
+  for (const auto& entry : entries) {
+    if (entry.seriesId == m_seriesId) progress.insert_or_assign(entry.contentId, entry);
+  }
+  return progress;
 }
 
 void SeriesDetailScreenViewModel::setFocusArea(FocusArea area) {
@@ -424,11 +516,9 @@ void SeriesDetailScreenViewModel::selectSeasonAt(int index) {
   if (!m_state || index < 0 || index >= static_cast<int>(m_seasonList.size())) return;
   const auto number = m_seasonList[static_cast<std::size_t>(index)].seasonNumber;
   if (number != m_state->selectedSeasonNumber()) {
+    // The focused episode stays (the previews keep it) until one of this season is focused.
     m_state->selectSeason(number);
-    m_focusedIndex = 0;
-    if (!m_state->seasonEpisodes().empty()) {
-      m_state->setFocusedEpisode(m_state->seasonEpisodes().front().id);
-    }
+    m_focusedIndex = m_state->positionInSeason(m_state->focusedEpisodeId()).value_or(-1);
     syncSeasons();
     syncEpisodes();
     emit scrollRequested(0, false, 0);
@@ -493,24 +583,89 @@ bool SeriesDetailScreenViewModel::applyMove(const StudioKeyMove& move) {
     case Target::openInfo:
       openInfo();
       return true;
+    case Target::displayMode:
+      focusChip(0);
+      return true;
+    case Target::chip:
+      focusChip(move.index);
+      return true;
+    case Target::setLayout:
+      setLayout(chipLayout(move.index));
+      return true;
+    case Target::seasonAt:
+      selectSeasonAt(move.index);
+      return true;
   }
   return false;
 }
 
 bool SeriesDetailScreenViewModel::episodeKey(int qtKey) {
   const int count = m_state ? static_cast<int>(m_state->seasonEpisodes().size()) : 0;
+  const int seasons = static_cast<int>(m_seasonList.size());
+  switch (m_layout) {
+    case Layout::List:
+      return applyMove(
+          TvSeriesBrowseKeys::listRow(qtKey, m_focusedIndex, count, seasonIndex(), seasons));
+    case Layout::Carousel:
+      return applyMove(TvSeriesBrowseKeys::carouselCard(qtKey, m_focusedIndex, count));
+    case Layout::Studio:
+      break;
+  }
   return applyMove(
       TvSeriesStudioKeys::grid(qtKey, m_focusedIndex, count, columns(), bannerShown()));
 }
 
 bool SeriesDetailScreenViewModel::seasonKey(int qtKey) {
   const bool hasEpisodes = m_state && !m_state->seasonEpisodes().empty();
-  return applyMove(TvSeriesStudioKeys::season(
-      qtKey, seasonIndex(), static_cast<int>(m_seasonList.size()), hasEpisodes, bannerShown()));
+  const int seasons = static_cast<int>(m_seasonList.size());
+  if (m_layout != Layout::Studio) {
+    return applyMove(TvSeriesBrowseKeys::seasonTab(qtKey, seasonIndex(), seasons, bannerShown()));
+  }
+  const auto move =
+      TvSeriesStudioKeys::season(qtKey, seasonIndex(), seasons, hasEpisodes, bannerShown());
+  // Above the first entry without the banner, the ordinary move up reaches the layout toggle.
+  if (move.target == StudioKeyMove::Target::pass && qtKey == Qt::Key_Up && seasonIndex() == 0) {
+    return applyMove({StudioKeyMove::Target::displayMode});
+  }
+  return applyMove(move);
 }
 
 bool SeriesDetailScreenViewModel::infoButtonKey(int qtKey) {
+  if (m_layout != Layout::Studio) return applyMove(TvSeriesBrowseKeys::tabbedInfoButton(qtKey));
   return applyMove(TvSeriesStudioKeys::infoButton(qtKey, static_cast<int>(m_seasonList.size())));
+}
+
+bool SeriesDetailScreenViewModel::chipKey(int qtKey) {
+  return applyMove(TvSeriesBrowseKeys::layoutChip(qtKey, m_chipIndex, kLayoutChips, bannerShown()));
+}
+
+void SeriesDetailScreenViewModel::focusChip(int chip) {
+  m_chipIndex = std::clamp(chip, 0, kLayoutChips - 1);
+  m_focusArea = FocusArea::LayoutChips;
+  emit focusChanged();
+}
+
+void SeriesDetailScreenViewModel::setLayout(Layout layout) {
+  if (layout == m_layout) return;
+  applyLayout(layout);
+  if (m_environment.container == nullptr) return;
+  // Stored for the account; the save runs on its own, the layout is already shown.
+  auto& notifier = m_environment.container->notifier(frame::tvSettingsProvider);
+  data::TvExperienceSettings settings = notifier.state().settings;
+  settings.seriesBrowseLayout = toData(layout);
+  [[maybe_unused]] auto saving = notifier.update(settings);
+}
+
+void SeriesDetailScreenViewModel::applyLayout(Layout layout) {
+  if (layout == m_layout) return;
+  m_layout = layout;
+  if (m_state) {
+    auto inputs = m_state->inputs();
+    inputs.layout = toData(layout);
+    m_state->updateInputs(std::move(inputs));
+  }
+  // The view scrolls the focused episode into view in the new layout after its next frame.
+  emit layoutChanged();
 }
 
 bool SeriesDetailScreenViewModel::bannerKey(int qtKey) {
@@ -559,7 +714,7 @@ void SeriesDetailScreenViewModel::toggleFavorite() {
 }
 
 void SeriesDetailScreenViewModel::playFocused() {
-  if (!hasFocusedEpisode() || m_environment.container == nullptr) return;
+  if (!focusedInSeason() || m_environment.container == nullptr) return;
   const auto episode = m_state->seasonEpisodes()[static_cast<std::size_t>(m_focusedIndex)];
   // Resumed from a saved place of at least a second that is under way.
   const auto* entry = m_state->entryOf(episode.id);
@@ -668,11 +823,11 @@ QCoro::Task<void> SeriesDetailScreenViewModel::reloadProgressAfterPlayback() {
     auto reading = support::holding(repository, repository->getContinueWatchingEpisodes());
     const auto entries = co_await std::move(reading);
     if (!life.alive()) co_return;
-    EpisodeProgressMap progress;
-    for (const auto& entry : entries) {
-      if (entry.seriesId == id) progress.insert_or_assign(entry.contentId, entry);
-    }
-    updateProgressMap(std::move(progress));
+    auto latest = support::holding(repository, repository->latestContinueForSeries(id));
+    auto found = co_await std::move(latest);
+    if (!life.alive()) co_return;
+    m_latestContinue = std::move(found);
+    updateProgressMap(progressOf(entries));
   } catch (const std::exception& error) {
     qCInfo(lcSeriesDetail) << "the progress was not read again:" << error.what();
   }
@@ -695,6 +850,157 @@ void SeriesDetailScreenViewModel::scrollFocusedIntoView(double gridMaxExtent) {
   const auto request = m_state->scrollEpisodeIntoView(m_state->focusedEpisodeId(),
                                                       {true, gridMaxExtent, m_screenWidth});
   if (request) emit scrollRequested(request->offset, request->animated, request->durationMs);
+}
+
+// ---- the narrow page ---------------------------------------------------------------------------
+
+QString SeriesDetailScreenViewModel::appBarTitle() const {
+  return m_hasListItem ? text(m_item.name) : QString::fromLatin1(kSeriesTitle);
+}
+
+QString SeriesDetailScreenViewModel::metaLine() const {
+  QStringList parts;
+  for (const QString& part : {year(), m_genre}) {
+    if (!part.isEmpty()) parts << part;
+  }
+  if (!rating().isEmpty()) parts << QStringLiteral("★ ") + rating();
+  return parts.join(QStringLiteral(" · "));
+}
+
+QString SeriesDetailScreenViewModel::director() const { return text(m_item.director); }
+
+bool SeriesDetailScreenViewModel::canPlayFirst() const {
+  return m_state && !m_state->orderedSeries().empty();
+}
+
+QString SeriesDetailScreenViewModel::continueAction() const {
+  if (!m_latestContinue || m_latestContinue->positionSecs <= 0) return {};
+  return QStringLiteral("Continuă (") + QString::fromStdString(m_latestContinue->episodeLabel()) +
+         QStringLiteral(")");
+}
+
+std::vector<SeriesDetailScreenViewModel::NarrowAction> SeriesDetailScreenViewModel::narrowActions()
+    const {
+  std::vector<NarrowAction> actions;
+  if (canPlayFirst()) actions.push_back(NarrowAction::Play);
+  if (!continueAction().isEmpty()) actions.push_back(NarrowAction::Resume);
+  if (hasTrailer()) actions.push_back(NarrowAction::Trailer);
+  return actions;
+}
+
+SeriesDetailScreenViewModel::NarrowAction SeriesDetailScreenViewModel::narrowActionAt(int i) const {
+  const auto actions = narrowActions();
+  if (i < 0 || i >= static_cast<int>(actions.size())) return NarrowAction::Play;
+  return actions[static_cast<std::size_t>(i)];
+}
+
+int SeriesDetailScreenViewModel::narrowSeasonIndex() const {
+  for (std::size_t i = 0; i < m_seasonList.size(); ++i) {
+    if (m_seasonList[i].seasonNumber == m_narrowSeason) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void SeriesDetailScreenViewModel::syncNarrowRows() {
+  std::vector<EpisodeTileRow> rows;
+  if (m_state) {
+    const auto& info = *m_state->inputs().info;
+    if (const auto* list = info.episodes.find(m_narrowSeason)) {
+      rows.reserve(list->size());
+      for (const auto& episode : *list)
+        rows.push_back(rowFor(episode.copyWith(m_seriesId, m_item.name)));
+    }
+  }
+  m_narrowRows.setRows(std::move(rows));
+}
+
+void SeriesDetailScreenViewModel::selectNarrowSeasonAt(int index) {
+  if (index < 0 || index >= static_cast<int>(m_seasonList.size())) return;
+  m_narrowSeason = m_seasonList[static_cast<std::size_t>(index)].seasonNumber;
+  syncNarrowRows();
+  emit narrowSeasonChanged();
+  // The view eases the strip to the chip once it has laid the chips out.
+  emit stripScrollRequested(index, kStripScrollMs);
+}
+
+void SeriesDetailScreenViewModel::setNarrowFocus(int stop) {
+  const int last = narrowActionCount() + static_cast<int>(m_narrowRows.rows().size());
+  stop = std::clamp(stop, 0, std::max(0, last));
+  if (stop == m_narrowFocus) return;
+  m_narrowFocus = stop;
+  emit narrowFocusChanged();
+}
+
+bool SeriesDetailScreenViewModel::narrowKey(int qtKey) {
+  const int actions = narrowActionCount();
+  const int strip = actions;
+  const int rows = static_cast<int>(m_narrowRows.rows().size());
+  switch (qtKey) {
+    case Qt::Key_Up:
+      if (m_narrowFocus == 0) return false;
+      setNarrowFocus(m_narrowFocus - 1);
+      return true;
+    case Qt::Key_Down:
+      if (m_narrowFocus >= strip + rows) return true;
+      setNarrowFocus(m_narrowFocus + 1);
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      // On the strip the selection moves, counted from the selected season; used either way.
+      if (m_narrowFocus != strip) return false;
+      selectNarrowSeasonAt(narrowSeasonIndex() + (qtKey == Qt::Key_Left ? -1 : 1));
+      return true;
+    default:
+      if (!TvSeriesStudioKeys::isActivate(qtKey)) return false;
+      activateNarrow(m_narrowFocus);
+      return true;
+  }
+}
+
+void SeriesDetailScreenViewModel::activateNarrow(int stop) {
+  const int actions = narrowActionCount();
+  if (stop < 0) return;
+  setNarrowFocus(stop);
+  if (stop < actions) {
+    switch (narrowActionAt(stop)) {
+      case NarrowAction::Play:
+        playFirst();
+        break;
+      case NarrowAction::Resume:
+        if (m_latestContinue && m_environment.container != nullptr) {
+          playEpisode(m_latestContinue->toEpisode(m_item.name), true,
+                      m_latestContinue->positionSecs);
+        }
+        break;
+      case NarrowAction::Trailer:
+        emit trailerAsked();
+        break;
+    }
+    return;
+  }
+  if (stop > actions) playNarrowRow(stop - actions - 1, false);
+}
+
+void SeriesDetailScreenViewModel::playFirst() {
+  if (!canPlayFirst() || m_environment.container == nullptr) return;
+  playEpisode(m_state->orderedSeries().front(), false, 0);
+}
+
+void SeriesDetailScreenViewModel::playNarrowRow(int index, bool fromStart) {
+  if (index < 0 || index >= static_cast<int>(m_narrowRows.rows().size()) ||
+      m_environment.container == nullptr || !m_state) {
+    return;
+  }
+  const auto& row = m_narrowRows.rows()[static_cast<std::size_t>(index)];
+  const auto* list = m_state->inputs().info->episodes.find(m_narrowSeason);
+  if (list == nullptr || index >= static_cast<int>(list->size())) return;
+  const auto episode = (*list)[static_cast<std::size_t>(index)].copyWith(m_seriesId, m_item.name);
+  const auto at = static_cast<std::int64_t>(row.resumeSecs);
+  if (!fromStart && at >= 1) {
+    playEpisode(episode, true, at);
+  } else {
+    playEpisode(episode, false, 0);
+  }
 }
 
 }  // namespace tarvio::vod

@@ -18,8 +18,10 @@
 #include "playback/controllers/controller_runtime.h"
 #include "support/coro/life_token.h"
 #include "support/router/router.h"
+#include "support/state/subscription.h"
 #include "ui/models/record_list_model.h"
 #include "vod/series_detail_rows.h"
+#include "vod/tv_series_browse_keys.h"
 #include "vod/tv_series_episodes_browse_state.h"
 #include "vod/tv_series_studio_keys.h"
 
@@ -28,9 +30,10 @@ class QQuickItem;
 namespace tarvio::vod {
 
 // The series page ("/series/<id>"): it silences every player as it opens, reads the series'
-// seasons, episodes, saved progress and metadata, and shows the studio layout (seasons, the
-// episode grid, the preview) and the series information sheet. Focus moves by the keys given
-// here; the view follows `focusArea` and `focusedLabel`.
+// seasons, episodes, saved progress and metadata. From 720 px it shows the episode browser in
+// the account's layout (studio, list or carousel) and the series information sheet; narrower, a
+// plain page of play actions, a season strip and episode rows. Focus moves by the keys given
+// here; the view follows `focusArea` and `focusedLabel` (`narrowFocus` on the narrow page).
 class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
@@ -67,10 +70,38 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(int seasonsShare READ seasonsShare NOTIFY screenWidthChanged)
   Q_PROPERTY(int episodesShare READ episodesShare NOTIFY screenWidthChanged)
   Q_PROPERTY(int previewShare READ previewShare NOTIFY screenWidthChanged)
+  Q_PROPERTY(bool wide READ wide NOTIFY screenWidthChanged)
+  Q_PROPERTY(double carouselPreviewWidth READ carouselPreviewWidth NOTIFY screenWidthChanged)
+  Q_PROPERTY(
+      tarvio::vod::SeriesDetailScreenViewModel::Layout layout READ layout NOTIFY layoutChanged)
+  Q_PROPERTY(int chipIndex READ chipIndex NOTIFY focusChanged)
+  Q_PROPERTY(double scrollExtent READ scrollExtent WRITE setScrollExtent)
+  // The narrow page.
+  Q_PROPERTY(QString appBarTitle READ appBarTitle NOTIFY loadedChanged)
+  Q_PROPERTY(QString metaLine READ metaLine NOTIFY loadedChanged)
+  Q_PROPERTY(QString director READ director NOTIFY loadedChanged)
+  Q_PROPERTY(bool canPlayFirst READ canPlayFirst NOTIFY loadedChanged)
+  Q_PROPERTY(QString continueAction READ continueAction NOTIFY progressChanged)
+  Q_PROPERTY(int narrowSeasonIndex READ narrowSeasonIndex NOTIFY narrowSeasonChanged)
+  Q_PROPERTY(tarvio::ui::RecordListModelBase* narrowEpisodes READ narrowEpisodes CONSTANT)
+  Q_PROPERTY(int narrowFocus READ narrowFocus NOTIFY narrowFocusChanged)
+  Q_PROPERTY(int narrowActionCount READ narrowActionCount NOTIFY progressChanged)
 
  public:
-  enum class FocusArea { Seasons, Episodes, InfoButton, Banner };
+  enum class FocusArea { Seasons, Episodes, InfoButton, Banner, LayoutChips };
   Q_ENUM(FocusArea)
+  // In the order of `SeriesBrowseLayout`.
+  enum class Layout { Studio, List, Carousel };
+  Q_ENUM(Layout)
+  // The narrow page's play actions, in their order; those not shown are left out.
+  enum class NarrowAction { Play, Resume, Trailer };
+  Q_ENUM(NarrowAction)
+
+  // Narrower than this the page is the plain narrow one.
+  static constexpr double kWideWidth = 720;
+  // The season strip's step per chip, and its scroll's length.
+  static constexpr double kStripChipStep = 132;
+  static constexpr int kStripScrollMs = 180;
 
   struct Environment {
     support::state::ProviderContainer* container = nullptr;
@@ -128,6 +159,33 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
     return TvSeriesEpisodesBrowseState::studioShares(m_screenWidth).preview;
   }
 
+  bool wide() const { return m_screenWidth >= kWideWidth; }
+  // The carousel's preview: 36 % of the width, within 300..420.
+  static double carouselPreviewWidthFor(double screenWidth);
+  double carouselPreviewWidth() const { return carouselPreviewWidthFor(m_screenWidth); }
+  Layout layout() const { return m_layout; }
+  int chipIndex() const { return m_chipIndex; }
+  double scrollExtent() const { return m_gridMaxExtent; }
+  void setScrollExtent(double extent) { m_gridMaxExtent = extent; }
+  // The layout chips in the toggle's order (Carousel, Studio, List).
+  Q_INVOKABLE static tarvio::vod::SeriesDetailScreenViewModel::Layout chipLayout(int chip);
+
+  QString appBarTitle() const;
+  QString metaLine() const;
+  QString director() const;
+  bool canPlayFirst() const;
+  // "Continuă (S01E02)" for the series' latest episode under way; empty without one.
+  QString continueAction() const;
+  int narrowSeasonIndex() const;
+  ui::RecordListModelBase* narrowEpisodes() { return &m_narrowRows; }
+  const std::vector<EpisodeTileRow>& narrowRows() const { return m_narrowRows.rows(); }
+  // The focused stop of the narrow page: the actions shown, then the strip, then the rows.
+  int narrowFocus() const { return m_narrowFocus; }
+  int narrowActionCount() const { return static_cast<int>(narrowActions().size()); }
+  Q_INVOKABLE tarvio::vod::SeriesDetailScreenViewModel::NarrowAction narrowActionAt(int i) const;
+  // The strip's offset for the chip at `index`, within 0..maxExtent.
+  Q_INVOKABLE static double stripOffsetFor(int index, double maxExtent);
+
   const TvSeriesEpisodesBrowseState* browseState() const { return m_state.get(); }
   std::int64_t seriesId() const { return m_seriesId; }
 
@@ -136,6 +194,17 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE bool seasonKey(int qtKey);
   Q_INVOKABLE bool infoButtonKey(int qtKey);
   Q_INVOKABLE bool bannerKey(int qtKey);
+  Q_INVOKABLE bool chipKey(int qtKey);
+  Q_INVOKABLE void focusChip(int chip);
+  // The chip's layout is shown and stored for the account; focus stays on the chip.
+  Q_INVOKABLE void setLayout(tarvio::vod::SeriesDetailScreenViewModel::Layout layout);
+  // The narrow page's keys (true when used); its pieces by pointer.
+  Q_INVOKABLE bool narrowKey(int qtKey);
+  Q_INVOKABLE void activateNarrow(int stop);
+  Q_INVOKABLE void selectNarrowSeasonAt(int index);
+  Q_INVOKABLE void playFirst();
+  // The narrow row's action: from its saved place when it has one, else from the start.
+  Q_INVOKABLE void playNarrowRow(int index, bool fromStart);
   // Back: the sheet closes first, then the page goes.
   Q_INVOKABLE bool back();
   Q_INVOKABLE void focusEpisodeAt(int index);
@@ -147,6 +216,8 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void playFocused();
   // The series' trailer, opened at once (no question on this page); focus returns to `from`.
   Q_INVOKABLE void openTrailer(QQuickItem* from);
+  // The narrow page's trailer: the launcher asks first.
+  Q_INVOKABLE void openTrailerAsking(QQuickItem* from);
   // The banner's episode from its saved place.
   Q_INVOKABLE void playContinue();
   // Fresh progress of this series' episodes (after the player closed): statuses, bars and
@@ -163,6 +234,14 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   void focusChanged();
   void infoOpenChanged();
   void screenWidthChanged();
+  void layoutChanged();
+  void progressChanged();
+  void narrowSeasonChanged();
+  void narrowFocusChanged();
+  // The narrow page's trailer action: the view opens it from its button (openTrailerAsking).
+  void trailerAsked();
+  // The strip eases to the chip at `index` (`stripOffsetFor`).
+  void stripScrollRequested(int index, int durationMs);
   // The grid jumps to `offset`, or eases there over `durationMs`.
   void scrollRequested(double offset, bool animated, int durationMs);
   void closed();
@@ -187,8 +266,16 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   void syncEpisodes();
   EpisodeTileRow rowFor(const data::SeriesEpisode& episode) const;
   void setFocusedIndex(int index);
+  // The focused episode is the shown season's at `m_focusedIndex`.
+  bool focusedInSeason() const;
   void setFocusArea(FocusArea area);
   void restartPrefetch();
+  void applyLayout(Layout layout);
+  void syncNarrowRows();
+  void setNarrowFocus(int stop);
+  std::vector<NarrowAction> narrowActions() const;
+  void launchTrailer(QQuickItem* from, bool direct);
+  EpisodeProgressMap progressOf(const std::vector<data::EpisodeContinueEntry>& entries) const;
 
   Environment m_environment;
   support::LifeToken m_life;
@@ -222,6 +309,13 @@ class SeriesDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::weak_ptr<support::router::Router> m_playerRouter;
   std::uint64_t m_routerListener = 0;
   QTimer m_playerGone;
+  Layout m_layout = Layout::Studio;
+  int m_chipIndex = 0;
+  support::state::Subscription m_settingsSub;
+  std::int64_t m_narrowSeason = 1;
+  ui::RecordListModel<EpisodeTileRow> m_narrowRows;
+  int m_narrowFocus = 0;
+  std::optional<data::EpisodeContinueEntry> m_latestContinue;
 };
 
 }  // namespace tarvio::vod

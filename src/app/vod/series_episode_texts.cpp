@@ -70,4 +70,17 @@ QString SeriesEpisodeTexts::listPicture(const data::SeriesEpisode& episode,
   return {};
 }
 
+QString SeriesEpisodeTexts::minutesSeconds(std::int64_t seconds) {
+  const std::int64_t s = std::max<std::int64_t>(0, seconds);
+  return QStringLiteral("%1:%2")
+      .arg(s / 60, 2, 10, QLatin1Char('0'))
+      .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString SeriesEpisodeTexts::rowTitle(const data::SeriesEpisode& episode) {
+  const QString label = QString::fromStdString(episode.episodeLabel());
+  const QString title = QString::fromStdString(episode.title).trimmed();
+  return title.isEmpty() ? label : label + QStringLiteral(" — ") + title;
+}
+
 }  // namespace tarvio::vod

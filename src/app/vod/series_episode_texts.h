@@ -30,6 +30,10 @@ struct SeriesEpisodeTexts {
                               const data::EpisodeContinueEntry& entry);
   // The share as a rounded percentage, for a fraction in progress.
   static int percent(double fraction);
+  // Whole minutes and seconds, each of at least two digits, no hours: 3725 s reads "62:05".
+  static QString minutesSeconds(std::int64_t seconds);
+  // The narrow page's row title: "S01E07 — Pilot" (the episode label alone without a title).
+  static QString rowTitle(const data::SeriesEpisode& episode);
   // The list row's picture: the first non-empty of the still (trimmed), the season cover and
   // the series cover; empty for the placeholder.
   static QString listPicture(const data::SeriesEpisode& episode, const QString& seasonCover,

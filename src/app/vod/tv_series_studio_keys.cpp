@@ -62,6 +62,7 @@ StudioKeyMove TvSeriesStudioKeys::infoButton(int qtKey, int seasonCount) {
 StudioKeyMove TvSeriesStudioKeys::banner(int qtKey) {
   if (isActivate(qtKey)) return {Target::playContinue};
   if (qtKey == Qt::Key_Down) return {Target::seasons};
+  if (qtKey == Qt::Key_Up) return {Target::displayMode};
   return {};
 }
 

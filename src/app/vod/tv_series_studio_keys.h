@@ -2,7 +2,7 @@
 
 namespace tarvio::vod {
 
-// What one key of the series page's studio layout does: where focus goes, or what runs.
+// What one key of the series page's episode browser does: where focus goes, or what runs.
 struct StudioKeyMove {
   enum class Target {
     pass,            // not handled: the page and the shell see the key
@@ -18,6 +18,10 @@ struct StudioKeyMove {
     play,            // the episode at `index` plays
     playContinue,    // the banner's episode resumes
     openInfo,        // the information sheet opens
+    displayMode,     // the layout toggle's Carousel chip
+    chip,            // the layout chip at `index` (in the toggle's order)
+    setLayout,       // the layout of the chip at `index` is shown
+    seasonAt,        // the season at `index` is selected and its control focused
   };
   Target target = Target::pass;
   int index = -1;

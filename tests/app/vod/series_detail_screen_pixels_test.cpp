@@ -3,6 +3,7 @@
 // test's folder for review.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/series_providers.h"
+#include "frame/settings/settings_providers.h"
+#include "frame/settings/tv_settings_notifier.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/pixel_regions.h"
 #include "support/quick/qml_test_util.h"
@@ -56,12 +59,33 @@ test::VodScreenSession::Options seriesOptions(int series, int seasons, int episo
   return options;
 }
 
-TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys) {
-  test::VodScreenSession session(seriesOptions(1, 2, 6));
-  ASSERT_TRUE(session.ready());
-  // The first episode under way: the page opens on it with the continue banner.
+// The page's view model once it has loaded and put its first focus on `holder`; none (with the
+// failure reported) when it does not.
+SeriesDetailScreenViewModel* shownPage(tarvio::test::QmlScene& scene, const char* holder) {
+  if (scene.root() == nullptr) {
+    ADD_FAILURE() << scene.error().toStdString();
+    return nullptr;
+  }
+  scene.root()->forceActiveFocus();
+  auto* vm = scene.root()
+                 ->findChild<QQuickItem*>("screen")
+                 ->property("screenState")
+                 .value<SeriesDetailScreenViewModel*>();
+  if (vm == nullptr) return nullptr;
+  const bool shown = tarvio::test::waitUntil(
+      [&] {
+        return !vm->loading() && vm->browseState()->initialFocusApplied() &&
+               tarvio::test::activeFocusName(scene.window()) == QLatin1String(holder);
+      },
+      8000);
+  EXPECT_TRUE(shown) << tarvio::test::activeFocusName(scene.window()).toStdString();
+  return shown ? vm : nullptr;
+}
+
+// Saves a quarter of the panel's first episode (S01E01 of 30001) as watched.
+bool firstEpisodeUnderWay(test::VodScreenSession& session) {
   const auto repository = session.container().read(frame::seriesRepositoryProvider);
-  ASSERT_TRUE(repository);
+  if (!repository) return false;
   data::SeriesEpisode first;
   first.id = 40001;
   first.seriesId = 30001;
@@ -69,23 +93,19 @@ TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys
   first.episodeNumber = 1;
   first.seriesName = "Series 30001";
   support::blockingWait(repository->saveEpisodeProgress(first, 600, 2400));
+  return true;
+}
+
+TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys) {
+  test::VodScreenSession session(seriesOptions(1, 2, 6));
+  ASSERT_TRUE(session.ready());
+  // The first episode under way: the page opens on it with the continue banner.
+  ASSERT_TRUE(firstEpisodeUnderWay(session));
   session.router().push("/series/30001");
   {
     tarvio::test::QmlScene scene(kSeriesPage, 1920, 1080, session.services());
-    ASSERT_NE(scene.root(), nullptr) << scene.error().toStdString();
-    scene.root()->forceActiveFocus();
     auto& window = scene.window();
-    auto* vm = scene.root()
-                   ->findChild<QQuickItem*>("screen")
-                   ->property("screenState")
-                   .value<SeriesDetailScreenViewModel*>();
-    ASSERT_TRUE(vm);
-    ASSERT_TRUE(tarvio::test::waitUntil(
-        [&] {
-          return !vm->loading() && vm->browseState()->initialFocusApplied() &&
-                 tarvio::test::activeFocusName(window) == QLatin1String("seriesEpisodes");
-        },
-        8000));
+    ASSERT_TRUE(shownPage(scene, "seriesEpisodes"));
     const auto tile = [&](int index) {
       const auto items =
           tarvio::test::visualItemsNamed(scene.root(), QStringLiteral("episodeTile:%1").arg(index));
@@ -155,6 +175,84 @@ TEST(SeriesDetailScreenPixels, TheFocusedTileCarriesTheRingAndItMovesWithTheKeys
     EXPECT_GT(ringPixels(image, second), second.height() / 2);
 
     scene.releasePictures();
+  }
+}
+
+// The list and carousel layouts (the account's choice) and the narrow page: the focused row,
+// card or action carries the ring on its left border, the one beside it does not, and the ring
+// moves with the keys. An empty or wrong view has no such item or no ring.
+TEST(SeriesDetailScreenPixels, EachLayoutRingsItsFocusedEpisodeAndTheRingMoves) {
+  test::VodScreenSession session(seriesOptions(1, 2, 6));
+  ASSERT_TRUE(session.ready());
+  // The first episode under way: every layout opens on it; the narrow page adds "Continuă".
+  ASSERT_TRUE(firstEpisodeUnderWay(session));
+  struct Case {
+    const char* name;
+    data::SeriesBrowseLayout layout;
+    int width;
+    int height;
+    const char* holder;
+    const char* item;
+    int nextKey;
+  };
+  const std::vector<Case> cases{
+      {"list", data::SeriesBrowseLayout::list, 1280, 720, "seriesListEpisodes", "episodeRow:%1",
+       Qt::Key_Down},
+      {"carousel", data::SeriesBrowseLayout::carousel, 1280, 720, "seriesCarouselEpisodes",
+       "episodeCard:%1", Qt::Key_Right},
+      {"narrow", data::SeriesBrowseLayout::studio, 700, 900, "seriesNarrowPage", "seriesAction:%1",
+       Qt::Key_Down},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& notifier = session.container().notifier(frame::tvSettingsProvider);
+    auto settings = notifier.state().settings;
+    settings.seriesBrowseLayout = c.layout;
+    support::blockingWait(notifier.update(settings));
+    session.router().push("/series/30001");
+    {
+      tarvio::test::QmlScene scene(kSeriesPage, c.width, c.height, session.services());
+      auto& window = scene.window();
+      ASSERT_TRUE(shownPage(scene, c.holder));
+      const auto box = [&](int index) {
+        const auto items =
+            tarvio::test::visualItemsNamed(scene.root(), QString::fromLatin1(c.item).arg(index));
+        return items.isEmpty() ? QRect() : sceneRect(items.first());
+      };
+      // The list and the carousel ease to the focused episode: the boxes are read once still.
+      QRect first;
+      QRect second;
+      const auto settle = [&] {
+        return tarvio::test::waitUntil(
+            [&] {
+              const QRect a = box(0);
+              const QRect b = box(1);
+              tarvio::test::waitForFrames(window, 3);
+              const bool still = !b.isEmpty() && a == box(0) && b == box(1);
+              first = a;
+              second = b;
+              return still;
+            },
+            4000);
+      };
+      ASSERT_TRUE(settle());
+      const auto grab = [&](const char* step) {
+        QImage image = window.grabWindow();
+        image.save(QDir::current().filePath(
+            QStringLiteral("series_detail_%1_%2.png").arg(QLatin1String(c.name), step)));
+        return image;
+      };
+      QImage image = grab("entry");
+      EXPECT_GT(ringPixels(image, first), first.height() / 2);
+      EXPECT_EQ(ringPixels(image, second), 0);
+      tarvio::test::pressKey(window, c.nextKey);
+      ASSERT_TRUE(settle());
+      image = grab("moved");
+      EXPECT_EQ(ringPixels(image, first), 0);
+      EXPECT_GT(ringPixels(image, second), second.height() / 2);
+      scene.releasePictures();
+    }
+    session.router().pop();
   }
 }
 

@@ -12,6 +12,8 @@
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
 #include "frame/parental/request_adult_access.h"
+#include "frame/settings/settings_providers.h"
+#include "frame/settings/tv_settings_notifier.h"
 #include "playback/global_playback_gate.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
@@ -108,6 +110,44 @@ class SeriesDetailScreenTest : public ::testing::Test {
   const EpisodeTileRow& row(const SeriesDetailScreenViewModel& vm, int index) {
     return vm.episodeRows().at(static_cast<std::size_t>(index));
   }
+  // The page in an offscreen window, focused once its own first focus is in; its view model.
+  SeriesDetailScreenViewModel* showPage(int width, int height, const char* firstFocus) {
+    scene = std::make_unique<QmlScene>(
+        "import QtQuick\nimport Tarvio.Frame\nimport Tarvio.Vod\nFocusScope { id: root; focus: "
+        "true\n  property ServiceScope services\n"
+        "  SeriesDetailScreen { objectName: \"screen\"; anchors.fill: parent; focus: true;\n"
+        "                       services: root.services } }",
+        width, height, session->services());
+    if (!scene->root()) {
+      ADD_FAILURE() << scene->error().toStdString();
+      return nullptr;
+    }
+    scene->root()->forceActiveFocus();
+    auto* vm = scene->root()
+                   ->findChild<QQuickItem*>("screen")
+                   ->property("screenState")
+                   .value<SeriesDetailScreenViewModel*>();
+    if (vm == nullptr) return nullptr;
+    const bool ready = waitUntil(
+        [&] {
+          return !vm->loading() && vm->browseState()->initialFocusApplied() &&
+                 activeFocusName(scene->window()) == QLatin1String(firstFocus);
+        },
+        8000);
+    EXPECT_TRUE(ready) << activeFocusName(scene->window()).toStdString();
+    return ready ? vm : nullptr;
+  }
+  void key(int k) {
+    pressKey(scene->window(), k);
+    FrameFixture::spin(30);
+  }
+  QString focus() { return activeFocusName(scene->window()); }
+  data::SeriesBrowseLayout storedLayout() {
+    return session->container()
+        .notifier(frame::tvSettingsProvider)
+        .state()
+        .settings.seriesBrowseLayout;
+  }
 
   std::shared_ptr<std::vector<GateQuestion>> gateLog =
       std::make_shared<std::vector<GateQuestion>>();
@@ -186,8 +226,11 @@ TEST_F(SeriesDetailScreenTest, OpensOnTheEpisodeUnderWayWithItsBannerAndStopsThe
   EXPECT_EQ(vm.focusArea(), SeriesDetailScreenViewModel::FocusArea::Seasons);
   ASSERT_TRUE(vm.seasonKey(Qt::Key_Down));
   EXPECT_EQ(vm.browseState()->selectedSeasonNumber(), 3);
-  EXPECT_EQ(vm.focusedEpisode().id, 40025);
+  // The previews keep the focused episode until one of the new season is focused.
+  EXPECT_EQ(vm.focusedEpisode().id, 40004);
   EXPECT_EQ(vm.focusedLabel(), QStringLiteral("season_3"));
+  ASSERT_TRUE(vm.seasonKey(Qt::Key_Right));
+  EXPECT_EQ(vm.focusedEpisode().id, 40025) << "the season's first";
 }
 
 TEST_F(SeriesDetailScreenTest, ASeriesThatFailsToLoadShowsTheWarningWithTheListItem) {
@@ -362,7 +405,8 @@ TEST_F(SeriesDetailScreenTest, AtEachWidthTheKeysReachEveryAreaAndComeBack) {
     int width;
     int columns;
   };
-  for (const auto& w : {Width{1280, 3}, Width{700, 2}}) {
+  // 1000 is wide with two columns; below 720 the page is the narrow one (its own test).
+  for (const auto& w : {Width{1280, 3}, Width{1000, 2}}) {
     SCOPED_TRACE(w.width);
     open("/series/30001");
     auto page = std::make_unique<QmlScene>(
@@ -506,6 +550,207 @@ TEST_F(SeriesDetailScreenTest, KeysMoveThroughTheGridAndTheInformationSheet) {
   EXPECT_EQ(vm->focusedIndex(), 0);
   EXPECT_EQ(vm->focusedEpisode().id, 40025);
   EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+}
+
+TEST_F(SeriesDetailScreenTest, TheCarouselPreviewAndTheStripKeepTheirBounds) {
+  struct Case {
+    double width;
+    double preview;
+  };
+  for (const auto& c : std::vector<Case>{{1000, 360}, {700, 300}, {1400, 420}, {720, 300}}) {
+    EXPECT_DOUBLE_EQ(SeriesDetailScreenViewModel::carouselPreviewWidthFor(c.width), c.preview)
+        << c.width;
+  }
+  EXPECT_DOUBLE_EQ(SeriesDetailScreenViewModel::stripOffsetFor(3, 1000), 396);
+  EXPECT_DOUBLE_EQ(SeriesDetailScreenViewModel::stripOffsetFor(3, 250), 250) << "the maximum";
+  EXPECT_DOUBLE_EQ(SeriesDetailScreenViewModel::stripOffsetFor(0, 0), 0);
+  EXPECT_DOUBLE_EQ(SeriesDetailScreenViewModel::stripOffsetFor(2, -10), 0);
+  // 720 is wide; 719 is the narrow page.
+  SeriesDetailScreenViewModel vm;
+  vm.setScreenWidth(720);
+  EXPECT_TRUE(vm.wide());
+  vm.setScreenWidth(719);
+  EXPECT_FALSE(vm.wide());
+  // Without a page, fresh progress changes nothing.
+  vm.updateProgressMap({});
+  EXPECT_TRUE(vm.episodeRows().empty());
+}
+
+TEST_F(SeriesDetailScreenTest, TheChipsSwitchAndStoreTheLayoutWhileTheFocusStays) {
+  open("/series/30001");
+  auto* vm = showPage(1280, 720, "seriesEpisodes");
+  ASSERT_TRUE(vm);
+  ASSERT_EQ(vm->layout(), SeriesDetailScreenViewModel::Layout::Studio);
+  ASSERT_EQ(vm->focusedIndex(), 2);
+  // Up on the first row: the banner; Up again: the Carousel chip, the one named chip.
+  key(Qt::Key_Up);
+  ASSERT_EQ(focus(), QStringLiteral("seriesContinueBanner"));
+  key(Qt::Key_Up);
+  ASSERT_EQ(focus(), QStringLiteral("seriesChipCarousel"));
+  EXPECT_EQ(vm->focusedLabel(), QStringLiteral("series_display_mode"));
+  // The active layout's chip: nothing is stored, nothing moves.
+  key(Qt::Key_Right);
+  ASSERT_EQ(focus(), QStringLiteral("seriesChipStudio"));
+  key(Qt::Key_Return);
+  EXPECT_EQ(vm->layout(), SeriesDetailScreenViewModel::Layout::Studio);
+  EXPECT_EQ(storedLayout(), data::SeriesBrowseLayout::studio);
+  // The list: shown and stored, the focus stays on its chip, the focused episode kept.
+  key(Qt::Key_Right);
+  key(Qt::Key_Return);
+  EXPECT_EQ(vm->layout(), SeriesDetailScreenViewModel::Layout::List);
+  EXPECT_EQ(storedLayout(), data::SeriesBrowseLayout::list);
+  FrameFixture::spin(50);
+  EXPECT_EQ(focus(), QStringLiteral("seriesChipList"));
+  EXPECT_EQ(vm->focusedEpisode().id, 40003);
+
+  // List keys: Down to the banner, the tab, the focused row; along the rows and seasons.
+  key(Qt::Key_Down);
+  ASSERT_EQ(focus(), QStringLiteral("seriesContinueBanner"));
+  key(Qt::Key_Down);
+  ASSERT_EQ(focus(), QStringLiteral("seriesListTabs"));
+  key(Qt::Key_Down);
+  ASSERT_EQ(focus(), QStringLiteral("seriesListEpisodes"));
+  EXPECT_EQ(vm->focusedIndex(), 2);
+  key(Qt::Key_Down);
+  EXPECT_EQ(vm->focusedIndex(), 3);
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  EXPECT_EQ(vm->focusedIndex(), 0);
+  key(Qt::Key_Up);
+  ASSERT_EQ(focus(), QStringLiteral("seriesListTabs"));
+  key(Qt::Key_Left);  // the first season: nothing
+  EXPECT_EQ(vm->browseState()->selectedSeasonNumber(), 1);
+  EXPECT_EQ(focus(), QStringLiteral("seriesListTabs"));
+  key(Qt::Key_Right);  // season 3, its tab focused; the focused episode stays
+  EXPECT_EQ(vm->browseState()->selectedSeasonNumber(), 3);
+  EXPECT_EQ(focus(), QStringLiteral("seriesListTabs"));
+  EXPECT_EQ(vm->focusedEpisode().id, 40001) << "the previews keep the episode until Down";
+  key(Qt::Key_Right);  // the last season: nothing
+  EXPECT_EQ(vm->browseState()->selectedSeasonNumber(), 3);
+  key(Qt::Key_Down);
+  EXPECT_EQ(vm->focusedEpisode().id, 40025) << "the season's first";
+  key(Qt::Key_Left);  // from a row: the season before, on its tab
+  EXPECT_EQ(vm->browseState()->selectedSeasonNumber(), 1);
+  EXPECT_EQ(focus(), QStringLiteral("seriesListTabs"));
+
+  // The carousel: cards, "INFO serial" and back; the sheet and Back twice. Up from the banner
+  // is the Carousel chip.
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  ASSERT_EQ(focus(), QStringLiteral("seriesChipCarousel"));
+  key(Qt::Key_Return);
+  EXPECT_EQ(vm->layout(), SeriesDetailScreenViewModel::Layout::Carousel);
+  EXPECT_EQ(storedLayout(), data::SeriesBrowseLayout::carousel);
+  FrameFixture::spin(50);
+  EXPECT_EQ(focus(), QStringLiteral("seriesChipCarousel"));
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  ASSERT_EQ(focus(), QStringLiteral("seriesCarouselTabs"));
+  key(Qt::Key_Down);
+  ASSERT_EQ(focus(), QStringLiteral("seriesCarouselEpisodes"));
+  const int at = vm->focusedIndex();
+  key(Qt::Key_Right);
+  EXPECT_EQ(vm->focusedIndex(), at + 1);
+  key(Qt::Key_Down);
+  ASSERT_EQ(focus(), QStringLiteral("seriesCarouselInfoButton"));
+  key(Qt::Key_Up);
+  ASSERT_EQ(focus(), QStringLiteral("seriesCarouselEpisodes"));
+  EXPECT_EQ(vm->focusedIndex(), at + 1) << "the same card";
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  ASSERT_TRUE(vm->infoOpen());
+  ASSERT_TRUE(waitUntil([&] { return focus() == "infoBack"; }, 2000)) << focus().toStdString();
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(vm->infoOpen());
+  ASSERT_TRUE(waitUntil([&] { return focus() == "seriesCarouselInfoButton"; }, 2000));
+
+  // A page opened later reads the stored layout.
+  SeriesDetailScreenViewModel later({&session->container(), {}});
+  EXPECT_EQ(later.layout(), SeriesDetailScreenViewModel::Layout::Carousel);
+  QStringList warnings = scene->warnings();
+  warnings.removeIf([](const QString& w) { return w.contains(QLatin1String("missing.png")); });
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char(10)).toStdString();
+  // Back with the sheet closed leaves the page.
+  key(Qt::Key_Escape);
+  EXPECT_NE(session->router().top().path, "/series/30001");
+}
+
+TEST_F(SeriesDetailScreenTest, AListRowPlaysTheSeasonFromItsPlace) {
+  auto& notifier = session->container().notifier(frame::tvSettingsProvider);
+  auto settings = notifier.state().settings;
+  settings.seriesBrowseLayout = data::SeriesBrowseLayout::list;
+  blockingWait(notifier.update(settings));
+  open("/series/30001");
+  auto* vm = showPage(1280, 720, "seriesListEpisodes");
+  ASSERT_TRUE(vm);
+  EXPECT_EQ(vm->focusedIndex(), 2) << "the plan's episode, in the list";
+  key(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return session->router().top().path == "/vod-player"; }, 4000));
+  const auto& playing = session->container().read(frame::vodPlaybackSessionProvider);
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(playing->stream.streamId, 40003);
+  EXPECT_EQ(playing->startPositionSecs, 1350);
+  session->router().pop();
+}
+
+TEST_F(SeriesDetailScreenTest, TheNarrowPageHasItsActionsStripAndRows) {
+  open("/series/30001");  // no list item
+  auto* vm = showPage(700, 900, "seriesNarrowPage");
+  ASSERT_TRUE(vm);
+  ASSERT_FALSE(vm->wide());
+  auto* title = scene->root()->findChild<QQuickItem*>("seriesAppBarTitle");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->property("text").toString(), ui::TvDisplayName::line(QStringLiteral("Serial")));
+  auto* star = scene->root()->findChild<QQuickItem*>("seriesStar");
+  ASSERT_TRUE(star);
+  EXPECT_FALSE(star->isVisible()) << "no star without the list item";
+  EXPECT_FALSE(scene->root()->findChild<QQuickItem*>("seriesLayoutToggle")->isVisible());
+
+  // "Redă" and "Continuă (S01E03)" (the latest under way), then the strip and the rows.
+  ASSERT_GE(vm->narrowActionCount(), 2);
+  EXPECT_EQ(vm->narrowActionAt(0), SeriesDetailScreenViewModel::NarrowAction::Play);
+  EXPECT_EQ(vm->narrowActionAt(1), SeriesDetailScreenViewModel::NarrowAction::Resume);
+  EXPECT_EQ(vm->continueAction(), QStringLiteral("Continuă (S01E03)"));
+  ASSERT_EQ(vm->narrowRows().size(), 12U);
+  const auto& under = vm->narrowRows()[2];
+  EXPECT_EQ(under.rowTitle, QStringLiteral("S01E03"));
+  EXPECT_EQ(under.resumeText, QStringLiteral("Continuă (22:30)"));
+  EXPECT_DOUBLE_EQ(under.barFraction, 0.5);
+  EXPECT_EQ(vm->narrowRows()[1].rowTitle, QStringLiteral("S01E02 — Series 30001 S1E2"));
+  EXPECT_DOUBLE_EQ(vm->narrowRows()[1].barFraction, -1) << "a finished place leaves the store";
+  EXPECT_TRUE(vm->narrowRows()[3].resumeText.isEmpty());
+
+  // Down through the actions to the strip: Left on the first season stays, Right selects the
+  // next one and the focus stays on the strip.
+  EXPECT_EQ(vm->narrowFocus(), 0);
+  const int strip = vm->narrowActionCount();
+  while (vm->narrowFocus() < strip) key(Qt::Key_Down);
+  key(Qt::Key_Left);
+  EXPECT_EQ(vm->narrowSeasonIndex(), 0);
+  key(Qt::Key_Right);
+  EXPECT_EQ(vm->narrowSeasonIndex(), 1);
+  EXPECT_EQ(vm->narrowFocus(), strip);
+  EXPECT_EQ(vm->narrowRows().front().id, 40025);
+  key(Qt::Key_Right);  // the last: nothing, still handled
+  EXPECT_EQ(vm->narrowSeasonIndex(), 1);
+  EXPECT_EQ(focus(), QStringLiteral("seriesNarrowPage"));
+  key(Qt::Key_Left);
+  // The third row resumes from its place; the list is the season.
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return session->router().top().path == "/vod-player"; }, 4000));
+  const auto& playing = session->container().read(frame::vodPlaybackSessionProvider);
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(playing->stream.streamId, 40003);
+  EXPECT_EQ(playing->startPositionSecs, 1350);
+  EXPECT_EQ(playing->browsePlaylist.size(), 12U);
+  session->router().pop();
+  QStringList warnings = scene->warnings();
+  warnings.removeIf([](const QString& w) { return w.contains(QLatin1String("missing.png")); });
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 }  // namespace

@@ -138,5 +138,25 @@ TEST(SeriesEpisodeTexts, TheContinueBannerShowsAnEpisodeUnderWay) {
   }
 }
 
+TEST(SeriesEpisodeTexts, TheNarrowRowsTitleAndSavedPlace) {
+  EXPECT_EQ(SeriesEpisodeTexts::rowTitle(test::episodeOf(1, 7, "Pilot")),
+            QStringLiteral("S01E07 — Pilot"));
+  auto untitled = test::episodeOf(2, 3);
+  untitled.title = "  ";
+  EXPECT_EQ(SeriesEpisodeTexts::rowTitle(untitled), QStringLiteral("S02E03"));
+  struct Case {
+    std::int64_t seconds;
+    QString text;
+  };
+  // No hours: the minutes go on past 59.
+  for (const auto& c : std::vector<Case>{{3725, QStringLiteral("62:05")},
+                                         {59, QStringLiteral("00:59")},
+                                         {600, QStringLiteral("10:00")},
+                                         {0, QStringLiteral("00:00")},
+                                         {-4, QStringLiteral("00:00")}}) {
+    EXPECT_EQ(SeriesEpisodeTexts::minutesSeconds(c.seconds), c.text) << c.seconds;
+  }
+}
+
 }  // namespace
 }  // namespace tarvio::vod

@@ -69,6 +69,7 @@ TEST(TvSeriesStudioKeys, SeasonsInfoButtonAndBanner) {
   EXPECT_EQ(K::banner(Qt::Key_Return).target, Target::playContinue);
   EXPECT_EQ(K::banner(Qt::Key_Down).target, Target::seasons);
   EXPECT_EQ(K::banner(Qt::Key_Left).target, Target::pass);
+  EXPECT_EQ(K::banner(Qt::Key_Up).target, Target::displayMode);
   EXPECT_EQ(K::banner(Qt::Key_Backspace).target, Target::pass);
 }
 
