@@ -24,6 +24,13 @@ function(tarvio_add_qml_module name)
     endif()
   endforeach()
 
+  # A cross build leaves the QML to be compiled when it loads: the compiled forms are a third of
+  # its build time.
+  set(cachegen)
+  if(CMAKE_CROSSCOMPILING)
+    set(cachegen NO_CACHEGEN)
+  endif()
+
   qt_add_library(${name} STATIC)
   set_target_properties(${name} PROPERTIES AUTOMOC ON TARVIO_QML_URI ${ARG_URI})
   qt_add_qml_module(${name}
@@ -31,6 +38,7 @@ function(tarvio_add_qml_module name)
     VERSION ${ARG_VERSION}
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uri_path}
     DEPENDENCIES ${dependencies}
+    ${cachegen}
     QML_FILES ${ARG_QML_FILES}
     SOURCES ${ARG_SOURCES}
   )

@@ -95,16 +95,23 @@ QCoro::Task<void> run(frame::AppEntry* entry, void (*done)(bool, const char*)) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const char* tarvioAppVersion() {
-  return data::kAppVersion.data();
-}
+// The entries the host resolves by name; a Windows DLL that names its exports exports nothing
+// else.
+#ifdef _WIN32
+#define TARVIO_APP_EXPORT __declspec(dllexport)
+#else
+#define TARVIO_APP_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" TARVIO_APP_EXPORT const char* tarvioAppVersion() { return data::kAppVersion.data(); }
 
 // Starts the program in the host's engine and window. The window manager object and the
 // services stay the host's and must outlive tarvioAppStop(); `done` reports the end of the start
 // (false and a reason when a step before the root application failed).
-extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
-    QQmlEngine* engine, frame::DesktopWindow* window, const QStringList* arguments,
-    const frame::PlatformServices* services, void (*done)(bool ok, const char* error)) {
+extern "C" TARVIO_APP_EXPORT void tarvioAppStart(QQmlEngine* engine, frame::DesktopWindow* window,
+                                                 const QStringList* arguments,
+                                                 const frame::PlatformServices* services,
+                                                 void (*done)(bool ok, const char* error)) {
   // The per-user data folder (and so the database) is named after these.
   QCoreApplication::setOrganizationName(QStringLiteral("Tarvio"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarvio Pro"));
@@ -123,7 +130,7 @@ extern "C" __attribute__((visibility("default"))) void tarvioAppStart(
 }
 
 // Ends what tarvioAppStart made (after the event loop has returned).
-extern "C" __attribute__((visibility("default"))) void tarvioAppStop() {
+extern "C" TARVIO_APP_EXPORT void tarvioAppStop() {
   g_entry.reset();
   frame::BootSoundService::shutDown();
 }

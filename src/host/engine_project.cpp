@@ -19,7 +19,8 @@ template <>
 struct FolderNames<wchar_t> {
   static constexpr const wchar_t* kAssets = L"assets";
   static constexpr const wchar_t* kIcuData = L"icudtl.dat";
-  static constexpr const wchar_t* kLibrary = L"app.so";
+  // A Windows program loads the library as a DLL.
+  static constexpr const wchar_t* kLibrary = L"app.dll";
 };
 
 PathString joined(const PathString& folder, PathChar separator, const PathChar* name) {

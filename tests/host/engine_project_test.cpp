@@ -10,6 +10,12 @@ namespace {
 // An ASCII path in the host's own path characters (wide on Windows).
 PathString path(std::string_view ascii) { return PathString(ascii.begin(), ascii.end()); }
 
+#ifdef _WIN32
+#define TARVIO_LIBRARY "app.dll"
+#else
+#define TARVIO_LIBRARY "app.so"
+#endif
+
 TEST(EngineProject, JoinsTheFolderAndEachNameWithTheGivenSeparator) {
   struct Case {
     PathChar separator;
@@ -18,8 +24,8 @@ TEST(EngineProject, JoinsTheFolderAndEachNameWithTheGivenSeparator) {
     const char* assets;
   };
   const Case cases[] = {
-      {'/', "data/app.so", "data/icudtl.dat", "data/assets"},
-      {'\\', "data\\app.so", "data\\icudtl.dat", "data\\assets"},
+      {'/', "data/" TARVIO_LIBRARY, "data/icudtl.dat", "data/assets"},
+      {'\\', "data\\" TARVIO_LIBRARY, "data\\icudtl.dat", "data\\assets"},
   };
   for (const Case& c : cases) {
     const EngineProject project = EngineProject::fromFolder(path("data"), c.separator);
@@ -31,7 +37,7 @@ TEST(EngineProject, JoinsTheFolderAndEachNameWithTheGivenSeparator) {
     EXPECT_EQ(project.engineOptions, (std::array<std::int32_t, 3>{0, 0, 0}));
   }
 #ifdef _WIN32
-  EXPECT_EQ(EngineProject::fromFolder(path("data")).libraryPath, path("data\\app.so"));
+  EXPECT_EQ(EngineProject::fromFolder(path("data")).libraryPath, path("data\\app.dll"));
 #else
   EXPECT_EQ(EngineProject::fromFolder(path("data")).libraryPath, path("data/app.so"));
 #endif

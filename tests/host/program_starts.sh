@@ -18,20 +18,10 @@ export XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_DATA_HOME"
 dbus-run-session -- sh -c '
 set -eu
-build=$1; rounds=$2; work=$3
+build=$1; rounds=$2; work=$3; here=$4
 printf "test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-"$build/tools/test_panel/test_panel_server" --channels 6 --movies 4 --series 2 \
-  --media "$work/media" > "$work/urls" 2> "$work/panel.log" &
-echo $! >> "$work/pids"
-# The panel prints its address, then the media server'"'"'s once the channels are made.
-for _ in $(seq 1200); do
-  [ "$(wc -l < "$work/urls")" -ge 2 ] && break
-  sleep 0.1
-done
-if [ "$(wc -l < "$work/urls")" -lt 2 ]; then
-  echo "the test panel did not start:" >&2; cat "$work/panel.log" >&2; exit 1
-fi
-url=$(head -n 1 "$work/urls")
+. "$here/test_panel_start.sh"
+start_test_panel "$build" "$work"
 "$build/tools/inspect/inspect" login "$url" demo demo \
   "$XDG_DATA_HOME/Tarvio/Tarvio Pro/databases" --keychain > /dev/null
 i=0
@@ -70,4 +60,4 @@ while [ "$i" -lt "$rounds" ]; do
   fi
   echo "start $i: the preview opened and the program ended with 0"
 done
-' sh "$build" "$rounds" "$work"
+' sh "$build" "$rounds" "$work" "$(dirname "$0")"

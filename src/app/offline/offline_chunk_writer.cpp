@@ -19,6 +19,13 @@ namespace tarvio::offline {
 
 namespace {
 
+// Windows opens a file in text mode unless told otherwise, which would change the bytes.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
+#else
+constexpr int kOpenFlags = O_CLOEXEC;
+#endif
+
 [[noreturn]] void failWith(int code, const char* what) {
   throw support::FileSystemError(support::FileSystemFailure::other, what,
                                  support::OsError(code, what));
@@ -113,9 +120,9 @@ QCoro::Task<void> OfflineChunkWriter::open(QString path) {
   const QByteArray file = path.toLocal8Bit();
   // Named before the await: GCC 12 ends a temporary made inside a co_await expression twice.
   std::function<void(Shared&)> work = [file](Shared& s) {
-    s.fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    s.fd = ::open(file.constData(), O_WRONLY | O_CREAT | kOpenFlags, 0644);
     if (s.fd < 0) failWith(errno, "cannot open the offline work file");
-    const int reader = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    const int reader = ::open(file.constData(), O_RDONLY | kOpenFlags);
     if (reader < 0) failWith(errno, "cannot read the offline work file");
     s.hash.reset();
     s.length = 0;

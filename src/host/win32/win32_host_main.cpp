@@ -13,10 +13,11 @@
 
 namespace tarvio::host::win32 {
 
-int runHostMain(EngineEmbedding& embedding, std::vector<std::string> arguments) {
+int runHostMain(EngineEmbedding& embedding, std::vector<std::string> arguments,
+                std::span<const Win32HostPlugin> plugins) {
   EngineProject project = EngineProject::fromFolder(L"data");
   project.entrypointArguments = std::move(arguments);
-  EngineHostWindow window(std::move(project), embedding);
+  EngineHostWindow window(std::move(project), embedding, plugins);
   if (!window.create(L"tarvio_app", POINT{10, 10}, SIZE{1280, 720})) {
     std::fputs("tarvio_app: start failed: no main window with the engine's view\n", stderr);
     return 1;
@@ -33,7 +34,7 @@ int runHostMain(EngineEmbedding& embedding, std::vector<std::string> arguments) 
     DispatchMessageW(&message);
   }
   CoUninitialize();
-  return 0;
+  return static_cast<int>(message.wParam);
 }
 
 }  // namespace tarvio::host::win32

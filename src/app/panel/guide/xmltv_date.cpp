@@ -87,7 +87,12 @@ std::int64_t LocalTimeCache::offsetAt(std::int64_t epochSecs) {
   const std::time_t t = static_cast<std::time_t>(minute * 60);
   std::tm local{};
   std::int64_t offset = 0;
+#ifdef _WIN32
+  // Windows has no tm_gmtoff: the local fields read as UTC, less the instant.
+  if (localtime_s(&local, &t) == 0) offset = static_cast<std::int64_t>(_mkgmtime(&local)) - t;
+#else
   if (localtime_r(&t, &local)) offset = local.tm_gmtoff;
+#endif
   m_offsetByUtcMinute.emplace(minute, offset);
   return offset;
 }
