@@ -1,7 +1,8 @@
 // The start-up run over the loopback panel at catalogue size (200 live categories of 100
-// channels: 20,000), 10 runs each with a fresh container and a new database open. Printed: the
-// median and worst time from the run's start to the catalogue being ready (the content gate
-// open and, on a warm start, the restored category's channels published):
+// channels: 20,000), 10 runs each (`--runs N` for more) with a fresh container and a new
+// database open. Printed: the median and worst time from the run's start to the catalogue being
+// ready (the content gate open and, on a warm start, the restored category's channels
+// published):
 //   warm  (account, live catalogue and the first 40 channels' guide cached; the restored
 //         category and its now/next published)          target <= 300 ms median, <= 600 ms worst
 //   warm with every panel answer delayed 5 s              the same (the warm path never waits)
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,7 +54,7 @@ using tarvio::bench::printActions;
 using tarvio::bench::spin;
 using tarvio::bench::waitFor;
 
-constexpr int kRuns = 10;
+int kRuns = 10;
 
 struct Figures {
   double median = 0;
@@ -104,6 +106,9 @@ Figures startups(Install& install, const std::function<bool(ProviderContainer&)>
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--runs") kRuns = std::max(1, std::atoi(argv[i + 1]));
+  }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   tarvio::host::FontRules::apply();
   QGuiApplication app(argc, argv);

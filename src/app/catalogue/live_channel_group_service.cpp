@@ -251,16 +251,37 @@ void LiveChannelGroupService::assignVariant(LiveTierVariants& primary, LiveTierV
 // Names are few against the lookups made with them; the memo is bounded all the same.
 constexpr std::size_t kMaxRememberedNames = 200'000;
 
-const LiveChannelGroupService::NameFacts& LiveChannelGroupService::facts(
-    const std::string& name) const {
-  if (const auto it = m_nameFacts.find(name); it != m_nameFacts.end()) return it->second;
-  if (m_nameFacts.size() >= kMaxRememberedNames) m_nameFacts.clear();
+LiveChannelGroupService::NameFacts LiveChannelGroupService::factsOf(const std::string& name) {
   const QString lower = toQString(name).toLower();
   const QString n = normalizedLower(lower);
   NameFacts f{.lowerBase = baseOfNormalized(n).toStdString(), .tier = tierOfNormalized(n, lower)};
   f.specialStation = isSpecialStationName(lower, f.lowerBase);
   f.backupNamed = isBackupNamed(lower);
-  return m_nameFacts.emplace(name, std::move(f)).first->second;
+  return f;
+}
+
+const LiveChannelGroupService::NameFacts& LiveChannelGroupService::facts(
+    const std::string& name) const {
+  if (const auto it = m_nameFacts.find(name); it != m_nameFacts.end()) return it->second;
+  if (m_nameFacts.size() >= kMaxRememberedNames) m_nameFacts.clear();
+  return m_nameFacts.emplace(name, factsOf(name)).first->second;
+}
+
+LiveChannelGroupService::LearntNames LiveChannelGroupService::namesOf(
+    const std::vector<LiveStream>& streams) {
+  LearntNames out;
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(streams.size());
+  for (const LiveStream& stream : streams) {
+    if (seen.insert(stream.name).second) out.emplace_back(stream.name, factsOf(stream.name));
+  }
+  return out;
+}
+
+void LiveChannelGroupService::learnNames(LearntNames names) {
+  if (m_nameFacts.size() + names.size() > kMaxRememberedNames) m_nameFacts.clear();
+  m_nameFacts.reserve(m_nameFacts.size() + names.size());
+  for (auto& [name, f] : names) m_nameFacts.try_emplace(std::move(name), std::move(f));
 }
 
 bool LiveChannelGroupService::isSpecialStation(const LiveStream& stream) const {

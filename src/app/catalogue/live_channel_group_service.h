@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogue/live_auto_quality_selector.h"
@@ -75,6 +76,20 @@ class LiveChannelGroupService {
   // "epg:…", "name:…", or empty for none.
   std::string familyKey(const data::LiveStream& stream) const;
 
+  // What the rules read from a channel name, worked out once per distinct name.
+  struct NameFacts {
+    std::string lowerBase;
+    LiveQualityTier tier = LiveQualityTier::unknown;
+    bool specialStation = false;
+    bool backupNamed = false;
+  };
+  using LearntNames = std::vector<std::pair<std::string, NameFacts>>;
+  // The facts of the distinct names of a list; reads no index, so any thread may work them out
+  // (a worker, for a large list), and learnNames hands them to the index before the list is
+  // folded, which then reads no name again.
+  static LearntNames namesOf(const std::vector<data::LiveStream>& streams);
+  void learnNames(LearntNames names);
+
   // Families.
   void rebuildIndex(const std::vector<data::LiveStream>& streams);
   GroupPtr groupForListStream(const data::LiveStream& stream) const;
@@ -128,13 +143,7 @@ class LiveChannelGroupService {
   std::size_t catchupStreamCount() const { return m_catchupByStreamId.size(); }
 
  private:
-  // What the rules read from a channel name, worked out once per distinct name.
-  struct NameFacts {
-    std::string lowerBase;
-    LiveQualityTier tier = LiveQualityTier::unknown;
-    bool specialStation = false;
-    bool backupNamed = false;
-  };
+  static NameFacts factsOf(const std::string& name);
   const NameFacts& facts(const std::string& name) const;
   bool isSpecialStation(const data::LiveStream& stream) const;
   // The rules above over a channel's name facts and canonical EPG id, worked out once per

@@ -45,6 +45,20 @@ std::vector<LiveStream> withArchive(const std::vector<LiveStream>& streams) {
   return out;
 }
 
+// A category's channels as its list shows them before the families are folded: no radio, the
+// category's name on each, sorted by name when asked, no adult channel when those are hidden.
+// Pure, so a large list is worked on a worker.
+std::vector<LiveStream> categoryRows(const std::string& categoryId, const std::string& label,
+                                     const std::vector<LiveStream>& streams, bool sortByName,
+                                     bool hide) {
+  const std::unordered_map<std::string, std::string> names{{categoryId, label}};
+  auto kept = RadioDetector::excludeRadioStreams(streams, names);
+  for (auto& stream : kept) stream = stream.copyWith(label);
+  kept = data::sortByNameIfEnabled(kept, &LiveStream::name, sortByName);
+  if (hide) std::erase_if(kept, [](const LiveStream& s) { return s.isAdult; });
+  return kept;
+}
+
 void presentAll(std::vector<LiveCategory>& categories) {
   const auto context = LiveCategoryPresentationContext::current();
   for (auto& category : categories) category = applyLiveCategoryPresentation(category, context);
@@ -179,16 +193,43 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::fetchAndCacheStreams(std::s
   co_return streams;
 }
 
-std::vector<LiveStream> LiveRepository::presentCategoryStreams(
-    const std::string& categoryId, const std::optional<std::string>& name,
-    std::vector<LiveStream> streams, bool hide) {
-  const std::string label = name.value_or(categoryId);
-  const std::unordered_map<std::string, std::string> names{{categoryId, label}};
-  auto kept = RadioDetector::excludeRadioStreams(streams, names);
-  for (auto& stream : kept) stream = stream.copyWith(label);
-  kept = data::sortByNameIfEnabled(kept, &LiveStream::name, m_sortByName);
-  if (hide) std::erase_if(kept, [](const LiveStream& s) { return s.isAdult; });
-  return m_groups.consolidateForDisplay(kept);
+QCoro::Task<std::vector<LiveStream>> LiveRepository::presentCategoryStreams(
+    std::string categoryId, std::optional<std::string> name, std::vector<LiveStream> streams,
+    bool hide) {
+  std::string label = name.value_or(categoryId);
+  if (streams.size() < kOffLoopChannels) {
+    co_return m_groups.consolidateForDisplay(
+        categoryRows(categoryId, label, streams, m_sortByName, hide));
+  }
+  // A large list is prepared on a worker with the facts of its names, so only the folding over
+  // the family index (which the UI thread owns) is left to the UI loop.
+  struct Prepared {
+    std::vector<LiveStream> rows;
+    LiveChannelGroupService::LearntNames names;
+  };
+  auto preparing =
+      support::offLoop([categoryId = std::move(categoryId), label = std::move(label),
+                        streams = std::move(streams), sortByName = m_sortByName, hide] {
+        Prepared prepared{categoryRows(categoryId, label, streams, sortByName, hide), {}};
+        prepared.names = LiveChannelGroupService::namesOf(prepared.rows);
+        return prepared;
+      });
+  Prepared prepared = co_await std::move(preparing);
+  m_groups.learnNames(std::move(prepared.names));
+  co_return m_groups.consolidateForDisplay(prepared.rows);
+}
+
+QCoro::Task<std::vector<LiveStream>> LiveRepository::consolidated(std::vector<LiveStream> rows) {
+  if (rows.size() >= kOffLoopChannels) {
+    auto reading =
+        support::offLoop([read = std::make_shared<const std::vector<LiveStream>>(std::move(rows))] {
+          return std::make_pair(read, LiveChannelGroupService::namesOf(*read));
+        });
+    auto [read, names] = co_await std::move(reading);
+    m_groups.learnNames(std::move(names));
+    co_return m_groups.consolidateForDisplay(*read);
+  }
+  co_return m_groups.consolidateForDisplay(rows);
 }
 
 QCoro::Task<std::vector<LiveStream>> LiveRepository::getStreamsForCategory(
@@ -199,8 +240,9 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::getStreamsForCategory(
     co_return co_await filterAdultStreams(co_await m_recent.getRecent(m_accountId));
   if (categoryId == kCatchupId) co_return co_await getCatchupChannels(forceRefresh);
   if (categoryId == kAllChannelsId) {
-    const auto all = co_await getAllLiveStreams(forceRefresh);
-    co_return m_groups.consolidateForDisplay(all);
+    auto all = co_await getAllLiveStreams(forceRefresh);
+    auto folding = consolidated(std::move(all));
+    co_return co_await std::move(folding);
   }
   std::optional<std::vector<LiveStream>> streams;
   if (!forceRefresh) {
@@ -209,7 +251,9 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::getStreamsForCategory(
   }
   if (!streams) streams = co_await fetchAndCacheStreams(categoryId);
   const bool hide = co_await hideAdult();
-  co_return presentCategoryStreams(categoryId, categoryName, std::move(*streams), hide);
+  auto presenting =
+      presentCategoryStreams(std::move(categoryId), categoryName, std::move(*streams), hide);
+  co_return co_await std::move(presenting);
 }
 
 QCoro::Task<std::vector<LiveStream>> LiveRepository::peekStreamsForCategory(
@@ -220,14 +264,17 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::peekStreamsForCategory(
   if (categoryId == kCatchupId)
     co_return co_await filterAdultStreams(withArchive(co_await loadAllStreams(false)));
   if (categoryId == kAllChannelsId) {
-    const auto all = co_await getAllLiveStreams(false);
-    co_return m_groups.consolidateForDisplay(all);
+    auto all = co_await getAllLiveStreams(false);
+    auto folding = consolidated(std::move(all));
+    co_return co_await std::move(folding);
   }
   auto streams = co_await m_cache.getStreams(m_accountId, categoryId);
   if (!streams || streams->empty() || looksLikeBulkNumCache(*streams))
     co_return std::vector<LiveStream>{};
   const bool hide = co_await hideAdult();
-  co_return presentCategoryStreams(categoryId, categoryName, std::move(*streams), hide);
+  auto presenting =
+      presentCategoryStreams(std::move(categoryId), categoryName, std::move(*streams), hide);
+  co_return co_await std::move(presenting);
 }
 
 QCoro::Task<std::vector<LiveStream>> LiveRepository::readAllStoredStreams() {
@@ -293,15 +340,23 @@ QCoro::Task<std::unordered_map<std::string, std::string>> LiveRepository::catego
 }
 
 QCoro::Task<std::vector<LiveStream>> LiveRepository::getAllLiveStreams(bool forceRefresh) {
-  const auto all = co_await loadAllStreams(forceRefresh);
-  const auto names = co_await categoryNames(false);
-  auto kept = RadioDetector::excludeRadioStreams(all, names);
-  for (auto& stream : kept) {
-    const auto name = names.find(stream.categoryId);
-    if (name != names.end()) stream = stream.copyWith(name->second);
-  }
-  kept = co_await filterAdultStreams(std::move(kept));
-  co_return data::sortByNameIfEnabled(kept, &LiveStream::name, m_sortByName);
+  auto all = co_await loadAllStreams(forceRefresh);
+  auto names = co_await categoryNames(false);
+  const bool hide = co_await hideAdult();
+  const bool large = all.size() >= kOffLoopChannels;
+  // Pure over what it owns, so the whole catalogue is worked on a worker.
+  auto present = [all = std::move(all), names = std::move(names), hide, sortByName = m_sortByName] {
+    auto kept = RadioDetector::excludeRadioStreams(all, names);
+    for (auto& stream : kept) {
+      const auto name = names.find(stream.categoryId);
+      if (name != names.end()) stream = stream.copyWith(name->second);
+    }
+    if (hide) std::erase_if(kept, [](const LiveStream& s) { return s.isAdult; });
+    return data::sortByNameIfEnabled(kept, &LiveStream::name, sortByName);
+  };
+  if (!large) co_return present();
+  auto presenting = support::offLoop(std::move(present));
+  co_return co_await std::move(presenting);
 }
 
 QCoro::Task<std::vector<LiveStream>> LiveRepository::getCatchupChannels(bool forceRefresh) {

@@ -106,10 +106,11 @@ class LiveRepository {
   QCoro::Task<std::vector<data::LiveStream>> stripAdultForHome(
       std::vector<data::LiveStream> streams);
   QCoro::Task<std::unordered_map<std::string, std::string>> categoryNames(bool cacheOnly);
-  std::vector<data::LiveStream> presentCategoryStreams(const std::string& categoryId,
-                                                       const std::optional<std::string>& name,
-                                                       std::vector<data::LiveStream> streams,
-                                                       bool hide);
+  QCoro::Task<std::vector<data::LiveStream>> presentCategoryStreams(
+      std::string categoryId, std::optional<std::string> name,
+      std::vector<data::LiveStream> streams, bool hide);
+  // The rows folded by families; a large list's names are read on a worker first.
+  QCoro::Task<std::vector<data::LiveStream>> consolidated(std::vector<data::LiveStream> rows);
   QCoro::Task<std::vector<data::LiveStream>> topWatched();
   std::string topWatchedKey(const data::LiveStream& stream) const;
 

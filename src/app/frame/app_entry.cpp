@@ -22,6 +22,7 @@
 #include "frame/startup/startup_bootstrap.h"
 #include "playback/global_playback_gate.h"
 #include "playback/playback_connection_registry.h"
+#include "playback/playback_delays_end.h"
 #ifdef TARVIO_SCREEN_SAVER_DBUS
 #include "support/device/dbus_screen_saver_hold.h"
 #endif
@@ -55,6 +56,8 @@ constexpr std::chrono::milliseconds kLeftoverSteps{400};
 QCoro::Task<void> endPlayback() {
   co_await playback::GlobalPlaybackGate::instance().stopAll();
   co_await playback::PlaybackConnectionRegistry::releaseAll();
+  // Their waits seconds long (a preview's sound checks) end now, not after the event loop.
+  playback::endTimerDelays();
   co_await QCoro::sleepFor(kLeftoverSteps);
 }
 

@@ -1,10 +1,14 @@
 #include "playback/playback_audio.h"
 
 #include <array>
+#include <set>
 
 #include <QCoro/QCoroTimer>
 
+#include <QTimer>
+
 #include "playback/app_video_controller.h"
+#include "playback/playback_delays_end.h"
 
 namespace tarvio::playback {
 
@@ -12,13 +16,40 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// The timers of the waits under way, and whether the program is ending (UI thread).
+std::set<QTimer*>& delayTimers() {
+  static std::set<QTimer*> timers;
+  return timers;
+}
+bool g_delaysEnded = false;
+
+// Keeps a wait's timer listed while it waits, also when its step is destroyed mid-wait.
+struct ListedTimer {
+  explicit ListedTimer(QTimer& timer) : timer(timer) { delayTimers().insert(&timer); }
+  ~ListedTimer() { delayTimers().erase(&timer); }
+  ListedTimer(const ListedTimer&) = delete;
+  ListedTimer& operator=(const ListedTimer&) = delete;
+  QTimer& timer;
+};
+
 constexpr std::array<milliseconds, 3> kDeferredPasses{milliseconds(600), milliseconds(1800),
                                                       milliseconds(3500)};
 
 }  // namespace
 
 PlaybackDelay timerDelay() {
-  return [](milliseconds ms) -> QCoro::Task<void> { co_await QCoro::sleepFor(ms); };
+  return [](milliseconds ms) -> QCoro::Task<void> {
+    QTimer timer;
+    timer.setSingleShot(true);
+    const ListedTimer listed(timer);
+    timer.start(g_delaysEnded ? milliseconds(0) : ms);
+    co_await timer;
+  };
+}
+
+void endTimerDelays() {
+  g_delaysEnded = true;
+  for (QTimer* timer : delayTimers()) timer->start(0);
 }
 
 milliseconds audioAttemptDelay(int attempt) {

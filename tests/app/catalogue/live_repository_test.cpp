@@ -290,5 +290,51 @@ TEST_F(LiveRepositoryTest, SavedAnswersCutACategoryFromTheWholeList) {
       << "actions without a saved answer are generated";
 }
 
+// A category of thousands is prepared on a worker: it must show the same rows as a short one
+// (no radio, no hidden adult channel, the category's name on each, sorted by name, families
+// folded into one row) from the cache and from the panel, and the family index must know its
+// names afterwards.
+TEST_F(LiveRepositoryTest, ACategoryOfThousandsShowsItsRowsAsAShortOneDoes) {
+  data::LiveCategory news;
+  news.categoryId = "1";
+  news.categoryName = "News";
+  run(cache.saveCategories(account, {news}));
+  setGate(true, data::AdultContentMode::hide);
+  for (const int plain : {12, 2500}) {
+    std::vector<LiveStream> list;
+    for (int k = plain; k >= 1; --k)
+      list.push_back(channel(100 + k, k, "1", "Chan " + std::to_string(100000 + k)));
+    list.insert(list.begin() + plain / 2, channel(1, 1, "1", "Pro TV SD"));
+    list.push_back(channel(2, 2, "1", "Pro TV HD"));
+    list.push_back(channel(3, 3, "1", "Radio Zu"));
+    list.push_back(channel(4, 4, "1", "Late", true));
+    run(cache.saveStreams(account, "1", list));
+    groups.clear();
+    auto repo = repository(true);
+    for (const bool peek : {true, false}) {
+      SCOPED_TRACE(std::to_string(plain) + (peek ? " channels, peeked" : " channels, read"));
+      const auto rows = run(peek ? repo->peekStreamsForCategory("1", std::string("News"))
+                                 : repo->getStreamsForCategory("1", std::string("News")));
+      ASSERT_EQ(rows.size(), static_cast<std::size_t>(plain) + 1)
+          << "plain channels and one family";
+      std::vector<std::string> plainNames;
+      int families = 0;
+      for (const auto& row : rows) {
+        EXPECT_EQ(row.categoryName, std::optional<std::string>("News"));
+        EXPECT_NE(row.streamId, 3) << "radio";
+        EXPECT_NE(row.streamId, 4) << "adult";
+        if (row.name == "Pro TV HD") {
+          ++families;
+        } else {
+          plainNames.push_back(row.name);
+        }
+      }
+      EXPECT_EQ(families, 1);
+      EXPECT_TRUE(std::is_sorted(plainNames.begin(), plainNames.end()));
+      EXPECT_EQ(groups.formatListDisplayName(channel(1, 1, "1", "Pro TV SD")), "Pro TV HD");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvio::catalogue::test

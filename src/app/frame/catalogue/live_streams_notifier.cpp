@@ -6,10 +6,22 @@
 #include <QCoro/QCoroTask>
 
 #include "data/errors/user_facing_error.h"
+#include "support/text/text_functions.h"
 
 namespace tarvio::frame {
 
 using catalogue::LiveRepository;
+using Streams = LiveStreamsState::Streams;
+
+namespace {
+
+// The search over a list; without a query the list itself, shared.
+Streams filteredOf(const Streams& streams, const std::string& query) {
+  if (support::text::trimmed(query).empty()) return streams;
+  return LiveRepository::filterStreams(streams, query);
+}
+
+}  // namespace
 
 LiveStreamsNotifier::LiveStreamsNotifier(RepositoryOf repository, ReloadCategories reloadCategories)
     : support::state::StateNotifier<LiveStreamsState>(LiveStreamsState{}),
@@ -50,8 +62,9 @@ QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory categor
     co_return;
   }
   if (!cached.empty()) {
-    setState(LiveStreamsState{.streams = cached,
-                              .filtered = cached,
+    const Streams shown(std::move(cached));
+    setState(LiveStreamsState{.streams = shown,
+                              .filtered = shown,
                               .selectedCategoryId = id,
                               .selectedCategoryName = name});
     refreshCategoryInBackground(std::move(category));
@@ -65,8 +78,9 @@ QCoro::Task<void> LiveStreamsNotifier::selectCategory(data::LiveCategory categor
     auto answer = co_await repository->getStreamsForCategory(id, name, true);
     fate = fateOf(life, this, id, repository);
     if (fate == Fate::publish) {
-      setState(LiveStreamsState{.streams = answer,
-                                .filtered = answer,
+      const Streams shown(std::move(answer));
+      setState(LiveStreamsState{.streams = shown,
+                                .filtered = shown,
                                 .selectedCategoryId = id,
                                 .selectedCategoryName = name});
     }
@@ -91,8 +105,9 @@ QCoro::Task<void> LiveStreamsNotifier::refreshCategoryInBackground(data::LiveCat
   try {
     auto answer = co_await repository->getStreamsForCategory(id, name, true);
     if (fateOf(life, this, id, repository) != Fate::publish) co_return;
-    auto filtered = LiveRepository::filterStreams(answer, state().searchQuery);
-    setState(state().copyWith({.streams = std::move(answer), .filtered = std::move(filtered)}));
+    const Streams streams(std::move(answer));
+    setState(state().copyWith(
+        {.streams = streams, .filtered = filteredOf(streams, state().searchQuery)}));
   } catch (...) {
     // Silent: the cached list stays.
   }
@@ -112,9 +127,10 @@ QCoro::Task<void> LiveStreamsNotifier::refreshCategory() {
         co_await repository->getStreamsForCategory(id, name, !LiveRepository::isVirtualId(id));
     fate = fateOf(life, this, id, repository);
     if (fate == Fate::publish) {
-      auto filtered = LiveRepository::filterStreams(answer, state().searchQuery);
-      setState(state().copyWith(
-          {.streams = std::move(answer), .filtered = std::move(filtered), .isLoading = false}));
+      const Streams streams(std::move(answer));
+      setState(state().copyWith({.streams = streams,
+                                 .filtered = filteredOf(streams, state().searchQuery),
+                                 .isLoading = false}));
       co_await m_reloadCategories();
     }
   } catch (...) {
@@ -130,7 +146,7 @@ QCoro::Task<void> LiveStreamsNotifier::refreshCategory() {
 }
 
 void LiveStreamsNotifier::search(std::string query) {
-  auto filtered = LiveRepository::filterStreams(state().streams, query);
+  auto filtered = filteredOf(state().streams, query);
   setState(state().copyWith({.filtered = std::move(filtered), .searchQuery = std::move(query)}));
 }
 

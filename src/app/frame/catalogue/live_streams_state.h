@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "data/records/live_stream.h"
+#include "support/state/shared_list.h"
 
 namespace tarvio::frame {
 
 // The channels of the selected live category and the search over them. Immutable, replaced
-// whole; the screens show `filtered`.
+// whole; the screens show `filtered`. The lists are shared by every copy of the state: a read
+// of a category of 30,000 channels copies none of them.
 struct LiveStreamsState {
-  std::vector<data::LiveStream> streams{};
-  std::vector<data::LiveStream> filtered{};
+  using Streams = support::state::SharedList<data::LiveStream>;
+  Streams streams{};
+  Streams filtered{};
   bool isLoading = false;
   std::optional<std::string> error{};
   std::string searchQuery{};
@@ -22,8 +25,8 @@ struct LiveStreamsState {
   // What copyWith changes; every field left out stays, except the error, which is always
   // replaced (left out: none). The selected category never changes here.
   struct Changes {
-    std::optional<std::vector<data::LiveStream>> streams{};
-    std::optional<std::vector<data::LiveStream>> filtered{};
+    std::optional<Streams> streams{};
+    std::optional<Streams> filtered{};
     std::optional<bool> isLoading{};
     std::optional<std::string> searchQuery{};
     std::optional<std::string> error{};

@@ -90,42 +90,54 @@ void ChannelEpgNotifier::mergeMaps(const Entries& now, const Entries& next) {
   setState(std::move(merged));
 }
 
-QCoro::Task<void> ChannelEpgNotifier::hydrate(Pass pass, std::vector<LiveStream> streams) {
+QCoro::Task<void> ChannelEpgNotifier::hydrate(Pass pass, Streams streams) {
   try {
     if (!m_indexesWarmed) {
       co_await pass.repository->warmLocalCacheIndexes();
       if (gone(pass) || !mayMerge(pass)) co_return;
       m_indexesWarmed = true;
     }
-    const auto maps = co_await pass.repository->hydrateMapsFromLocalCache(std::move(streams));
-    if (!gone(pass) && mayMerge(pass)) mergeMaps(optionalEntries(maps.now), maps.next);
+    // A large list is read a slice a turn, so keys pressed meanwhile are not held; merged once.
+    Entries now;
+    Entries next;
+    for (std::size_t from = 0; from < streams.size(); from += kHydrateSlice) {
+      if (from > 0) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (gone(pass) || !mayMerge(pass)) co_return;
+      }
+      auto part = slice(streams, from, kHydrateSlice);
+      auto maps = co_await pass.repository->hydrateMapsFromLocalCache(std::move(part));
+      if (gone(pass) || !mayMerge(pass)) co_return;
+      for (auto& [id, entry] : maps.now) now.insert_or_assign(id, std::move(entry));
+      for (auto& [id, entry] : maps.next) next.insert_or_assign(id, std::move(entry));
+    }
+    mergeMaps(now, next);
   } catch (...) {
     // An unreadable cache leaves the maps to the network.
   }
 }
 
-QCoro::Task<void> ChannelEpgNotifier::hydrateForStreams(std::vector<LiveStream> streams) {
+QCoro::Task<void> ChannelEpgNotifier::hydrateForStreams(Streams streams) {
   auto repository = m_epg();
   if (!repository || streams.empty()) co_return;
   co_await hydrate(begin(std::move(repository)), std::move(streams));
 }
 
-QCoro::Task<void> ChannelEpgNotifier::applyStreams(std::vector<LiveStream> streams) {
+QCoro::Task<void> ChannelEpgNotifier::applyStreams(Streams streams) {
   const support::LifeToken::Watch life = m_life.watch();
   co_await hydrateForStreams(streams);
   if (!life.expired()) refreshInBackground(std::move(streams));
 }
 
-QCoro::Task<void> ChannelEpgNotifier::loadForStreams(std::vector<LiveStream> streams) {
+QCoro::Task<void> ChannelEpgNotifier::loadForStreams(Streams streams) {
   co_await applyStreams(std::move(streams));
 }
 
-QCoro::Task<void> ChannelEpgNotifier::refreshInBackground(std::vector<LiveStream> streams) {
+QCoro::Task<void> ChannelEpgNotifier::refreshInBackground(Streams streams) {
   auto repository = m_epg();
   if (!repository || streams.empty()) co_return;
   const Pass pass = begin(repository);
   auto first = slice(streams, 0, kFirstPass);
-  auto rest = slice(streams, kFirstPass, streams.size());
   try {
     auto nowAsked = first;
     const auto now = co_await repository->preloadNowPlaying(std::move(nowAsked));
@@ -134,16 +146,18 @@ QCoro::Task<void> ChannelEpgNotifier::refreshInBackground(std::vector<LiveStream
   } catch (...) {
     if (!gone(pass)) setState(state().copyWith(false));
   }
-  if (!rest.empty() && !gone(pass) && mayMerge(pass)) refreshRemainingInBackground(std::move(rest));
+  if (streams.size() > kFirstPass && !gone(pass) && mayMerge(pass)) {
+    refreshRemainingInBackground(std::move(streams), kFirstPass);
+  }
 }
 
-QCoro::Task<void> ChannelEpgNotifier::refreshRemainingInBackground(
-    std::vector<LiveStream> streams) {
+QCoro::Task<void> ChannelEpgNotifier::refreshRemainingInBackground(Streams streams,
+                                                                   std::size_t from) {
   auto repository = m_epg();
   if (!repository) co_return;
   const Pass pass = begin(repository);
   const auto pause = m_slowPause;
-  for (std::size_t offset = 0; offset < streams.size(); offset += kSlowBatch) {
+  for (std::size_t offset = from; offset < streams.size(); offset += kSlowBatch) {
     if (gone(pass) || !mayMerge(pass)) co_return;
     try {
       auto batch = slice(streams, offset, kSlowBatch);
@@ -194,7 +208,8 @@ QCoro::Task<void> ChannelEpgNotifier::prioritizeStream(LiveStream stream) {
   const std::int64_t id = stream.streamId;
   try {
     std::vector<LiveStream> one{stream};
-    co_await hydrate(pass, one);
+    const Streams hydrated(one);
+    co_await hydrate(pass, hydrated);
     if (gone(pass)) co_return;
     const auto now = co_await repository->getNowPlaying(id, stream, false);
     const auto next = co_await repository->preloadNextProgram(std::move(one));

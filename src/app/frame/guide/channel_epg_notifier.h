@@ -18,6 +18,7 @@
 #include "frame/guide/channel_epg_state.h"
 #include "panel/guide/epg_repository.h"
 #include "support/coro/life_token.h"
+#include "support/state/shared_list.h"
 #include "support/state/state_notifier.h"
 
 namespace tarvio::frame {
@@ -33,11 +34,15 @@ class ChannelEpgNotifier : public support::state::StateNotifier<ChannelEpgState>
   using LiveRepositoryOf = std::function<std::shared_ptr<catalogue::LiveRepository>()>;
   // What the failure text must not show (the account's user name and password).
   using Secrets = std::function<std::vector<std::string>()>;
+  // The channels a pass follows, shared with the list they came from.
+  using Streams = support::state::SharedList<data::LiveStream>;
 
   static constexpr std::size_t kFirstPass = 40;
   static constexpr std::size_t kSlowBatch = 10;
   static constexpr std::chrono::milliseconds kSlowPause{120};
   static constexpr std::size_t kForcedParallel = 5;
+  // The cache is read for this many channels a turn of the event loop.
+  static constexpr std::size_t kHydrateSlice = 1000;
 
   static constexpr const char* kNoRepositoryText = "Conectează-te la cont pentru EPG.";
   static constexpr const char* kNoChannelsText = "Niciun canal în listă — reîncarcă listele.";
@@ -49,13 +54,14 @@ class ChannelEpgNotifier : public support::state::StateNotifier<ChannelEpgState>
   ~ChannelEpgNotifier() override;
 
   // Cache only.
-  QCoro::Task<void> hydrateForStreams(std::vector<data::LiveStream> streams);
+  QCoro::Task<void> hydrateForStreams(Streams streams);
   // The cache, then the network without waiting for it.
-  QCoro::Task<void> applyStreams(std::vector<data::LiveStream> streams);
-  QCoro::Task<void> loadForStreams(std::vector<data::LiveStream> streams);
+  QCoro::Task<void> applyStreams(Streams streams);
+  QCoro::Task<void> loadForStreams(Streams streams);
   // The first kFirstPass channels, then the rest in slow batches.
-  QCoro::Task<void> refreshInBackground(std::vector<data::LiveStream> streams);
-  QCoro::Task<void> refreshRemainingInBackground(std::vector<data::LiveStream> streams);
+  QCoro::Task<void> refreshInBackground(Streams streams);
+  // The channels from `from` on, in slow batches.
+  QCoro::Task<void> refreshRemainingInBackground(Streams streams, std::size_t from = 0);
   // The whole list from the network, kForcedParallel channels at a time.
   QCoro::Task<void> forceNetworkRefresh(std::vector<data::LiveStream> streams);
   QCoro::Task<void> prioritizeStream(data::LiveStream stream);
@@ -84,7 +90,7 @@ class ChannelEpgNotifier : public support::state::StateNotifier<ChannelEpgState>
   static bool gone(const Pass& pass);
   // Only while not gone.
   bool mayMerge(const Pass& pass) const;
-  QCoro::Task<void> hydrate(Pass pass, std::vector<data::LiveStream> streams);
+  QCoro::Task<void> hydrate(Pass pass, Streams streams);
   QCoro::Task<std::string> downloadAll(Pass pass, std::shared_ptr<catalogue::LiveRepository> live);
 
   EpgRepositoryOf m_epg;

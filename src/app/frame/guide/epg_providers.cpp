@@ -23,7 +23,7 @@ using support::state::Ref;
 namespace {
 
 // The list the guide follows: the search result when there is one, else the whole list.
-const std::vector<LiveStream>& shownList(const LiveStreamsState& live) {
+const LiveStreamsState::Streams& shownList(const LiveStreamsState& live) {
   return live.filtered.empty() ? live.streams : live.filtered;
 }
 

@@ -257,6 +257,25 @@ TEST_F(LiveProvidersTest, TheSearchFiltersAndABackgroundRefreshKeepsIt) {
   EXPECT_EQ(c->read(liveStreamsProvider).filtered.size(), 4u);
 }
 
+TEST_F(LiveProvidersTest, ReadsOfTheSelectedListShareItsChannelsInsteadOfCopyingThem) {
+  auto c = container();
+  signIn(*c);
+  select(*c, "1");
+  const auto first = c->read(liveStreamsProvider);
+  const auto second = c->read(liveStreamsProvider);
+  ASSERT_EQ(first.streams.size(), 4u);
+  const auto* channels = &first.streams.items();
+  EXPECT_EQ(&second.streams.items(), channels);
+  EXPECT_EQ(&first.filtered.items(), channels) << "without a search the shown list is the list";
+  auto& streams = c->notifier(liveStreamsProvider);
+  streams.search("Channel 2");
+  const auto searched = c->read(liveStreamsProvider);
+  EXPECT_EQ(&searched.streams.items(), channels);
+  EXPECT_EQ(searched.filtered.size(), 1u);
+  streams.search(" ");
+  EXPECT_EQ(&c->read(liveStreamsProvider).filtered.items(), channels);
+}
+
 TEST_F(LiveProvidersTest, RefreshingTheSelectedCategoryForcesThePanelOnlyForRealCategories) {
   struct Case {
     const char* name;

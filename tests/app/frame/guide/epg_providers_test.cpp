@@ -142,6 +142,35 @@ TEST(EpgProviders, ABlankNetworkAnswerKeepsTheCachedProgramme) {
   }
 }
 
+TEST(EpgProviders, ALongListIsReadFromTheGuideCacheSliceBySliceWithNoChannelLeftOut) {
+  EpgSetup s;
+  s.signIn();
+  constexpr int kSlice = static_cast<int>(ChannelEpgNotifier::kHydrateSlice);
+  constexpr int kChannels = 2 * kSlice + 500;
+  std::vector<LiveStream> list;
+  for (int k = 0; k < kChannels; ++k) {
+    LiveStream stream;
+    stream.streamId = 50'000 + k;
+    stream.name = "Long " + std::to_string(k);
+    list.push_back(stream);
+  }
+  // The first and last channel of each slice and the list's last one.
+  const std::vector<int> cached{0, kSlice - 1, kSlice, 2 * kSlice - 1, 2 * kSlice, kChannels - 1};
+  for (const int k : cached) {
+    blockingWait(
+        s.shortCache.saveListings(s.account(), 50'000 + k, cachedEntries(3, kNow - 1800, "Slice")));
+  }
+  s.epg().clear();  // the indexes were built at sign-in, before these rows
+  blockingWait(s.epg().hydrateForStreams(list));
+  const auto& now = s.epg().state().nowByStream;
+  EXPECT_EQ(now.size(), cached.size());
+  for (const int k : cached) {
+    ASSERT_EQ(now.count(50'000 + k), 1u) << k;
+    EXPECT_EQ(now.at(50'000 + k).title, "Slice 2");
+  }
+  EXPECT_TRUE(s.epg().state().hasLoaded);
+}
+
 TEST(EpgProviders, APrioritisedChannelIsAskedAtOnceAndAClearDropsPassesUnderWay) {
   EpgSetup s;
   s.signIn();
