@@ -10,6 +10,7 @@
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
+#include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "ui/focus/tv_shell_back_registration.h"
 #include "ui/focus/tv_shell_hooks.h"
@@ -292,6 +293,46 @@ TEST_F(VodCatalogueScreenKeysTest, AFailedRefreshShowsItsErrorOverTheKeptTitles)
             error.front()->mapToScene(QPointF(0, error.front()->height())).y() - 0.5);
   EXPECT_TRUE(grid.front()->isVisible());
   session->fixture().panel.clearFaults();
+}
+
+// The category column without categories: "Nu există categorii" while none are there and none
+// load (the panel's answer always brings the virtual ones; an account switch empties the list),
+// the load's error for a failed one; the rail is gone in both.
+TEST_F(VodCatalogueScreenKeysTest, TheCategoryColumnSaysWhenThereAreNoCategories) {
+  ASSERT_NO_FATAL_FAILURE(show());
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid() && !state->categoryList().empty(); }, 8000));
+  EXPECT_EQ(tarvio::test::visualItemsNamed(scene->root(), "categoryRail").size(), 1U);
+  auto& categories = session->container().notifier(frame::vodCategoriesProvider);
+  // The wide layout's column (the narrow layout's panel stays hidden).
+  const auto shown = [&](const std::string& text) {
+    return waitUntil(
+        [&] {
+          int visible = 0;
+          bool saying = false;
+          for (QQuickItem* item :
+               tarvio::test::visualItemsNamed(scene->root(), "vodCategoryMessage")) {
+            if (!item->isVisible()) continue;
+            ++visible;
+            saying = item->property("text").toString().toStdString() == text;
+          }
+          return visible == 1 && saying;
+        },
+        4000);
+  };
+  auto& panel = session->fixture().panel;
+  categories.reset();
+  ASSERT_TRUE(categories.state().categories.empty());
+  EXPECT_EQ(state->categoryPanelView(), VodCatalogueScreenViewModel::CategoryPanel::Empty);
+  EXPECT_TRUE(shown("Nu există categorii"));
+  EXPECT_TRUE(tarvio::test::visualItemsNamed(scene->root(), "categoryRail").empty());
+
+  panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500), "get_vod_categories");
+  support::blockingWait(categories.load(true));
+  ASSERT_TRUE(categories.state().error.has_value());
+  EXPECT_EQ(state->categoryPanelView(), VodCatalogueScreenViewModel::CategoryPanel::Error);
+  EXPECT_FALSE(categories.state().error->empty());
+  EXPECT_TRUE(shown(*categories.state().error)) << *categories.state().error;
+  panel.clearFaults();
 }
 
 }  // namespace
