@@ -19,7 +19,7 @@
 #include "frame/desktop_window.h"
 #include "frame/device/platform_services.h"
 #include "frame/device/screen_brightness_control.h"
-#include "frame/startup/boot_sound_service.h"
+#include "frame/startup/boot_sound_provider.h"
 #include "offline/offline_download_notifications.h"
 #include "offline/offline_download_providers.h"
 #include "plugins/connectivity/offline_connection_probe.h"
@@ -115,11 +115,14 @@ extern "C" TARVIO_APP_EXPORT void tarvioAppStart(QQmlEngine* engine, frame::Desk
   // The per-user data folder (and so the database) is named after these.
   QCoreApplication::setOrganizationName(QStringLiteral("Tarvio"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarvio Pro"));
-  frame::BootSoundService::useSoundCores();
   if (services) g_services = *services;
   std::vector<support::state::ProviderOverride> overrides{radio::radioStopActionOverride(),
                                                           offlineConnectionOverride(),
                                                           offline::offlinePlayPathSlotOverride()};
+  // The boot sounds play on their own audio-only cores, which end with the container.
+  overrides.push_back(frame::bootSoundServiceProvider.overrideWith([](support::state::Ref&) {
+    return std::make_shared<frame::BootSoundService>(frame::BootSoundService::soundCores());
+  }));
   for (auto& sportCard : sports::sportHomeCardOverrides())
     overrides.push_back(std::move(sportCard));
   for (auto& brightness : screenBrightnessOverrides()) overrides.push_back(std::move(brightness));
@@ -130,10 +133,7 @@ extern "C" TARVIO_APP_EXPORT void tarvioAppStart(QQmlEngine* engine, frame::Desk
 }
 
 // Ends what tarvioAppStart made (after the event loop has returned).
-extern "C" TARVIO_APP_EXPORT void tarvioAppStop() {
-  g_entry.reset();
-  frame::BootSoundService::shutDown();
-}
+extern "C" TARVIO_APP_EXPORT void tarvioAppStop() { g_entry.reset(); }
 
 static_assert(std::is_same_v<decltype(&tarvioAppStart), TarvioAppStart>);
 static_assert(std::is_same_v<decltype(&tarvioAppStop), TarvioAppStop>);

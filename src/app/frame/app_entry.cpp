@@ -17,7 +17,7 @@
 #include "data/local/ota_rollback_dao.h"
 #include "frame/common/service_providers.h"
 #include "frame/device/focus_sound_provider.h"
-#include "frame/device/screen_wake_service.h"
+#include "frame/device/screen_wake_provider.h"
 #include "frame/playback/shell_stop_slots.h"
 #include "frame/startup/startup_bootstrap.h"
 #include "playback/global_playback_gate.h"
@@ -82,8 +82,12 @@ AppEntry::AppEntry(QQmlEngine& engine, DesktopWindow& window, QStringList argume
 }
 
 AppEntry::~AppEntry() {
-  // The hold gives back what it holds while the event loop and the bus are still there.
-  ScreenWakeService::instance().setHold(nullptr);
+  // The hold gives back what it holds while the event loop and the bus are still there; the
+  // gate outlives the container that owns the service.
+  if (m_screenWake) {
+    m_screenWake->setHold(nullptr);
+    playback::GlobalPlaybackGate::instance().setScreenWake(nullptr);
+  }
   m_pinDialogs.reset();
   delete m_root;
   m_storageProblem.reset();
@@ -95,11 +99,12 @@ AppEntry::~AppEntry() {
 QCoro::Task<void> AppEntry::start() {
   // libmpv and our number formatting need it; Qt resets it when the application starts.
   std::setlocale(LC_NUMERIC, "C");
-  ScreenWakeService::installIntoPlaybackGate();
+  m_screenWake = m_container->read(screenWakeServiceProvider);
+  playback::GlobalPlaybackGate::instance().setScreenWake(m_screenWake.get());
 #ifdef TARVIO_SCREEN_SAVER_DBUS
   // Only a session the desktop announced: an unset address would have libdbus launch a bus.
   if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-    ScreenWakeService::instance().setHold(std::make_unique<support::device::DbusScreenSaverHold>(
+    m_screenWake->setHold(std::make_unique<support::device::DbusScreenSaverHold>(
         QDBusConnection::sessionBus(), QString::fromUtf8(TarvioApp::kTitle),
         QStringLiteral("Playing video")));
   }

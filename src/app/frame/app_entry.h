@@ -25,6 +25,8 @@ class QQmlEngine;
 
 namespace tarvio::frame {
 
+class ScreenWakeService;
+
 // The program's start, in order: the C numeric locale, the database, the window options, the
 // download notifications, the cold-start count, then the root application in its container.
 // The window is shown once the root is in place. Lives as long as the window.
@@ -70,6 +72,8 @@ class AppEntry {
   std::unique_ptr<AppExit> m_exit;
   QPointer<QQuickItem> m_root;
   bool m_radioSlot = false;
+  // The container's, while it is the playback gate's.
+  std::shared_ptr<ScreenWakeService> m_screenWake;
   std::unique_ptr<StorageProblemViewModel> m_storageProblem;
   bool m_leaving = false;
   // The PIN dialogs of the gates and screens, on the root's window.

@@ -36,8 +36,6 @@ Item {
         color: fillColor
         border.color: borderColor
         border.width: strong ? 1.5 : 1
-        // The program's own face, as a text that sets none has it.
-        Text { id: plainFace; visible: false }
         Row {
             id: chipRow
             anchors.centerIn: parent
@@ -67,7 +65,7 @@ Item {
                 font.bold: chip.strong
                 // Digits of the latency in a monospaced face; the labels in the program's own (an
                 // empty family would fall back to a serif face).
-                font.family: chip.isRoute ? "monospace" : plainFace.font.family
+                font.family: chip.isRoute ? "monospace" : Application.font.family
                 color: chip.textColor
             }
         }

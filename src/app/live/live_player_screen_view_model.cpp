@@ -30,7 +30,7 @@
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/settings/settings_providers.h"
 #include "frame/sports/sport_hub_return_providers.h"
-#include "frame/startup/boot_sound_service.h"
+#include "frame/startup/boot_sound_provider.h"
 #include "live/archive_epg_sheet.h"
 #include "live/epg_grid_sheet.h"
 #include "live/epg_grid_sheet_growing_host.h"
@@ -341,7 +341,7 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   m_repository = repository;
   m_listTitle = session->listTitle;
   // 4
-  runDetached(quietly(frame::BootSoundService::instance().halt(false)));
+  runDetached(quietly(c.read(frame::bootSoundServiceProvider)->halt(false)));
   // 5
   if (session->streams.empty()) {
     disposeHandoff(handoff);

@@ -5,11 +5,12 @@
 
 #include <openssl/evp.h>
 
-#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
 
 #include <QByteArray>
 #include <QFile>
-#include <QtConcurrent>
+
+#include "support/coro/off_loop.h"
 
 namespace tarvio::settings {
 
@@ -39,8 +40,8 @@ std::string sha256OfFile(const QString& path) {
 }
 
 QCoro::Task<std::string> sha256OfFileOnWorker(QString path) {
-  QFuture<std::string> digest = QtConcurrent::run([path] { return sha256OfFile(path); });
-  co_return co_await digest;
+  auto digest = support::offLoop([path = std::move(path)] { return sha256OfFile(path); });
+  co_return co_await std::move(digest);
 }
 
 }  // namespace tarvio::settings

@@ -9,7 +9,7 @@
 #include "frame/catalogue/frame_catalogue_reload_host.h"
 #include "frame/common/background_load.h"
 #include "frame/device/device_info_providers.h"
-#include "frame/device/screen_wake_service.h"
+#include "frame/device/screen_wake_provider.h"
 #include "frame/home/cinema_shell_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/settings/app_preferences_provider.h"
@@ -84,7 +84,7 @@ MainShellViewModel::~MainShellViewModel() {
   if (!m_container) return;
   ui::SnackMessages::setPresenter({});
   ui::TvShellHooks::clear();
-  frame::ScreenWakeService::instance().setBrowseAwake(false);  // not awaited
+  m_screenWake->setBrowseAwake(false);  // not awaited
 }
 
 void MainShellViewModel::showSnack(const QString& text, std::chrono::milliseconds shown) {
@@ -115,6 +115,7 @@ void MainShellViewModel::setUp() {
 
 void MainShellViewModel::attach() {
   if (!m_container) return;
+  m_screenWake = m_container->read(frame::screenWakeServiceProvider);
   m_router = m_container->read(frame::appRouterProvider);
   m_routerListener = m_router->addListener([this] { routeChanged(); });
   m_preferences = m_container->listen(
@@ -154,7 +155,7 @@ void MainShellViewModel::attach() {
   m_lastPath = path();
   persist(m_lastPath);
   bindHooks();
-  frame::ScreenWakeService::instance().setBrowseAwake(wide());  // not awaited
+  m_screenWake->setBrowseAwake(wide());  // not awaited
 }
 
 std::vector<TvSideRailTab> MainShellViewModel::railTabs(data::AppUiLanguage language,
@@ -251,7 +252,7 @@ void MainShellViewModel::setWidth(double width) {
   if (width == m_width) return;
   m_width = width;
   // A wide shell keeps the screen on while browsing.
-  if (m_container) frame::ScreenWakeService::instance().setBrowseAwake(wide());  // not awaited
+  if (m_screenWake) m_screenWake->setBrowseAwake(wide());  // not awaited
   emit layoutChanged();
 }
 

@@ -23,6 +23,9 @@ class ProviderContainer;
 namespace tarvio::support::router {
 class Router;
 }
+namespace tarvio::frame {
+class ScreenWakeService;
+}
 
 namespace tarvio::shell {
 
@@ -132,6 +135,7 @@ class MainShellViewModel : public tarvio::frame::ScopedViewModel {
   void updateTabs();
 
   support::state::ProviderContainer* m_container = nullptr;
+  std::shared_ptr<frame::ScreenWakeService> m_screenWake;
   std::shared_ptr<support::router::Router> m_router;
   std::uint64_t m_routerListener = 0;
   support::state::Subscription m_preferences;

@@ -4,7 +4,7 @@
 
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
-#include "frame/startup/boot_sound_service.h"
+#include "frame/startup/boot_sound_provider.h"
 #include "frame/startup/startup_bootstrap.h"
 #include "frame/startup/startup_providers.h"
 #include "support/coro/with_timeout.h"
@@ -37,7 +37,7 @@ void SplashViewModel::servicesArrived(support::state::ProviderContainer& contain
 // a session still running stop at once (a finished one plays its finish sound out).
 SplashViewModel::~SplashViewModel() {
   m_alive.end();
-  if (m_ambienceStarted) frame::BootSoundService::instance().resetSession();
+  if (m_ambienceStarted && m_bootSound) m_bootSound->resetSession();
 }
 
 SplashViewModel::Boot SplashViewModel::startupBoot() {
@@ -83,6 +83,7 @@ void SplashViewModel::setUp() {
 void SplashViewModel::attach() {
   if (!m_container) return;
   m_clock = m_container->read(frame::clockProvider);
+  m_bootSound = m_container->read(frame::bootSoundServiceProvider);
   m_shownAt = now();
   m_progress =
       m_container->listen(frame::startupProgressProvider, [this](const auto&, const auto&) {
@@ -162,7 +163,7 @@ void SplashViewModel::start() {
   m_booting = true;
   if (!m_ambienceStarted) {
     m_ambienceStarted = true;
-    frame::BootSoundService::instance().startBootAmbience();  // not awaited
+    m_bootSound->startBootAmbience();  // not awaited
   }
   m_watchdogAt = now() + kWatchdogMs;
   emit changed();
@@ -216,12 +217,12 @@ void SplashViewModel::poll() {
     m_exitStartedAt.reset();
     frame::markSplashExitReady(*m_container);
     // Not awaited; the cap keeps a stuck sound core from holding the task for ever.
-    support::withTimeout(frame::BootSoundService::instance().stopBootAmbience(), kSoundStopLimit);
+    support::withTimeout(m_bootSound->stopBootAmbience(), kSoundStopLimit);
   }
 }
 
 void SplashViewModel::followProgress() {
-  if (m_ambienceStarted) frame::BootSoundService::instance().updateProgress(progress());
+  if (m_ambienceStarted && m_bootSound) m_bootSound->updateProgress(progress());
 }
 
 void SplashViewModel::maybeExit() {

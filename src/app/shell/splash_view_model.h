@@ -23,6 +23,9 @@ class Clock;
 namespace tarvio::support::state {
 class ProviderContainer;
 }
+namespace tarvio::frame {
+class BootSoundService;
+}
 
 namespace tarvio::shell {
 
@@ -103,6 +106,7 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
   data::AppUiLanguage language() const;
 
   support::state::ProviderContainer* m_container = nullptr;
+  std::shared_ptr<frame::BootSoundService> m_bootSound;
   Boot m_boot;
   const support::Clock* m_clock = nullptr;
   support::LifeToken m_alive;

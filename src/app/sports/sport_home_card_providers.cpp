@@ -27,8 +27,9 @@ namespace {
 
 // The cached live scores with stale rows allowed; empty when there are none.
 QCoro::Task<std::vector<SportsEvent>> cachedLiveScores(
-    std::shared_ptr<SportsHubDatabaseHelper> helper, const support::Clock* clock) {
-  SportsHubCacheService cache(*helper, *clock);
+    std::shared_ptr<SportsHubDatabaseHelper> helper, const support::Clock* clock,
+    std::shared_ptr<SportsHubDiagnostics> diagnostics) {
+  SportsHubCacheService cache(*helper, *clock, diagnostics.get());
   auto scores = co_await cache.getLiveScores(true);
   co_return scores ? std::move(*scores) : std::vector<SportsEvent>{};
 }
@@ -38,9 +39,11 @@ QCoro::Task<std::optional<frame::SportHomeLivePreview>> buildPreview(Ref& ref) {
   if (!repository) co_return std::nullopt;
   auto epgRepository = ref.read(frame::epgRepositoryProvider);
   auto helper = ref.read(sportsHubDatabaseHelperProvider);
+  auto diagnostics = ref.read(sportsHubDiagnosticsProvider);
   const support::Clock* clock = ref.read(frame::clockProvider);
 
-  std::vector<SportsEvent> live = co_await cachedLiveScores(std::move(helper), clock);
+  std::vector<SportsEvent> live =
+      co_await cachedLiveScores(std::move(helper), clock, std::move(diagnostics));
   std::erase_if(live, [](const SportsEvent& e) { return !e.isLive(); });
   std::optional<SportsEvent> featured = _pickFeaturedLive(live);
   if (!featured) co_return std::nullopt;
@@ -64,7 +67,9 @@ QCoro::Task<int> buildWorldCupLive(Ref& ref) {
   const support::Clock* clock = ref.read(frame::clockProvider);
   if (!SportsWorldCup::isHighlightPeriod(*clock)) co_return 0;
   auto helper = ref.read(sportsHubDatabaseHelperProvider);
-  const std::vector<SportsEvent> scores = co_await cachedLiveScores(std::move(helper), clock);
+  auto diagnostics = ref.read(sportsHubDiagnosticsProvider);
+  const std::vector<SportsEvent> scores =
+      co_await cachedLiveScores(std::move(helper), clock, std::move(diagnostics));
   co_return static_cast<int>(std::count_if(scores.begin(), scores.end(), [](const SportsEvent& e) {
     return e.isLive() && SportsWorldCup::isWorldCupEvent(e);
   }));

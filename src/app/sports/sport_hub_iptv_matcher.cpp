@@ -7,9 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include <QCoro/QCoroFuture>
-
-#include <QtConcurrent>
+#include <QCoro/QCoroTask>
 
 #include "catalogue/live_channel_group_service.h"
 #include "catalogue/live_quality_tier.h"
@@ -20,6 +18,7 @@
 #include "sports/sports_text_fold.h"
 #include "sports/sports_token_set.h"
 #include "sports/sports_world_cup.h"
+#include "support/coro/off_loop.h"
 #include "support/text/text_functions.h"
 
 namespace tarvio::sports {
@@ -201,25 +200,12 @@ EventTerms termsOf(const SportsEvent& event) {
   return t;
 }
 
+// On the pool only when the work is large; a small one runs here at once.
 template <typename Result, typename Work>
-QCoro::Task<Result> offLoop(bool large, Work work) {
+QCoro::Task<Result> offLoopIfLarge(bool large, Work work) {
   if (!large) co_return work();
-  struct Outcome {
-    std::optional<Result> value;
-    std::exception_ptr error;
-  };
-  QFuture<std::shared_ptr<Outcome>> future = QtConcurrent::run([work = std::move(work)] {
-    auto outcome = std::make_shared<Outcome>();
-    try {
-      outcome->value.emplace(work());
-    } catch (...) {
-      outcome->error = std::current_exception();
-    }
-    return outcome;
-  });
-  const std::shared_ptr<Outcome> outcome = co_await future;
-  if (outcome->error) std::rethrow_exception(outcome->error);
-  co_return std::move(*outcome->value);
+  auto working = support::offLoop(std::move(work));
+  co_return co_await std::move(working);
 }
 
 }  // namespace
@@ -520,7 +506,7 @@ QCoro::Task<SportHubIptvMatcher::Matches> SportHubIptvMatcher::matchLiveEvents(
   const bool large = streams.size() >= kOffLoopChannels;
   auto buildPool = [streams = std::move(streams)] { return _sportChannelPool(streams); };
   auto pool = std::make_shared<const std::vector<PoolChannel>>(
-      co_await offLoop<std::vector<PoolChannel>>(large, std::move(buildPool)));
+      co_await offLoopIfLarge<std::vector<PoolChannel>>(large, std::move(buildPool)));
 
   std::vector<LiveStream> first;
   for (std::size_t i = 0; i < pool->size() && i < kGuideChannels; ++i)
@@ -539,7 +525,7 @@ QCoro::Task<SportHubIptvMatcher::Matches> SportHubIptvMatcher::matchLiveEvents(
     out.matches = _scoreEvents(*pool, *snapshots, events, out.audit);
     return out;
   };
-  auto scored = co_await offLoop<Scored>(pool->size() >= kOffLoopChannels, std::move(score));
+  auto scored = co_await offLoopIfLarge<Scored>(pool->size() >= kOffLoopChannels, std::move(score));
   if (audit) *audit = std::move(scored.audit);
   co_return std::move(scored.matches);
 }

@@ -88,7 +88,7 @@ QCoro::Task<SportHubIptvMatcher::Matches> buildMatches(Ref& ref) {
   if (events.empty()) co_return Matches{};
   // Everything used after the waits is taken now: the node may build again or go meanwhile.
   auto epgRepository = ref.read(frame::epgRepositoryProvider);
-  SportsHubDiagnostics* diagnostics = ref.read(sportsHubDiagnosticsProvider);
+  const std::shared_ptr<SportsHubDiagnostics> diagnostics = ref.read(sportsHubDiagnosticsProvider);
   const support::Clock* clock = ref.read(frame::clockProvider);
   const auto token = ref.token();
   const auto generation = ref.generation();

@@ -4,14 +4,14 @@
 #include <memory>
 #include <utility>
 
-#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
 
 #include <QString>
-#include <QtConcurrent>
 
 #include "sports/sports_hub_cache_ttl.h"
 #include "sports/sports_hub_diagnostics.h"
 #include "sports/sports_log.h"
+#include "support/coro/off_loop.h"
 #include "support/json/document.h"
 #include "support/json/json_error.h"
 
@@ -59,19 +59,13 @@ DecodeOutcome<Record> decodeCaught(std::string payload) {
   return outcome;
 }
 
-// Held by pointer: the future hands its result out by copy, and a copy of a long list would
-// cost the UI loop what the worker saved it.
-template <class Record>
-std::shared_ptr<DecodeOutcome<Record>> decodeShared(std::string payload) {
-  return std::make_shared<DecodeOutcome<Record>>(decodeCaught<Record>(std::move(payload)));
-}
-
 }  // namespace
 
 SportsHubCacheService::SportsHubCacheService(SportsHubDatabaseHelper& helper,
-                                             const support::Clock& clock)
+                                             const support::Clock& clock,
+                                             SportsHubDiagnostics* diagnostics)
     : m_dao(helper), m_clock(clock) {
-  SportsHubDiagnostics::instance().onCacheServiceInit();
+  if (diagnostics) diagnostics->onCacheServiceInit();
 }
 
 QCoro::Task<void> SportsHubCacheService::ensureReady() {
@@ -104,10 +98,10 @@ QCoro::Task<std::optional<std::vector<Record>>> SportsHubCacheService::read(std:
     outcome = decodeCaught<Record>(std::move(entry->payloadJson));
   } else {
     // A large payload would hold up the UI loop for several frames.
-    const QFuture<std::shared_ptr<DecodeOutcome<Record>>> future =
-        QtConcurrent::run(&decodeShared<Record>, std::move(entry->payloadJson));
-    const std::shared_ptr<DecodeOutcome<Record>> decoded = co_await future;
-    outcome = std::move(*decoded);
+    auto decoding = support::offLoop([payload = std::move(entry->payloadJson)]() mutable {
+      return decodeCaught<Record>(std::move(payload));
+    });
+    outcome = co_await std::move(decoding);
   }
   if (outcome.error) {
     // The key and where the record sits, never the payload.

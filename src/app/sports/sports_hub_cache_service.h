@@ -18,6 +18,8 @@
 
 namespace tarvio::sports {
 
+class SportsHubDiagnostics;
+
 // The typed reads of the sports cache. Each owner makes its own service; all share the one
 // database. A read gives none for a missing row, a row that is not fresh when stale rows are not
 // allowed, or a payload that is not a JSON array; an empty array gives an empty list. A payload
@@ -28,9 +30,10 @@ class SportsHubCacheService {
   // Payloads at least this long are decoded on a worker thread.
   static constexpr std::size_t kWorkerDecodeBytes = 16 * 1024;
 
-  explicit SportsHubCacheService(
-      SportsHubDatabaseHelper& helper = SportsHubDatabaseHelper::instance(),
-      const support::Clock& clock = support::Clock::system());
+  // `diagnostics` (none: nothing is recorded) must outlive it.
+  explicit SportsHubCacheService(SportsHubDatabaseHelper& helper,
+                                 const support::Clock& clock = support::Clock::system(),
+                                 SportsHubDiagnostics* diagnostics = nullptr);
 
   bool isReady() const { return m_ready; }
   // Opens the database by reading "__ping__" once; a failed read leaves the service not ready.

@@ -3,28 +3,31 @@
 #include <utility>
 #include <variant>
 
-#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtConcurrent>
 
 #include "data/local/database_helper.h"
 #include "sports/sports_hub_diagnostics.h"
+#include "support/coro/off_loop.h"
 #include "support/sqlite/transaction.h"
 
 namespace tarvio::sports {
 
 using support::sqlite::Database;
 
-SportsHubDatabaseHelper& SportsHubDatabaseHelper::instance() {
-  static SportsHubDatabaseHelper helper{PerUser{}};
-  return helper;
+std::unique_ptr<SportsHubDatabaseHelper> SportsHubDatabaseHelper::perUser(
+    SportsHubDiagnostics* diagnostics) {
+  return std::unique_ptr<SportsHubDatabaseHelper>(
+      new SportsHubDatabaseHelper(PerUser{}, diagnostics));
 }
 
-SportsHubDatabaseHelper::SportsHubDatabaseHelper(QString folder) : m_folder(std::move(folder)) {}
+SportsHubDatabaseHelper::SportsHubDatabaseHelper(QString folder, SportsHubDiagnostics* diagnostics)
+    : m_folder(std::move(folder)), m_diagnostics(diagnostics) {}
 
-SportsHubDatabaseHelper::SportsHubDatabaseHelper(PerUser) : m_perUser(true) {}
+SportsHubDatabaseHelper::SportsHubDatabaseHelper(PerUser, SportsHubDiagnostics* diagnostics)
+    : m_perUser(true), m_diagnostics(diagnostics) {}
 
 QString SportsHubDatabaseHelper::path() const {
   return m_folder.isEmpty() ? QString() : QDir(m_folder).filePath(kFileName);
@@ -69,12 +72,13 @@ QCoro::Task<std::shared_ptr<Database>> SportsHubDatabaseHelper::database() {
     if (m_perUser && m_folder.isEmpty()) m_folder = data::DatabaseHelper::defaultFolder();
     ++m_openCount;
     ++m_pendingGeneration;
-    SportsHubDiagnostics::instance().onCacheDbOpen();
-    m_pending = QtConcurrent::run(&SportsHubDatabaseHelper::_open, path());
+    if (m_diagnostics) m_diagnostics->onCacheDbOpen();
+    m_pending = support::startOffLoop([path = path()] { return _open(path); });
   }
   const auto generation = m_pendingGeneration;
-  const QFuture<OpenOutcome> future = *m_pending;
-  OpenOutcome outcome = co_await future;
+  const QFuture<support::OffLoopOutcome<OpenOutcome>> future = *m_pending;
+  const support::OffLoopOutcome<OpenOutcome> done = co_await future;
+  OpenOutcome outcome = done.value ? *done.value : OpenOutcome{.db = nullptr, .error = done.error};
   // The first waiter back on the loop settles the helper's state for all of them.
   if (m_pending && generation == m_pendingGeneration) {
     m_pending.reset();

@@ -10,9 +10,12 @@
 #include <QFuture>
 #include <QString>
 
+#include "support/coro/off_loop_outcome.h"
 #include "support/sqlite/database.h"
 
 namespace tarvio::sports {
+
+class SportsHubDiagnostics;
 
 // The one owner of sports_hub.db, the sports cache beside the application database. Opens it on
 // the first database() call, off the UI loop, with every concurrent caller waiting on that one
@@ -23,16 +26,18 @@ class SportsHubDatabaseHelper {
   static constexpr const char* kFileName = "sports_hub.db";
   static constexpr int kVersion = 1;
 
-  // The process-wide helper over the application database's folder (taken at the first open).
-  static SportsHubDatabaseHelper& instance();
-  // A helper over sports_hub.db in the given folder (made when missing); for tests and tools.
-  explicit SportsHubDatabaseHelper(QString folder);
+  // A helper over the per-user application database's folder (taken at the first open).
+  static std::unique_ptr<SportsHubDatabaseHelper> perUser(
+      SportsHubDiagnostics* diagnostics = nullptr);
+  // A helper over sports_hub.db in the given folder (made when missing). Its opens are counted
+  // in `diagnostics` (none: nowhere), which must outlive it.
+  explicit SportsHubDatabaseHelper(QString folder, SportsHubDiagnostics* diagnostics = nullptr);
   SportsHubDatabaseHelper(const SportsHubDatabaseHelper&) = delete;
   SportsHubDatabaseHelper& operator=(const SportsHubDatabaseHelper&) = delete;
 
   QCoro::Task<std::shared_ptr<support::sqlite::Database>> database();
 
-  // Empty for the process-wide helper before its first open.
+  // Empty for the per-user helper before its first open.
   QString path() const;
   // How many opens this helper has started.
   int openCount() const { return m_openCount; }
@@ -42,7 +47,7 @@ class SportsHubDatabaseHelper {
 
  private:
   struct PerUser {};
-  explicit SportsHubDatabaseHelper(PerUser);
+  SportsHubDatabaseHelper(PerUser, SportsHubDiagnostics* diagnostics);
 
   struct OpenOutcome {
     std::shared_ptr<support::sqlite::Database> db;
@@ -55,7 +60,8 @@ class SportsHubDatabaseHelper {
   QString m_folder;
   bool m_perUser = false;
   std::shared_ptr<support::sqlite::Database> m_db;
-  std::optional<QFuture<OpenOutcome>> m_pending;
+  SportsHubDiagnostics* m_diagnostics = nullptr;
+  std::optional<QFuture<support::OffLoopOutcome<OpenOutcome>>> m_pending;
   std::uint64_t m_pendingGeneration = 0;
   int m_openCount = 0;
 };

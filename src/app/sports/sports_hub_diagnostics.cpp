@@ -26,11 +26,6 @@ std::optional<std::int64_t> lookup(const Map& map, std::string_view key) {
 
 }  // namespace
 
-SportsHubDiagnostics& SportsHubDiagnostics::instance() {
-  static SportsHubDiagnostics diagnostics;
-  return diagnostics;
-}
-
 SportsHubDiagnostics::SportsHubDiagnostics(const support::Clock& clock)
     : m_clock(&clock), m_residentBytes(processResidentBytes) {}
 

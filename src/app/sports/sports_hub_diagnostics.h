@@ -12,15 +12,14 @@
 
 namespace tarvio::sports {
 
-// The hub's recorder of timings and counts over the process: one line per event under the log
+// The hub's recorder of timings and counts over the program's run: one line per event under the log
 // category "SportHub", as "[" + tag + "] " + message. A visit runs from onOpenStart to
 // onBackHome; its ready and back-home records are written once. UI thread only.
 class SportsHubDiagnostics {
  public:
   using ResidentBytesReader = std::function<std::int64_t()>;
 
-  static SportsHubDiagnostics& instance();
-  // A recorder of its own, for tests; the clock must outlive it.
+  // The clock must outlive it. The program's is the container's (sportsHubDiagnosticsProvider).
   explicit SportsHubDiagnostics(const support::Clock& clock = support::Clock::system());
   SportsHubDiagnostics(const SportsHubDiagnostics&) = delete;
   SportsHubDiagnostics& operator=(const SportsHubDiagnostics&) = delete;

@@ -86,16 +86,16 @@ const support::state::StateProvider<int>& nonceOf(SportsHubTab tab) {
 const support::state::Provider<std::shared_ptr<SportsHubDatabaseHelper>>
     sportsHubDatabaseHelperProvider("sportsHubDatabaseHelperProvider", [](Ref& ref) {
       const QString appDatabase = ref.watch(frame::databaseHelperProvider)->path();
-      // Not owned: the process-wide helper outlives every container.
-      if (appDatabase.isEmpty()) {
-        return std::shared_ptr<SportsHubDatabaseHelper>(&SportsHubDatabaseHelper::instance(),
-                                                        [](SportsHubDatabaseHelper*) {});
-      }
-      return std::make_shared<SportsHubDatabaseHelper>(QFileInfo(appDatabase).absolutePath());
+      auto diagnostics = ref.watch(sportsHubDiagnosticsProvider);
+      std::unique_ptr<SportsHubDatabaseHelper> helper =
+          appDatabase.isEmpty() ? SportsHubDatabaseHelper::perUser(diagnostics.get())
+                                : std::make_unique<SportsHubDatabaseHelper>(
+                                      QFileInfo(appDatabase).absolutePath(), diagnostics.get());
+      return support::state::sharedWith(std::move(helper), diagnostics);
     });
 
-const support::state::Provider<SportsHubDiagnostics*> sportsHubDiagnosticsProvider(
-    "sportsHubDiagnosticsProvider", [](Ref&) { return &SportsHubDiagnostics::instance(); });
+const frame::ServiceProvider<SportsHubDiagnostics> sportsHubDiagnosticsProvider(
+    "sportsHubDiagnosticsProvider", [](Ref&) { return std::make_shared<SportsHubDiagnostics>(); });
 
 const support::state::Provider<bool> sportsHubEnabledProvider("sportsHubEnabledProvider",
                                                               [](Ref&) { return true; });
@@ -110,9 +110,11 @@ const support::state::Provider<std::shared_ptr<SportsHubRepository>> sportsHubRe
       if (!enabled || !active) return nullptr;
       auto userAgent = ref.watch(frame::userAgentServiceProvider);
       auto helper = ref.watch(sportsHubDatabaseHelperProvider);
+      auto diagnostics = ref.watch(sportsHubDiagnosticsProvider);
       const support::Clock* clock = ref.watch(frame::clockProvider);
       return support::state::sharedWith(
-          std::make_unique<SportsHubRepository>(*userAgent, *helper, *clock), userAgent, helper);
+          std::make_unique<SportsHubRepository>(*userAgent, *helper, *clock, diagnostics.get()),
+          userAgent, helper, diagnostics);
     });
 
 const support::state::StateProvider<SportsHubTab> sportsHubTabProvider("sportsHubTabProvider",
@@ -153,7 +155,7 @@ void activateSportsHubSession(support::state::ProviderContainer& c) {
 
 void deactivateSportsHubSession(support::state::ProviderContainer& c) {
   if (!c.read(sportsHubSessionActiveProvider)) return;
-  auto* diagnostics = c.read(sportsHubDiagnosticsProvider);
+  const auto diagnostics = c.read(sportsHubDiagnosticsProvider);
   diagnostics->onBackHome();
   c.notifier(sportsHubSessionActiveProvider).set(false);
   diagnostics->onSessionDeactivate();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/common/service_providers.h"
 #include "frame/sports/sport_hub_return_providers.h"
 #include "sports/sport_hub_match_center_session.h"
 #include "sports/sports_event.h"
@@ -21,11 +22,12 @@
 namespace tarvio::sports {
 
 // The sports cache's owner: over sports_hub.db beside the application database of the
-// container (the process-wide helper while that one has not named its folder yet).
+// container (the per-user folder, taken at the first open, while that one has not named its
+// folder yet).
 extern const support::state::Provider<std::shared_ptr<SportsHubDatabaseHelper>>
     sportsHubDatabaseHelperProvider;
-// The hub's recorder of timings and counts (the process-wide one; tests put their own).
-extern const support::state::Provider<SportsHubDiagnostics*> sportsHubDiagnosticsProvider;
+// The hub's recorder of timings and counts, one per container (tests put their own).
+extern const frame::ServiceProvider<SportsHubDiagnostics> sportsHubDiagnosticsProvider;
 
 extern const support::state::Provider<bool> sportsHubEnabledProvider;
 // True from the hub's first frame to its disposal: the hub's data exists only meanwhile.

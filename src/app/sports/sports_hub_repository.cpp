@@ -5,25 +5,29 @@
 #include <memory>
 #include <utility>
 
-#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QtConcurrent>
 
 #include "sports/sports_featured_competitions.h"
 #include "sports/sports_hub_cache_ttl.h"
 #include "sports/sports_hub_diagnostics.h"
 #include "sports/sports_sorting.h"
 #include "sports/sports_world_cup.h"
+#include "support/coro/off_loop.h"
 
 namespace tarvio::sports {
 
 SportsHubRepository::SportsHubRepository(panel::UserAgentService& userAgent,
                                          SportsHubDatabaseHelper& helper,
-                                         const support::Clock& clock)
-    : m_client(userAgent), m_cache(helper, clock), m_clock(clock) {
-  SportsHubDiagnostics::instance().onRepositoryInit();
+                                         const support::Clock& clock,
+                                         SportsHubDiagnostics* diagnostics)
+    : m_client(userAgent, diagnostics),
+      m_cache(helper, clock, diagnostics),
+      m_clock(clock),
+      m_diagnostics(diagnostics) {
+  if (m_diagnostics) m_diagnostics->onRepositoryInit();
 }
 
 QCoro::Task<void> SportsHubRepository::warmCacheLayer() { co_await m_cache.ensureReady(); }
@@ -37,7 +41,7 @@ QCoro::Task<std::vector<SportsLeague>> SportsHubRepository::featuredCompetitions
   if (!cached) cached = co_await m_cache.getCompetitions(true);
   if (!cached || cached->empty()) co_return builtIn;
 
-  SportsHubDiagnostics::instance().onCacheHit(SportsHubCacheTtl::kCompetitions, 0, true);
+  if (m_diagnostics) m_diagnostics->onCacheHit(SportsHubCacheTtl::kCompetitions, 0, true);
   std::map<std::string, SportsLeague> byId;
   for (auto& league : *cached) byId.insert_or_assign(league.id, std::move(league));
   std::vector<SportsLeague> merged;
@@ -99,21 +103,16 @@ QCoro::Task<std::vector<SportsEvent>> SportsHubRepository::cachedEvents(std::opt
       events = co_await m_cache.getLiveScores(allowStale);
     }
     if (!events) continue;
-    SportsHubDiagnostics::instance().onCacheHit(key, stopwatch.elapsed(), !allowStale);
+    if (m_diagnostics) m_diagnostics->onCacheHit(key, stopwatch.elapsed(), !allowStale);
     if (day) co_return std::move(*events);
     const bool worldCupWindow = SportsWorldCup::isHighlightPeriod(m_clock);
     if (events->size() < kWorkerFilterEvents)
       co_return liveFilter(std::move(*events), worldCupWindow);
-    // A long list is filtered and sorted off the UI loop, and handed back by pointer (the
-    // future hands its result out by copy).
-    auto filter = [list = std::move(*events), worldCupWindow]() mutable {
-      return std::make_shared<std::vector<SportsEvent>>(
-          liveFilter(std::move(list), worldCupWindow));
-    };
-    const QFuture<std::shared_ptr<std::vector<SportsEvent>>> future =
-        QtConcurrent::run(std::move(filter));
-    const std::shared_ptr<std::vector<SportsEvent>> filtered = co_await future;
-    co_return std::move(*filtered);
+    // A long list is filtered and sorted off the UI loop.
+    auto filtering = support::offLoop([list = std::move(*events), worldCupWindow]() mutable {
+      return liveFilter(std::move(list), worldCupWindow);
+    });
+    co_return co_await std::move(filtering);
   }
   co_return std::vector<SportsEvent>{};
 }
@@ -136,7 +135,7 @@ QCoro::Task<std::vector<SportsStandingRow>> SportsHubRepository::standings(
   const std::string key = SportsHubCacheTtl::standings(leagueId, season);
   if (forceRefresh) co_return std::vector<SportsStandingRow>{};
   if (auto fresh = co_await m_cache.getStandings(leagueId, season, false)) {
-    SportsHubDiagnostics::instance().onCacheHit(key, stopwatch.elapsed(), true);
+    if (m_diagnostics) m_diagnostics->onCacheHit(key, stopwatch.elapsed(), true);
     co_return std::move(*fresh);
   }
   // A stale table is shown but not counted as a hit.

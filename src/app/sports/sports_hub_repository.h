@@ -20,14 +20,14 @@ namespace tarvio::sports {
 // tab's idle value (the built-in competitions, an empty list). Never goes to the network. A
 // forced refresh reads nothing and gives the idle values. Errors of the cache (a broken payload,
 // a failed open) reach the caller. Made when the hub opens and dropped when it closes; UI thread
-// only. The User-Agent service, the helper and the clock must outlive it, and it must outlive
-// its reads (the providers hold it by shared pointer).
+// only. The User-Agent service, the helper, the clock and the diagnostics recorder (none: nothing
+// is recorded) must outlive it, and it must outlive its reads (the providers hold it by shared
+// pointer).
 class SportsHubRepository {
  public:
-  explicit SportsHubRepository(
-      panel::UserAgentService& userAgent,
-      SportsHubDatabaseHelper& helper = SportsHubDatabaseHelper::instance(),
-      const support::Clock& clock = support::Clock::system());
+  SportsHubRepository(panel::UserAgentService& userAgent, SportsHubDatabaseHelper& helper,
+                      const support::Clock& clock = support::Clock::system(),
+                      SportsHubDiagnostics* diagnostics = nullptr);
 
   // The built-in competitions with the cached badges, posters and the like merged in by id.
   QCoro::Task<std::vector<SportsLeague>> featuredCompetitions(bool forceRefresh = false);
@@ -57,6 +57,7 @@ class SportsHubRepository {
   TheSportsDbPremiumClient m_client;
   SportsHubCacheService m_cache;
   const support::Clock& m_clock;
+  SportsHubDiagnostics* m_diagnostics;
 };
 
 }  // namespace tarvio::sports

@@ -47,7 +47,7 @@ void SportsHubShellViewModel::servicesArrived(support::state::ProviderContainer&
 void SportsHubShellViewModel::attach(support::state::ProviderContainer& c) {
   if (m_c) return;
   m_c = &c;
-  if (auto* diagnostics = c.read(sportsHubDiagnosticsProvider)) diagnostics->onOpenStart();
+  if (const auto diagnostics = c.read(sportsHubDiagnosticsProvider)) diagnostics->onOpenStart();
   m_subscriptions.push_back(c.listen(frame::appStringsProvider,
                                      [this](const auto&, const auto&) { emit stringsChanged(); }));
   m_subscriptions.push_back(c.listen(
@@ -93,13 +93,13 @@ void SportsHubShellViewModel::firstFrameShown() {
   if (!m_c || m_activated) return;
   m_firstFrameScheduled = true;
   m_activated = true;
-  if (auto* diagnostics = m_c->read(sportsHubDiagnosticsProvider)) diagnostics->onOpenReady();
+  if (const auto diagnostics = m_c->read(sportsHubDiagnosticsProvider)) diagnostics->onOpenReady();
   activateSportsHubSession(*m_c);
   if (auto repository = m_c->read(sportsHubRepositoryProvider)) {
     warmQuietly(std::move(repository));  // not awaited
   }
   const SportsHubTab tab = m_c->read(sportsHubTabProvider);
-  if (auto* diagnostics = m_c->read(sportsHubDiagnosticsProvider)) {
+  if (const auto diagnostics = m_c->read(sportsHubDiagnosticsProvider)) {
     diagnostics->onTabSwitch("home", frame::sportsHubTabName(tab));
   }
   onSportsHubTabEntered(*m_c, tab);
@@ -161,7 +161,7 @@ void SportsHubShellViewModel::selectTab(int index) {
   const SportsHubTab before = m_c->read(sportsHubTabProvider);
   if (tab == before) return;
   closeSportHubMatchCenter(*m_c);
-  if (auto* diagnostics = m_c->read(sportsHubDiagnosticsProvider)) {
+  if (const auto diagnostics = m_c->read(sportsHubDiagnosticsProvider)) {
     diagnostics->onTabSwitch(frame::sportsHubTabName(before), frame::sportsHubTabName(tab));
   }
   m_c->notifier(sportsHubTabProvider).set(tab);

@@ -29,7 +29,7 @@ std::optional<SportsTabRead> readSportsTab(
 
 void reportSportsTabShown(support::state::ProviderContainer& c, std::string_view tabWord,
                           bool failed, int count) {
-  if (auto* diagnostics = c.read(sportsHubDiagnosticsProvider)) {
+  if (const auto diagnostics = c.read(sportsHubDiagnosticsProvider)) {
     const char* outcome = failed ? "error" : count == 0 ? "empty" : "data";
     diagnostics->onFirstContentVisible(tabWord, count, outcome);
   }

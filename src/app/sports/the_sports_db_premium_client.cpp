@@ -5,12 +5,13 @@
 
 namespace tarvio::sports {
 
-TheSportsDbPremiumClient::TheSportsDbPremiumClient(panel::UserAgentService& userAgent) {
+TheSportsDbPremiumClient::TheSportsDbPremiumClient(panel::UserAgentService& userAgent,
+                                                   SportsHubDiagnostics* diagnostics) {
   panel::HttpClientProfiles profiles;
   profiles.api = {kConnectTimeout, kReceiveTimeout};
   // The API profile sends "Accept: application/json".
   m_http = panel::HttpClientFactory(userAgent, profiles).createForApi();
-  SportsHubDiagnostics::instance().onClientInit();
+  if (diagnostics) diagnostics->onClientInit();
 }
 
 }  // namespace tarvio::sports

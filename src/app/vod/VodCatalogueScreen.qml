@@ -228,6 +228,7 @@ FocusScope {
             visible: root.screen.categoryPanelView === VodCatalogueScreenViewModel.Loading
         }
         Text {
+            objectName: "vodCategoryMessage"
             visible: root.screen.categoryPanelView === VodCatalogueScreenViewModel.Error
                      || root.screen.categoryPanelView === VodCatalogueScreenViewModel.Empty
             anchors.centerIn: parent

@@ -419,7 +419,11 @@ void VodCatalogueScreenViewModel::focusGridColumn(bool fromCategory) {
   m_gridScope.requestFocus();
   const Self self(this);
   runAfterFrame([self, fromCategory] {
-    self->m_gridNode.requestFocus();
+    // A key that took the focus out of the grid before this frame (Left to the categories)
+    // keeps it there.
+    if (self->m_gridScope.hasFocus() || self->m_gridScope.focusPending()) {
+      self->m_gridNode.requestFocus();
+    }
     if (fromCategory) self->currentView().jumpTo(0);
     self->currentView().revealFocusedCell();
     self->reportGridDebug();

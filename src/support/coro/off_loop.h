@@ -10,24 +10,19 @@
 
 #include <QtConcurrent>
 
+#include "support/coro/off_loop_outcome.h"
+
 namespace tarvio::support {
 
-// Runs `work` on the global thread pool and resumes the caller on its own thread's event loop
-// once it is done; what `work` throws is rethrown there. For pure work on values `work` owns
-// (captured by value or moved in): decoding or encoding a large list, never a member of an
-// object the UI thread uses meanwhile.
+// Starts `work` on the global thread pool; the future it gives may be awaited by several callers
+// (one open that every concurrent caller waits on). The same rules as offLoop hold for `work`.
 template <typename F>
-QCoro::Task<std::invoke_result_t<F&>> offLoop(F work) {
+QFuture<OffLoopOutcome<std::invoke_result_t<F&>>> startOffLoop(F work) {
   using T = std::invoke_result_t<F&>;
-  // Shared, so a value that cannot be copied passes through the future's copies.
-  struct Outcome {
-    std::shared_ptr<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-  };
   // Held by the worker's task alone: what `work` owns goes with it, off the caller's thread.
   auto shared = std::make_shared<F>(std::move(work));
-  QFuture<Outcome> future = QtConcurrent::run([shared = std::move(shared)] {
-    Outcome outcome;
+  return QtConcurrent::run([shared = std::move(shared)] {
+    OffLoopOutcome<T> outcome;
     try {
       if constexpr (std::is_void_v<T>) {
         (*shared)();
@@ -39,7 +34,17 @@ QCoro::Task<std::invoke_result_t<F&>> offLoop(F work) {
     }
     return outcome;
   });
-  Outcome outcome = co_await future;
+}
+
+// Runs `work` on the global thread pool and resumes the caller on its own thread's event loop
+// once it is done; what `work` throws is rethrown there. For pure work on values `work` owns
+// (captured by value or moved in): decoding or encoding a large list, never a member of an
+// object the UI thread uses meanwhile.
+template <typename F>
+QCoro::Task<std::invoke_result_t<F&>> offLoop(F work) {
+  using T = std::invoke_result_t<F&>;
+  const QFuture<OffLoopOutcome<T>> future = startOffLoop(std::move(work));
+  OffLoopOutcome<T> outcome = co_await future;
   if (outcome.error) std::rethrow_exception(outcome.error);
   if constexpr (!std::is_void_v<T>) co_return std::move(*outcome.value);
 }

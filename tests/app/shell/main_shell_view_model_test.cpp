@@ -13,7 +13,7 @@
 
 #include "app/shell/shell_test_fixture.h"
 #include "frame/device/device_info_providers.h"
-#include "frame/device/screen_wake_service.h"
+#include "frame/device/screen_wake_provider.h"
 #include "frame/home/cinema_shell_providers.h"
 #include "frame/playback/shell_stop_slots.h"
 #include "frame/routes/router_providers.h"
@@ -460,12 +460,12 @@ TEST_F(MainShellTest, HooksScreenWakeAndTheStopSlotsOfOtherPlayers) {
   auto c = std::make_unique<support::state::ProviderContainer>(overrides());
   ASSERT_TRUE(enterShell(*c));
   c->read(frame::appRouterProvider)->go("/home");
-  auto& wake = frame::ScreenWakeService::instance();
+  const auto wake = c->read(frame::screenWakeServiceProvider);
   {
     MainShellViewModel model(*c);
     model.setWidth(1280);
     EXPECT_TRUE(ui::TvShellHooks::isWideLayout());
-    EXPECT_TRUE(wake.browseAwake());
+    EXPECT_TRUE(wake->browseAwake());
     ui::TvShellHooks::toggleDesktopSidebar();
     EXPECT_TRUE(model.sidebarShown());
     ui::TvShellHooks::toggleDesktopSidebar();
@@ -476,9 +476,9 @@ TEST_F(MainShellTest, HooksScreenWakeAndTheStopSlotsOfOtherPlayers) {
 
     model.setWidth(719);
     EXPECT_FALSE(ui::TvShellHooks::isWideLayout());
-    EXPECT_FALSE(wake.browseAwake());
+    EXPECT_FALSE(wake->browseAwake());
     model.setWidth(720);
-    EXPECT_TRUE(wake.browseAwake());
+    EXPECT_TRUE(wake->browseAwake());
 
     auto& prefetch = playback::VodPlaybackPrefetchService::instance();
     prefetch.setPending({.streamId = 3});
@@ -487,7 +487,7 @@ TEST_F(MainShellTest, HooksScreenWakeAndTheStopSlotsOfOtherPlayers) {
     EXPECT_FALSE(prefetch.pending());
   }
   EXPECT_FALSE(ui::TvShellHooks::isWideLayout());
-  EXPECT_FALSE(wake.browseAwake());
+  EXPECT_FALSE(wake->browseAwake());
 }
 
 }  // namespace

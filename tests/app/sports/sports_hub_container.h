@@ -34,13 +34,13 @@ class SportsHubContainer {
   ScopedTimeZone zone{"Europe/Bucharest"};
   const std::int64_t atMs = localMs(2026, 6, 11, 20);
   support::ManualClock clock{atMs};
-  SportsHubDiagnostics diagnostics{clock};
+  std::shared_ptr<SportsHubDiagnostics> diagnostics = std::make_shared<SportsHubDiagnostics>(clock);
   frame::test::FrameFixture fixture;
   std::unique_ptr<support::state::ProviderContainer> c;
 
   void make(std::vector<support::state::ProviderOverride> extra = {}) {
     extra.push_back(frame::clockProvider.overrideWithValue(&clock));
-    extra.push_back(sportsHubDiagnosticsProvider.overrideWithValue(&diagnostics));
+    extra.push_back(sportsHubDiagnosticsProvider.overrideWithValue(diagnostics));
     c = fixture.catalogueContainer(std::move(extra));
   }
   // The sports cache beside the container's application database.

@@ -9,6 +9,7 @@
 
 #include "panel/user_agent_service.h"
 #include "sports/sports_featured_competitions.h"
+#include "sports/sports_hub_diagnostics.h"
 #include "sports_hub_seeder.h"
 #include "sports_test_support.h"
 #include "support/coro/blocking_wait.h"
@@ -48,7 +49,8 @@ class SportsHubRepositoryTest : public ::testing::Test {
   ManualClock clock{insideWindow};
   tarvio::panel::UserAgentService userAgent;
   SportsHubDatabaseHelper helper{dir.path()};
-  SportsHubRepository repository{userAgent, helper, clock};
+  SportsHubDiagnostics diagnostics{clock};
+  SportsHubRepository repository{userAgent, helper, clock, &diagnostics};
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
+#include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "ui/focus/tv_shell_back_registration.h"
 #include "ui/focus/tv_shell_hooks.h"
@@ -24,6 +25,10 @@ using tarvio::test::pressKey;
 using tarvio::test::QmlScene;
 using tarvio::test::typeText;
 using tarvio::test::waitUntil;
+
+// The cap of a wait for a change the keys make: met at once on a quiet machine, and long enough
+// for a frame on one loaded many times over.
+constexpr int kSettleMs = 10000;
 
 // The movies screen as the program shows it, on the loopback panel's movies, driven by keys.
 class VodCatalogueScreenKeysTest : public ::testing::Test {
@@ -71,7 +76,7 @@ class VodCatalogueScreenKeysTest : public ::testing::Test {
       const auto connection = QObject::connect(&scene->window(), &QQuickWindow::frameSwapped,
                                                [&swapped] { ++swapped; });
       scene->window().update();
-      const bool drawn = waitUntil([&] { return swapped > 0; }, 3000);
+      const bool drawn = waitUntil([&] { return swapped > 0; }, kSettleMs);
       QObject::disconnect(connection);
       if (!drawn) return false;
     }
@@ -107,11 +112,11 @@ TEST_F(VodCatalogueScreenKeysTest, FocusMovesBetweenTheRailTheSwitchAndThePoster
   ASSERT_TRUE(
       waitUntil([&] { return focusOnGrid() && movies().selectedCategoryId == "102"; }, 8000));
   ASSERT_TRUE(waitUntil(
-      [&] { return movies().filtered.at(state->focusedIndex()).streamId == 20310; }, 2000));
+      [&] { return movies().filtered.at(state->focusedIndex()).streamId == 20310; }, kSettleMs));
   const int entry = state->focusedIndex();
   EXPECT_EQ(entry, 9);
   auto* g = state->gridState();
-  ASSERT_TRUE(waitUntil([&] { return g->hasRing(); }, 2000))
+  ASSERT_TRUE(waitUntil([&] { return g->hasRing(); }, kSettleMs))
       << "width " << g->boxWidth() << " attached " << g->attached() << " count " << g->itemCount()
       << " index " << g->focusedIndex() << " cell " << g->cellWidth() << " columns " << g->columns()
       << " ratio " << g->childAspectRatio();
@@ -132,38 +137,38 @@ TEST_F(VodCatalogueScreenKeysTest, FocusMovesBetweenTheRailTheSwitchAndThePoster
   key(Qt::Key_Up);
   ASSERT_LT(state->focusedIndex(), 6);
   key(Qt::Key_Up);
-  ASSERT_TRUE(waitUntil([&] { return state->toggleFocusNode()->hasFocus(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->toggleFocusNode()->hasFocus(); }, kSettleMs));
   // Down: the first cell.
   key(Qt::Key_Down);
-  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, kSettleMs));
   EXPECT_EQ(state->focusedIndex(), 0);
   // Left in column 0: the selected category's rail row; Right on it: the first cell.
   key(Qt::Key_Left);
   const int row = railRowOf("102");
-  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, kSettleMs));
   key(Qt::Key_Right);
-  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, kSettleMs));
   EXPECT_EQ(state->focusedIndex(), 0);
-  EXPECT_TRUE(
-      waitUntil([&] { return g->offset() == 0 && std::abs(g->ringRect().y() - 12) < 0.5; }, 2000))
+  EXPECT_TRUE(waitUntil([&] { return g->offset() == 0 && std::abs(g->ringRect().y() - 12) < 0.5; },
+                        kSettleMs))
       << g->offset() << " " << g->ringRect().y();
   // Up on the rail's first row: the reload button.
   state->rail()->focusIndex(0);
-  ASSERT_TRUE(waitUntil([&] { return state->firstRowNode()->hasFocus(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->firstRowNode()->hasFocus(); }, kSettleMs));
   key(Qt::Key_Up);
-  EXPECT_TRUE(waitUntil([&] { return state->reloadFocusNode()->hasFocus(); }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return state->reloadFocusNode()->hasFocus(); }, kSettleMs));
 }
 
 TEST_F(VodCatalogueScreenKeysTest, TypingInTheSearchKeepsItsFocus) {
   ASSERT_NO_FATAL_FAILURE(show());
   ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 8000));
   key(Qt::Key_F, Qt::ControlModifier);
-  ASSERT_TRUE(waitUntil([&] { return state->property("searchOpen").toBool(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->property("searchOpen").toBool(); }, kSettleMs));
   QQuickItem* field = focused();
   ASSERT_TRUE(field);
   typeText(scene->window(), QStringLiteral("Movie 2031"));
-  ASSERT_TRUE(
-      waitUntil([&] { return movies().searchQuery == "Movie 2031" && !movies().isLoading; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return movies().searchQuery == "Movie 2031" && !movies().isLoading; },
+                        kSettleMs));
   FrameFixture::spin(200);
   // Every letter re-filtered and re-scrolled the grid; the field kept the focus.
   EXPECT_EQ(focused(), field);
@@ -177,7 +182,7 @@ TEST_F(VodCatalogueScreenKeysTest, NarrowBackClearsTheSelectionThenGoesHome) {
   ASSERT_TRUE(waitUntil([&] { return state->hasSelection(); }, 8000));
   EXPECT_FALSE(state->wide());
   ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
-  ASSERT_TRUE(waitUntil([&] { return !state->hasSelection(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return !state->hasSelection(); }, kSettleMs));
   ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
   EXPECT_EQ(wentHome, 1);
 }
@@ -189,20 +194,20 @@ TEST_F(VodCatalogueScreenKeysTest, TheSearchTheRailAndOkOnTheMoviesScreen) {
   // F3 opens the search; Back closes it onto the launcher; Down: the first category row,
   // whichever category is selected.
   key(Qt::Key_F3);
-  ASSERT_TRUE(waitUntil([&] { return state->property("searchOpen").toBool(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->property("searchOpen").toBool(); }, kSettleMs));
   key(Qt::Key_Escape);
-  ASSERT_TRUE(waitUntil([&] { return state->searchFocusNode()->hasFocus(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->searchFocusNode()->hasFocus(); }, kSettleMs));
   key(Qt::Key_Down);
-  ASSERT_TRUE(waitUntil([&] { return state->firstRowNode()->hasFocus(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->firstRowNode()->hasFocus(); }, kSettleMs));
   EXPECT_EQ(state->firstRowNode()->objectName(), QStringLiteral("moviesCategory0"));
   // OK on another category: it is selected and, once loaded, focus is on its first movie.
   const int other = railRowOf("101");
   state->rail()->focusIndex(other);
-  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(other)->hasFocus(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(other)->hasFocus(); }, kSettleMs));
   key(Qt::Key_Return);
   ASSERT_TRUE(waitUntil(
       [&] { return movies().selectedCategoryId == "101" && focusOnGrid() && !movies().isLoading; },
-      4000));
+      kSettleMs));
   EXPECT_EQ(state->focusedIndex(), 0);
   // Back in the movie grid is not the grid's: the focus stays.
   key(Qt::Key_Escape);
@@ -215,7 +220,7 @@ TEST_F(VodCatalogueScreenKeysTest, TheSearchTheRailAndOkOnTheMoviesScreen) {
             1);
   key(Qt::Key_Return);
   EXPECT_TRUE(waitUntil(
-      [&] { return session->router().location() == "/movies/" + std::to_string(id); }, 3000));
+      [&] { return session->router().location() == "/movies/" + std::to_string(id); }, kSettleMs));
   // A search without a match: the panel says so.
   state->searchController()->setText(QStringLiteral("no such title"));
   EXPECT_TRUE(waitUntil(
@@ -224,7 +229,7 @@ TEST_F(VodCatalogueScreenKeysTest, TheSearchTheRailAndOkOnTheMoviesScreen) {
         return !shown.empty() && shown.front()->isVisible() &&
                shown.front()->property("text").toString() == QStringLiteral("Niciun rezultat");
       },
-      3000));
+      kSettleMs));
 }
 
 TEST_F(VodCatalogueScreenKeysTest, TheSeriesScreenByKeys) {
@@ -233,10 +238,10 @@ TEST_F(VodCatalogueScreenKeysTest, TheSeriesScreenByKeys) {
   ASSERT_TRUE(waitUntil(
       [&] { return series.selectedCategoryId.has_value() && !series.filtered.empty(); }, 8000));
   state->focusGridColumn(true);
-  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, kSettleMs));
   EXPECT_EQ(state->gridNode()->objectName(), QStringLiteral("seriesGridFocus"));
   auto* g = state->gridState();
-  ASSERT_TRUE(waitUntil([&] { return g->hasRing(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return g->hasRing(); }, kSettleMs));
   const double x = g->ringRect().x();
   key(Qt::Key_Right);
   EXPECT_EQ(state->focusedIndex(), 1);
@@ -244,31 +249,31 @@ TEST_F(VodCatalogueScreenKeysTest, TheSeriesScreenByKeys) {
   // Back in the series grid goes through the shell's handler: to the selected category.
   key(Qt::Key_Escape);
   const int row = railRowOf(*series.selectedCategoryId);
-  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, kSettleMs));
   // OK on it: the first series, the grid at its top; OK there opens its page.
   key(Qt::Key_Return);
-  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, kSettleMs));
   EXPECT_EQ(state->focusedIndex(), 0);
   EXPECT_DOUBLE_EQ(g->offset(), 0);
   // Ctrl+F opens the search; Back leaves it.
   key(Qt::Key_F, Qt::ControlModifier);
-  ASSERT_TRUE(waitUntil([&] { return state->property("searchOpen").toBool(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return state->property("searchOpen").toBool(); }, kSettleMs));
   key(Qt::Key_Escape);
-  ASSERT_TRUE(waitUntil([&] { return !state->property("searchOpen").toBool(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return !state->property("searchOpen").toBool(); }, kSettleMs));
   state->focusGridColumn(true);
-  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, kSettleMs));
   ASSERT_TRUE(framesDrawn(2));  // the entry's second reveal, a frame later, is over
   EXPECT_EQ(state->focusedIndex(), 0);
   // Back again (the last Back's release went to the rail): still the shell's handler.
   key(Qt::Key_Escape);
-  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000))
+  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, kSettleMs))
       << mainNavigation;
   state->focusGridColumn(true);
-  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid(); }, kSettleMs));
   const std::int64_t id = series.filtered.at(0).seriesId;
   key(Qt::Key_Return);
   EXPECT_TRUE(waitUntil(
-      [&] { return session->router().location() == "/series/" + std::to_string(id); }, 3000));
+      [&] { return session->router().location() == "/series/" + std::to_string(id); }, kSettleMs));
 }
 
 // A refresh the panel fails: its error stands above the titles, which stay.
@@ -283,7 +288,7 @@ TEST_F(VodCatalogueScreenKeysTest, AFailedRefreshShowsItsErrorOverTheKeptTitles)
   EXPECT_EQ(movies().filtered.size(), kept);
   const auto error = tarvio::test::visualItemsNamed(scene->root(), "vodListError");
   ASSERT_EQ(error.size(), 1);
-  EXPECT_TRUE(waitUntil([&] { return error.front()->isVisible(); }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return error.front()->isVisible(); }, kSettleMs));
   EXPECT_EQ(error.front()->property("text").toString().toStdString(), *movies().error);
   const auto grid = tarvio::test::visualItemsNamed(scene->root(), "vodGrid");
   ASSERT_EQ(grid.size(), 1);
@@ -292,6 +297,46 @@ TEST_F(VodCatalogueScreenKeysTest, AFailedRefreshShowsItsErrorOverTheKeptTitles)
             error.front()->mapToScene(QPointF(0, error.front()->height())).y() - 0.5);
   EXPECT_TRUE(grid.front()->isVisible());
   session->fixture().panel.clearFaults();
+}
+
+// The category column without categories: "Nu există categorii" while none are there and none
+// load (the panel's answer always brings the virtual ones; an account switch empties the list),
+// the load's error for a failed one; the rail is gone in both.
+TEST_F(VodCatalogueScreenKeysTest, TheCategoryColumnSaysWhenThereAreNoCategories) {
+  ASSERT_NO_FATAL_FAILURE(show());
+  ASSERT_TRUE(waitUntil([&] { return focusOnGrid() && !state->categoryList().empty(); }, 8000));
+  EXPECT_EQ(tarvio::test::visualItemsNamed(scene->root(), "categoryRail").size(), 1U);
+  auto& categories = session->container().notifier(frame::vodCategoriesProvider);
+  // The wide layout's column (the narrow layout's panel stays hidden).
+  const auto shown = [&](const std::string& text) {
+    return waitUntil(
+        [&] {
+          int visible = 0;
+          bool saying = false;
+          for (QQuickItem* item :
+               tarvio::test::visualItemsNamed(scene->root(), "vodCategoryMessage")) {
+            if (!item->isVisible()) continue;
+            ++visible;
+            saying = item->property("text").toString().toStdString() == text;
+          }
+          return visible == 1 && saying;
+        },
+        kSettleMs);
+  };
+  auto& panel = session->fixture().panel;
+  categories.reset();
+  ASSERT_TRUE(categories.state().categories.empty());
+  EXPECT_EQ(state->categoryPanelView(), VodCatalogueScreenViewModel::CategoryPanel::Empty);
+  EXPECT_TRUE(shown("Nu există categorii"));
+  EXPECT_TRUE(tarvio::test::visualItemsNamed(scene->root(), "categoryRail").empty());
+
+  panel.setFault("/player_api.php", test_panel::PanelFault::withStatus(500), "get_vod_categories");
+  support::blockingWait(categories.load(true));
+  ASSERT_TRUE(categories.state().error.has_value());
+  EXPECT_EQ(state->categoryPanelView(), VodCatalogueScreenViewModel::CategoryPanel::Error);
+  EXPECT_FALSE(categories.state().error->empty());
+  EXPECT_TRUE(shown(*categories.state().error)) << *categories.state().error;
+  panel.clearFaults();
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
-#include <QtConcurrent>
 
 #include "data/data_log.h"
 #include "data/local/sqlite_journal_config.h"
+#include "support/coro/off_loop.h"
 #include "support/sqlite/sqlite_error.h"
 #include "support/sqlite/transaction.h"
 #include "support/text/text_functions.h"
@@ -195,11 +195,15 @@ QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::database() {
     if (m_perUser && m_folder.isEmpty()) m_folder = defaultFolder();  // throws while unnamed
     ++m_openCount;
     ++m_pendingGeneration;
-    m_pending = QtConcurrent::run(&DatabaseHelper::openOnWorker, path(), m_stepHook);
+    m_pending = support::startOffLoop(
+        [path = path(), hook = m_stepHook] { return openOnWorker(path, hook); });
   }
   const auto generation = m_pendingGeneration;
-  const QFuture<OpenOutcome> future = *m_pending;
-  OpenOutcome outcome = co_await future;
+  const QFuture<support::OffLoopOutcome<OpenOutcome>> future = *m_pending;
+  const support::OffLoopOutcome<OpenOutcome> done = co_await future;
+  OpenOutcome outcome = done.value
+                            ? *done.value
+                            : OpenOutcome{.db = nullptr, .info = std::nullopt, .error = done.error};
   // The first waiter back on the loop settles the helper's state for all of them.
   if (m_pending && generation == m_pendingGeneration) {
     m_pending.reset();

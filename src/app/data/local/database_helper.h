@@ -13,6 +13,7 @@
 
 #include "data/local/database_init_info.h"
 #include "data/local/schema_ladder.h"
+#include "support/coro/off_loop_outcome.h"
 #include "support/sqlite/database.h"
 
 namespace tarvio::data {
@@ -73,7 +74,7 @@ class DatabaseHelper {
   QString m_folder;        // empty until the first open for the per-user helper
   bool m_perUser = false;  // the folder is the per-user one, taken at the first open
   std::shared_ptr<support::sqlite::Database> m_db;
-  std::optional<QFuture<OpenOutcome>> m_pending;
+  std::optional<QFuture<support::OffLoopOutcome<OpenOutcome>>> m_pending;
   std::uint64_t m_pendingGeneration = 0;
   DatabaseInitInfo m_initInfo;
   int m_openCount = 0;

@@ -4,18 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "playback/global_playback_gate.h"
-
 namespace tarvio::frame {
-
-ScreenWakeService& ScreenWakeService::instance() {
-  static ScreenWakeService service;
-  return service;
-}
-
-void ScreenWakeService::installIntoPlaybackGate() {
-  playback::GlobalPlaybackGate::instance().setScreenWake(&instance());
-}
 
 ScreenWakeService::ScreenWakeService() = default;
 ScreenWakeService::~ScreenWakeService() = default;

@@ -20,10 +20,6 @@ class ScreenWakeService : public support::state::ChangeNotifier, public playback
  public:
   static constexpr std::chrono::seconds kReapplyInterval{60};
 
-  static ScreenWakeService& instance();
-  // Installs the process-wide service into the process-wide playback gate.
-  static void installIntoPlaybackGate();
-
   ScreenWakeService();
   ~ScreenWakeService() override;
 

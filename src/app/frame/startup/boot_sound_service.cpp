@@ -16,8 +16,6 @@ namespace {
 
 QCoro::Task<void> sleepOnLoop(std::chrono::milliseconds ms) { co_await QCoro::sleepFor(ms); }
 
-BootSoundService* g_instance = nullptr;
-
 // Named, not a brace list inside the coroutines (GCC 12 keeps those badly across a suspension).
 constexpr std::array<BootSoundService::Sound, 3> kSounds = {BootSoundService::Sound::whoosh,
                                                             BootSoundService::Sound::ambience,
@@ -67,28 +65,22 @@ BootSoundService::BootSoundService(Environment environment)
   if (!m_environment.wait) m_environment.wait = sleepOnLoop;
 }
 
-BootSoundService& BootSoundService::instance() {
-  if (!g_instance) g_instance = new BootSoundService(Environment{});
-  return *g_instance;
-}
-
-void BootSoundService::useSoundCores() {
-  instance().m_environment.makePlayer = [](Sound) {
+BootSoundService::Environment BootSoundService::soundCores() {
+  Environment environment;
+  environment.makePlayer = [](Sound) -> std::unique_ptr<BootSoundPlayer> {
     return std::make_unique<MpvBootSoundPlayer>(playback::mpvOptionOverrides());
   };
+  return environment;
 }
 
-void BootSoundService::shutDown() {
-  if (!g_instance) return;
+BootSoundService::~BootSoundService() {
   // Fades end at once from here on; the released cores fail their waiting calls, whose callers
   // resume through calls queued on the application object. Only those run here: the event loop
-  // has ended, and other queued work (deferred deletes) is not ours to run.
-  g_instance->m_environment.wait = [](std::chrono::milliseconds) -> QCoro::Task<void> {
-    co_return;
-  };
-  g_instance->m_environment.makePlayer = {};
-  for (auto& slot : g_instance->m_players) slot.reset();
-  for (int round = 0; round < 50 && g_instance->busy(); ++round) support::Wakeup::deliverQueued(1);
+  // may have ended, and other queued work (deferred deletes) is not ours to run.
+  m_environment.wait = [](std::chrono::milliseconds) -> QCoro::Task<void> { co_return; };
+  m_environment.makePlayer = {};
+  for (auto& slot : m_players) slot.reset();
+  for (int round = 0; round < 50 && busy(); ++round) support::Wakeup::deliverQueued(1);
 }
 
 double BootSoundService::ambienceLevel(double progress) {

@@ -35,14 +35,15 @@ class BootSoundService {
     std::function<QCoro::Task<void>(std::chrono::milliseconds)> wait;
   };
 
+  // Players on audio-only libmpv cores: the running program's.
+  static Environment soundCores();
+
   explicit BootSoundService(Environment environment);
-  // The process-wide one: silent until the program gives it its sound cores.
-  static BootSoundService& instance();
-  // The process-wide one plays on audio-only libmpv cores from now on.
-  static void useSoundCores();
-  // After the event loop's end: releases the process-wide one's cores and lets the calls that
-  // waited on them end.
-  static void shutDown();
+  // Releases the cores and lets the calls that waited on them end (the program's ends with its
+  // container, after the event loop).
+  ~BootSoundService();
+  BootSoundService(const BootSoundService&) = delete;
+  BootSoundService& operator=(const BootSoundService&) = delete;
 
   // clamp(0.18 p + 0.58 + b, 0.5, 0.88), b = (p - 0.85) / 4 above 0.85.
   static double ambienceLevel(double progress);

@@ -3,14 +3,14 @@
 #include <exception>
 #include <utility>
 
-#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent>
 
+#include "support/coro/off_loop.h"
 #include "support/http/http_body_stream.h"
 
 namespace tarvio::panel {
@@ -33,11 +33,6 @@ bool startsWithGzipMagic(const QByteArray& bytes) {
   return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
          static_cast<unsigned char>(bytes[1]) == 0x8B;
 }
-
-struct ParseOutcome {
-  std::shared_ptr<const XmltvListings> listings;
-  std::exception_ptr error;
-};
 
 }  // namespace
 
@@ -146,19 +141,16 @@ QCoro::Task<XmltvService::Listings> XmltvService::parseOffLoop(Parse parse,
                                                                std::uint64_t generation) {
   const Generation current = m_generation;
   // Worker thread: reads only what the closure owns and the atomic generation.
-  auto work = [parse = std::move(parse), current, generation]() -> ParseOutcome {
-    try {
-      const auto cancelled = [&] { return current->load() != generation; };
-      return {std::make_shared<const XmltvListings>(parse(cancelled)), nullptr};
-    } catch (...) {
-      return {nullptr, std::current_exception()};
-    }
+  auto work = [parse = std::move(parse), current, generation]() -> Listings {
+    const auto cancelled = [&] { return current->load() != generation; };
+    return std::make_shared<const XmltvListings>(parse(cancelled));
   };
-  QFuture<ParseOutcome> future = QtConcurrent::run(std::move(work));
-  const ParseOutcome outcome = co_await future;
+  const QFuture<support::OffLoopOutcome<Listings>> future = support::startOffLoop(std::move(work));
+  const support::OffLoopOutcome<Listings> outcome = co_await future;
+  // A newer load wins over whatever this one gave, its failure included.
   if (current->load() != generation) throw superseded();
   if (outcome.error) std::rethrow_exception(outcome.error);
-  co_return outcome.listings;
+  co_return Listings(*outcome.value);
 }
 
 XmltvListings XmltvService::parseBytes(std::string_view bytes, XmltvLimits limits,
