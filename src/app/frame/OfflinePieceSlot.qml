@@ -18,8 +18,10 @@ Loader {
     }
     // Made once it is active, with the services it then has (they may come after the slot).
     property bool completed: false
+    property bool requested: false
     function load() {
-        if (!completed || !active || source.toString().length > 0) return
+        if (!completed || !active || requested) return
+        requested = true
         setSource("qrc:/Tarvio/Offline/" + piece + ".qml",
                   Object.assign({ services: slot.services }, slot.properties))
     }
