@@ -134,6 +134,11 @@ int main(int argc, char** argv) {
   int liveChanges = 0;
   auto counting = c.listen(offline::offlineDownloadLiveProgressProvider,
                            [&](const auto&, const auto&) { ++liveChanges; });
+  // Each rise of the tick reads the list, the statistics, the index and the settings again.
+  int ticks = 0;
+  auto ticking =
+      c.listen(offline::offlineDownloadsTickProvider, [&](const auto&, const auto&) { ++ticks; });
+  const int writesBefore = service->counters().progressWrites;
   const auto downloading = record(window, *clock, 180000, [&] { return !service->isWorking(); });
   const double seconds = bench::msSince(started) / 1000.0;
   const auto job =
@@ -146,11 +151,14 @@ int main(int argc, char** argv) {
   }
   std::printf(" download %.1f s (%.0f MB/s), %d live progress changes\n", seconds,
               static_cast<double>(size) / 1048576.0 / seconds, liveChanges);
+  std::printf(" %d progress writes, %d change ticks (each reads the tables again)\n",
+              service->counters().progressWrites - writesBefore, ticks);
   bench::print("idle page", bench::figuresOf(idle));
   bench::print("page while downloading", bench::figuresOf(downloading));
   const double p95 = bench::figuresOf(downloading).p95;
   std::printf(" p95 while downloading %.2f ms (target <= %.1f ms): %s\n", p95,
               bench::kFrameBudgetMs, p95 <= bench::kFrameBudgetMs ? "ok" : "MISSED");
   counting.close();
+  ticking.close();
   return 0;
 }

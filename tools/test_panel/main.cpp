@@ -1,6 +1,7 @@
 // test_panel_server: runs the loopback test panel until interrupted, for trials by hand.
 // Usage: test_panel_server [--sports] [--answers DIR | --operator DIR] [--media DIR]
-//          [--channels N] [--movies N] [--series N] [--port P] [USER PASS]...
+//          [--channels N] [--movies N] [--series N] [--port P] [--vod-pace BYTES_PER_S]
+//          [USER PASS]...
 // (default account: demo / demo)
 // The panel's guide lies around the wall clock, its lists name pictures it serves, and its
 // stream addresses play: the media server runs beside it (its media made in DIR with --media,
@@ -115,6 +116,7 @@ struct ServerArgs {
   std::string mediaDir;
   std::optional<int> channels, movies, series;
   int port = 0;
+  int vodPace = 0;  // the movie and episode files' bytes per second; 0: unpaced
   std::vector<std::pair<std::string, std::string>> accounts;
 };
 
@@ -135,7 +137,7 @@ std::optional<ServerArgs> parseArgs(int argc, char** argv) {
     const std::string_view arg = argv[i];
     const bool valued = arg == "--answers" || arg == "--operator" || arg == "--media" ||
                         arg == "--channels" || arg == "--movies" || arg == "--series" ||
-                        arg == "--port";
+                        arg == "--port" || arg == "--vod-pace";
     if (arg == "--sports") {
       args.sports = true;
       continue;
@@ -165,6 +167,7 @@ std::optional<ServerArgs> parseArgs(int argc, char** argv) {
       if (arg == "--movies") args.movies = n;
       if (arg == "--series") args.series = n;
       if (arg == "--port") args.port = *n;
+      if (arg == "--vod-pace") args.vodPace = *n;
     }
   }
   if (rest.size() % 2 != 0) {
@@ -194,7 +197,7 @@ int main(int argc, char** argv) {
   if (!args) {
     std::fprintf(stderr,
                  "usage: test_panel_server [--sports] [--answers DIR | --operator DIR] "
-                 "[--media DIR] [--channels N] [--movies N] [--series N] [--port P] "
+                 "[--media DIR] [--channels N] [--movies N] [--series N] [--port P] [--vod-pace B] "
                  "[USER PASS]...\n");
     return 2;
   }
@@ -274,6 +277,11 @@ int main(int argc, char** argv) {
     return it != numbers->end() ? it->second : static_cast<int>(id % 1'000'000);
   };
   mediaServer = std::make_unique<tarvio::test_panel::MediaServer>(*media, mediaOptions);
+  if (args->vodPace > 0) {
+    tarvio::test_panel::VodRouteOptions vodOptions;
+    vodOptions.bytesPerSecond = args->vodPace;
+    mediaServer->setVodRoutes(vodOptions);
+  }
   panel.setStreamServer(mediaServer->url(""));
   std::printf("%s\n", mediaServer->url("").c_str());
   std::printf("xmltv %s/xmltv.php\n", panel.baseUrl().c_str());

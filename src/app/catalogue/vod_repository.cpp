@@ -225,7 +225,22 @@ QCoro::Task<bool> VodRepository::isAdultMovieForHome(std::int64_t streamId) {
 }
 
 QCoro::Task<std::vector<VodStream>> VodRepository::getFavoriteMovies() {
-  return m_lists.favorites();
+  auto favorites = co_await m_lists.favorites();
+  // The favourites table keeps no container: a movie the cache holds takes its own from there,
+  // so it plays from its own address.
+  std::vector<std::int64_t> ids;
+  ids.reserve(favorites.size());
+  for (const auto& movie : favorites) ids.push_back(movie.streamId);
+  auto cached = co_await m_lists.cachedByIds(std::move(ids));
+  std::unordered_map<std::int64_t, std::string> containers;
+  for (auto& movie : cached) {
+    containers.emplace(movie.streamId, std::move(movie.containerExtension));
+  }
+  for (auto& movie : favorites) {
+    const auto hit = containers.find(movie.streamId);
+    if (hit != containers.end() && !hit->second.empty()) movie.containerExtension = hit->second;
+  }
+  co_return favorites;
 }
 
 QCoro::Task<void> VodRepository::toggleFavorite(VodStream movie) {

@@ -112,6 +112,8 @@ Column {
             anchors.fill: parent
             title: record ? record.name : ""
             poster: record ? record.image : ""
+            services: sections.services
+            itemId: record ? record.itemId : 0
         }
     }
     Component {
@@ -122,6 +124,9 @@ Column {
             poster: record ? record.image : ""
             // An episode in progress: how far it got.
             progress: record ? record.progress : 0
+            services: sections.services
+            itemId: record ? record.itemId : 0
+            continueWatching: record ? record.continueWatching : false
         }
     }
 

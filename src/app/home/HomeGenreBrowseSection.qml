@@ -128,6 +128,8 @@ Column {
         MovieGridTile {
             title: entry ? entry.name : ""
             poster: entry ? entry.poster : ""
+            services: genre.services
+            itemId: entry ? entry.itemId : 0
         }
     }
     Component {
@@ -135,6 +137,8 @@ Column {
         SeriesGridTile {
             title: entry ? entry.name : ""
             poster: entry ? entry.poster : ""
+            services: genre.services
+            itemId: entry ? entry.itemId : 0
         }
     }
 }

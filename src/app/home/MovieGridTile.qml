@@ -1,10 +1,12 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Home
 
 // A movie's poster tile: the poster, decoded at the screen's poster width, on a rounded card
 // with the title under it; in the TV browse style the whole poster with a caption band (the
-// title and the year and rating line) over its bottom.
+// title and the year and rating line) over its bottom. Over the poster the saved-offline badge
+// and the favourite star.
 Item {
     id: tile
     property string title
@@ -13,6 +15,10 @@ Item {
     property string rating
     property bool focused: false
     property bool tvBrowseStyle: false
+    // The star's and the offline badge's: the program's services and the movie's stream id;
+    // without both, neither.
+    property ServiceScope services: null
+    property double itemId: 0
     implicitWidth: 110
     implicitHeight: 180
 
@@ -47,6 +53,27 @@ Item {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             title: tile.title
             line: PosterTiles.captionLine(tile.year, tile.rating)
+        }
+    }
+    // The saved-offline badge, 4 from the poster's top left corner, where the downloads
+    // module is in the program.
+    OfflinePieceSlot {
+        objectName: "posterOfflineBadge"
+        anchors { top: card.top; left: card.left; topMargin: 4; leftMargin: 4 }
+        services: tile.itemId > 0 ? tile.services : null
+        piece: "OfflineVodSavedBadge"
+        properties: ({ contentId: tile.itemId })
+    }
+    // Above the owner's own press area, 4 from the poster's top right corner.
+    Loader {
+        objectName: "posterStarSlot"
+        z: 10
+        anchors { top: card.top; right: card.right; topMargin: 4; rightMargin: 4 }
+        active: tile.services !== null && tile.itemId > 0
+        sourceComponent: PosterFavoriteStar {
+            services: tile.services
+            itemId: tile.itemId
+            series: false
         }
     }
     Text {

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Frame
 import Tarvio.Ui
 import Tarvio.Home
 
@@ -15,6 +16,11 @@ Item {
     property real progress: 0
     property bool focused: false
     property bool tvBrowseStyle: false
+    // The star's: the program's services and the series id; without both, and on a continue
+    // row (an episode under way), no star.
+    property ServiceScope services: null
+    property double itemId: 0
+    property bool continueWatching: false
     readonly property real bar: PosterTiles.progressBar(progress)
     implicitWidth: 110
     implicitHeight: 180
@@ -60,6 +66,18 @@ Item {
             height: 3
             width: parent.width * tile.bar
             color: AppTheme.palette.accentGold
+        }
+    }
+    // Above the owner's own press area, 4 from the poster's top right corner.
+    Loader {
+        objectName: "posterStarSlot"
+        z: 10
+        anchors { top: card.top; right: card.right; topMargin: 4; rightMargin: 4 }
+        active: tile.services !== null && tile.itemId > 0 && !tile.continueWatching
+        sourceComponent: PosterFavoriteStar {
+            services: tile.services
+            itemId: tile.itemId
+            series: true
         }
     }
     Column {

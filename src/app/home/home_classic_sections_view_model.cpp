@@ -65,7 +65,7 @@ Model::Item seriesItem(const data::SeriesListItem& s) {
   return {s.seriesId, fromStd(s.name), fromStd(s.cover)};
 }
 Model::Item episodeItem(const data::EpisodeContinueEntry& e) {
-  return {e.seriesId, fromStd(e.seriesDisplayName()), fromStd(e.posterUrl), e.progressPct};
+  return {e.seriesId, fromStd(e.seriesDisplayName()), fromStd(e.posterUrl), e.progressPct, true};
 }
 Model::Item channelItem(const data::LiveStream& c) {
   return {c.streamId, fromStd(c.name), fromStd(c.streamIcon)};

@@ -25,7 +25,31 @@ Column {
   spacing: 0
   Component.onDestruction: model.close()
 
+  // Focuses the first control the current mode shows.
+  function focusFirst() {
+    if (save.visible) save.forceActiveFocus()
+    else if (progressControls.visible && progressControls.focusFirst()) return
+    else if (savedRow.visible) playOffline.forceActiveFocus()
+    else myDownloads.forceActiveFocus()
+  }
+  // A remote's focus on a control the new mode hides (the save button once the download
+  // starts) goes to the new mode's first control, a turn later when the controls have shown.
+  readonly property int shownMode: model.mode
+  onShownModeChanged: refocus.restart()
+  Timer {
+    id: refocus
+    interval: 0
+    onTriggered: {
+      const focused = action.Window.activeFocusItem
+      if (focused === null) return
+      let inside = focused === action.parent
+      for (let at = focused; at !== null && !inside; at = at.parent) inside = at === action
+      if (inside && (!focused.visible || focused === action.parent)) action.focusFirst()
+    }
+  }
+
   TvPrimaryButton {
+    id: save
     objectName: "offlineSave"
     visible: action.model.mode === OfflineTitleDownloadViewModel.Start
     label: "Salvează offline"
@@ -33,6 +57,7 @@ Column {
     action: () => action.model.start()
   }
   OfflineDownloadProgressControls {
+    id: progressControls
     visible: action.model.mode === OfflineTitleDownloadViewModel.Progress
     width: action.width
     model: action.model
@@ -47,6 +72,7 @@ Column {
     font.pixelSize: 12
   }
   Row {
+    id: savedRow
     visible: action.model.mode === OfflineTitleDownloadViewModel.Saved
     spacing: 8
     TvPrimaryButton {
@@ -54,6 +80,7 @@ Column {
       label: "Salvat offline"
     }
     TvPrimaryButton {
+      id: playOffline
       objectName: "offlinePlay"
       label: "Redă offline"
       action: () => { if (typeof action.playOfflineCallback === "function") action.playOfflineCallback.call(null) }
@@ -61,6 +88,7 @@ Column {
   }
   Item { width: 1; height: 8 }
   TvPrimaryButton {
+    id: myDownloads
     objectName: "offlineMyDownloads"
     label: "Descărcările mele"
     action: () => action.model.openDownloads()

@@ -58,9 +58,9 @@ Column {
   Item { width: 1; height: 6 }
   Row {
     spacing: 4
-    IconButton { name: "pause"; icon: "pause"; tip: "Pauză"; shown: controls.model !== null && controls.model.canPause }
-    IconButton { name: "resume"; icon: "play"; tip: "Reia"; shown: controls.model !== null && controls.model.canResume }
-    IconButton { name: "cancel"; icon: "close"; tip: "Renunță"; shown: controls.model !== null }
+    IconButton { id: pauseButton; name: "pause"; icon: "pause"; tip: "Pauză"; shown: controls.model !== null && controls.model.canPause }
+    IconButton { id: resumeButton; name: "resume"; icon: "play"; tip: "Reia"; shown: controls.model !== null && controls.model.canResume }
+    IconButton { id: cancelButton; name: "cancel"; icon: "close"; tip: "Renunță"; shown: controls.model !== null }
     Item { visible: controls.compact; width: 8; height: 1 }
     Text {
       visible: controls.compact && text.length > 0
@@ -73,6 +73,14 @@ Column {
       color: TvTheme.palette.textSecondary
       font.pixelSize: 11
     }
+  }
+
+  // Focuses the first button shown; false when none is.
+  function focusFirst() {
+    for (const button of [pauseButton, resumeButton, cancelButton]) {
+      if (button.visible) { button.forceActiveFocus(); return true }
+    }
+    return false
   }
 
   component IconButton: TvFocusable {

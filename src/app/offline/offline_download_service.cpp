@@ -52,6 +52,13 @@ void OfflineDownloadService::notifyChanged() {
   if (onChanged) onChanged();
 }
 
+void OfflineDownloadService::notifyProgressWritten() {
+  const std::int64_t now = m_runtime.clock->nowMs();
+  if (m_progressChangeAtMs && now - *m_progressChangeAtMs < kProgressChangeMs) return;
+  m_progressChangeAtMs = now;
+  notifyChanged();
+}
+
 void OfflineDownloadService::liveProgress(std::int64_t itemId,
                                           OfflineDownloadLiveProgress progress) {
   if (onLiveProgress) onLiveProgress(itemId, progress);
@@ -191,6 +198,7 @@ QCoro::Task<void> OfflineDownloadService::downloadItem(OfflineDownloadItem job,
           .client = downloadClient(),
           .runtime = m_runtime,
           .notifyChanged = [this] { notifyChanged(); },
+          .notifyProgressWritten = [this] { notifyProgressWritten(); },
           .liveProgress = [this](std::int64_t id,
                                  OfflineDownloadLiveProgress p) { liveProgress(id, p); },
           .counters = &m_counters},

@@ -26,8 +26,11 @@ namespace tarvio::offline {
 // The download queue of the signed-in account: admits movies and episodes under the user's
 // limits, runs one worker per service that takes the oldest queued job and transfers it, applies
 // Wi-Fi only and the storage cap before every transfer, and pauses, resumes and cancels jobs.
-// Every change of the offline tables is followed by onChanged. The queue state lives in the
-// tables only. UI thread only; the service must outlive its worker (await idle() first).
+// Every change of the offline tables is followed by onChanged, but for a running transfer's
+// progress writes: those call it at most once per kProgressChangeMs, since the views show a
+// running job's bytes from the live progress and would read the tables again for nothing (the
+// transfer's end, or any other change, calls it at once). The queue state lives in the tables
+// only. UI thread only; the service must outlive its worker (await idle() first).
 class OfflineDownloadService {
  public:
   using PlaybackUrlsForAccount = std::function<std::optional<data::PlaybackUrls>(std::int64_t)>;
@@ -66,6 +69,7 @@ class OfflineDownloadService {
   const OfflineTransferCounters& counters() const { return m_counters; }
   OfflineDownloadDao& dao() { return m_dao; }
 
+  static constexpr std::int64_t kProgressChangeMs = 1000;
   // "Descărcarea necesită conexiune Wi‑Fi." is what a job waits with when Wi-Fi only keeps it.
   static const char* const kWifiRequiredText;
 
@@ -81,6 +85,7 @@ class OfflineDownloadService {
   QCoro::Task<void> downloadItem(OfflineDownloadItem job, OfflineDownloadSettings settings);
   support::http::HttpClient& downloadClient();
   void notifyChanged();
+  void notifyProgressWritten();
   void liveProgress(std::int64_t itemId, OfflineDownloadLiveProgress progress);
 
   OfflineDownloadDao& m_dao;
@@ -94,6 +99,7 @@ class OfflineDownloadService {
   std::shared_ptr<support::http::CancelToken> m_token;
   support::Wakeup m_idle;
   OfflineTransferCounters m_counters;
+  std::optional<std::int64_t> m_progressChangeAtMs;
 };
 
 }  // namespace tarvio::offline

@@ -474,7 +474,11 @@ QCoro::Task<void> OfflineDownloadTransfer::reportProgress(std::int64_t received,
     co_await m_context.dao.updateProgress(m_job.id, received,
                                           shown >= 1 ? shown : m_total.value_or(0), percent);
     if (m_context.counters) ++m_context.counters->progressWrites;
-    m_context.notifyChanged();
+    if (m_context.notifyProgressWritten) {
+      m_context.notifyProgressWritten();
+    } else {
+      m_context.notifyChanged();
+    }
   } catch (const std::exception& e) {
     qCWarning(lcOfflineDownload).noquote()
         << "Offline progress update failed:" << QString::fromStdString(redacted(e.what()));

@@ -51,6 +51,8 @@ class OfflineDownloadTransfer {
     support::http::HttpClient& client;
     OfflineDownloadRuntime runtime;
     std::function<void()> notifyChanged;
+    // After a progress write (unset: notifyChanged).
+    std::function<void()> notifyProgressWritten;
     std::function<void(std::int64_t, OfflineDownloadLiveProgress)> liveProgress;
     OfflineTransferCounters* counters = nullptr;
   };

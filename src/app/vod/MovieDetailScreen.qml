@@ -73,6 +73,10 @@ FocusScope {
         id: narrowPage
         VodDetailPrefetchScope {
             id: narrow
+            // Down past "Redă" and the save-offline control: the trailer, the resume, the strip.
+            function belowOffline() {
+                (trailerButton.visible ? trailerButton : resumeButton.visible ? resumeButton : similarStrip).forceActiveFocus()
+            }
             Item {
                 id: bar
                 objectName: "movieTitleBar"
@@ -214,20 +218,35 @@ FocusScope {
                         action: function() { vm.play() }
                         onArrowed: (down) => {
                             if (down) {
-                                (trailerButton.visible ? trailerButton : resumeButton.visible ? resumeButton : similarStrip).forceActiveFocus()
+                                if (!offlineStop.enter()) narrow.belowOffline()
                             } else if (star.visible) {
                                 star.forceActiveFocus()
                             }
                         }
                     }
                     Item { width: 1; height: 12; visible: offlineAction.present }
-                    EpisodeOfflineSlot {
-                        id: offlineAction
-                        objectName: "movieOfflineAction"
+                    // The save-offline control's own arrows move between its buttons; those
+                    // that leave its top or bottom go on to "Redă" or the buttons below.
+                    TvTraversalRoot {
+                        id: offlineStop
                         width: parent.width
-                        services: root.services
-                        piece: "OfflineDownloadAction"
-                        properties: ({ stream: vm.offlineTitle, playOfflineCallback: () => vm.play() })
+                        height: offlineAction.height
+                        Keys.priority: Keys.AfterItem
+                        Keys.onPressed: (event) => {
+                            if (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down) return
+                            event.accepted = true
+                            if (event.isAutoRepeat) return
+                            if (event.key === Qt.Key_Down) narrow.belowOffline()
+                            else playButton.forceActiveFocus()
+                        }
+                        OfflinePieceSlot {
+                            id: offlineAction
+                            objectName: "movieOfflineAction"
+                            width: parent.width
+                            services: root.services
+                            piece: "OfflineDownloadAction"
+                            properties: ({ stream: vm.offlineTitle, playOfflineCallback: () => vm.play() })
+                        }
                     }
                     Item { width: 1; height: 12; visible: trailerButton.visible }
                     TvVodDetailButton {
@@ -237,7 +256,10 @@ FocusScope {
                         width: playButton.width
                         label: "▶ " + AppStrings.seriesTrailer
                         action: function() { vm.openTrailer(false, trailerButton) }
-                        onArrowed: (down) => (down ? (resumeButton.visible ? resumeButton : similarStrip) : playButton).forceActiveFocus()
+                        onArrowed: (down) => {
+                            if (down) (resumeButton.visible ? resumeButton : similarStrip).forceActiveFocus()
+                            else if (!offlineStop.enter()) playButton.forceActiveFocus()
+                        }
                     }
                     Item { width: 1; height: 12; visible: resumeButton.visible }
                     TvVodDetailButton {
@@ -248,7 +270,11 @@ FocusScope {
                         label: vm.resumeLabel
                         icon: "↻"
                         action: function() { vm.resume() }
-                        onArrowed: (down) => (down ? similarStrip : trailerButton.visible ? trailerButton : playButton).forceActiveFocus()
+                        onArrowed: (down) => {
+                            if (down) similarStrip.forceActiveFocus()
+                            else if (trailerButton.visible) trailerButton.forceActiveFocus()
+                            else if (!offlineStop.enter()) playButton.forceActiveFocus()
+                        }
                     }
                     Column {
                         visible: vm.hasSimilar
@@ -266,7 +292,11 @@ FocusScope {
                             clip: true
                             model: vm.similar
                             keyNavigationEnabled: true
-                            Keys.onUpPressed: (resumeButton.visible ? resumeButton : trailerButton.visible ? trailerButton : playButton).forceActiveFocus()
+                            Keys.onUpPressed: {
+                                if (resumeButton.visible) resumeButton.forceActiveFocus()
+                                else if (trailerButton.visible) trailerButton.forceActiveFocus()
+                                else if (!offlineStop.enter()) playButton.forceActiveFocus()
+                            }
                             onActiveFocusChanged: if (activeFocus) {
                                 const y = mapToItem(body, 0, 0).y
                                 if (y + height > list.contentY + list.height) list.contentY = Math.min(y + height - list.height + 16, Math.max(0, list.contentHeight - list.height))
@@ -276,6 +306,7 @@ FocusScope {
                                 required property int index
                                 required property string title
                                 required property string poster
+                                required property double movieId
                                 objectName: "similar_" + index
                                 width: 130
                                 height: 220
@@ -287,6 +318,8 @@ FocusScope {
                                     title: similarTile.title
                                     poster: similarTile.poster
                                     focused: similarTile.activeFocus
+                                    services: root.services
+                                    itemId: similarTile.movieId
                                 }
                             }
                         }

@@ -11,12 +11,13 @@ VodCataloguePanel {
     posterDelegate: Component {
         MovieGridTile {
             required property int index
-            required property double itemId
+            required itemId
             required title
             required poster
             required year
             required rating
             objectName: "movie_" + itemId
+            services: root.screen ? root.screen.services : null
             tvBrowseStyle: true
             width: root.cellWidth
             height: root.cellHeight

@@ -5,7 +5,8 @@ import Tarvio.Vod
 
 // The wide movie page for a remote: the poster and the button stack ("Redă", "Trailer", the
 // resume) on the left, the title, details and texts on the right. Up and Down move through the
-// stack as the page's view model says; at its ends they scroll the page.
+// stack and on to the save-offline control under it as the page's view model says; at their
+// ends they scroll the page.
 Flickable {
     id: sketch
     objectName: "movieDetailSketch"
@@ -26,8 +27,9 @@ Flickable {
              : which === MovieDetailScreenViewModel.Trailer ? trailerButton : resumeButton
     }
     function arrow(which, down) {
-        const move = sketch.vm.buttonArrow(which, down)
+        const move = sketch.vm.buttonArrow(which, down, offlineStop.canEnter())
         if (move === MovieDetailScreenViewModel.FocusPlay) playButton.forceActiveFocus()
+        else if (move === MovieDetailScreenViewModel.FocusOffline) offlineStop.enter()
         else if (move === MovieDetailScreenViewModel.FocusTrailer) trailerButton.forceActiveFocus()
         else if (move === MovieDetailScreenViewModel.FocusResume) resumeButton.forceActiveFocus()
         else if (move === MovieDetailScreenViewModel.ScrollDown)
@@ -132,13 +134,27 @@ Flickable {
                         onActiveFocusChanged: if (activeFocus) sketch.reveal(resumeButton)
                     }
                     Item { width: 1; height: 7.68; visible: offlineAction.present }
-                    EpisodeOfflineSlot {
-                        id: offlineAction
-                        objectName: "movieOfflineAction"
+                    // The save-offline control's own arrows move between its buttons; those
+                    // that leave its top or bottom come back to the stack's table.
+                    TvTraversalRoot {
+                        id: offlineStop
                         width: left.width
-                        services: sketch.vm.services
-                        piece: "OfflineDownloadAction"
-                        properties: ({ stream: sketch.vm.offlineTitle, playOfflineCallback: () => sketch.vm.play() })
+                        height: offlineAction.height
+                        Keys.priority: Keys.AfterItem
+                        Keys.onPressed: (event) => {
+                            if (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down) return
+                            event.accepted = true
+                            if (!event.isAutoRepeat) sketch.arrow(MovieDetailScreenViewModel.Offline, event.key === Qt.Key_Down)
+                        }
+                        OfflinePieceSlot {
+                            id: offlineAction
+                            objectName: "movieOfflineAction"
+                            width: left.width
+                            services: sketch.vm.services
+                            piece: "OfflineDownloadAction"
+                            properties: ({ stream: sketch.vm.offlineTitle, playOfflineCallback: () => sketch.vm.play() })
+                            onActiveFocusChanged: if (activeFocus) sketch.reveal(offlineAction)
+                        }
                     }
                 }
                 Column {

@@ -371,22 +371,27 @@ void MovieDetailScreenViewModel::openSimilar(int index) {
   }
 }
 
-int MovieDetailScreenViewModel::buttonArrow(int button, bool down) const {
-  return static_cast<int>(buttonMove(static_cast<DetailButton>(button), down));
+int MovieDetailScreenViewModel::buttonArrow(int button, bool down, bool offlineShown) const {
+  return static_cast<int>(buttonMove(static_cast<DetailButton>(button), down, offlineShown));
 }
 
-MovieDetailScreenViewModel::ButtonMove MovieDetailScreenViewModel::buttonMove(DetailButton button,
-                                                                              bool down) const {
+MovieDetailScreenViewModel::ButtonMove MovieDetailScreenViewModel::buttonMove(
+    DetailButton button, bool down, bool offlineShown) const {
   const auto from = button == DetailButton::Play      ? TvMovieDetailKeys::Button::play
                     : button == DetailButton::Trailer ? TvMovieDetailKeys::Button::trailer
-                                                      : TvMovieDetailKeys::Button::resume;
-  switch (TvMovieDetailKeys::arrow(from, down, stack())) {
+                    : button == DetailButton::Resume  ? TvMovieDetailKeys::Button::resume
+                                                      : TvMovieDetailKeys::Button::offline;
+  auto keys = stack();
+  keys.offline = offlineShown;
+  switch (TvMovieDetailKeys::arrow(from, down, keys)) {
     case TvMovieDetailKeys::Move::focusPlay:
       return ButtonMove::FocusPlay;
     case TvMovieDetailKeys::Move::focusTrailer:
       return ButtonMove::FocusTrailer;
     case TvMovieDetailKeys::Move::focusResume:
       return ButtonMove::FocusResume;
+    case TvMovieDetailKeys::Move::focusOffline:
+      return ButtonMove::FocusOffline;
     case TvMovieDetailKeys::Move::scrollDown:
       return ButtonMove::ScrollDown;
     case TvMovieDetailKeys::Move::scrollToTop:

@@ -65,9 +65,17 @@ class MovieDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(tarvio::vod::MovieOfflineTitle offlineTitle READ offlineTitle NOTIFY loadedChanged)
 
  public:
-  enum class DetailButton { Play, Trailer, Resume };
+  enum class DetailButton { Play, Trailer, Resume, Offline };
   Q_ENUM(DetailButton)
-  enum class ButtonMove { Ignored, FocusPlay, FocusTrailer, FocusResume, ScrollDown, ScrollToTop };
+  enum class ButtonMove {
+    Ignored,
+    FocusPlay,
+    FocusTrailer,
+    FocusResume,
+    ScrollDown,
+    ScrollToTop,
+    FocusOffline
+  };
   Q_ENUM(ButtonMove)
 
   static constexpr double kWideMinWidth = 720;
@@ -127,10 +135,11 @@ class MovieDetailScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_INVOKABLE void openTrailer(bool directLaunch, QQuickItem* from);
   Q_INVOKABLE void toggleFavorite();
   Q_INVOKABLE void openSimilar(int index);
-  // Up or Down on a button of the stack (a DetailButton): the ButtonMove to make, as a number
-  // QML compares with the enum's members.
-  Q_INVOKABLE int buttonArrow(int button, bool down) const;
-  ButtonMove buttonMove(DetailButton button, bool down) const;
+  // Up or Down on a button of the stack (a DetailButton; Offline: what left the save-offline
+  // control): the ButtonMove to make, as a number QML compares with the enum's members.
+  // `offlineShown`: the save-offline control shows a control to stop at.
+  Q_INVOKABLE int buttonArrow(int button, bool down, bool offlineShown) const;
+  ButtonMove buttonMove(DetailButton button, bool down, bool offlineShown = false) const;
   Q_INVOKABLE double scrollDownTarget(double offset, double screenHeight, double maxExtent) const;
   Q_INVOKABLE double scrollIntoViewTarget(double itemY, double viewportHeight,
                                           double maxExtent) const;

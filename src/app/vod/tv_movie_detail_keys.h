@@ -6,14 +6,25 @@ namespace tarvio::vod {
 
 // The wide movie page's button stack on a remote: where Up and Down go from each button, the
 // page scrolls at the stack's ends, and the right column's least height for the buttons shown.
+// The save-offline control under the stack is its last stop while it shows a control (its own
+// arrows move inside it; what leaves its top or bottom arrives here as from `offline`).
 class TvMovieDetailKeys {
  public:
-  enum class Button { play, trailer, resume };
-  enum class Move { ignored, focusPlay, focusTrailer, focusResume, scrollDown, scrollToTop };
+  enum class Button { play, trailer, resume, offline };
+  enum class Move {
+    ignored,
+    focusPlay,
+    focusTrailer,
+    focusResume,
+    focusOffline,
+    scrollDown,
+    scrollToTop
+  };
 
   struct Stack {
     bool trailer = false;
     bool resume = false;
+    bool offline = false;
   };
 
   static constexpr int kScrollDownMs = 280;

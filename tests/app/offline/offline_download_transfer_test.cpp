@@ -386,3 +386,47 @@ TEST_F(OfflineTransfer, ASlowServerThrottlesWritesAndPausesAtOnce) {
   EXPECT_GE(writes, 2);
   EXPECT_GT(liveReports, 4 * writes);
 }
+
+// The rows change every 2 points, the views hear of a running transfer's writes at most once a
+// second (its bytes show through the live progress meanwhile) and of its end at once.
+TEST_F(OfflineTransfer, ProgressWritesReachTheViewsAtMostOnceASecond) {
+  // Large enough for several writes whatever size the chunks come in under load.
+  server->downloadBodies().set(92, DownloadBody{.size = 16 * kMiB});
+  server->downloadBodies().set(93, DownloadBody{.size = 16 * kMiB});
+  struct Case {
+    std::int64_t contentId;
+    std::int64_t msPerChunk;  // the pinned clock's step on every chunk
+  };
+  for (const Case c : {Case{92, 0}, Case{93, 40}}) {
+    SCOPED_TRACE(c.msPerChunk);
+    const auto item = job(c.contentId);
+    const auto live0 = live.size();
+    const std::int64_t start = clock.nowMs();
+    const int writes0 = service->counters().progressWrites;
+    auto report = service->onLiveProgress;
+    service->onLiveProgress = [&, report](std::int64_t id, OfflineDownloadLiveProgress p) {
+      clock.advance(c.msPerChunk);
+      report(id, p);
+    };
+    // How many chunks had come at each change: those with chunks before and after it are the
+    // running transfer's (the start comes before the first, the end after the last but the
+    // closing report, which one more allows).
+    std::vector<std::size_t> chunksAtChange;
+    service->onChanged = [&] {
+      ++changes;
+      chunksAtChange.push_back(live.size());
+    };
+    EXPECT_EQ(runToEnd(item.id).status, OfflineDownloadStatus::completed);
+    const std::size_t chunks = live.size();
+    int progressChanges = 0;
+    for (const auto at : chunksAtChange) progressChanges += at > live0 && at < chunks ? 1 : 0;
+    const int writes = service->counters().progressWrites - writes0;
+    const std::int64_t elapsed = clock.nowMs() - start;
+    EXPECT_GE(writes, 5) << "every 2 points";
+    EXPECT_GE(chunks - live0, static_cast<std::size_t>(writes));
+    EXPECT_LE(progressChanges, elapsed / 1000 + 2) << writes << " writes in " << elapsed << " ms";
+    if (elapsed >= 3000) {
+      EXPECT_GE(progressChanges, 2);
+    }
+  }
+}

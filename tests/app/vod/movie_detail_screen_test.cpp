@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtTest/QTest>
 
 #include "app/frame/frame_test_fixture.h"
 #include "data/records/vod_detail_info.h"
@@ -86,6 +88,14 @@ TEST(MovieDetailKeys, TheStackMovesAndScrollsAtItsEnds) {
       {B::resume, true, {true, true}, M::scrollDown},
       {B::resume, false, {true, true}, M::focusTrailer},
       {B::resume, false, {false, true}, M::focusPlay},
+      // The save-offline control is the last stop while it shows one.
+      {B::resume, true, {true, true, true}, M::focusOffline},
+      {B::trailer, true, {true, false, true}, M::focusOffline},
+      {B::play, true, {false, false, true}, M::focusOffline},
+      {B::offline, true, {true, true, true}, M::scrollDown},
+      {B::offline, false, {true, true, true}, M::focusResume},
+      {B::offline, false, {true, false, true}, M::focusTrailer},
+      {B::offline, false, {false, false, true}, M::focusPlay},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto& c = cases[i];
@@ -558,4 +568,79 @@ TEST_F(MovieDetailScreenKeysTest, TheNarrowPageHasTheStarBarAndAFocusableSimilar
 }
 
 }  // namespace
+// A similar movie's star, clicked: the movie becomes a favourite stored whole from the catalogue
+// cache (the strip's row knows no container extension; a record made from it would play another
+// address), every tile of it shows the star filled, and the favourite plays as listed.
+TEST_F(MovieDetailScreenKeysTest, ASimilarTilesStarSavesTheWholeMovieAndItPlays) {
+  boot();
+  openMovie(kMovie);
+  ASSERT_NO_FATAL_FAILURE(show(719, 900));
+  ASSERT_TRUE(waitUntil([&] { return !vm->loading() && vm->hasSimilar(); }, 8000));
+  ASSERT_TRUE(focusOn("movie_play"));
+  for (int i = 0; i < 4 && !activeFocusName(scene->window()).startsWith("similar_"); ++i) {
+    key(Qt::Key_Down);
+  }
+  ASSERT_TRUE(focusOn("similar_0"));
+  // A movie the panel lists as "mp4" (the favourites table alone would read it as "mkv").
+  const auto idOf = [&](int index) -> std::int64_t {
+    const auto found =
+        tarvio::test::visualItemsNamed(scene->root(), QStringLiteral("similar_%1").arg(index));
+    return found.isEmpty()
+               ? 0
+               : static_cast<std::int64_t>(found.front()->property("movieId").toDouble());
+  };
+  int index = 0;
+  while (idOf(index) > 0 && idOf(index) % 2 != 0) ++index;
+  const std::int64_t id = idOf(index);
+  ASSERT_GT(id, 0);
+  for (int i = 0; i < index; ++i) key(Qt::Key_Right);
+  const QString name = QStringLiteral("similar_%1").arg(index);
+  ASSERT_TRUE(focusOn(name.toUtf8().constData()));
+  auto tiles = tarvio::test::visualItemsNamed(scene->root(), name);
+  ASSERT_EQ(tiles.size(), 1);
+  QQuickItem* star = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto stars =
+            tarvio::test::visualItemsNamed(tiles.front(), QStringLiteral("posterStar"));
+        star = stars.isEmpty() ? nullptr : stars.front();
+        return star != nullptr;
+      },
+      4000));
+  EXPECT_FALSE(star->property("favorite").toBool());
+  FrameFixture::spin(300);  // the strip's scroll into view
+  const QPoint centre = star->mapToScene(QPointF(star->width() / 2, star->height() / 2)).toPoint();
+  QTest::mouseClick(&scene->window(), Qt::LeftButton, Qt::NoModifier, centre);
+  ASSERT_TRUE(waitUntil([&] { return star->property("favorite").toBool(); }, 4000));
+  EXPECT_EQ(session->router().location(), "/movies/" + std::to_string(kMovie))
+      << "the star opens nothing";
+  EXPECT_EQ(activeFocusName(scene->window()), name) << "nor takes focus";
+
+  auto repository = c->read(frame::vodRepositoryProvider);
+  const auto favorites = blockingWait(repository->getFavoriteMovies());
+  ASSERT_EQ(favorites.size(), 1u);
+  const auto cached = blockingWait(repository->resolveCachedMovie(id));
+  ASSERT_TRUE(cached);
+  const auto& favorite = favorites.front();
+  EXPECT_EQ(favorite.streamId, id);
+  EXPECT_EQ(favorite.name, cached->name);
+  EXPECT_EQ(favorite.containerExtension, cached->containerExtension);
+  const auto& panelMovies = session->fixture().panel.catalogue().movies();
+  const auto onPanel = std::find_if(panelMovies.begin(), panelMovies.end(),
+                                    [&](const auto& m) { return m.streamId == id; });
+  ASSERT_NE(onPanel, panelMovies.end());
+  EXPECT_EQ(favorite.containerExtension, onPanel->extension) << "the panel's, not a default";
+
+  // Opened from the favourites, "Redă" hands the player that record.
+  session->router().push("/movies/" + std::to_string(id), favorite);
+  auto opened = page();
+  opened->play();
+  ASSERT_TRUE(waitUntil([&] { return session->router().location() == "/vod-player"; }, 8000));
+  const auto played = c->read(frame::vodPlaybackSessionProvider);
+  ASSERT_TRUE(played);
+  EXPECT_EQ(played->stream.streamId, id);
+  EXPECT_EQ(played->stream.containerExtension, cached->containerExtension);
+  EXPECT_TRUE(scene->warnings().isEmpty()) << scene->warnings().join('\n').toStdString();
+}
+
 }  // namespace tarvio::vod

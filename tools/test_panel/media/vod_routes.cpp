@@ -1,8 +1,10 @@
 #include "test_panel/media/vod_routes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <regex>
+#include <thread>
 #include <utility>
 
 #include <httplib.h>
@@ -49,9 +51,16 @@ void VodRoutes::install(httplib::Server& server) {
       return;
     }
     const auto connection = m_connections.opened(kind + " " + id);
+    const std::int64_t pace = options().bytesPerSecond;
     res.set_content_provider(
         data->size(), "video/mp4",
-        [data](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        [data, pace](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          if (pace > 0) {
+            // A hundredth of a second's bytes per step.
+            length =
+                std::min(length, static_cast<std::size_t>(std::max<std::int64_t>(1, pace / 100)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          }
           return sink.write(data->data() + offset, length);
         },
         [this, connection](bool) { m_connections.closed(connection); });

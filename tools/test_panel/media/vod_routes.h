@@ -27,6 +27,9 @@ struct VodRouteOptions {
   // Every title answers the whole solid-colour file of its id (see setSolidColourFiles), so
   // each movie and episode shows a colour of its own.
   bool solidColour = false;
+  // The file's bytes at this rate (0: as fast as the connection takes them), so a download of
+  // a real title shows its progress for a while.
+  std::int64_t bytesPerSecond = 0;
 };
 
 // The panel's movie and episode addresses, /movie/<user>/<password>/<id>.<ext> and

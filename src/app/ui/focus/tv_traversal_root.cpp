@@ -17,6 +17,15 @@ void TvTraversalRoot::setRightToLeft(bool rightToLeft) {
   emit rightToLeftChanged();
 }
 
+bool TvTraversalRoot::canEnter() {
+  return TvFocusTraversal::target(this, nullptr, TvKey::arrowDown, m_rightToLeft) != nullptr;
+}
+
+bool TvTraversalRoot::enter() {
+  return TvFocusTraversal::moveFocus(this, nullptr, TvKey::arrowDown, m_rightToLeft) ==
+         TvFocusTraversal::Outcome::moved;
+}
+
 void TvTraversalRoot::keyPressEvent(QKeyEvent* event) {
   const std::optional<TvKey> key = tvKeyOf(*event);
   const bool arrow = key == TvKey::arrowLeft || key == TvKey::arrowRight || key == TvKey::arrowUp ||

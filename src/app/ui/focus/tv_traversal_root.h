@@ -18,6 +18,12 @@ class TvTraversalRoot : public QQuickItem {
   bool rightToLeft() const { return m_rightToLeft; }
   void setRightToLeft(bool rightToLeft);
 
+  // Whether an arrow from outside could land on a control inside (one is shown and enabled).
+  Q_INVOKABLE bool canEnter();
+  // Focuses the first control inside in reading order, as a stop in another table's keys;
+  // false when there is none.
+  Q_INVOKABLE bool enter();
+
  signals:
   void rightToLeftChanged();
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace tarvio::vod {
+namespace tarvio::frame {
 
 // Whether a QML file of another module is in this program (a module linked in or not), so a
 // piece loaded by address shows nothing, without a warning, where its module is absent.
@@ -20,4 +20,4 @@ class OptionalQmlPiece : public QObject {
   Q_INVOKABLE static bool present(const QString& path);
 };
 
-}  // namespace tarvio::vod
+}  // namespace tarvio::frame
