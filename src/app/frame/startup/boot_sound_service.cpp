@@ -8,7 +8,9 @@
 #include <QCoro/QCoroTimer>
 
 #include "frame/startup/mpv_boot_sound_player.h"
+#include "playback/mpv_client_loader.h"
 #include "playback/mpv_options.h"
+#include "support/coro/off_loop.h"
 #include "support/coro/wakeup.h"
 
 namespace tarvio::frame {
@@ -76,6 +78,9 @@ void BootSoundService::useSoundCores() {
   instance().m_environment.makePlayer = [](Sound) {
     return std::make_unique<MpvBootSoundPlayer>(playback::mpvOptionOverrides());
   };
+  instance().m_prepare = [] {
+    return support::offLoop([] { playback::MpvClientLoader::ensureLoaded(); });
+  };
 }
 
 void BootSoundService::shutDown() {
@@ -87,6 +92,7 @@ void BootSoundService::shutDown() {
     co_return;
   };
   g_instance->m_environment.makePlayer = {};
+  g_instance->m_prepare = {};
   for (auto& slot : g_instance->m_players) slot.reset();
   for (int round = 0; round < 50 && g_instance->busy(); ++round) support::Wakeup::deliverQueued(1);
 }
@@ -99,6 +105,12 @@ double BootSoundService::ambienceLevel(double progress) {
 QCoro::Task<void> BootSoundService::preload() {
   const RunningCall running(*this);
   try {
+    const bool missing = std::any_of(m_players.begin(), m_players.end(),
+                                     [](const auto& slot) { return slot == nullptr; });
+    if (missing && m_environment.makePlayer && m_prepare) {
+      auto prepared = m_prepare();
+      co_await std::move(prepared);
+    }
     for (const Sound sound : kSounds) {
       auto& slot = m_players[static_cast<int>(sound)];
       if (!slot && m_environment.makePlayer) slot = m_environment.makePlayer(sound);

@@ -73,6 +73,9 @@ class BootSoundService {
 
   Environment m_environment;
   std::array<std::unique_ptr<BootSoundPlayer>, 3> m_players;
+  // Null: nothing. Awaited before players are made: what they need that is slow to ready
+  // (libmpv, opened off the UI loop so that no frame waits for it).
+  std::function<QCoro::Task<void>()> m_prepare;
   bool m_active = false;
   double m_progress = 0;
   std::uint64_t m_session = 0;
