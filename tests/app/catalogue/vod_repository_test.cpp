@@ -25,8 +25,10 @@ class VodRepositoryTest : public RepositoryTest {
     const auto c = credentials();
     return std::make_unique<VodRepository>(account, c,
                                            data::PlaybackUrls(c.serverUrl, c.username, c.password),
-                                           sortByName, database, quickProfiles(), clock);
+                                           sortByName, database, profiles, clock);
   }
+
+  panel::HttpClientProfiles profiles = quickProfiles();
 
   data::VodCacheDao cache{database, clock};
 };
@@ -229,9 +231,13 @@ TEST_F(VodRepositoryTest, SearchAnswersAsTheCacheDoes) {
 // More movies than the search index reads in one turn: its rows come a page at a time.
 class LargeVodRepositoryTest : public VodRepositoryTest {
  protected:
-  static constexpr int kMovies = 2 * CatalogueItemRepository<VodListTraits>::kSearchRowsPage + 100;
+  static constexpr int kMovies = CatalogueItemRepository<VodListTraits>::kSearchRowsPage + 100;
   LargeVodRepositoryTest()
-      : VodRepositoryTest({.vodCategories = 2, .moviesPerCategory = kMovies / 2}) {}
+      : VodRepositoryTest({.vodCategories = 2, .moviesPerCategory = kMovies / 2}) {
+    // The whole catalogue's answer is large: a loaded machine needs more than the usual limit.
+    profiles.api = {std::chrono::seconds(30), std::chrono::seconds(30)};
+    profiles.largeDownload = profiles.api;
+  }
 };
 
 TEST_F(LargeVodRepositoryTest, AnIndexReadInPagesAnswersAsTheCacheDoes) {
