@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include "bench_basics.h"
 
 namespace {
 
@@ -21,8 +25,9 @@ constexpr int kStarts = 10;
 constexpr int kTimeoutMs = 30000;
 constexpr double kTargetMs = 50;
 
-// Milliseconds from starting `program` to its "first frame" line; negative when none came.
-double startToFirstFrame(const QString& program) {
+// Milliseconds from starting `program` to its "first frame" line; negative when none came. The
+// program's output up to that line goes to `output`.
+double startToFirstFrame(const QString& program, QByteArray* output = nullptr) {
   QProcess process;
   // Merged: waiting for output wakes only for the read channel, and the line comes on stderr.
   process.setProcessChannelMode(QProcess::MergedChannels);
@@ -35,6 +40,7 @@ double startToFirstFrame(const QString& program) {
     seen += process.readAll();
     if (seen.contains("first frame")) {
       const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+      if (output != nullptr) *output = seen;
       process.kill();
       process.waitForFinished();
       return ms;
@@ -54,6 +60,24 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The host's timeline: "start: <step> <N> ms" lines, in the order they came, N counted from
+// just before its main.
+struct Timeline {
+  std::vector<std::string> steps;
+  std::map<std::string, std::vector<double>> at;
+
+  void add(const QByteArray& output) {
+    static const QRegularExpression line(QStringLiteral("start: (.+) (\\d+) ms"));
+    auto matches = line.globalMatch(QString::fromUtf8(output));
+    while (matches.hasNext()) {
+      const auto match = matches.next();
+      const std::string step = match.captured(1).toStdString();
+      if (!at.count(step)) steps.push_back(step);
+      at[step].push_back(match.captured(2).toDouble());
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,15 +91,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   QCoreApplication application(argc, argv);
+  std::printf("load average before: %s\n", tarvio::bench::loadAverage().c_str());
   std::vector<double> host;
   std::vector<double> bare;
   std::vector<double> bareMpv;
+  Timeline timeline;
   int missed = 0;
   for (int i = 0; i < kStarts; ++i) {
     for (auto [program, figures] :
          {std::pair{TARVIO_APP_PROGRAM, &host}, std::pair{BARE_QUICK_PROGRAM, &bare},
           std::pair{BARE_QUICK_MPV_PROGRAM, &bareMpv}}) {
-      const double ms = startToFirstFrame(program);
+      QByteArray output;
+      const double ms = startToFirstFrame(program, &output);
+      if (figures == &host) timeline.add(output);
       if (ms < 0) {
         ++missed;
       } else {
@@ -96,6 +124,16 @@ int main(int argc, char** argv) {
               hostMedian - bareMedian, kTargetMs,
               hostMedian - bareMedian <= kTargetMs ? "met" : "NOT MET");
   std::printf("  host - bare with libmpv: %7.1f ms\n", hostMedian - median(bareMpv));
+  std::printf("  where the host's time goes (medians; from just before its main):\n");
+  std::printf("    %-30s %7.1f ms\n", "before main (exec, libraries)",
+              hostMedian - median(timeline.at["first frame"]));
+  double previous = 0;
+  for (const auto& step : timeline.steps) {
+    const double at = median(timeline.at[step]);
+    std::printf("    %-30s %7.1f ms (+%.1f)\n", step.c_str(), at, at - previous);
+    previous = at;
+  }
+  std::printf("load average after: %s\n", tarvio::bench::loadAverage().c_str());
   if (missed > 0) {
     std::printf("  starts without a first frame: %d\n", missed);
   }

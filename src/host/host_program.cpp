@@ -35,6 +35,18 @@ constexpr QRect kInitialGeometry{10, 10, 1280, 720};
 constexpr char kWindowTitle[] = "tarvio_app";
 constexpr char kDataFolder[] = "data";
 
+// Started as the program's static objects are made, just before main: the start's timeline
+// ("start: … N ms") counts from there.
+const QElapsedTimer kSinceProcess = [] {
+  QElapsedTimer timer;
+  timer.start();
+  return timer;
+}();
+
+void mark(const char* step) {
+  qCInfo(lcHost, "start: %s %lld ms", step, static_cast<long long>(kSinceProcess.elapsed()));
+}
+
 int failed(const QString& cause) {
   qCCritical(lcHost).noquote() << "tarvio_app: start failed:" << cause;
   return 1;
@@ -49,6 +61,7 @@ HostProgram::HostProgram(QString programFolder, std::vector<std::string> argumen
 int HostProgram::run() {
   QElapsedTimer sinceStart;
   sinceStart.start();
+  mark("host running");
 
   EngineProject project = EngineProject::fromFolder(kDataFolder);
   project.entrypointArguments = m_arguments;
@@ -63,6 +76,7 @@ int HostProgram::run() {
   if (!library.load()) {
     return failed(QStringLiteral("cannot load %1: %2").arg(libraryPath, library.errorString()));
   }
+  mark("application library loaded");
   const std::string entryName =
       project.entrypointName.empty() ? frame::kDefaultAppEntry : project.entrypointName;
   const auto entry = reinterpret_cast<TarvioAppStart>(library.resolve(entryName.c_str()));
@@ -101,6 +115,7 @@ int HostProgram::run() {
   for (const std::string& argument : project.entrypointArguments) {
     arguments << QString::fromStdString(argument);
   }
+  mark("window and plug-ins made");
   const frame::PlatformServices services{.invoke = {}, .plugins = &registry};
   // The entry reports the end of its start through a plain C callback.
   static StartResult* pending = nullptr;
@@ -117,6 +132,7 @@ int HostProgram::run() {
   });
   if (!result.finished) starting.exec();
   pending = nullptr;
+  mark("root scene built");
   const auto stopEntry = qScopeGuard([stop] {
     if (stop) stop();
   });
@@ -140,6 +156,7 @@ int HostProgram::run() {
           return;
         }
         firstFrameSeen = true;
+        mark("first frame");
         qCInfo(lcHost, "first frame %lld ms after start",
                static_cast<long long>(sinceStart.elapsed()));
         emit firstFrameSwapped();

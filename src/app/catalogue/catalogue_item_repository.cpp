@@ -1,10 +1,13 @@
 #include "catalogue/catalogue_item_repository.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <set>
 #include <unordered_map>
 #include <utility>
+
+#include <QCoro/QCoroTimer>
 
 #include "catalogue/catalogue_fetch_generations.h"
 #include "catalogue/catalogue_search_index.h"
@@ -15,6 +18,7 @@
 #include "data/parental/adult_content_detector.h"
 #include "data/search/name_sort.h"
 #include "data/search/search_folding.h"
+#include "support/coro/off_loop.h"
 #include "support/text/text_functions.h"
 
 namespace tarvio::catalogue {
@@ -253,6 +257,25 @@ QCoro::Task<std::int64_t> CatalogueItemRepository<Traits>::countForCategoryCache
 }
 
 template <class Traits>
+auto CatalogueItemRepository<Traits>::searchRows()
+    -> QCoro::Task<std::vector<CatalogueSearchIndex::Row>> {
+  std::vector<CatalogueSearchIndex::Row> rows;
+  // A page at a time, each in its own turn of the loop, so the statements on the loop's thread
+  // never hold it for the whole catalogue. A write between pages moves the kind's epoch on, and
+  // the caller then stores nothing.
+  for (int offset = 0;; offset += kSearchRowsPage) {
+    auto page = co_await Traits::readAll(m_cache, m_accountId, kSearchRowsPage, offset, order());
+    for (auto& item : page) {
+      rows.push_back({Traits::id(item), std::move(item.name), item.categoryName.value_or(""),
+                      std::move(item.categoryId)});
+    }
+    if (page.size() < static_cast<std::size_t>(kSearchRowsPage)) break;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  }
+  co_return rows;
+}
+
+template <class Traits>
 auto CatalogueItemRepository<Traits>::search(std::string text,
                                              std::optional<std::string> categoryId)
     -> QCoro::Task<std::vector<Item>> {
@@ -262,12 +285,14 @@ auto CatalogueItemRepository<Traits>::search(std::string text,
   const bool byName = m_sortByName;
   if (!index.has(m_accountId, Traits::kKind, byName)) {
     const auto epoch = index.epoch(m_accountId, Traits::kKind);
-    std::vector<CatalogueSearchIndex::Row> rows;
-    for (auto& item : co_await Traits::readAll(m_cache, m_accountId, std::nullopt, 0, order())) {
-      rows.push_back({Traits::id(item), std::move(item.name), item.categoryName.value_or(""),
-                      std::move(item.categoryId)});
-    }
-    if (!index.build(m_accountId, Traits::kKind, byName, epoch, std::move(rows))) {
+    auto rows = co_await searchRows();
+    // Folding a whole catalogue's texts would hold the loop: it runs on a worker.
+    auto folding = support::offLoop([rows = std::move(rows)]() mutable {
+      CatalogueSearchIndex::fold(rows);
+      return std::move(rows);
+    });
+    rows = co_await std::move(folding);
+    if (!index.storeFolded(m_accountId, Traits::kKind, byName, epoch, std::move(rows))) {
       // The index was written while it was read: the rows may be older than that write, so the
       // cache answers this search itself.
       co_return co_await filterAdult(

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "catalogue/catalogue_search_index.h"
 #include "data/local/continue_watching_dao.h"
 #include "data/local/database_helper.h"
 #include "data/local/parental_settings_dao.h"
@@ -32,6 +33,8 @@ class CatalogueItemRepository {
   using Category = typename Traits::Category;
   using Order = typename Traits::Order;
   static constexpr int kPageSize = 200;
+  // Rows the search index reads in one turn of the loop.
+  static constexpr int kSearchRowsPage = 2500;
   static constexpr int kRecentlyAddedLimit = 50;
 
   CatalogueItemRepository(std::int64_t accountId, panel::XtreamCredentials credentials,
@@ -75,6 +78,8 @@ class CatalogueItemRepository {
 
  private:
   QCoro::Task<void> ensureAllCached(bool forceRefresh);
+  // Every item's id, name and category as rows of the search index, unfolded, in list order.
+  QCoro::Task<std::vector<CatalogueSearchIndex::Row>> searchRows();
   QCoro::Task<std::vector<Item>> fetchAndCache(std::string categoryId);
   QCoro::Task<bool> hideAdult();
   QCoro::Task<std::vector<Category>> presentCategories(std::vector<Category> panelCategories);

@@ -22,6 +22,11 @@ std::uint64_t CatalogueSearchIndex::epoch(std::int64_t accountId, CatalogueKind 
 bool CatalogueSearchIndex::build(std::int64_t accountId, CatalogueKind kind, bool byName,
                                  std::uint64_t readEpoch, std::vector<Row> rows) {
   if (epoch(accountId, kind) != readEpoch) return false;
+  fold(rows);
+  return storeFolded(accountId, kind, byName, readEpoch, std::move(rows));
+}
+
+void CatalogueSearchIndex::fold(std::vector<Row>& rows) {
   std::string folded;
   for (auto& row : rows) {
     data::foldForSearch(row.name, folded);
@@ -29,6 +34,11 @@ bool CatalogueSearchIndex::build(std::int64_t accountId, CatalogueKind kind, boo
     data::foldForSearch(row.categoryName, folded);
     row.categoryName = folded;
   }
+}
+
+bool CatalogueSearchIndex::storeFolded(std::int64_t accountId, CatalogueKind kind, bool byName,
+                                       std::uint64_t readEpoch, std::vector<Row> rows) {
+  if (epoch(accountId, kind) != readEpoch) return false;
   m_lists[Key{accountId, kind, byName}] = std::move(rows);
   return true;
 }

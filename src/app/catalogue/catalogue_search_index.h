@@ -18,7 +18,8 @@ namespace tarvio::catalogue {
 // else folded category name holds the folded query. A list is dropped on every write of its
 // index (and on a cache drop) and built again by the next search. Each drop also moves the
 // kind's epoch on, and a build from rows read before that refuses to store them: a build racing
-// a write never leaves rows older than the write. Process-wide; UI thread only.
+// a write never leaves rows older than the write. Process-wide; UI thread only, but for fold,
+// which is pure.
 class CatalogueSearchIndex {
  public:
   static constexpr std::size_t kCap = 80;
@@ -39,6 +40,11 @@ class CatalogueSearchIndex {
   // returns false when the kind was dropped since.
   bool build(std::int64_t accountId, CatalogueKind kind, bool byName, std::uint64_t readEpoch,
              std::vector<Row> rows);
+  // The folding of build, on rows the caller owns: pure, so it may run on any thread.
+  static void fold(std::vector<Row>& rows);
+  // build for rows fold has already folded.
+  bool storeFolded(std::int64_t accountId, CatalogueKind kind, bool byName, std::uint64_t readEpoch,
+                   std::vector<Row> rows);
   // The ids of the matches, in list order; none for a blank query.
   std::vector<std::int64_t> search(std::int64_t accountId, CatalogueKind kind, bool byName,
                                    std::string_view query,

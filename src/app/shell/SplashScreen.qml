@@ -11,7 +11,7 @@ Rectangle {
     property SplashViewModel model: SplashViewModel { services: splash.services }
     color: "black"
 
-    Component.onCompleted: Qt.callLater.call(null, splash.model.start)
+    Component.onCompleted: splash.model.startOn(splash)
 
     // The boot background: the nebula, and over it the sky, which converges on the focal point
     // while the exit runs.

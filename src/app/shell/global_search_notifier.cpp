@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 
 #include "data/search/search_folding.h"
+#include "support/coro/off_loop.h"
 #include "support/log/redact.h"
 
 namespace tarvio::shell {
@@ -95,8 +96,11 @@ QCoro::Task<std::shared_ptr<GlobalSearchNotifier::HeldLive>> GlobalSearchNotifie
   }
   const support::LifeToken::Watch life = m_life.watch();
   auto all = co_await repository->getAllLiveStreams();
-  auto held =
-      fold(repository, std::make_shared<const std::vector<data::LiveStream>>(std::move(all)));
+  // Folding every channel's texts would hold the loop on a large list: it runs on a worker.
+  auto folding = support::offLoop([list = std::make_shared<const std::vector<data::LiveStream>>(
+                                       std::move(all))] { return fold(nullptr, list); });
+  auto held = co_await std::move(folding);
+  held->from = repository;
   if (!life.expired()) m_held = held;
   co_return held;
 }

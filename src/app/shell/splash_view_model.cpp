@@ -10,6 +10,7 @@
 #include "support/coro/with_timeout.h"
 #include "support/state/provider_container.h"
 #include "support/time/clock.h"
+#include "ui/controls/tv_next_frame.h"
 #include "ui/strings/app_strings.h"
 
 namespace tarvio::shell {
@@ -161,9 +162,10 @@ void SplashViewModel::start() {
   frame::resetSplashExitGate(*m_container);
   m_statusSet = true;
   m_booting = true;
-  if (!m_ambienceStarted) {
-    m_ambienceStarted = true;
-    m_bootSound->startBootAmbience();  // not awaited
+  if (m_page) {
+    ui::TvNextFrame::afterShown(m_page, this, [this] { startAmbience(); });
+  } else {
+    startAmbience();
   }
   m_watchdogAt = now() + kWatchdogMs;
   emit changed();
@@ -171,6 +173,17 @@ void SplashViewModel::start() {
   m_boot(*m_container, [this, alive] {
     if (alive.alive()) bootReturned();
   });
+}
+
+void SplashViewModel::startOn(QQuickItem* page) {
+  m_page = page;
+  QTimer::singleShot(0, this, [this] { start(); });
+}
+
+void SplashViewModel::startAmbience() {
+  if (m_ambienceStarted) return;
+  m_ambienceStarted = true;
+  m_bootSound->startBootAmbience();  // not awaited
 }
 
 void SplashViewModel::bootReturned() {

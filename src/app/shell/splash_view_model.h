@@ -7,6 +7,8 @@
 #include <optional>
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -83,8 +85,11 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
   bool booting() const { return m_booting; }
   bool exiting() const { return m_exiting; }
 
-  // Runs the boot once (the page calls it after its first frame).
+  // Runs the boot once.
   Q_INVOKABLE void start();
+  // The page's start: the boot on the next turn of the loop, the boot sounds (which open libmpv)
+  // once the page's window has drawn its next frame, so the first frame waits for neither.
+  Q_INVOKABLE void startOn(QQuickItem* page);
   // One frame: the animation clock, the due timers and exit steps.
   Q_INVOKABLE void poll();
 
@@ -102,6 +107,7 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
   void scheduleFallback();
   void runExit();
   void followProgress();
+  void startAmbience();
   std::int64_t now() const;
   data::AppUiLanguage language() const;
 
@@ -116,6 +122,8 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
   bool m_statusSet = false;
   bool m_exiting = false;
   bool m_ambienceStarted = false;
+  // The page whose next frame the boot sounds wait for; none: they start with the boot.
+  QPointer<QQuickItem> m_page;
   double m_exitProgress = 0;
   double m_uiSeconds = 0;
   int m_exitStep = 0;

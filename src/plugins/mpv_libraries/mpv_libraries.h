@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "frame/plugin_services.h"
@@ -13,13 +14,15 @@ class MpvLibraries : public frame::PluginService {
  public:
   // Both in libmpv's form: major << 16 | minor.
   MpvLibraries(unsigned long loadedVersion, unsigned long builtVersion);
+  // The loaded version read when first asked for.
+  explicit MpvLibraries(unsigned long builtVersion);
 
-  unsigned long loadedVersion() const { return m_loaded; }
+  unsigned long loadedVersion() const;
   // Same major version and at least the minor version the program was built against.
   bool isCompatible() const;
 
  private:
-  unsigned long m_loaded;
+  mutable std::optional<unsigned long> m_loaded;
   unsigned long m_built;
 };
 

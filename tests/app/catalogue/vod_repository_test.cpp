@@ -17,14 +17,18 @@ using namespace std::chrono_literals;
 
 class VodRepositoryTest : public RepositoryTest {
  protected:
-  VodRepositoryTest() : RepositoryTest({.vodCategories = 3, .moviesPerCategory = 100}) {}
+  explicit VodRepositoryTest(test_panel::CatalogueSize size = {.vodCategories = 3,
+                                                               .moviesPerCategory = 100})
+      : RepositoryTest(size) {}
 
   std::unique_ptr<VodRepository> repository(bool sortByName = false) {
     const auto c = credentials();
     return std::make_unique<VodRepository>(account, c,
                                            data::PlaybackUrls(c.serverUrl, c.username, c.password),
-                                           sortByName, database, quickProfiles(), clock);
+                                           sortByName, database, profiles, clock);
   }
+
+  panel::HttpClientProfiles profiles = quickProfiles();
 
   data::VodCacheDao cache{database, clock};
 };
@@ -222,6 +226,40 @@ TEST_F(VodRepositoryTest, SearchAnswersAsTheCacheDoes) {
   CatalogueSearchIndex::instance().dropAccount(account);
   run(repo->refreshAllCategoryCounts());
   check("after a drop");
+}
+
+// More movies than the search index reads in one turn: its rows come a page at a time.
+class LargeVodRepositoryTest : public VodRepositoryTest {
+ protected:
+  static constexpr int kMovies = CatalogueItemRepository<VodListTraits>::kSearchRowsPage + 100;
+  LargeVodRepositoryTest()
+      : VodRepositoryTest({.vodCategories = 2, .moviesPerCategory = kMovies / 2}) {
+    // The whole catalogue's answer is large: a loaded machine needs more than the usual limit.
+    profiles.api = {std::chrono::seconds(30), std::chrono::seconds(30)};
+    profiles.largeDownload = profiles.api;
+  }
+};
+
+TEST_F(LargeVodRepositoryTest, AnIndexReadInPagesAnswersAsTheCacheDoes) {
+  auto repo = repository();
+  run(repo->refreshAllCategoryCounts());
+  ASSERT_EQ(run(cache.getIndexedStreamCount(account)), kMovies);
+  const SearchIds viaRepository = [&](bool byName, const std::string& query,
+                                      const std::optional<std::string>& category) {
+    CatalogueSearchIndex::instance().dropAccount(account);
+    return movieIds(run(repository(byName)->searchMovies(query, category)));
+  };
+  const SearchIds viaCache = [&](bool byName, const std::string& query,
+                                 const std::optional<std::string>& category) {
+    const auto order = byName ? data::VodOrder::byName : data::VodOrder::byAdded;
+    return movieIds(run(cache.searchStreams(account, query, category, order)));
+  };
+  // The last movies' names: their rows are on the index's last page.
+  const auto& last = panel.catalogue().movies().back();
+  expectSameSearches("over pages", {"movie", last.name, "movie 251", "movie 2"}, last.categoryId,
+                     viaRepository, viaCache);
+  EXPECT_EQ(viaRepository(false, last.name, std::nullopt),
+            std::vector<std::int64_t>{last.streamId});
 }
 
 }  // namespace

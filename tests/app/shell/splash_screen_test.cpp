@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
@@ -43,6 +45,23 @@ TEST_F(SplashScreenTest, KeysChangeNothingAndTheStatusShows) {
   EXPECT_TRUE(page->findChild<QQuickItem*>("splashProgress")->isVisible());
   EXPECT_FALSE(page->findChild<QQuickItem*>("splashError")->isVisible());
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+// Only the boot sounds wait for a drawn frame: the boot starts on the next turn of the loop
+// even for a page that is in no window yet.
+TEST_F(SplashScreenTest, TheBootStartsWithoutWaitingForAFrame) {
+  auto c = makeContainer();
+  bool booted = false;
+  SplashViewModel model(
+      *c, [&booted](support::state::ProviderContainer&, std::function<void()>) { booted = true; });
+  engine = tarvio::test::makeQmlEngine();
+  QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Tarvio/Shell/SplashScreen.qml")));
+  std::unique_ptr<QObject> page(
+      component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
+  ASSERT_NE(page, nullptr) << component.errorString().toStdString();
+  EXPECT_FALSE(booted) << "the boot runs on the next turn, not inside the page's making";
+  EXPECT_TRUE(waitFor([&] { return booted; }));
+  EXPECT_EQ(qobject_cast<QQuickItem*>(page.get())->window(), nullptr);
 }
 
 }  // namespace

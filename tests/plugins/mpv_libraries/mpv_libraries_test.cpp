@@ -28,6 +28,10 @@ TEST(MpvLibraries, AcceptsTheSameMajorVersionAtLeastAsNewAsTheBuild) {
 
 TEST(MpvLibraries, TheLibraryLoadedHereMatchesItsHeaders) {
   EXPECT_TRUE(MpvLibraries(mpv_client_api_version(), MPV_CLIENT_API_VERSION).isCompatible());
+  // The plug-in's own, which reads the version once asked: libmpv opens then.
+  const MpvLibraries published(MPV_CLIENT_API_VERSION);
+  EXPECT_TRUE(published.isCompatible());
+  EXPECT_EQ(published.loadedVersion(), mpv_client_api_version());
 }
 
 }  // namespace

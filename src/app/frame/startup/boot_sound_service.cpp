@@ -8,7 +8,9 @@
 #include <QCoro/QCoroTimer>
 
 #include "frame/startup/mpv_boot_sound_player.h"
+#include "playback/mpv_client_loader.h"
 #include "playback/mpv_options.h"
+#include "support/coro/off_loop.h"
 #include "support/coro/wakeup.h"
 
 namespace tarvio::frame {
@@ -70,6 +72,9 @@ BootSoundService::Environment BootSoundService::soundCores() {
   environment.makePlayer = [](Sound) -> std::unique_ptr<BootSoundPlayer> {
     return std::make_unique<MpvBootSoundPlayer>(playback::mpvOptionOverrides());
   };
+  environment.prepare = [] {
+    return support::offLoop([] { playback::MpvClientLoader::ensureLoaded(); });
+  };
   return environment;
 }
 
@@ -79,6 +84,7 @@ BootSoundService::~BootSoundService() {
   // may have ended, and other queued work (deferred deletes) is not ours to run.
   m_environment.wait = [](std::chrono::milliseconds) -> QCoro::Task<void> { co_return; };
   m_environment.makePlayer = {};
+  m_environment.prepare = {};
   for (auto& slot : m_players) slot.reset();
   for (int round = 0; round < 50 && busy(); ++round) support::Wakeup::deliverQueued(1);
 }
@@ -91,6 +97,12 @@ double BootSoundService::ambienceLevel(double progress) {
 QCoro::Task<void> BootSoundService::preload() {
   const RunningCall running(*this);
   try {
+    const bool missing = std::any_of(m_players.begin(), m_players.end(),
+                                     [](const auto& slot) { return slot == nullptr; });
+    if (missing && m_environment.makePlayer && m_environment.prepare) {
+      auto prepared = m_environment.prepare();
+      co_await std::move(prepared);
+    }
     for (const Sound sound : kSounds) {
       auto& slot = m_players[static_cast<int>(sound)];
       if (!slot && m_environment.makePlayer) slot = m_environment.makePlayer(sound);

@@ -33,6 +33,9 @@ class BootSoundService {
     std::function<std::unique_ptr<BootSoundPlayer>(Sound)> makePlayer;
     // Null: a timer on the event loop.
     std::function<QCoro::Task<void>(std::chrono::milliseconds)> wait;
+    // Null: nothing. Awaited before players are made: what they need that is slow to ready
+    // (libmpv, opened off the UI loop so that no frame waits for it).
+    std::function<QCoro::Task<void>()> prepare;
   };
 
   // Players on audio-only libmpv cores: the running program's.
