@@ -5,9 +5,26 @@
 #include <mutex>
 #include <utility>
 
-#include <dlfcn.h>
-
 #include <QLoggingCategory>
+
+#ifdef _WIN32
+// Windows binds libmpv's DLL at load time (no ELF interposition to avoid): the program links
+// it, so it is open from the start.
+#include <mpv/client.h>
+
+namespace tarvio::playback {
+
+bool MpvClientLoader::ensureLoaded() { return true; }
+
+void MpvClientLoader::whenOpened(std::function<void(unsigned long)> check) {
+  check(mpv_client_api_version());
+}
+
+}  // namespace tarvio::playback
+
+#else
+
+#include <dlfcn.h>
 
 // Declared hidden here, so the definitions below bind only inside the program and never stand
 // in for libmpv's own functions within libmpv.
@@ -227,3 +244,5 @@ void mpv_render_context_free(mpv_render_context* ctx) {
 }
 
 }  // extern "C"
+
+#endif  // _WIN32
