@@ -29,6 +29,7 @@
 #include "frame/routes/router_providers.h"
 #include "playback/app_video_controller.h"
 #include "playback/global_playback_gate.h"
+#include "playback/mpv_player.h"
 #include "playback/playback_connection_registry.h"
 #include "quick_bench_app.h"
 #include "support/coro/blocking_wait.h"
@@ -43,8 +44,8 @@ namespace {
 
 using namespace tarvio;
 
-constexpr int kOpens = 20;
-constexpr int kSwitches = 5;
+constexpr int kOpens = 40;
+constexpr int kSwitches = 10;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 // The player's screen in a window, made as the root navigator makes it on a push.
@@ -93,6 +94,16 @@ struct PlayerWindow {
     return bench::waitFor([&] { return swaps > at; }, 2000);
   }
 
+  // What the engine says of its video, for a run whose picture never came.
+  QString engineVideo() const {
+    const auto player = screen ? screen->controller()->player() : nullptr;
+    playback::MpvPlayer* mpv = player ? player->mpvPlayer() : nullptr;
+    if (!mpv) return QStringLiteral("no engine");
+    const auto read = [mpv](const char* name) { return mpv->getString(name).value_or("?"); };
+    return QStringLiteral("vid %1, vo %2, current-vo %3")
+        .arg(read("vid"), read("vo"), read("current-vo"));
+  }
+
   void close() {
     root.reset();
     screen = nullptr;
@@ -136,11 +147,12 @@ bench::Figures screenOpens(shot::VodPlayerSession& session, std::vector<std::str
       std::fprintf(stderr, "open %d: %.1f ms\n", i + 1, figures.ms.back());
     } else {
       const auto& c = player.screen->controller();
-      std::fprintf(stderr, "open %d: %.1f ms missed: state %d ready %d loading %d picture %d %s\n",
+      std::fprintf(stderr,
+                   "open %d: %.1f ms missed: state %d ready %d loading %d picture %d %s (%s)\n",
                    i + 1, figures.ms.back(), static_cast<int>(player.screen->videoState()),
                    player.screen->ready(), c && c->loading(),
                    c && c->player() && c->player()->value().hasPicture(),
-                   qPrintable(player.screen->errorText()));
+                   qPrintable(player.screen->errorText()), qPrintable(player.engineVideo()));
     }
     // The movie plays a while, as a viewer watches before going back.
     bench::spin(500);
@@ -192,8 +204,8 @@ bench::Figures autoNextSwitches(shot::VodPlayerSession& session) {
           player.firstFrame(20000);
       figures.ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
       if (!shown) ++figures.missed;
-      std::fprintf(stderr, "switch %d: %.1f ms%s\n", i + 1, figures.ms.back(),
-                   shown ? "" : " missed");
+      std::fprintf(stderr, "switch %d: %.1f ms%s%s\n", i + 1, figures.ms.back(),
+                   shown ? "" : " missed: ", shown ? "" : qPrintable(player.engineVideo()));
     }
     player.close();
     router(session).pop();

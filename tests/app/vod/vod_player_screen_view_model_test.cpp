@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -29,21 +28,17 @@
 #include "frame/settings/settings_providers.h"
 #include "launched.h"
 #include "playback/controllers/vod_player_controller.h"
-#include "playback/global_playback_gate.h"
-#include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "support/log_capture.h"
 #include "ui/keys/player_back_guard.h"
-#include "vod_screen_session.h"
+#include "vod_player_screen_fixture.h"
 
 namespace tarvio::vod {
 namespace {
 
 using namespace std::chrono_literals;
 using frame::test::FrameFixture;
-using playback::testing::FakePlayers;
 using playback::testing::FakePlayerScript;
-using playback::testing::FakeTimeline;
 using playback::testing::launch;
 using support::blockingWait;
 
@@ -51,7 +46,7 @@ constexpr std::int64_t kEpisodeMs = 1'500'000;
 
 // The player screen on the loopback panel's catalogue, a temporary database and scripted
 // players on a manual timeline. Every title plays from a local file the downloads slot gives.
-class VodPlayerScreenTest : public ::testing::Test {
+class VodPlayerScreenTest : public test::VodPlayerScreenFixture {
  protected:
   void SetUp() override {
     ui::PlayerBackGuard::setClockForTesting(&timeline);
@@ -70,36 +65,19 @@ class VodPlayerScreenTest : public ::testing::Test {
               *ref.watch(frame::databaseHelperProvider), data::OperatorSettings{});
         }),
     };
-    session = std::make_unique<test::VodScreenSession>(std::move(options));
-    ASSERT_TRUE(session->ready());
+    ASSERT_TRUE(startSession(std::move(options)));
     offlinePath = localFile;
     setOverlayTimeout(data::OverlayTimeout::sec5);
   }
 
   void TearDown() override {
     screen.reset();
-    timeline.settle();
-    FrameFixture::spin(100);
-    blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
-    timeline.settle();
-    session.reset();
+    windDown(100);
     ui::PlayerBackGuard::setClockForTesting(nullptr);
   }
 
-  support::state::ProviderContainer& c() { return session->container(); }
-
   void setOverlayTimeout(data::OverlayTimeout timeout) {
     blockingWait(c().notifier(frame::appPreferencesProvider).setOverlayTimeout(timeout));
-  }
-
-  // Moves the fake time in steps, letting real work (the database, the panel) answer between.
-  void advance(std::chrono::milliseconds by) {
-    const auto step = 10ms;
-    for (auto done = 0ms; done < by; done += step) {
-      timeline.advance(std::min(step, by - done));
-      QCoreApplication::processEvents();
-    }
-    FrameFixture::spin(5);
   }
 
   data::VodStream movie(int index = 0) const {
@@ -204,15 +182,11 @@ class VodPlayerScreenTest : public ::testing::Test {
   QTemporaryDir dir;
   QString localFile;
   std::optional<QString> offlinePath;
-  FakeTimeline timeline;
-  FakePlayers players{timeline};
   FakePlayerScript script = [] {
     FakePlayerScript s;
     s.durationMs = kEpisodeMs;
     return s;
   }();
-  playback::GlobalPlaybackGate gate;
-  std::unique_ptr<test::VodScreenSession> session;
   std::unique_ptr<VodPlayerScreenViewModel> screen;
   int controlsFocusRequests = 0;
   int autoNextFocusRequests = 0;
