@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include "frame/backend/iptv_backend_providers.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
 #include "frame/catalogue/vod_providers.h"
 #include "frame/common/service_providers.h"
 #include "frame/settings/app_preferences_provider.h"
+#include "live/route_indicator_badge.h"
 #include "panel/backend/backend_prober.h"
 #include "panel/backend/store/iptv_routes_cache_dao.h"
 #include "support/coro/blocking_wait.h"
@@ -127,6 +129,8 @@ TEST_F(VodPlayerScreenStart, ABackendThatFailsTheTitleHandsItToTheSecondRoute) {
   const data::VodStream title = movie();
   failing.setFault(moviePath(title), test_panel::PanelFault::withStatus(500));
 
+  // The route badge over the player, as its page makes it.
+  live::RouteIndicatorBadge badge(&c());
   VodPlayerScreenViewModel::Options options;
   options.runtime = timeline.runtime(players.factory());
   open(title, std::move(options));
@@ -140,6 +144,17 @@ TEST_F(VodPlayerScreenStart, ABackendThatFailsTheTitleHandsItToTheSecondRoute) {
   // The controller's addresses are the second route's from now on.
   EXPECT_EQ(screen->controller()->urls().serverUrl(), answering.baseUrl());
   EXPECT_NE(c().read(frame::iptvServerBaseUrlProvider).value_or(""), first);
+  // The badge names the route by its place and its latency only: no account, no address.
+  ASSERT_TRUE(waitUntil([&] { return badge.shown(); }, 5000));
+  const QRegularExpression place(QStringLiteral("^[1-9][0-9]*$"));
+  const QRegularExpression latency(QStringLiteral("^([0-9]+ ms|\u2014)$"));
+  EXPECT_TRUE(place.match(badge.routeText()).hasMatch()) << qPrintable(badge.routeText());
+  EXPECT_TRUE(latency.match(badge.latencyText()).hasMatch()) << qPrintable(badge.latencyText());
+  for (const QString& text : {badge.routeText(), badge.latencyText()}) {
+    EXPECT_FALSE(text.contains(QLatin1String(panel::test::kUser))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QLatin1String(panel::test::kPassword))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QLatin1String("127.0.0.1"))) << qPrintable(text);
+  }
   EXPECT_TRUE(leaves());
 }
 

@@ -171,6 +171,35 @@ class VodPlayerScreenTest : public test::VodPlayerScreenFixture {
     return screen->handleStroke(stroke);
   }
 
+  // The series of `all` cached with a TMDB id, and the stored intro catalogue with a window for
+  // the first episode's season (5 to 60 s) and one of the second episode's own (20 to 85 s).
+  void storeIntroCatalogue(const std::vector<data::SeriesEpisode>& all) {
+    const std::int64_t seriesId = all[0].seriesId;
+    // The series' category listed, so the series is in the cache.
+    const auto& listed = session->fixture().panel.catalogue().series().front();
+    for (const auto& category : c().notifier(frame::seriesCategoriesProvider).state().categories) {
+      if (category.categoryId == listed.categoryId) {
+        blockingWait(c().notifier(frame::seriesListProvider).selectCategory(category));
+      }
+    }
+    auto series = c().read(frame::seriesRepositoryProvider);
+    std::vector<std::int64_t> ids{seriesId};
+    ASSERT_TRUE(FrameFixture::waitFor(
+        [&] { return !blockingWait(series->getCachedSeriesByIds(ids)).empty(); }, 8000));
+    // The cached series carries a TMDB id; the stored catalogue has a window for its season and
+    // one of the second episode's own.
+    auto db = blockingWait(session->fixture().database->database());
+    db->execute("UPDATE cache_series_items SET tmdb = '1399' WHERE series_id = ?", seriesId);
+    data::IntroCatalogDao markers(*session->fixture().database);
+    blockingWait(markers.replaceAll(
+        4, {{.tmdbId = 1399, .season = all[0].seasonNumber, .introStartSec = 5, .introEndSec = 60},
+            {.tmdbId = 1399,
+             .season = all[1].seasonNumber,
+             .episodeNum = all[1].episodeNumber,
+             .introStartSec = 20,
+             .introEndSec = 85}}));
+  }
+
   void storeMovies(std::vector<data::VodStream> playlist, int index) {
     frame::VodPlaybackRequest request;
     const data::VodStream playing = playlist.empty() ? movie() : playlist.at(std::size_t(index));
@@ -462,30 +491,7 @@ TEST_F(VodPlayerScreenTest, AnEpisodeOfASeriesWithoutATmdbIdHasNoIntroWindow) {
 TEST_F(VodPlayerScreenTest, AnEpisodeOfASeriesWithATmdbIdTakesItsWindowFromTheIntroCatalogue) {
   const auto all = episodes();
   ASSERT_GE(all.size(), 2u);
-  const std::int64_t seriesId = all[0].seriesId;
-  // The series' category listed, so the series is in the cache.
-  const auto& listed = session->fixture().panel.catalogue().series().front();
-  for (const auto& category : c().notifier(frame::seriesCategoriesProvider).state().categories) {
-    if (category.categoryId == listed.categoryId) {
-      blockingWait(c().notifier(frame::seriesListProvider).selectCategory(category));
-    }
-  }
-  auto series = c().read(frame::seriesRepositoryProvider);
-  std::vector<std::int64_t> ids{seriesId};
-  ASSERT_TRUE(FrameFixture::waitFor(
-      [&] { return !blockingWait(series->getCachedSeriesByIds(ids)).empty(); }, 8000));
-  // The cached series carries a TMDB id; the stored catalogue has a window for its season and
-  // one of the second episode's own.
-  auto db = blockingWait(session->fixture().database->database());
-  db->execute("UPDATE cache_series_items SET tmdb = '1399' WHERE series_id = ?", seriesId);
-  data::IntroCatalogDao markers(*session->fixture().database);
-  blockingWait(markers.replaceAll(
-      4, {{.tmdbId = 1399, .season = all[0].seasonNumber, .introStartSec = 5, .introEndSec = 60},
-          {.tmdbId = 1399,
-           .season = all[1].seasonNumber,
-           .episodeNum = all[1].episodeNumber,
-           .introStartSec = 20,
-           .introEndSec = 85}}));
+  ASSERT_NO_FATAL_FAILURE(storeIntroCatalogue(all));
   struct Case {
     std::size_t episode;
     data::IntroWindow window;
@@ -499,6 +505,35 @@ TEST_F(VodPlayerScreenTest, AnEpisodeOfASeriesWithATmdbIdTakesItsWindowFromTheIn
     EXPECT_EQ(screen->introWindow(), row.window);
     EXPECT_FALSE(screen->introSkipped());
   }
+}
+
+TEST_F(VodPlayerScreenTest, SkipIntroShowsWithinTheCataloguesWindowJumpsToItsEndAndStaysGone) {
+  const auto all = episodes();
+  ASSERT_GE(all.size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(storeIntroCatalogue(all));
+  storeEpisode(all[0], all[1]);
+  open();
+  waitUntil([&] { return screen->introWindow().has_value(); }, 5s);
+  ASSERT_EQ(screen->introWindow(), (data::IntroWindow{5, 60}));
+  struct Case {
+    std::int64_t atMs;
+    bool shown;
+  };
+  // From its start second up to, not including, its end second.
+  for (const Case row : {Case{4'000, false}, Case{5'000, true}, Case{59'500, true},
+                         Case{60'000, false}, Case{30'000, true}}) {
+    SCOPED_TRACE(row.atMs);
+    seekTo(row.atMs);
+    EXPECT_EQ(screen->skipIntroShown(), row.shown);
+  }
+  screen->skipIntroNow();
+  advance(50ms);
+  EXPECT_GE(positionMs(), 60'000);
+  EXPECT_TRUE(screen->introSkipped());
+  EXPECT_FALSE(screen->skipIntroShown());
+  // Once per window: back inside it, the button stays away.
+  seekTo(10'000);
+  EXPECT_FALSE(screen->skipIntroShown());
 }
 
 TEST_F(VodPlayerScreenTest, WithoutASavedFileTheTitleAnsweringNothingEndsInTheErrorAndBackLeaves) {
