@@ -71,7 +71,9 @@ class VodPlayerScreenPixels : public ::testing::Test {
   void TearDown() override {
     root.reset();
     window.reset();
-    test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 1500);
+    // The start's later audio checks (up to about 6 s after it) wait on timers: they run out
+    // before the process ends, or their suspended steps are reported as leaks.
+    test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 6500);
     VodPlayerScreenViewModel::setOptionsForTesting({});
     scope.reset();
     frame::test::FrameFixture::endAndSettle(container);
