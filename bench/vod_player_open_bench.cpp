@@ -17,19 +17,12 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 
 #include "bare_mpv.h"
 #include "bench_basics.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/catalogue/vod_providers.h"
 #include "frame/routes/router_providers.h"
-#include "playback/app_video_controller.h"
-#include "playback/global_playback_gate.h"
-#include "playback/playback_connection_registry.h"
 #include "quick_bench_app.h"
 #include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
@@ -38,67 +31,19 @@
 #include "under_xvfb.h"
 #include "vod/vod_player_screen_view_model.h"
 #include "vod_player_session.h"
+#include "vod_player_window.h"
 
 namespace {
 
 using namespace tarvio;
 
-constexpr int kOpens = 20;
-constexpr int kSwitches = 5;
+constexpr int kOpens = 40;
+constexpr int kSwitches = 10;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-// The player's screen in a window, made as the root navigator makes it on a push.
-struct PlayerWindow {
-  QQuickWindow window;
-  QQmlEngine engine;
-  std::unique_ptr<QQuickItem> root;
-  vod::VodPlayerScreenViewModel* screen = nullptr;
-  int swaps = 0;
-
-  PlayerWindow() {
-    window.setColor(Qt::black);
-    window.resize(kWidth, kHeight);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { ++swaps; });
-    window.show();
-  }
-
-  bool open(shot::VodPlayerSession& session) {
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarvio/Vod/VodPlayerScreen.qml")));
-    const QVariantMap initial{
-        {QStringLiteral("services"), QVariant::fromValue(session.services())}};
-    root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial)));
-    if (!root) {
-      std::fprintf(stderr, "vod_player_open_bench: %s\n", qPrintable(component.errorString()));
-      return false;
-    }
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(kWidth, kHeight));
-    root->forceActiveFocus();
-    screen = root->findChild<vod::VodPlayerScreenViewModel*>();
-    return screen != nullptr;
-  }
-
-  // The current player has its first picture.
-  bool pictured() const {
-    if (!screen || !screen->ready()) return false;
-    const auto player = screen->controller()->player();
-    return player && player->value().hasPicture();
-  }
-
-  // Waits for the first picture, then for the swap of a frame drawn after it.
-  bool firstFrame(int limitMs) {
-    if (!bench::waitFor([this] { return pictured(); }, limitMs)) return false;
-    const int at = swaps;
-    return bench::waitFor([&] { return swaps > at; }, 2000);
-  }
-
-  void close() {
-    root.reset();
-    screen = nullptr;
-    support::blockingWait(playback::GlobalPlaybackGate::instance().stopAll());
-    support::blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
-  }
+// The screen's window as this benchmark makes it.
+struct PlayerWindow : bench::VodPlayerWindow {
+  PlayerWindow() : VodPlayerWindow(kWidth, kHeight, "vod_player_open_bench") {}
 };
 
 support::router::Router& router(shot::VodPlayerSession& session) {
@@ -136,11 +81,12 @@ bench::Figures screenOpens(shot::VodPlayerSession& session, std::vector<std::str
       std::fprintf(stderr, "open %d: %.1f ms\n", i + 1, figures.ms.back());
     } else {
       const auto& c = player.screen->controller();
-      std::fprintf(stderr, "open %d: %.1f ms missed: state %d ready %d loading %d picture %d %s\n",
+      std::fprintf(stderr,
+                   "open %d: %.1f ms missed: state %d ready %d loading %d picture %d %s (%s)\n",
                    i + 1, figures.ms.back(), static_cast<int>(player.screen->videoState()),
                    player.screen->ready(), c && c->loading(),
                    c && c->player() && c->player()->value().hasPicture(),
-                   qPrintable(player.screen->errorText()));
+                   qPrintable(player.screen->errorText()), qPrintable(player.engineVideo()));
     }
     // The movie plays a while, as a viewer watches before going back.
     bench::spin(500);
@@ -176,14 +122,19 @@ bench::Figures autoNextSwitches(shot::VodPlayerSession& session) {
                                      frame::seriesEpisodeToVodStream(episodes[from]), request);
     router(session).push("/vod-player");
     if (!player.open(session)) std::exit(1);
-    const bool counting =
-        player.firstFrame(20000) &&
-        bench::waitFor([&] { return player.screen->countdownActive(); }, 15000) &&
-        bench::waitFor([&] { return player.screen->countdownSeconds() <= 1; }, 15000);
+    const char* stage = "no first frame";
+    bool counting = player.firstFrame(20000);
+    if (counting) {
+      stage = "no countdown";
+      counting = bench::waitFor([&] { return player.screen->countdownActive(); }, 15000) &&
+                 bench::waitFor([&] { return player.screen->countdownSeconds() <= 1; }, 15000);
+    }
     const auto old = player.screen->controller();
     if (!counting || !bench::waitFor([&] { return !player.screen->countdownActive(); }, 3000)) {
       ++figures.missed;
-      std::fprintf(stderr, "switch %d: no countdown\n", i + 1);
+      std::fprintf(stderr, "switch %d: %s: ready %d %s (%s)\n", i + 1, stage,
+                   player.screen->ready(), qPrintable(player.screen->errorText()),
+                   qPrintable(player.engineVideo()));
     } else {
       QElapsedTimer timer;
       timer.start();
@@ -192,8 +143,8 @@ bench::Figures autoNextSwitches(shot::VodPlayerSession& session) {
           player.firstFrame(20000);
       figures.ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
       if (!shown) ++figures.missed;
-      std::fprintf(stderr, "switch %d: %.1f ms%s\n", i + 1, figures.ms.back(),
-                   shown ? "" : " missed");
+      std::fprintf(stderr, "switch %d: %.1f ms%s%s\n", i + 1, figures.ms.back(),
+                   shown ? "" : " missed: ", shown ? "" : qPrintable(player.engineVideo()));
     }
     player.close();
     router(session).pop();

@@ -10,32 +10,25 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "data/local/database_helper.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
-#include "frame/common/service_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
-#include "frame/session/auth_providers.h"
 #include "live/live_player_screen_view_model.h"
 #include "live/player_aspect_ratio_button.h"
 #include "live/player_options_menu.h"
 #include "playback/controllers/controller_steps.h"
 #include "playback/controllers/live_player_controller.h"
-#include "support/coro/blocking_wait.h"
 #include "support/router/router.h"
-#include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
 #include "test_panel.h"
-#include "test_panel/media/media_library.h"
-#include "test_panel/media/media_server.h"
 
 namespace tarvio::shot {
 
 namespace {
 
 // Plain credentials: the media server reads them from the address as they stand.
-constexpr const char* kUser = "shot";
-constexpr const char* kPassword = "shotpass";
+constexpr const char* kUser = MediaPanelSession::kUser;
+constexpr const char* kPassword = MediaPanelSession::kPassword;
 
 void spinFor(int ms) {
   QDeadlineTimer deadline(ms);
@@ -47,48 +40,29 @@ void spinFor(int ms) {
 LivePlayerShot::LivePlayerShot(bool hls)
     : m_hls(hls),
       // The guide is placed around the wall clock, so now and next are on air.
-      m_panel(std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{},
-                                                      QDateTime::currentSecsSinceEpoch())) {}
+      m_session(std::make_unique<test_panel::TestPanel>(test_panel::CatalogueSize{},
+                                                        QDateTime::currentSecsSinceEpoch())) {}
 
 LivePlayerShot::~LivePlayerShot() {
   // The guide's requests still on their way end first.
   spinFor(500);
-  m_services.reset();
-  m_container.reset();
-  m_server.reset();
-  m_panel->stop();
 }
 
 bool LivePlayerShot::start(QString* error) {
-  m_panel->addAccount({.username = kUser, .password = kPassword});
-  m_panel->start();
-  m_media = std::make_unique<test_panel::MediaLibrary>(m_dir.filePath("media").toStdString());
-  m_media->ensureSolidColours();
-  m_server = std::make_unique<test_panel::MediaServer>(
-      *m_media, test_panel::MediaServerOptions{.panelLiveAsHls = m_hls,
-                                               .solidColourLive = true,
-                                               .panelUser = kUser,
-                                               .panelPassword = kPassword,
-                                               .panelApiBase = m_panel->baseUrl()});
-  auto database = std::make_shared<data::DatabaseHelper>(m_dir.path());
-  auto keyring = std::make_shared<support::secure_store::InMemorySecureStore>();
-  const std::optional<std::string> media = m_server->url("");
-  m_container = std::make_unique<support::state::ProviderContainer>(
-      std::vector<support::state::ProviderOverride>{
-          frame::databaseHelperProvider.overrideWithValue(database),
-          frame::secureStoreProvider.overrideWithValue(keyring),
-          frame::iptvServerBaseUrlProvider.overrideWithValue(media),
-      });
-  const frame::LoginCredentials credentials{m_panel->baseUrl(), kUser, kPassword, std::nullopt, {}};
-  if (!support::blockingWait(
-          m_container->notifier(frame::authProvider).loginFromResolvedCredentials(credentials))) {
-    *error = QStringLiteral("cannot sign in to the test panel");
+  m_session.startPanel();
+  m_session.startMedia({.panelLiveAsHls = m_hls,
+                        .solidColourLive = true,
+                        .panelUser = kUser,
+                        .panelPassword = kPassword,
+                        .panelApiBase = m_session.panel().baseUrl()});
+  const std::optional<std::string> media = m_session.server().url("");
+  if (!m_session.signIn({frame::iptvServerBaseUrlProvider.overrideWithValue(media)}, error)) {
     return false;
   }
   // The panel's channels as they are listed (the catalogue's own addresses go to the media
   // server here, so they are read from the panel's catalogue).
   std::vector<data::LiveStream> streams;
-  for (const auto& c : m_panel->catalogue().channels()) {
+  for (const auto& c : m_session.panel().catalogue().channels()) {
     data::LiveStream s;
     s.streamId = c.streamId;
     s.num = c.num;
@@ -106,10 +80,9 @@ bool LivePlayerShot::start(QString* error) {
     streams.front().tvArchiveDuration = 3;
   }
   m_channels = streams;
-  auto router = m_container->read(frame::appRouterProvider);
-  frame::setPlaybackSession(*m_container, streams, 0);
+  auto router = m_session.container().read(frame::appRouterProvider);
+  frame::setPlaybackSession(m_session.container(), streams, 0);
   router->push("/player");
-  m_services = std::make_unique<frame::ServiceScope>(*m_container);
   return true;
 }
 
@@ -126,8 +99,8 @@ bool LivePlayerShot::waitForStart(QQuickWindow& window, int timeoutMs) {
 }
 
 std::string LivePlayerShot::streamUrl(std::int64_t streamId) const {
-  return m_server->url("/live/" + std::string(kUser) + "/" + kPassword + "/" +
-                       std::to_string(streamId) + ".ts");
+  return m_session.server().url("/live/" + std::string(kUser) + "/" + kPassword + "/" +
+                                std::to_string(streamId) + ".ts");
 }
 
 live::LivePlayerScreenViewModel* LivePlayerShot::screenOf(QQuickWindow& window) {

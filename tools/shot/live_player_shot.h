@@ -6,22 +6,13 @@
 #include <vector>
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include "data/records/live_stream.h"
 #include "frame/common/service_scope.h"
+#include "media_panel_session.h"
 
 class QQuickItem;
 class QQuickWindow;
-
-namespace tarvio::support::state {
-class ProviderContainer;
-}
-namespace tarvio::test_panel {
-class MediaLibrary;
-class MediaServer;
-class TestPanel;
-}  // namespace tarvio::test_panel
 
 namespace tarvio::live {
 class LivePlayerScreenViewModel;
@@ -53,7 +44,7 @@ class LivePlayerShot {
   const std::vector<data::LiveStream>& channels() const { return m_channels; }
   std::string streamUrl(std::int64_t streamId) const;
   // The signed-in container as the player's page takes it (`services`); null before start().
-  frame::ServiceScope* services() const { return m_services.get(); }
+  frame::ServiceScope* services() const { return m_session.services(); }
 
  private:
   void settleCatchup(QQuickWindow& window);
@@ -61,12 +52,7 @@ class LivePlayerShot {
 
   bool m_hls;
   QString m_view;
-  QTemporaryDir m_dir;
-  std::unique_ptr<test_panel::TestPanel> m_panel;
-  std::unique_ptr<test_panel::MediaLibrary> m_media;
-  std::unique_ptr<test_panel::MediaServer> m_server;
-  std::unique_ptr<support::state::ProviderContainer> m_container;
-  std::unique_ptr<frame::ServiceScope> m_services;
+  MediaPanelSession m_session;
   std::vector<data::LiveStream> m_channels;
 };
 

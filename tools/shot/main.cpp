@@ -17,8 +17,9 @@
 //   shot --scene live-player [--live-view details|transparency|picker|archive|catchup-bar|
 //                                      catchup-stop|catchup-error|quick-list|quick-picker|
 //                                      options|quality] --out PNG
-//   shot --scene vod-player [--vod-view countdown|landscape] --out PNG  (the movie player on
-//                                      solid-colour episodes: its controls, countdown or list)
+//   shot --scene vod-player [--vod-view countdown|landscape|quick-list|options] --out PNG
+//                                      (the movie player on solid-colour episodes: its controls,
+//                                      countdown, play list, quick list or options sheet)
 //   shot --scene radio-bar --out PNG   (the radio player bar playing a loopback station)
 //   shot --scene radio --out PNG       (the radio screen on the loopback directory, one playing)
 //   shot --scene radio-countries --out PNG  (the same on the country list, one country chosen)
@@ -409,7 +410,8 @@ int main(int argc, char** argv) {
                     "catchup-stop, catchup-error, quick-list, quick-picker, options or quality",
                     "view"});
   parser.addOption({"tab", "sport scene: the hub's tab, 0 to 3", "n", "0"});
-  parser.addOption({"vod-view", "vod-player scene: countdown or landscape", "VIEW"});
+  parser.addOption(
+      {"vod-view", "vod-player scene: countdown, landscape, quick-list or options", "VIEW"});
   parser.addOption({"vod-layout", "movies and series scenes: the catalogue as a grid or a list",
                     "grid|list", "grid"});
   parser.addOption({"series-layout", "series-detail scene: the episode browser's layout",

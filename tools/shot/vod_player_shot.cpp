@@ -90,6 +90,12 @@ int vodPlayerShot(const QString& view, int width, int height,
     } else if (view == QLatin1String("landscape")) {
       screen->openLandscapeBrowse();
       spinUntil([] { return false; }, 500);
+    } else if (view == QLatin1String("quick-list")) {
+      screen->openQuickList();
+      spinUntil([] { return false; }, 800);
+    } else if (view == QLatin1String("options")) {
+      screen->showPlayerOptions();
+      spinUntil([] { return false; }, 800);
     }
     const int grabbed = grab(shown.window(), shown.swapped());
     if (code == 0) code = grabbed;

@@ -87,6 +87,7 @@ FocusScope {
                     height: keyNode.height
                     source: playerState.videoSource
                     deviceKnown: true
+                    restartsStalledVideo: true
                 }
             }
 

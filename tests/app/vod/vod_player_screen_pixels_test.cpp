@@ -1,5 +1,6 @@
 // Real pixels under Xvfb: the movie player over real libmpv players on the loopback media
 // server's solid-colour titles, so the centre pixel tells which episode is on screen.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +71,9 @@ class VodPlayerScreenPixels : public ::testing::Test {
   void TearDown() override {
     root.reset();
     window.reset();
-    test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 1500);
+    // The start's later audio checks (up to about 6 s after it) wait on timers: they run out
+    // before the process ends, or their suspended steps are reported as leaks.
+    test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 6500);
     VodPlayerScreenViewModel::setOptionsForTesting({});
     scope.reset();
     frame::test::FrameFixture::endAndSettle(container);
@@ -88,8 +91,10 @@ class VodPlayerScreenPixels : public ::testing::Test {
   }
 
   // The panel's first movie, at its movie address.
-  data::VodStream openFirstMovie() {
-    const auto& m = fixture.panel.catalogue().movies().front();
+  data::VodStream openFirstMovie() { return openMovie(0); }
+
+  data::VodStream openMovie(std::size_t index) {
+    const auto& m = fixture.panel.catalogue().movies().at(index);
     data::VodStream stream;
     stream.streamId = m.streamId;
     stream.name = m.name;
@@ -172,6 +177,27 @@ TEST_F(VodPlayerScreenPixels, AudioOnlyShowsTheEqualiserOnBlackInPlaceOfTheMovie
   EXPECT_TRUE(test::nearColour(pixelAt(100, 180), Qt::black))
       << pixelAt(100, 180).name().toStdString();
   EXPECT_TRUE(screen->ready()) << "the sound plays on";
+}
+
+// libmpv can leave the video track it switches on mid-playback without a single frame (about
+// one open in forty): the screen then selects it anew, so every open shows its picture.
+TEST_F(VodPlayerScreenPixels, EveryOneOfManyOpensInOneProcessShowsItsMoviesColour) {
+  constexpr int kOpens = 24;
+  const std::size_t movies = std::min<std::size_t>(fixture.panel.catalogue().movies().size(), 4);
+  ASSERT_GE(movies, 2u);
+  int black = 0;
+  for (int i = 0; i < kOpens; ++i) {
+    const data::VodStream movie = openMovie(static_cast<std::size_t>(i) % movies);
+    const QColor colour = test::solidColourOf(movie.streamId);
+    if (!test::waitUntil([&] { return test::nearColour(pictureColour(), colour); }, 12000)) {
+      ++black;
+      ADD_FAILURE() << "open " << i + 1 << " shows " << pictureColour().name().toStdString();
+    }
+    root.reset();
+    test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 100);
+    router->pop();
+  }
+  EXPECT_EQ(black, 0);
 }
 
 TEST_F(VodPlayerScreenPixels, AMovieThePanelNoLongerHasShowsThePlaybackErrorWithItsCode) {

@@ -6,34 +6,28 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
-#include "fake_player.h"
-#include "fake_timeline.h"
 #include "frame/backend/iptv_backend_providers.h"
 #include "frame/backend/iptv_server_base_url_provider.h"
 #include "frame/catalogue/vod_providers.h"
 #include "frame/common/service_providers.h"
 #include "frame/settings/app_preferences_provider.h"
+#include "live/route_indicator_badge.h"
 #include "panel/backend/backend_prober.h"
 #include "panel/backend/store/iptv_routes_cache_dao.h"
-#include "playback/global_playback_gate.h"
-#include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "vod/vod_player_screen_view_model.h"
-#include "vod_screen_session.h"
+#include "vod_player_screen_fixture.h"
 
 namespace tarvio::vod {
 namespace {
 
 using namespace std::chrono_literals;
-using frame::test::FrameFixture;
-using playback::testing::FakePlayers;
-using playback::testing::FakeTimeline;
 using support::blockingWait;
 
-class VodPlayerScreenStart : public ::testing::Test {
+class VodPlayerScreenStart : public test::VodPlayerScreenFixture {
  protected:
   void SetUp() override {
     backup.addAccount({.username = panel::test::kUser, .password = panel::test::kPassword});
@@ -45,22 +39,15 @@ class VodPlayerScreenStart : public ::testing::Test {
             nullptr, panel::BackendProbeLimits{300ms, 300ms, 1500ms}, support::Clock::system())),
         frame::overlayTimeoutProvider.overrideWithValue(data::OverlayTimeout::never),
     };
-    session = std::make_unique<test::VodScreenSession>(std::move(options));
-    ASSERT_TRUE(session->ready());
+    ASSERT_TRUE(startSession(std::move(options)));
   }
 
   void TearDown() override {
     screen.reset();
-    timeline.settle();
     // A stalled answer ends only when released: the players that asked for it are gone.
     session->fixture().panel.releaseHangs();
-    FrameFixture::spin(200);
-    blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
-    timeline.settle();
-    session.reset();
+    windDown(200);
   }
-
-  support::state::ProviderContainer& c() { return session->container(); }
 
   // The path a title's address reaches on a panel (decoded, as the panel records it).
   std::string moviePath(const data::VodStream& stream) const {
@@ -86,17 +73,6 @@ class VodPlayerScreenStart : public ::testing::Test {
     screen->start();
   }
 
-  // Runs the event loop (and the manual timeline, where the players are scripted) until `done`.
-  bool waitUntil(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer real;
-    real.start();
-    while (!done() && real.elapsed() < limitMs) {
-      timeline.advance(10ms);
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-  }
-
   bool leaves() {
     // Two Backs, apart by more than the debounce on either clock: the overlay hides, then the
     // screen leaves.
@@ -109,10 +85,6 @@ class VodPlayerScreenStart : public ::testing::Test {
   }
 
   test_panel::TestPanel backup;
-  FakeTimeline timeline;
-  FakePlayers players{timeline};
-  playback::GlobalPlaybackGate gate;
-  std::unique_ptr<test::VodScreenSession> session;
   std::unique_ptr<VodPlayerScreenViewModel> screen;
 };
 
@@ -157,6 +129,8 @@ TEST_F(VodPlayerScreenStart, ABackendThatFailsTheTitleHandsItToTheSecondRoute) {
   const data::VodStream title = movie();
   failing.setFault(moviePath(title), test_panel::PanelFault::withStatus(500));
 
+  // The route badge over the player, as its page makes it.
+  live::RouteIndicatorBadge badge(&c());
   VodPlayerScreenViewModel::Options options;
   options.runtime = timeline.runtime(players.factory());
   open(title, std::move(options));
@@ -170,6 +144,17 @@ TEST_F(VodPlayerScreenStart, ABackendThatFailsTheTitleHandsItToTheSecondRoute) {
   // The controller's addresses are the second route's from now on.
   EXPECT_EQ(screen->controller()->urls().serverUrl(), answering.baseUrl());
   EXPECT_NE(c().read(frame::iptvServerBaseUrlProvider).value_or(""), first);
+  // The badge names the route by its place and its latency only: no account, no address.
+  ASSERT_TRUE(waitUntil([&] { return badge.shown(); }, 5000));
+  const QRegularExpression place(QStringLiteral("^[1-9][0-9]*$"));
+  const QRegularExpression latency(QStringLiteral("^([0-9]+ ms|\u2014)$"));
+  EXPECT_TRUE(place.match(badge.routeText()).hasMatch()) << qPrintable(badge.routeText());
+  EXPECT_TRUE(latency.match(badge.latencyText()).hasMatch()) << qPrintable(badge.latencyText());
+  for (const QString& text : {badge.routeText(), badge.latencyText()}) {
+    EXPECT_FALSE(text.contains(QLatin1String(panel::test::kUser))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QLatin1String(panel::test::kPassword))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QLatin1String("127.0.0.1"))) << qPrintable(text);
+  }
   EXPECT_TRUE(leaves());
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,28 +13,21 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
-#include "fake_player.h"
-#include "fake_timeline.h"
 #include "frame/catalogue/series_providers.h"
 #include "frame/playback/offline_play_path_slot.h"
 #include "frame/settings/app_preferences_notifier.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "playback/controllers/vod_player_controller.h"
-#include "playback/global_playback_gate.h"
-#include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "support/quick/qml_test_util.h"
 #include "ui/keys/player_back_guard.h"
 #include "vod/vod_player_screen_view_model.h"
-#include "vod_screen_session.h"
+#include "vod_player_screen_fixture.h"
 
 namespace tarvio::vod {
 namespace {
 
 using namespace std::chrono_literals;
-using frame::test::FrameFixture;
-using playback::testing::FakePlayers;
-using playback::testing::FakeTimeline;
 using support::blockingWait;
 
 constexpr std::int64_t kEpisodeMs = 1'500'000;
@@ -62,7 +54,7 @@ FocusScope {
 }
 )";
 
-class VodPlayerScreenKeysTest : public ::testing::Test {
+class VodPlayerScreenKeysTest : public test::VodPlayerScreenFixture {
  protected:
   void SetUp() override {
     ui::PlayerBackGuard::setClockForTesting(&timeline);
@@ -80,8 +72,7 @@ class VodPlayerScreenKeysTest : public ::testing::Test {
     options.overrides = {
         frame::offlinePlayPathSlotProvider.overrideWithValue(frame::OfflinePlayPathSlot(slot)),
     };
-    session = std::make_unique<test::VodScreenSession>(std::move(options));
-    ASSERT_TRUE(session->ready());
+    ASSERT_TRUE(startSession(std::move(options)));
     blockingWait(session->container()
                      .notifier(frame::appPreferencesProvider)
                      .setOverlayTimeout(data::OverlayTimeout::never));
@@ -100,21 +91,9 @@ class VodPlayerScreenKeysTest : public ::testing::Test {
     if (session) session->router().removeListener(routeListener);
     root.reset();
     window.reset();
-    timeline.settle();
-    FrameFixture::spin(200);
-    blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
-    timeline.settle();
+    windDown(200);
     VodPlayerScreenViewModel::setOptionsForTesting({});
-    session.reset();
     ui::PlayerBackGuard::setClockForTesting(nullptr);
-  }
-
-  void advance(std::chrono::milliseconds by) {
-    for (auto done = 0ms; done < by; done += 10ms) {
-      timeline.advance(10ms);
-      QCoreApplication::processEvents();
-    }
-    FrameFixture::spin(5);
   }
 
   bool waitForFocus(const QString& name) {
@@ -166,10 +145,6 @@ class VodPlayerScreenKeysTest : public ::testing::Test {
 
   QTemporaryDir dir;
   QString localFile;
-  FakeTimeline timeline;
-  FakePlayers players{timeline};
-  playback::GlobalPlaybackGate gate;
-  std::unique_ptr<test::VodScreenSession> session;
   std::vector<data::SeriesEpisode> episodes;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QQuickWindow> window;

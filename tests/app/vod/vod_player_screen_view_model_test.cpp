@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -29,21 +28,17 @@
 #include "frame/settings/settings_providers.h"
 #include "launched.h"
 #include "playback/controllers/vod_player_controller.h"
-#include "playback/global_playback_gate.h"
-#include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
 #include "support/log_capture.h"
 #include "ui/keys/player_back_guard.h"
-#include "vod_screen_session.h"
+#include "vod_player_screen_fixture.h"
 
 namespace tarvio::vod {
 namespace {
 
 using namespace std::chrono_literals;
 using frame::test::FrameFixture;
-using playback::testing::FakePlayers;
 using playback::testing::FakePlayerScript;
-using playback::testing::FakeTimeline;
 using playback::testing::launch;
 using support::blockingWait;
 
@@ -51,7 +46,7 @@ constexpr std::int64_t kEpisodeMs = 1'500'000;
 
 // The player screen on the loopback panel's catalogue, a temporary database and scripted
 // players on a manual timeline. Every title plays from a local file the downloads slot gives.
-class VodPlayerScreenTest : public ::testing::Test {
+class VodPlayerScreenTest : public test::VodPlayerScreenFixture {
  protected:
   void SetUp() override {
     ui::PlayerBackGuard::setClockForTesting(&timeline);
@@ -70,36 +65,19 @@ class VodPlayerScreenTest : public ::testing::Test {
               *ref.watch(frame::databaseHelperProvider), data::OperatorSettings{});
         }),
     };
-    session = std::make_unique<test::VodScreenSession>(std::move(options));
-    ASSERT_TRUE(session->ready());
+    ASSERT_TRUE(startSession(std::move(options)));
     offlinePath = localFile;
     setOverlayTimeout(data::OverlayTimeout::sec5);
   }
 
   void TearDown() override {
     screen.reset();
-    timeline.settle();
-    FrameFixture::spin(100);
-    blockingWait(playback::PlaybackConnectionRegistry::releaseAll());
-    timeline.settle();
-    session.reset();
+    windDown(100);
     ui::PlayerBackGuard::setClockForTesting(nullptr);
   }
 
-  support::state::ProviderContainer& c() { return session->container(); }
-
   void setOverlayTimeout(data::OverlayTimeout timeout) {
     blockingWait(c().notifier(frame::appPreferencesProvider).setOverlayTimeout(timeout));
-  }
-
-  // Moves the fake time in steps, letting real work (the database, the panel) answer between.
-  void advance(std::chrono::milliseconds by) {
-    const auto step = 10ms;
-    for (auto done = 0ms; done < by; done += step) {
-      timeline.advance(std::min(step, by - done));
-      QCoreApplication::processEvents();
-    }
-    FrameFixture::spin(5);
   }
 
   data::VodStream movie(int index = 0) const {
@@ -193,6 +171,35 @@ class VodPlayerScreenTest : public ::testing::Test {
     return screen->handleStroke(stroke);
   }
 
+  // The series of `all` cached with a TMDB id, and the stored intro catalogue with a window for
+  // the first episode's season (5 to 60 s) and one of the second episode's own (20 to 85 s).
+  void storeIntroCatalogue(const std::vector<data::SeriesEpisode>& all) {
+    const std::int64_t seriesId = all[0].seriesId;
+    // The series' category listed, so the series is in the cache.
+    const auto& listed = session->fixture().panel.catalogue().series().front();
+    for (const auto& category : c().notifier(frame::seriesCategoriesProvider).state().categories) {
+      if (category.categoryId == listed.categoryId) {
+        blockingWait(c().notifier(frame::seriesListProvider).selectCategory(category));
+      }
+    }
+    auto series = c().read(frame::seriesRepositoryProvider);
+    std::vector<std::int64_t> ids{seriesId};
+    ASSERT_TRUE(FrameFixture::waitFor(
+        [&] { return !blockingWait(series->getCachedSeriesByIds(ids)).empty(); }, 8000));
+    // The cached series carries a TMDB id; the stored catalogue has a window for its season and
+    // one of the second episode's own.
+    auto db = blockingWait(session->fixture().database->database());
+    db->execute("UPDATE cache_series_items SET tmdb = '1399' WHERE series_id = ?", seriesId);
+    data::IntroCatalogDao markers(*session->fixture().database);
+    blockingWait(markers.replaceAll(
+        4, {{.tmdbId = 1399, .season = all[0].seasonNumber, .introStartSec = 5, .introEndSec = 60},
+            {.tmdbId = 1399,
+             .season = all[1].seasonNumber,
+             .episodeNum = all[1].episodeNumber,
+             .introStartSec = 20,
+             .introEndSec = 85}}));
+  }
+
   void storeMovies(std::vector<data::VodStream> playlist, int index) {
     frame::VodPlaybackRequest request;
     const data::VodStream playing = playlist.empty() ? movie() : playlist.at(std::size_t(index));
@@ -204,15 +211,11 @@ class VodPlayerScreenTest : public ::testing::Test {
   QTemporaryDir dir;
   QString localFile;
   std::optional<QString> offlinePath;
-  FakeTimeline timeline;
-  FakePlayers players{timeline};
   FakePlayerScript script = [] {
     FakePlayerScript s;
     s.durationMs = kEpisodeMs;
     return s;
   }();
-  playback::GlobalPlaybackGate gate;
-  std::unique_ptr<test::VodScreenSession> session;
   std::unique_ptr<VodPlayerScreenViewModel> screen;
   int controlsFocusRequests = 0;
   int autoNextFocusRequests = 0;
@@ -488,30 +491,7 @@ TEST_F(VodPlayerScreenTest, AnEpisodeOfASeriesWithoutATmdbIdHasNoIntroWindow) {
 TEST_F(VodPlayerScreenTest, AnEpisodeOfASeriesWithATmdbIdTakesItsWindowFromTheIntroCatalogue) {
   const auto all = episodes();
   ASSERT_GE(all.size(), 2u);
-  const std::int64_t seriesId = all[0].seriesId;
-  // The series' category listed, so the series is in the cache.
-  const auto& listed = session->fixture().panel.catalogue().series().front();
-  for (const auto& category : c().notifier(frame::seriesCategoriesProvider).state().categories) {
-    if (category.categoryId == listed.categoryId) {
-      blockingWait(c().notifier(frame::seriesListProvider).selectCategory(category));
-    }
-  }
-  auto series = c().read(frame::seriesRepositoryProvider);
-  std::vector<std::int64_t> ids{seriesId};
-  ASSERT_TRUE(FrameFixture::waitFor(
-      [&] { return !blockingWait(series->getCachedSeriesByIds(ids)).empty(); }, 8000));
-  // The cached series carries a TMDB id; the stored catalogue has a window for its season and
-  // one of the second episode's own.
-  auto db = blockingWait(session->fixture().database->database());
-  db->execute("UPDATE cache_series_items SET tmdb = '1399' WHERE series_id = ?", seriesId);
-  data::IntroCatalogDao markers(*session->fixture().database);
-  blockingWait(markers.replaceAll(
-      4, {{.tmdbId = 1399, .season = all[0].seasonNumber, .introStartSec = 5, .introEndSec = 60},
-          {.tmdbId = 1399,
-           .season = all[1].seasonNumber,
-           .episodeNum = all[1].episodeNumber,
-           .introStartSec = 20,
-           .introEndSec = 85}}));
+  ASSERT_NO_FATAL_FAILURE(storeIntroCatalogue(all));
   struct Case {
     std::size_t episode;
     data::IntroWindow window;
@@ -525,6 +505,35 @@ TEST_F(VodPlayerScreenTest, AnEpisodeOfASeriesWithATmdbIdTakesItsWindowFromTheIn
     EXPECT_EQ(screen->introWindow(), row.window);
     EXPECT_FALSE(screen->introSkipped());
   }
+}
+
+TEST_F(VodPlayerScreenTest, SkipIntroShowsWithinTheCataloguesWindowJumpsToItsEndAndStaysGone) {
+  const auto all = episodes();
+  ASSERT_GE(all.size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(storeIntroCatalogue(all));
+  storeEpisode(all[0], all[1]);
+  open();
+  waitUntil([&] { return screen->introWindow().has_value(); }, 5s);
+  ASSERT_EQ(screen->introWindow(), (data::IntroWindow{5, 60}));
+  struct Case {
+    std::int64_t atMs;
+    bool shown;
+  };
+  // From its start second up to, not including, its end second.
+  for (const Case row : {Case{4'000, false}, Case{5'000, true}, Case{59'500, true},
+                         Case{60'000, false}, Case{30'000, true}}) {
+    SCOPED_TRACE(row.atMs);
+    seekTo(row.atMs);
+    EXPECT_EQ(screen->skipIntroShown(), row.shown);
+  }
+  screen->skipIntroNow();
+  advance(50ms);
+  EXPECT_GE(positionMs(), 60'000);
+  EXPECT_TRUE(screen->introSkipped());
+  EXPECT_FALSE(screen->skipIntroShown());
+  // Once per window: back inside it, the button stays away.
+  seekTo(10'000);
+  EXPECT_FALSE(screen->skipIntroShown());
 }
 
 TEST_F(VodPlayerScreenTest, WithoutASavedFileTheTitleAnsweringNothingEndsInTheErrorAndBackLeaves) {

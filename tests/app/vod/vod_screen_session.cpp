@@ -1,5 +1,7 @@
 #include "vod_screen_session.h"
 
+#include <gtest/gtest.h>
+
 #include "catalogue/metadata_service.h"
 #include "data/config/operator_settings.h"
 #include "frame/catalogue/catalogue_access.h"
@@ -38,15 +40,20 @@ VodScreenSession::VodScreenSession(Options options)
   c.notifier(frame::contentCacheReadyProvider).set(true);
   if (!blockingWait(
           c.notifier(frame::authProvider).loginFromResolvedCredentials(m_fixture->credentials()))) {
+    ADD_FAILURE() << "the sign-in to the loopback panel failed";
     return;
   }
+  // A loaded machine (the whole suite at once) takes its time over the first lists.
   const bool listed = FrameFixture::waitFor(
       [&] {
         return !c.notifier(frame::vodCategoriesProvider).state().categories.empty() &&
                !c.notifier(frame::seriesCategoriesProvider).state().categories.empty();
       },
-      8000);
-  if (!listed) return;
+      30000);
+  if (!listed) {
+    ADD_FAILURE() << "the movie and series categories were not listed";
+    return;
+  }
   FrameFixture::waitFor([&] { return c.read(frame::isAndroidTvDeviceProvider).hasValue(); });
   auto& preferences = c.notifier(frame::appPreferencesProvider);
   if (options.rememberedMovieCategory) {

@@ -12,6 +12,8 @@ Rectangle {
     property string aspectRatioMode: "auto"
     // True once the device record is known (always, on this system): the device is TV-class.
     property bool deviceKnown: false
+    // A title that plays without a picture gets its video track selected anew now and then.
+    property bool restartsStalledVideo: false
 
     readonly property bool tvLayout: AspectRatioLayout.shouldUseTvVideoLayout(deviceKnown, width)
     readonly property rect box: AspectRatioLayout.box(aspectRatioMode, width, height)
@@ -30,6 +32,7 @@ Rectangle {
             width: root.box.width
             height: root.box.height
             source: root.source
+            restartsStalledVideo: root.restartsStalledVideo
             fit: AspectRatioLayout.fit(root.aspectRatioMode)
             outputSize.width: 854
             outputSize.height: 480

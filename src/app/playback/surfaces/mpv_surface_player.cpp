@@ -16,7 +16,7 @@ namespace {
 // first checks that no later request (another attach, or the switch-off) came meanwhile. Reads
 // only the player's mirrored state: no blocking call into libmpv on the UI thread.
 QCoro::Task<void> switchVideoOn(QPointer<MpvSurfacePlayer> surfacePlayer, quint64 request,
-                                SurfaceConfiguration configuration) {
+                                SurfaceConfiguration configuration, bool reselect) {
   auto current = [&]() -> MpvPlayer* {
     if (!surfacePlayer || surfacePlayer->outputRequest() != request) return nullptr;
     MpvPlayer* player = surfacePlayer->mpvPlayer();
@@ -31,8 +31,9 @@ QCoro::Task<void> switchVideoOn(QPointer<MpvSurfacePlayer> surfacePlayer, quint6
       const auto o = output.lock();
       return o && o->restartPending();
     };
-    if (restartPending()) {
-      if (current()->state().videoOutput != QStringLiteral("libmpv")) {
+    // `reselect`: the output of this context was switched on already and gave no picture.
+    if (restartPending() || reselect) {
+      if (restartPending() && current()->state().videoOutput != QStringLiteral("libmpv")) {
         co_await current()->setString("vo", QStringLiteral("libmpv"));
         if (!current()) co_return;
         co_await current()->setString("hwdec", configuration.hwdec);
@@ -79,7 +80,12 @@ std::shared_ptr<mpv_handle> MpvSurfacePlayer::mpvCore() const {
 }
 
 void MpvSurfacePlayer::enableVideoOutput(const SurfaceConfiguration& configuration) {
-  switchVideoOn(this, ++m_outputRequest, configuration);
+  switchVideoOn(this, ++m_outputRequest, configuration, false);
+}
+
+void MpvSurfacePlayer::restartVideoOutput(const SurfaceConfiguration& configuration) {
+  qCInfo(lcVideoSurface) << "no picture while playing: the video track is selected anew";
+  switchVideoOn(this, ++m_outputRequest, configuration, true);
 }
 
 void MpvSurfacePlayer::disableVideoOutput(std::function<void()> done) {

@@ -25,6 +25,7 @@ class MpvSurfacePlayer : public SurfacePlayer {
   // first vo "libmpv" and the configuration's hwdec unless that output ran before, and the
   // track is selected anew so it starts again; otherwise a running or starting output is kept.
   void enableVideoOutput(const SurfaceConfiguration& configuration) override;
+  void restartVideoOutput(const SurfaceConfiguration& configuration) override;
   // Asynchronous "vid" = "no"; `done` runs once libmpv answered (or refused).
   void disableVideoOutput(std::function<void()> done) override;
   void pause() override;

@@ -33,12 +33,14 @@ void StableMpvVideo::synchronise(SurfacePlayer* player) {
     unbind();
     m_fingerprint.clear();
     m_attachCount = 0;
+    m_restartCount = 0;
     m_ready = false;
     emit attached();
     return;
   }
   if (player != boundPlayer()) {
     m_attachCount = 0;
+    m_restartCount = 0;
     m_ready = false;
   }
   subscribe(player);
@@ -85,6 +87,14 @@ void StableMpvVideo::attach(SurfacePlayer* player) {
   emit attached();
 }
 
+void StableMpvVideo::restart(SurfacePlayer* player) {
+  m_fingerprint = m_configuration.fingerprint();
+  ++m_attachCount;
+  ++m_restartCount;
+  if (player == boundPlayer()) restartVideo();
+  emit attached();
+}
+
 void StableMpvVideo::onNoVideoTick() {
   SurfacePlayer* player = boundPlayer();
   if (!player) {
@@ -95,7 +105,11 @@ void StableMpvVideo::onNoVideoTick() {
   if (sizeUnknown(player)) {
     if (player->isPlaying() && m_ticks <= kMaxReattachTicks) {
       m_ready = false;
-      attach(player);
+      if (m_restartsStalledVideo && m_ticks % kRestartEveryTicks == 0) {
+        restart(player);
+      } else {
+        attach(player);
+      }
     } else if (m_ticks >= kWatchTicks) {
       m_noVideoTimer.stop();
     }

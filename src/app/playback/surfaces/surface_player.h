@@ -34,6 +34,12 @@ class SurfacePlayer : public QObject {
   // render interface (vo "libmpv"), the configuration's decoding and the automatic video track.
   virtual void enableVideoOutput(const SurfaceConfiguration& configuration) = 0;
 
+  // The same, with the video track selected anew (off, then on): an output that started but
+  // never delivered a picture is started once more. A player without that distinction enables.
+  virtual void restartVideoOutput(const SurfaceConfiguration& configuration) {
+    enableVideoOutput(configuration);
+  }
+
   // Called when the last drawing of the player goes, before its render context is freed: switch
   // video decoding off without blocking, then call `done` (also when that failed), so the
   // engine closes its output while frames are still taken and never restarts it without a

@@ -112,6 +112,13 @@ void VideoSurfaceItem::bind(SurfacePlayer* player, const SurfaceConfiguration& c
   update();
 }
 
+void VideoSurfaceItem::restartVideo() {
+  if (!m_boundPlayer || (m_picture && !m_picture->renderContextCreated())) return;
+  if (m_picture) m_picture->renew();
+  m_boundPlayer->restartVideoOutput(m_boundConfiguration);
+  update();
+}
+
 void VideoSurfaceItem::unbind() {
   for (const auto& connection : m_bindingConnections) disconnect(connection);
   m_bindingConnections.clear();

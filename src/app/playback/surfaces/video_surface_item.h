@@ -68,6 +68,9 @@ class VideoSurfaceItem : public QQuickItem {
   // same player and output re-attach the existing one.
   void bind(SurfacePlayer* player, const SurfaceConfiguration& configuration);
   void unbind();
+  // The bound player's video track selected anew, with a fresh framebuffer; waits for the
+  // render context when the drawing has none yet (its arrival switches video on).
+  void restartVideo();
   bool hasBinding() const { return m_boundPlayer != nullptr; }
   // Shown in a window: only then does a playing event re-attach.
   bool isShown() const { return window() != nullptr && isVisible(); }

@@ -18,6 +18,7 @@ class FakeSurfacePlayer : public playback::SurfacePlayer {
   bool isPlaying() const override { return m_playing; }
   std::shared_ptr<mpv_handle> mpvCore() const override { return nullptr; }
   void enableVideoOutput(const playback::SurfaceConfiguration& c) override { enabled.append(c); }
+  void restartVideoOutput(const playback::SurfaceConfiguration& c) override { restarted.append(c); }
   void disableVideoOutput(std::function<void()> done) override {
     ++disabled;
     done();
@@ -33,6 +34,7 @@ class FakeSurfacePlayer : public playback::SurfacePlayer {
   }
 
   QList<playback::SurfaceConfiguration> enabled;
+  QList<playback::SurfaceConfiguration> restarted;
   int disabled = 0;
 
  private:

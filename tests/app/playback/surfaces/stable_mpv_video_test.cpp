@@ -50,6 +50,38 @@ TEST(StableMpvVideo, PlayingWithoutPictureReattachesFourteenTimesThenStops) {
   EXPECT_FALSE(shown.surface->pictureShown());
 }
 
+// A track libmpv switched on mid-playback can stay without a frame: every fourth re-attach then
+// selects it anew, and a picture ends the restarts.
+TEST(StableMpvVideo, WithRestartsEveryFourthReattachOfAPictureLessPlayerSelectsTheTrackAnew) {
+  for (const bool restarts : {false, true}) {
+    SCOPED_TRACE(restarts);
+    Shown shown;
+    shown.surface->setRestartsStalledVideo(restarts);
+    FakeSurfacePlayer player;
+    player.setPlaying(true);
+    shown.source.setPlayer(&player);
+    shown.surface->setSource(&shown.source);
+    shown.runOutTheWatch();
+    // Ticks 4, 8 and 12 of the 14 that re-attach.
+    EXPECT_EQ(shown.surface->attachCount(), 1 + 14);
+    EXPECT_EQ(shown.surface->restartCount(), restarts ? 3 : 0);
+    EXPECT_EQ(player.restarted.size(), restarts ? 3 : 0);
+    EXPECT_FALSE(shown.surface->watching());
+  }
+  Shown shown;
+  shown.surface->setRestartsStalledVideo(true);
+  FakeSurfacePlayer player;
+  player.setPlaying(true);
+  shown.source.setPlayer(&player);
+  shown.surface->setSource(&shown.source);
+  test::waitUntil([&] { return shown.surface->restartCount() == 1; }, 3000);
+  ASSERT_EQ(shown.surface->restartCount(), 1);
+  player.setSize(160, 90);
+  shown.runOutTheWatch();
+  EXPECT_EQ(shown.surface->restartCount(), 1);
+  EXPECT_TRUE(shown.surface->dimensionsReady());
+}
+
 TEST(StableMpvVideo, PausedWithoutPictureIsWatchedButNotReattached) {
   Shown shown;
   FakeSurfacePlayer player;
