@@ -88,6 +88,8 @@ FocusScope {
                     source: playerState.videoSource
                     deviceKnown: true
                     restartsStalledVideo: true
+                    outputWidth: 1280
+                    outputHeight: 720
                 }
             }
 

@@ -14,6 +14,9 @@ Rectangle {
     property bool deviceKnown: false
     // A title that plays without a picture gets its video track selected anew now and then.
     property bool restartsStalledVideo: false
+    // The size the picture is drawn at before it is scaled to the box (the live views' reduced one).
+    property int outputWidth: 854
+    property int outputHeight: 480
 
     readonly property bool tvLayout: AspectRatioLayout.shouldUseTvVideoLayout(deviceKnown, width)
     readonly property rect box: AspectRatioLayout.box(aspectRatioMode, width, height)
@@ -34,8 +37,8 @@ Rectangle {
             source: root.source
             restartsStalledVideo: root.restartsStalledVideo
             fit: AspectRatioLayout.fit(root.aspectRatioMode)
-            outputSize.width: 854
-            outputSize.height: 480
+            outputSize.width: root.outputWidth
+            outputSize.height: root.outputHeight
         }
     }
 }
