@@ -4,8 +4,10 @@
 // beside them a bare GridView of the same cells and posters moved by the same steps. Each scene
 // runs in a fresh child. Prints, per scene, the time from each key to the swap of the frame that
 // shows the ring moved and the render thread's time per frame (median, p95, longest; target:
-// p95 at most 16.7 ms and none over 33 ms), how far the hold went and the delegates made; then
+// p95 at most 16.7 ms and none over 33 ms), the press with the longest work, how far the hold
+// went, the delegates made and the titles shown as paging grows them; then
 // the year label over 10,000 names; and the machine's load.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -257,6 +259,12 @@ void printHold(const char* what, const HoldFigures& held) {
   bench::print("key to ring moved", toSwap);
   bench::print("render per frame", bench::figuresOf(held.render));
   bench::print("swap interval", bench::figuresOf(held.intervals));
+  const auto& work = held.keys.work;
+  if (!work.empty()) {
+    const auto longest = std::max_element(work.begin(), work.end());
+    std::printf("  %-24s press %lld of %zu, %.2f ms\n", "longest key work",
+                static_cast<long long>(longest - work.begin()) + 1, work.size(), *longest);
+  }
   const bool ok = toSwap.p95 <= bench::kFrameBudgetMs && toSwap.max <= kLongestMs;
   std::printf(
       "  %-24s p95 %.2f ms, longest %.2f ms (target: p95 <= 16.7, none over 33) %s; "
@@ -338,12 +346,20 @@ int runScreen(bool list, const char* geometryPath) {
   }
   const QString prefix = list ? QStringLiteral("movie_list_") : QStringLiteral("movie_");
   const int before = state->focusedIndex();
+  // The shown titles as paging grows them during the hold.
+  std::vector<int> shown{state->tiles()->rowCount()};
+  const auto paging = QObject::connect(state->tiles(), &ui::RecordListModelBase::countChanged,
+                                       state, [&] { shown.push_back(state->tiles()->rowCount()); });
   const HoldFigures held = holdDown(window, scene->clock);
+  QObject::disconnect(paging);
   printHold(list ? "list" : "poster grid", held);
   std::printf("  %-24s title %d to %d of %zu shown (%zu in the category)\n", "moved", before + 1,
               state->focusedIndex() + 1, static_cast<std::size_t>(state->tiles()->rowCount()),
               movies.filtered.size());
   std::printf("  %-24s %d alive after the hold\n", "delegates", delegatesUnder(root, prefix));
+  std::printf("  %-24s", "titles shown (paging)");
+  for (const int n : shown) std::printf(" %d", n);
+  std::printf("\n");
   std::printf("\n");
   std::fflush(stdout);
   scene.reset();
