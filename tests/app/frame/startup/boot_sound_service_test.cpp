@@ -74,7 +74,8 @@ struct Scene {
       [this](std::chrono::milliseconds ms) -> QCoro::Task<void> {
         waits.push_back(ms.count());
         co_return;
-      }}};
+      },
+      {}}};
   std::vector<std::string> take() { return std::exchange(calls->lines, {}); }
 };
 
@@ -216,6 +217,7 @@ TEST(BootSoundService, RealCoresPlayTheSceneWithoutASoundDevice) {
         cores[static_cast<int>(sound)] = player.get();
         return player;
       },
+      {},
       {}});
   support::blockingWait(service.startBootAmbience());
   ASSERT_TRUE(service.active());
