@@ -149,8 +149,8 @@ class BackendSelectorService : public QObject {
   std::uint64_t m_generation = 0;
   std::uint64_t m_probeGeneration = 0;
   std::optional<std::string> m_pendingProbeReason;  // asked for while an outdated run went on
-  std::shared_ptr<support::http::CancelToken>
-      m_probeStop;  // the run under way's, cancelled at the end
+  // The stop of the run under way, cancelled at the end.
+  std::shared_ptr<support::http::CancelToken> m_probeStop;
   support::LifeToken m_life;
 };
 
