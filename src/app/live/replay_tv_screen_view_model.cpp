@@ -28,6 +28,7 @@
 #include "panel/guide/epg_repository.h"
 #include "playback/controllers/channel_preview_controller.h"
 #include "playback/controllers/controller_steps.h"
+#include "playback/timer_delay_end.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 
@@ -63,6 +64,7 @@ ReplayTvScreenViewModel::ReplayTvScreenViewModel(support::state::ProviderContain
 ReplayTvScreenViewModel::~ReplayTvScreenViewModel() {
   m_life.end();
   if (m_preview) m_preview->dispose();
+  if (m_previewWaits) m_previewWaits->end();
 }
 
 void ReplayTvScreenViewModel::servicesArrived(support::state::ProviderContainer& container) {
@@ -153,7 +155,10 @@ void ReplayTvScreenViewModel::createPreview() {
   if (!repository) return;
   // Every option at its default: the preview plays with sound, unmuted, the stream as listed.
   auto userAgent = m_c->read(frame::userAgentServiceProvider);
-  m_preview = playback::createChannelPreview(userAgent.get(), repository->urls(), {});
+  m_previewWaits = std::make_shared<playback::TimerDelayEnd>();
+  playback::ChannelPreviewOptions options;
+  options.runtime.delay = playback::timerDelay(m_previewWaits);
+  m_preview = playback::createChannelPreview(userAgent.get(), repository->urls(), options);
 }
 
 void ReplayTvScreenViewModel::rowFocused(int index) {

@@ -28,7 +28,8 @@ class ProviderContainer;
 }
 namespace tarvio::playback {
 class ChannelPreviewController;
-}
+class TimerDelayEnd;
+}  // namespace tarvio::playback
 
 namespace tarvio::live {
 
@@ -117,6 +118,8 @@ class ReplayTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::vector<data::LiveStream> m_display;
   std::vector<data::LiveStream> m_shown;
   std::shared_ptr<playback::ChannelPreviewController> m_preview;
+  // The preview's waits, ended with this screen: its steps finish when the screen goes.
+  std::shared_ptr<playback::TimerDelayEnd> m_previewWaits;
   // Unknown until read: restricted channels count as locked.
   std::optional<data::ParentalConfig> m_parental;
   bool m_loading = true;

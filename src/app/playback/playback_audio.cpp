@@ -2,6 +2,7 @@
 
 #include <array>
 #include <set>
+#include <utility>
 
 #include <QCoro/QCoroTimer>
 
@@ -9,6 +10,7 @@
 
 #include "playback/app_video_controller.h"
 #include "playback/playback_delays_end.h"
+#include "playback/timer_delay_end.h"
 
 namespace tarvio::playback {
 
@@ -23,13 +25,22 @@ std::set<QTimer*>& delayTimers() {
 }
 bool g_delaysEnded = false;
 
-// Keeps a wait's timer listed while it waits, also when its step is destroyed mid-wait.
+// Keeps a wait's timer listed while it waits (also with its owner's end), also when its step is
+// destroyed mid-wait.
 struct ListedTimer {
-  explicit ListedTimer(QTimer& timer) : timer(timer) { delayTimers().insert(&timer); }
-  ~ListedTimer() { delayTimers().erase(&timer); }
+  ListedTimer(QTimer& timer, std::shared_ptr<TimerDelayEnd> end)
+      : timer(timer), end(std::move(end)) {
+    delayTimers().insert(&timer);
+    if (this->end) this->end->add(&timer);
+  }
+  ~ListedTimer() {
+    delayTimers().erase(&timer);
+    if (end) end->remove(&timer);
+  }
   ListedTimer(const ListedTimer&) = delete;
   ListedTimer& operator=(const ListedTimer&) = delete;
   QTimer& timer;
+  std::shared_ptr<TimerDelayEnd> end;
 };
 
 constexpr std::array<milliseconds, 3> kDeferredPasses{milliseconds(600), milliseconds(1800),
@@ -37,14 +48,22 @@ constexpr std::array<milliseconds, 3> kDeferredPasses{milliseconds(600), millise
 
 }  // namespace
 
-PlaybackDelay timerDelay() {
-  return [](milliseconds ms) -> QCoro::Task<void> {
-    QTimer timer;
-    timer.setSingleShot(true);
-    const ListedTimer listed(timer);
-    timer.start(g_delaysEnded ? milliseconds(0) : ms);
-    co_await timer;
-  };
+namespace {
+
+// A coroutine of its own, not the lambda's body: its frame holds the end, whatever becomes of
+// the delay it came from.
+QCoro::Task<void> waitOnTimer(milliseconds ms, std::shared_ptr<TimerDelayEnd> end) {
+  QTimer timer;
+  timer.setSingleShot(true);
+  const ListedTimer listed(timer, end);
+  timer.start(g_delaysEnded || (end && end->ended()) ? milliseconds(0) : ms);
+  co_await timer;
+}
+
+}  // namespace
+
+PlaybackDelay timerDelay(std::shared_ptr<TimerDelayEnd> end) {
+  return [end = std::move(end)](milliseconds ms) { return waitOnTimer(ms, end); };
 }
 
 void endTimerDelays() {

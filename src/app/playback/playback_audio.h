@@ -9,10 +9,12 @@
 namespace tarvio::playback {
 
 class AppVideoController;
+class TimerDelayEnd;
 
 // Waits the given time on the event loop; tests pass a fake that moves a manual clock.
 using PlaybackDelay = std::function<QCoro::Task<void>(std::chrono::milliseconds)>;
-PlaybackDelay timerDelay();
+// With `end`, the waits also end with that owner's end (TimerDelayEnd::end()).
+PlaybackDelay timerDelay(std::shared_ptr<TimerDelayEnd> end = {});
 
 // The wait before attempt `attempt` (0-based) of ensurePlaybackAudio: 0, then 150 + 200 × i ms
 // (350, 550, 750, ...).

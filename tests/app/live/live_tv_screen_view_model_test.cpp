@@ -56,6 +56,13 @@ struct Options {
 class LiveTvScreenViewModelTest : public catalogue::test::LiveRulesTest {
  protected:
   void TearDown() override {
+    shutDown();
+    LiveRulesTest::TearDown();
+  }
+
+  // Ends the screen, its players and its container's work, then the container and the panel:
+  // also between the cases of one test, so no case's steps are left waiting at exit.
+  void shutDown() {
     state.reset();
     timeline.settle(2min);
     launch(playback::PlaybackConnectionRegistry::releaseAll());
@@ -73,7 +80,6 @@ class LiveTvScreenViewModelTest : public catalogue::test::LiveRulesTest {
     }
     container.reset();
     fixture.reset();
-    LiveRulesTest::TearDown();
   }
 
   void boot(Options options = {}) {
@@ -261,7 +267,7 @@ TEST_F(LiveTvScreenViewModelTest, TheDefaultCategoryWhenTheRememberedOneIsUnusab
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    state.reset();
+    shutDown();
     Options options;
     options.size.liveCategories = c.liveCategories;
     options.size.adultChannels = 0;
@@ -437,7 +443,7 @@ TEST_F(LiveTvScreenViewModelTest, LeftFromTheListKeepsThePinAndFocusesTheCategor
   };
   for (const Case c : {Case{"wide", true}, Case{"narrow", false}}) {
     SCOPED_TRACE(c.name);
-    state.reset();
+    shutDown();
     boot();
     enter(c.wide);
     activate(3);

@@ -234,5 +234,19 @@ TEST_F(ReplayTvScreenViewModelTest, TheFocusedRowPreviewsItsChannelButNeverALock
   EXPECT_FALSE(preview->previewStream()) << "the archive's guide opens over no preview";
 }
 
+// The screen's end ends its preview's waits: no step of the preview (here a start scheduled a
+// minute ahead) outlives the screen, holding the preview, until the program's exit.
+TEST_F(ReplayTvScreenViewModelTest, TheScreensEndEndsThePreviewsWaitingSteps) {
+  boot();
+  load();
+  ASSERT_FALSE(screen->shown().empty());
+  const std::weak_ptr<playback::ChannelPreviewController> preview = screen->previewController();
+  ASSERT_FALSE(preview.expired());
+  preview.lock()->schedulePreview(screen->shown()[0], std::chrono::minutes(1));
+  screen.reset();
+  EXPECT_TRUE(FrameFixture::waitFor([&] { return preview.expired(); }, 5000))
+      << "a step of the preview still waits";
+}
+
 }  // namespace
 }  // namespace tarvio::live

@@ -1,6 +1,7 @@
 #include "panel/backend/backend_prober.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -47,6 +48,28 @@ std::string apiFailureText(const http::HttpError& e, const ProbeTarget& target) 
   return std::string(e.what()) + " at " + target.host.toStdString() + ":" +
          std::to_string(target.port);
 }
+
+// Wakes a wait when the stop comes, for as long as it lives (the wait's own scope).
+class WakeOnStop {
+ public:
+  WakeOnStop(BackendProber::Stop stop, std::function<void()> wake) : m_stop(std::move(stop)) {
+    if (m_stop) {
+      m_id = m_stop->onCancel([wake = std::move(wake)](const QString&) { wake(); });
+    }
+  }
+  ~WakeOnStop() {
+    if (m_stop) m_stop->removeCallback(m_id);
+  }
+  WakeOnStop(const WakeOnStop&) = delete;
+  WakeOnStop& operator=(const WakeOnStop&) = delete;
+  bool stopped() const { return m_stop && m_stop->isCancelled(); }
+
+ private:
+  BackendProber::Stop m_stop;
+  int m_id = 0;
+};
+
+constexpr const char* kStopped = "probe stopped";
 
 bool isTimeout(http::HttpErrorKind kind) {
   return kind == http::HttpErrorKind::connectionTimeout ||
@@ -98,7 +121,7 @@ bool BackendProber::isAuthOk(const QByteArray& body) {
   }
 }
 
-QCoro::Task<std::optional<HostLookupResult>> BackendProber::lookupWithin(QString host) {
+QCoro::Task<std::optional<HostLookupResult>> BackendProber::lookupWithin(QString host, Stop stop) {
   struct Wait {
     support::Wakeup wakeup;
     std::optional<HostLookupResult> result;
@@ -112,14 +135,15 @@ QCoro::Task<std::optional<HostLookupResult>> BackendProber::lookupWithin(QString
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, [wait] { wait->wakeup.notify(); });
   timer.start(m_limits.lookup);
+  const WakeOnStop onStop(std::move(stop), [wait] { wait->wakeup.notify(); });
   co_await wait->wakeup;
   if (!wait->result) m_resolver->cancel(id);
   co_return std::move(wait->result);
 }
 
 QCoro::Task<void> BackendProber::connectStep(const ProbeTarget& target,
-                                             const std::vector<QHostAddress>& addresses,
-                                             Step& step) {
+                                             const std::vector<QHostAddress>& addresses, Step& step,
+                                             Stop stop) {
   support::Wakeup wakeup;  // before the socket: a closing socket may still signal it
   QTcpSocket socket;
   QTimer limit;
@@ -128,6 +152,7 @@ QCoro::Task<void> BackendProber::connectStep(const ProbeTarget& target,
   QObject::connect(&socket, &QAbstractSocket::connected, [&wakeup] { wakeup.notify(); });
   QObject::connect(&socket, &QAbstractSocket::errorOccurred, [&wakeup] { wakeup.notify(); });
   QObject::connect(&socket, &QAbstractSocket::disconnected, [&wakeup] { wakeup.notify(); });
+  const WakeOnStop onStop(std::move(stop), [&wakeup] { wakeup.notify(); });
 
   QElapsedTimer watch;
   watch.start();
@@ -138,9 +163,15 @@ QCoro::Task<void> BackendProber::connectStep(const ProbeTarget& target,
     wakeup.reset();
     socket.connectToHost(address, static_cast<quint16>(target.port));
     while (socket.state() != QAbstractSocket::ConnectedState &&
-           socket.state() != QAbstractSocket::UnconnectedState && limit.isActive()) {
+           socket.state() != QAbstractSocket::UnconnectedState && limit.isActive() &&
+           !onStop.stopped()) {
       co_await wakeup;
       wakeup.reset();
+    }
+    if (onStop.stopped()) {
+      socket.abort();
+      step.fail(kStopped);
+      co_return;
     }
     if (socket.state() == QAbstractSocket::ConnectedState) break;
     if (!limit.isActive()) {
@@ -160,7 +191,8 @@ QCoro::Task<void> BackendProber::connectStep(const ProbeTarget& target,
   limit.start(m_limits.connect);
   wakeup.reset();
   socket.disconnectFromHost();
-  while (socket.state() != QAbstractSocket::UnconnectedState && limit.isActive()) {
+  while (socket.state() != QAbstractSocket::UnconnectedState && limit.isActive() &&
+         !onStop.stopped()) {
     co_await wakeup;
     wakeup.reset();
   }
@@ -173,11 +205,12 @@ QCoro::Task<void> BackendProber::connectStep(const ProbeTarget& target,
 QCoro::Task<void> BackendProber::apiStep(const IptvBackendEndpoint& endpoint,
                                          const ProbeTarget& target, const std::string& password,
                                          const std::string& userAgent, const std::string& username,
-                                         Step& step) {
+                                         Step& step, Stop stop) {
   http::RequestOptions options;
   options.receiveTimeout = m_limits.api;
   options.acceptStatus = [](int status) { return status < 500; };
   options.maxBodyBytes = XtreamApiClient::answerCap(std::nullopt);  // a sign-in answer
+  options.cancelToken = std::move(stop);
   auto request =
       http::HttpRequest::get(XtreamApiClient::playerApiUrl(
                                  endpoint.uri(), {{"username", username}, {"password", password}}),
@@ -200,20 +233,24 @@ QCoro::Task<void> BackendProber::apiStep(const IptvBackendEndpoint& endpoint,
 
 QCoro::Task<BackendHealthModel> BackendProber::probe(IptvBackendEndpoint endpoint,
                                                      std::string password, std::string userAgent,
-                                                     std::string username) {
+                                                     std::string username, Stop stop) {
   const ProbeTarget target = targetOf(endpoint);
   Step step;
   QElapsedTimer watch;
   watch.start();
-  const auto lookup = co_await lookupWithin(target.host);
-  if (!lookup) {
+  const auto lookup = co_await lookupWithin(target.host, stop);
+  if (stop && stop->isCancelled()) {
+    step.fail(kStopped);
+  } else if (!lookup) {
     step.fail("DNS timeout", true);
   } else if (!lookup->error.isEmpty()) {
     step.fail("DNS: " + lookup->error.toStdString());
   } else {
     step.dnsMs = watch.elapsed();
-    co_await connectStep(target, lookup->addresses, step);
-    if (!step.failure) co_await apiStep(endpoint, target, password, userAgent, username, step);
+    co_await connectStep(target, lookup->addresses, step, stop);
+    if (!step.failure) {
+      co_await apiStep(endpoint, target, password, userAgent, username, step, std::move(stop));
+    }
   }
   if (step.failure) {
     qCInfo(lcBackendHealth).noquote()
@@ -247,11 +284,12 @@ QCoro::Task<BackendHealthModel> BackendProber::probe(IptvBackendEndpoint endpoin
 
 QCoro::Task<std::vector<BackendHealthModel>> BackendProber::probeAll(
     std::vector<IptvBackendEndpoint> endpoints, std::string password, std::string userAgent,
-    std::string username) {
+    std::string username, Stop stop) {
   std::vector<BackendHealthModel> results;
   results.reserve(endpoints.size());
   for (auto& endpoint : endpoints) {
-    results.push_back(co_await probe(std::move(endpoint), password, userAgent, username));
+    if (stop && stop->isCancelled()) break;
+    results.push_back(co_await probe(std::move(endpoint), password, userAgent, username, stop));
   }
   co_return results;
 }

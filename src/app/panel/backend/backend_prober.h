@@ -12,6 +12,7 @@
 #include "panel/backend/backend_health_model.h"
 #include "panel/backend/host_name_resolver.h"
 #include "panel/backend/iptv_backend_endpoint.h"
+#include "support/http/cancel_token.h"
 #include "support/http/http_client.h"
 #include "support/time/clock.h"
 
@@ -38,7 +39,8 @@ struct ProbeTarget {
 // look-up, a TCP connection of its own, and a player API request that must accept the account.
 // Every network or protocol failure ends up in the health result; a probe completes normally.
 // Sends only the User-Agent it is given, on its own HTTP client. UI thread only; the prober must
-// outlive its probes.
+// outlive its probes. A cancelled `stop` ends the step under way (its result is then of no use)
+// and the probes after it, so that no probe waits on once its caller has gone.
 class BackendProber {
  public:
   explicit BackendProber(std::unique_ptr<HostNameResolver> resolver = {},
@@ -48,12 +50,15 @@ class BackendProber {
   BackendProber(const BackendProber&) = delete;
   BackendProber& operator=(const BackendProber&) = delete;
 
+  using Stop = std::shared_ptr<support::http::CancelToken>;
+
   QCoro::Task<BackendHealthModel> probe(IptvBackendEndpoint endpoint, std::string password,
-                                        std::string userAgent, std::string username);
-  // One probe after the other, in the given order.
+                                        std::string userAgent, std::string username,
+                                        Stop stop = {});
+  // One probe after the other, in the given order; a stop leaves the rest unprobed.
   QCoro::Task<std::vector<BackendHealthModel>> probeAll(std::vector<IptvBackendEndpoint> endpoints,
                                                         std::string password, std::string userAgent,
-                                                        std::string username);
+                                                        std::string username, Stop stop = {});
 
   static ProbeTarget targetOf(const IptvBackendEndpoint& endpoint);
   // True when the body is a JSON object whose "user_info" object has "auth" 1, "1" or a text
@@ -63,12 +68,12 @@ class BackendProber {
  private:
   struct Step;
 
-  QCoro::Task<std::optional<HostLookupResult>> lookupWithin(QString host);
+  QCoro::Task<std::optional<HostLookupResult>> lookupWithin(QString host, Stop stop);
   QCoro::Task<void> connectStep(const ProbeTarget& target,
-                                const std::vector<QHostAddress>& addresses, Step& step);
+                                const std::vector<QHostAddress>& addresses, Step& step, Stop stop);
   QCoro::Task<void> apiStep(const IptvBackendEndpoint& endpoint, const ProbeTarget& target,
                             const std::string& password, const std::string& userAgent,
-                            const std::string& username, Step& step);
+                            const std::string& username, Step& step, Stop stop);
 
   std::unique_ptr<HostNameResolver> m_resolver;
   BackendProbeLimits m_limits;

@@ -50,7 +50,10 @@ BackendSelectorService::BackendSelectorService(PlaybackActiveSource playbackActi
       m_catalogue(std::move(catalogue)),
       m_clock(clock) {}
 
-BackendSelectorService::~BackendSelectorService() = default;
+BackendSelectorService::~BackendSelectorService() {
+  m_life.end();
+  if (m_probeStop) m_probeStop->cancel(QStringLiteral("closed"));
+}
 
 QCoro::Task<void> BackendSelectorService::configureForAccount(
     std::int64_t accountId, std::string serverUrl, std::string password,
@@ -151,11 +154,13 @@ QCoro::Task<void> BackendSelectorService::runProbeAndSelect(std::string reason) 
   emit changed();
   qCInfo(lcBackendSelector).noquote()
       << "probe start reason=" + q(reason) + " count=" + QString::number(m_endpoints.size());
-  QPointer<BackendSelectorService> self(this);
+  const auto alive = m_life.watch();
   auto prober = m_prober;
+  m_probeStop = support::http::CancelToken::create();
   try {
-    auto results = co_await prober->probeAll(m_endpoints, m_password, m_probeUserAgent, m_username);
-    if (!self) co_return;
+    auto results = co_await prober->probeAll(m_endpoints, m_password, m_probeUserAgent, m_username,
+                                             m_probeStop);
+    if (!alive.alive()) co_return;
     if (m_probeGeneration != m_generation) {
       qCInfo(lcBackendSelector).noquote()
           << "probe result dropped (configuration changed) reason=" + q(reason);
@@ -185,15 +190,16 @@ QCoro::Task<void> BackendSelectorService::runProbeAndSelect(std::string reason) 
       co_await applyAutoSelection(reason);
     }
   } catch (...) {
-    if (self) finishProbe();
+    if (alive.alive()) finishProbe();
     throw;
   }
-  if (!self) co_return;
+  if (!alive.alive()) co_return;
   finishProbe();
 }
 
 void BackendSelectorService::finishProbe() {
   m_isProbing = false;
+  m_probeStop.reset();
   emit changed();
   if (!m_pendingProbeReason) return;
   const std::string reason = *m_pendingProbeReason;

@@ -21,6 +21,8 @@
 #include "panel/backend/iptv_backend_catalog.h"
 #include "panel/backend/iptv_backend_endpoint.h"
 #include "panel/backend/store/iptv_backend_state_dao.h"
+#include "support/coro/life_token.h"
+#include "support/http/cancel_token.h"
 #include "support/time/clock.h"
 
 namespace tarvio::panel {
@@ -34,7 +36,8 @@ namespace tarvio::panel {
 // A change notifier: `changed` fires on configuration, the start and end of a probe run, a
 // switch, the on/off switch and a mode change. UI thread only; at most one probe run at a time.
 // A run that outlives a re-configuration drops its result, and a run asked for meanwhile follows.
-// Probe runs started on their own end quietly when the service is destroyed during them.
+// The service's end stops the probe run under way: its steps end at once and drop their result,
+// so no run waits on (a held answer, a look-up) once the service is gone.
 class BackendSelectorService : public QObject {
   Q_OBJECT
 
@@ -146,6 +149,9 @@ class BackendSelectorService : public QObject {
   std::uint64_t m_generation = 0;
   std::uint64_t m_probeGeneration = 0;
   std::optional<std::string> m_pendingProbeReason;  // asked for while an outdated run went on
+  // The stop of the run under way, cancelled at the end.
+  std::shared_ptr<support::http::CancelToken> m_probeStop;
+  support::LifeToken m_life;
 };
 
 }  // namespace tarvio::panel

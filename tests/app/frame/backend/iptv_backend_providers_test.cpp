@@ -32,9 +32,11 @@ struct Backend {
 
 class IptvBackendProvidersTest : public ::testing::Test {
  protected:
-  std::unique_ptr<support::state::ProviderContainer> makeContainer() {
+  // The prober is made outside the container's build: its requests are not the container's.
+  std::unique_ptr<support::state::ProviderContainer> makeContainer(
+      std::chrono::milliseconds apiLimit = 1500ms) {
     auto prober = std::make_shared<panel::BackendProber>(
-        nullptr, panel::BackendProbeLimits{300ms, 300ms, 1500ms}, support::Clock::system());
+        nullptr, panel::BackendProbeLimits{300ms, 300ms, apiLimit}, support::Clock::system());
     return std::make_unique<support::state::ProviderContainer>(fixture.overrides({
         backendProberProvider.overrideWithValue(prober),
         routeIndicatorHideDelayProvider.overrideWithValue(400ms),
@@ -130,6 +132,27 @@ TEST_F(IptvBackendProvidersTest, ATickConfiguresTheSelectorAgain) {
   EXPECT_EQ(c->read(iptvRouteCatalogRefreshTickProvider), 1);
   ASSERT_TRUE(test::FrameFixture::waitFor([&] { return lists(selector, added.host()); }, 8000));
   ASSERT_TRUE(test::FrameFixture::waitFor([&] { return configured(selector); }, 8000));
+}
+
+// The selector's end stops its probe run: one waiting on a held answer leaves no request in
+// flight and no step suspended (which the leak check at exit reports).
+TEST_F(IptvBackendProvidersTest, TheContainersEndStopsAProbeWaitingOnAHeldAnswer) {
+  Backend held;
+  held.panel.setFault("/player_api.php", test_panel::PanelFault::heldUntilReleased());
+  {
+    panel::IptvRoutesCacheDao routes(*fixture.database);
+    blockingWait(routes.replaceCatalog({held.endpoint("h1")}, 3, std::nullopt));
+  }
+  auto c = makeContainer(std::chrono::minutes(2));
+  signIn(*c);
+  auto* selector = c->read(backendSelectorServiceProvider);
+  ASSERT_TRUE(test::FrameFixture::waitFor(
+      [&] { return !held.panel.requests("/player_api.php").empty(); }, 8000));
+  EXPECT_TRUE(selector->isProbing());
+  c.reset();
+  EXPECT_TRUE(test::FrameFixture::waitFor(
+      [] { return support::http::HttpClient::requestsInFlight() == 0; }, 3000))
+      << "the probe's request outlived the container";
 }
 
 TEST_F(IptvBackendProvidersTest, TheBadgeHidesTheDelayAfterItsLastShow) {
