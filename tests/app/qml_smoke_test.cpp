@@ -17,9 +17,6 @@
 #include "support/secure_store/in_memory_secure_store.h"
 #include "support/state/provider_container.h"
 
-// The application library; linking it brings every QML module of the program.
-extern "C" const char* tarvioAppVersion();
-
 namespace {
 
 QStringList sourceQmlFiles() {
@@ -95,10 +92,9 @@ QStringList loadAndShow(const QString& resource, Services& services) {
 
 }  // namespace
 
-// Every QML file under src/ is part of a module linked into the application and loads
+// Every QML file under src/ is part of a module of the application's libraries and loads
 // offscreen without a single warning.
 TEST(QmlSmoke, EveryQmlFileLoadsWithoutWarnings) {
-  ASSERT_NE(tarvioAppVersion(), nullptr);
   const QStringList sources = sourceQmlFiles();
   ASSERT_FALSE(sources.isEmpty()) << "no QML under "
                                   << qPrintable(qEnvironmentVariable("TARVIO_SOURCE_DIR"));
