@@ -47,6 +47,8 @@ struct Api {
   const char* (*error_string)(int error);
   void (*free)(void* data);
   mpv_handle* (*create)(void);
+  mpv_handle* (*create_client)(mpv_handle* ctx, const char* name);
+  void (*destroy)(mpv_handle* ctx);
   int (*initialize)(mpv_handle* ctx);
   void (*terminate_destroy)(mpv_handle* ctx);
   int (*set_option)(mpv_handle* ctx, const char* name, mpv_format format, void* data);
@@ -103,6 +105,8 @@ const Api* api() {
     ok = found(library, "mpv_error_string", api.error_string) && ok;
     ok = found(library, "mpv_free", api.free) && ok;
     ok = found(library, "mpv_create", api.create) && ok;
+    ok = found(library, "mpv_create_client", api.create_client) && ok;
+    ok = found(library, "mpv_destroy", api.destroy) && ok;
     ok = found(library, "mpv_initialize", api.initialize) && ok;
     ok = found(library, "mpv_terminate_destroy", api.terminate_destroy) && ok;
     ok = found(library, "mpv_set_option", api.set_option) && ok;
@@ -161,6 +165,12 @@ void mpv_free(void* data) { tarvio::playback::api()->free(data); }
 mpv_handle* mpv_create() {
   return tarvio::playback::api() ? tarvio::playback::api()->create() : nullptr;
 }
+
+mpv_handle* mpv_create_client(mpv_handle* ctx, const char* name) {
+  return tarvio::playback::api()->create_client(ctx, name);
+}
+
+void mpv_destroy(mpv_handle* ctx) { tarvio::playback::api()->destroy(ctx); }
 
 int mpv_initialize(mpv_handle* ctx) { return tarvio::playback::api()->initialize(ctx); }
 
