@@ -11,7 +11,8 @@ VodCataloguePanel {
     posterDelegate: Component {
         SeriesGridTile {
             required property int index
-            required property double itemId
+            required itemId
+            required continueWatching
             required title
             required poster
             required year
@@ -19,6 +20,7 @@ VodCataloguePanel {
             required property double posterProgress
             progress: posterProgress
             objectName: "series_" + itemId
+            services: root.screen ? root.screen.services : null
             tvBrowseStyle: true
             width: root.cellWidth
             height: root.cellHeight

@@ -29,6 +29,7 @@ VodBrowseTile SeriesCatalogueTraits::tile(const Item& item, bool inContinue) {
   if (inContinue && known) tile.progress = own;
   // Given no progress, the poster falls back to the item's own.
   tile.posterProgress = own;
+  tile.continueWatching = inContinue;
   return tile;
 }
 

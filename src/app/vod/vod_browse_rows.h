@@ -8,7 +8,8 @@ namespace tarvio::vod {
 // One title as the grid and the list draw it. `itemId` is the movie's or series' id, `year` the
 // poster caption's year, `subtitle` the list row's second line. `progress` is the watched
 // fraction the row shows, below 0 when the category gives none; `posterProgress` the poster's
-// (the item's own where the category gives none).
+// (the item's own where the category gives none). `continueWatching`: a row of the continue
+// category, whose poster has no star.
 struct VodBrowseTile {
   Q_GADGET
   Q_PROPERTY(qint64 itemId MEMBER itemId)
@@ -20,6 +21,7 @@ struct VodBrowseTile {
   Q_PROPERTY(double progress MEMBER progress)
   Q_PROPERTY(double posterProgress MEMBER posterProgress)
   Q_PROPERTY(bool favorite MEMBER favorite)
+  Q_PROPERTY(bool continueWatching MEMBER continueWatching)
 
  public:
   qint64 itemId = 0;
@@ -31,6 +33,7 @@ struct VodBrowseTile {
   double progress = -1;
   double posterProgress = 0;
   bool favorite = false;
+  bool continueWatching = false;
   bool operator==(const VodBrowseTile&) const = default;
 };
 

@@ -528,6 +528,9 @@ TEST_F(LivePlayerMovingPixels, AfterEachZapTheNewChannelsPictureMoves) {
     std::vector<playback::MpvOption> overrides;
   };
   const Case cases[] = {{"no sound output", {{"ao", "null"}}}, {"the program's sound outputs", {}}};
+  // Made before the player asks: under load ffmpeg takes longer than the player's network
+  // time-out, which would fail the open before any picture.
+  test::SolidColourPixels::media().ensureNumberedChannels({1, 2});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     playback::setMpvOptionOverrides(c.overrides);

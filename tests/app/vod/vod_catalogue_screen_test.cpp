@@ -6,6 +6,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "app/frame/frame_test_fixture.h"
 #include "frame/catalogue/series_providers.h"
@@ -15,6 +16,7 @@
 #include "ui/focus/tv_shell_back_registration.h"
 #include "ui/focus/tv_shell_hooks.h"
 #include "vod/movies_screen_view_model.h"
+#include "vod/series_catalogue_traits.h"
 #include "vod_screen_session.h"
 
 namespace tarvio::vod {
@@ -337,6 +339,58 @@ TEST_F(VodCatalogueScreenKeysTest, TheCategoryColumnSaysWhenThereAreNoCategories
   EXPECT_FALSE(categories.state().error->empty());
   EXPECT_TRUE(shown(*categories.state().error)) << *categories.state().error;
   panel.clearFaults();
+}
+
+// The series posters carry the favourite star, and a star saves the series; the continue
+// category's posters have none.
+TEST_F(VodCatalogueScreenKeysTest, TheSeriesPostersHaveTheStarButTheContinueRowsNone) {
+  const data::SeriesEpisode episode = test::firstSeriesEpisode(40002, 2);
+  support::blockingWait(session->container()
+                            .read(frame::seriesRepositoryProvider)
+                            ->saveEpisodeProgress(episode, 400, 1000));
+  ASSERT_NO_FATAL_FAILURE(show(1280, 720, "SeriesScreen"));
+  const auto& series = session->container().notifier(frame::seriesListProvider).state();
+  ASSERT_TRUE(waitUntil(
+      [&] { return series.selectedCategoryId.has_value() && !series.filtered.empty(); }, 8000));
+  const std::int64_t id = series.filtered.at(0).seriesId;
+  const QString name = QStringLiteral("series_%1").arg(id);
+  QQuickItem* star = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto tiles = tarvio::test::visualItemsNamed(scene->root(), name);
+        if (tiles.isEmpty()) return false;
+        const auto stars = tarvio::test::visualItemsNamed(tiles.front(), "posterStar");
+        star = stars.isEmpty() ? nullptr : stars.front();
+        return star != nullptr;
+      },
+      kSettleMs));
+  ASSERT_TRUE(framesDrawn(2));
+  const QPoint centre = star->mapToScene(QPointF(star->width() / 2, star->height() / 2)).toPoint();
+  QTest::mouseClick(&scene->window(), Qt::LeftButton, Qt::NoModifier, centre);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto ids = session->container().read(frame::seriesFavoriteIdsProvider);
+        return ids.value() && ids.value()->count(id) > 0;
+      },
+      kSettleMs));
+  EXPECT_TRUE(star->property("favorite").toBool());
+  EXPECT_NE(session->router().location(), "/series/" + std::to_string(id))
+      << "the star opens nothing";
+
+  const int row = railRowOf(SeriesCatalogueTraits::kContinueId);
+  ASSERT_GE(row, 0);
+  state->railSelect(row);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return series.selectedCategoryId == SeriesCatalogueTraits::kContinueId &&
+               series.filtered.size() == 1 &&
+               !tarvio::test::visualItemsNamed(scene->root(), "series_30001").isEmpty();
+      },
+      kSettleMs));
+  ASSERT_TRUE(framesDrawn(2));
+  const auto tile = tarvio::test::visualItemsNamed(scene->root(), "series_30001").front();
+  EXPECT_TRUE(tile->property("continueWatching").toBool());
+  EXPECT_TRUE(tarvio::test::visualItemsNamed(tile, "posterStar").isEmpty());
 }
 
 }  // namespace

@@ -286,12 +286,7 @@ TEST_F(VodCatalogueScreenViewModelTest, AContinueRowResumesInOrderAndNothingWith
   EXPECT_EQ(session->router().location(), "/movies");
   // Saved progress: the gate, the other players stopped, the episode handed over, the player.
   calls.clear();
-  data::SeriesEpisode episode{.id = 40002,
-                              .episodeNumber = 2,
-                              .title = "Series 30001 S01E02",
-                              .seasonNumber = 1,
-                              .seriesId = 30001,
-                              .seriesName = "Series 30001"};
+  const data::SeriesEpisode episode = test::firstSeriesEpisode(40002, 2);
   blockingWait(c->read(frame::seriesRepositoryProvider)->saveEpisodeProgress(episode, 400, 1000));
   blockingWait(SeriesCatalogueTraits::open(*c, row, "__series_continue__", runtime, alive));
   ASSERT_EQ(calls.size(), 3u);

@@ -7,11 +7,23 @@
 #include <vector>
 
 #include "app/frame/frame_test_fixture.h"
+#include "data/records/series_episode.h"
 #include "frame/common/service_scope.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 
 namespace tarvio::vod::test {
+
+// Episode `number` of season 1 of the panel's first series ("Series 30001"), as the player
+// stores its progress.
+inline data::SeriesEpisode firstSeriesEpisode(std::int64_t id, int number) {
+  return data::SeriesEpisode{.id = id,
+                             .episodeNumber = number,
+                             .title = "Series 30001 S01E0" + std::to_string(number),
+                             .seasonNumber = 1,
+                             .seriesId = 30001,
+                             .seriesName = "Series 30001"};
+}
 
 // A signed-in container on the loopback panel's movies and series, counted as a TV device, its
 // movie and series categories listed, and the frame's container set for screens QML makes.

@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QStandardPaths>
 
+#include "ui/images/refused_picture_reply.h"
 #include "ui/images/tv_picture_address.h"
 
 namespace tarvio::ui {
@@ -45,11 +46,11 @@ class PictureNetworkAccess : public QNetworkAccessManager {
  protected:
   QNetworkReply* createRequest(Operation op, const QNetworkRequest& original,
                                QIODevice* data) override {
-    QNetworkRequest request(original);
-    if (!TvPictureAddress::isLoadable(request.url())) {
-      // An empty address fails at once with a protocol error: the item shows its fallback.
-      request.setUrl(QUrl(QStringLiteral("refused:")));
+    // Any other address (an empty one too) fails without a request: the item shows its fallback.
+    if (!TvPictureAddress::isLoadable(original.url())) {
+      return new RefusedPictureReply(op, original, this);
     }
+    QNetworkRequest request(original);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, data);
     capSize(reply, m_maxPictureBytes);

@@ -1,6 +1,7 @@
 #include "ui/images/picture_loader.h"
 
 #include <memory>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,28 @@ TEST_F(LoaderTest, AHangingServerEndsInTheTimeOut) {
   EXPECT_TRUE(fetch.get(url(9)).isEmpty());
   EXPECT_EQ(fetch.error, QNetworkReply::OperationCanceledError);
   panel.releaseHangs();
+}
+
+// An image cancelled as soon as it asked (a list scrolled past) ends its refused load once:
+// one finished signal, an error, no warning.
+TEST_F(LoaderTest, ARefusedAddressEndsOnceEvenWhenCancelledAtOnce) {
+  ui::PictureLoader loader(folder.path());
+  Fetch fetch(loader);
+  for (const char* how : {"left", "aborted", "closed"}) {
+    SCOPED_TRACE(how);
+    test::WarningCollector warnings;
+    std::unique_ptr<QNetworkReply> reply(fetch.manager->get(QNetworkRequest(QUrl())));
+    int finishedCount = 0;
+    QObject::connect(reply.get(), &QNetworkReply::finished, [&] { ++finishedCount; });
+    if (std::string_view(how) == "aborted") reply->abort();
+    if (std::string_view(how) == "closed") reply->close();
+    waitUntil([] { return false; }, 50);
+    EXPECT_TRUE(reply->isFinished());
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_NE(reply->error(), QNetworkReply::NoError);
+    if (reply->isOpen()) {
+      EXPECT_TRUE(reply->readAll().isEmpty());
+    }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+  }
 }
