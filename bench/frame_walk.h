@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -159,23 +162,53 @@ inline std::string glRenderer(QQuickWindow& window) {
   return name;
 }
 
+// Makes an exception nothing caught say what it was before the process aborts.
+inline void explainUncaught(const char* bench) {
+  static const char* name = bench;
+  std::set_terminate([] {
+    std::string what = "no exception";
+    if (const std::exception_ptr error = std::current_exception()) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        what = e.what();
+      } catch (...) {
+        what = "an exception of another type";
+      }
+    }
+    std::fprintf(stderr, "%s: FAILED: terminated by %s\n", name, what.c_str());
+    std::fflush(stdout);
+    std::abort();
+  });
+}
+
 // Runs this benchmark again with `arguments` in a fresh process (its output forwarded); says why
-// when it did not end well within 300 s.
+// when it did not end well: it could not start, ran past 300 s, exited non-zero or died of a
+// signal.
 inline bool runChild(const char* bench, const QStringList& arguments, const char* label) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedChannels);
   child.start(QCoreApplication::applicationFilePath(), arguments);
-  const bool finished = child.waitForFinished(300'000);
   const std::string what = arguments.join(' ').toStdString();
-  if (!finished) {
+  if (!child.waitForStarted(30'000)) {
+    std::printf("%s: FAILED: %s (%s) did not start: %s\n", bench, what.c_str(), label,
+                child.errorString().toStdString().c_str());
+    return false;
+  }
+  if (!child.waitForFinished(300'000)) {
     child.kill();
     child.waitForFinished();
     std::printf("%s: FAILED: %s (%s) did not end within 300 s\n", bench, what.c_str(), label);
     return false;
   }
-  if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-    std::printf("%s: FAILED: %s (%s) %s %d\n", bench, what.c_str(), label,
-                child.exitStatus() == QProcess::NormalExit ? "exited with" : "died, code",
+  if (child.exitStatus() != QProcess::NormalExit) {
+    // On Unix a crashed child's exit code is the signal that ended it.
+    std::printf("%s: FAILED: %s (%s) died of signal %d (%s)\n", bench, what.c_str(), label,
+                child.exitCode(), strsignal(child.exitCode()));
+    return false;
+  }
+  if (child.exitCode() != 0) {
+    std::printf("%s: FAILED: %s (%s) exited with %d\n", bench, what.c_str(), label,
                 child.exitCode());
     return false;
   }

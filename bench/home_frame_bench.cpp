@@ -10,7 +10,9 @@
 // Prints, per run, the interval between swaps (what the eye sees) and the render thread's time
 // from the sync to the swap: median, p95, max and the count over 16.7 ms (target: 95 % of the
 // intervals within 16.7 ms), the picture requests the run made and the load average. An argument
-// ("cosmic-view", "cosmic", "classic") runs one scene only.
+// ("cosmic-view", "cosmic", "classic") runs one scene only. A run that fails says why (a missing
+// piece of the scene, no OpenGL frame, a walk without frames, an exception, a signal) and the
+// benchmark exits non-zero.
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -128,14 +130,22 @@ std::unique_ptr<home::CosmicCoverListModel> movieCovers(const std::string& base)
   return model;
 }
 
-std::unique_ptr<home::CosmicCoverListModel> channelCovers(const std::string& base) {
-  std::vector<home::CosmicCoverItem> items;
+std::vector<data::LiveStream> liveChannels(const std::string& base) {
+  std::vector<data::LiveStream> streams;
   for (int id = 1; id <= 8; ++id) {
     data::LiveStream stream;
     stream.streamId = 1000 + id;
     stream.name = "Channel " + std::to_string(id);
     stream.streamIcon = pictureAddress(base, 1000 + id);
-    items.push_back(home::CosmicLiveCover{stream, std::nullopt});
+    streams.push_back(std::move(stream));
+  }
+  return streams;
+}
+
+std::unique_ptr<home::CosmicCoverListModel> channelCovers(const std::string& base) {
+  std::vector<home::CosmicCoverItem> items;
+  for (auto& stream : liveChannels(base)) {
+    items.push_back(home::CosmicLiveCover{std::move(stream), std::nullopt});
   }
   auto model = std::make_unique<home::CosmicCoverListModel>();
   model->setItems(std::move(items));
@@ -233,30 +243,41 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
   item->setSize(QSizeF(kWidth, kHeight));
   bench::FrameClock clock(window);
   window.show();
+  const auto fail = [&](const std::string& why) {
+    root.reset();
+    std::printf("home_frame_bench: FAILED: %s, %s: %s\n", scene.c_str(), renderer.c_str(),
+                why.c_str());
+    return 1;
+  };
   if (scene == "cosmic-view") {
-    auto* sources = root->findChild<QQuickItem*>(QStringLiteral("view"))
-                        ->property("sources")
-                        .value<home::CosmicHomeSources*>();
+    auto* view = root->findChild<QQuickItem*>(QStringLiteral("view"));
+    auto* sources = view ? view->property("sources").value<home::CosmicHomeSources*>() : nullptr;
+    auto* coordinator = root->findChild<home::HomeFocusCoordinator*>(QStringLiteral("coordinator"));
+    if (!sources || !coordinator) return fail("the cinematic view has no sources or coordinator");
     home::CosmicHomeSources::Sources given;
-    for (const auto& cover : channelCovers(base)->items()) {
-      given.liveChannels.push_back(std::get<home::CosmicLiveCover>(cover).stream);
-    }
+    // The channels themselves, not a loop over `channelCovers(base)->items()`: the model made in
+    // the loop's head is gone before the loop reads its items (the copies of freed names killed
+    // the child now and then with bad_alloc).
+    given.liveChannels = liveChannels(base);
     given.genres = genreRows(base, 3, kPosters);
     sources->setSources(std::move(given));
     bench::spin(300);
-    root->findChild<home::HomeFocusCoordinator*>(QStringLiteral("coordinator"))
-        ->focusLane(home::HomeFocusLane::genreBrowse0);
+    coordinator->focusLane(home::HomeFocusLane::genreBrowse0);
   } else if (scene == "cosmic") {
     auto* strip = root->findChild<QQuickItem*>(QStringLiteral("movieStrip"));
+    if (!strip) return fail("the scene has no movie strip");
     QMetaObject::invokeMethod(strip, "focusTile", Q_ARG(QVariant, 0));
   } else {
-    root->findChild<QQuickItem*>(QStringLiteral("homeGenreSection"))
-        ->property("model")
-        .value<home::HomeGenreBrowseSectionViewModel*>()
-        ->setSource(genreRows(base, 40));
+    auto* section = root->findChild<QQuickItem*>(QStringLiteral("homeGenreSection"));
+    auto* genres = section
+                       ? section->property("model").value<home::HomeGenreBrowseSectionViewModel*>()
+                       : nullptr;
+    if (!genres) return fail("the classic home has no genre section");
+    genres->setSource(genreRows(base, 40));
   }
   bench::spin(1500);
   const std::string gl = software ? std::string("Qt Quick software") : bench::glRenderer(window);
+  if (gl == "?") return fail("no frame was rendered with an OpenGL context");
 
   clock.record(true);
   bench::walk(window, keys);
@@ -266,6 +287,11 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
   print("interval between swaps", figuresOf(clock.intervals()));
   print("render thread sync-swap", figuresOf(clock.renderThread()));
   std::fflush(stdout);
+  // A walk whose keys made (almost) no frames measured nothing.
+  const std::size_t frames = clock.intervals().size();
+  if (frames < keys.size() / 2) {
+    return fail(std::to_string(frames) + " frames for " + std::to_string(keys.size()) + " keys");
+  }
   root.reset();
   bench::spin(100);
   return 0;
@@ -276,6 +302,7 @@ int runScene(const std::string& scene, const std::string& renderer, const std::s
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc >= 6 && std::string(argv[1]) == "--run") {
+    bench::explainUncaught("home_frame_bench");
     return runScene(argv[2], argv[3], argv[4], QString::fromLocal8Bit(argv[5]), argc, argv);
   }
   if (bench::needsXvfb()) return bench::runUnderXvfb(argv);
@@ -302,6 +329,7 @@ int main(int argc, char** argv) {
     ok = run(scene, "mesa", "first run, cold cache") && ok;
     for (const char* renderer : {"mesa", "software"}) ok = run(scene, renderer, "warm cache") && ok;
   }
-  std::printf("target: 95 %% of the intervals within 16.7 ms (60 fps)\n");
+  std::printf(
+      "target: 95 %% of the intervals within 16.7 ms (60 fps) at a load average of 10 or less\n");
   return ok ? 0 : 1;
 }

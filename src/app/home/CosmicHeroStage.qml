@@ -35,8 +35,14 @@ Item {
         clip: true
         color: CosmicShellTheme.background
 
+        // The layers under an opaque one (the cover's dark ground, the live preview's black) are
+        // not drawn at all: hidden, they would still cost their fill every frame.
+        readonly property bool liveShown: stage.model.showLive && stage.liveSurface !== null
+        readonly property bool coverShown: stage.model.showCover && !liveShown
+
         Image {
             objectName: "heroNebula"
+            visible: !frame.liveShown && !frame.coverShown
             anchors.fill: parent
             source: "qrc:/assets/cinema/bg_nebula.png"
             sourceSize.width: 640
@@ -46,6 +52,7 @@ Item {
             asynchronous: true
         }
         Rectangle {
+            visible: !frame.liveShown && !frame.coverShown
             anchors.fill: parent
             gradient: Gradient {
                 GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.05) }
@@ -56,7 +63,7 @@ Item {
         Item {
             objectName: "heroCover"
             anchors.fill: parent
-            visible: stage.model.showCover
+            visible: frame.coverShown
             Rectangle { anchors.fill: parent; color: "#0b0a10" }
             TvPicture { anchors.fill: parent; address: stage.model.backdropUrl }
             Rectangle {
@@ -72,7 +79,7 @@ Item {
         Rectangle {
             objectName: "heroLive"
             anchors.fill: parent
-            visible: stage.model.showLive && stage.liveSurface !== null
+            visible: frame.liveShown
             color: "black"
             Loader {
                 id: liveLoader

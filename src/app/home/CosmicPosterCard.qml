@@ -3,7 +3,9 @@ import Tarvio.Ui
 import Tarvio.Home
 
 // A movie or series tile: the poster covering the tile (or a dark fallback with a film mark),
-// the favourite star and the title on a dark fade at the bottom. Corners of radius 12.
+// the favourite star and the title on a dark fade at the bottom. Corners of radius 12. Nothing
+// reaches past the frame, so it needs no clip, which would keep the lane's posters from being
+// drawn together.
 Item {
     id: card
     property string title: ""
@@ -14,7 +16,6 @@ Item {
         id: frame
         anchors.fill: parent
         radius: 12
-        clip: true
         color: "#1c1712"
         TvPicture {
             anchors.fill: parent

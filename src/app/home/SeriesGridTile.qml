@@ -34,7 +34,8 @@ Item {
         Behavior on color { ColorAnimation { duration: 200 } }
         border.width: tile.focused ? 2 : 0
         border.color: AppTheme.palette.accentGold
-        clip: true
+        // No clip: all on the card lies inside it, and a clip on every tile would keep the
+        // posters of a lane from being drawn together.
         Text {
             objectName: "posterPlaceholder"
             anchors.centerIn: parent
