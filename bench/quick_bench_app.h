@@ -8,11 +8,13 @@
 
 #include "host/font_rules.h"
 #include "playback/mpv_options.h"
+#include "support/memory/heap.h"
 
 namespace tarvio::bench {
 
-// A benchmark's application over Qt Quick, as the program's main makes its own: the graphics API
-// chosen before any window, the font rules before the QGuiApplication, the C numeric locale
+// A benchmark's application over Qt Quick, as the program's main makes its own: the heap's arenas
+// limited and the graphics API chosen before any window, the font rules before the
+// QGuiApplication, the C numeric locale
 // libmpv needs after it; every player silent.
 class QuickBenchApp {
  public:
@@ -26,6 +28,7 @@ class QuickBenchApp {
  private:
   struct Before {
     explicit Before(QSGRendererInterface::GraphicsApi api) {
+      support::memory::Heap::limitArenas(2);
       QQuickWindow::setGraphicsApi(api);
       host::FontRules::apply();
     }

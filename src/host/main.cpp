@@ -9,8 +9,12 @@
 #include "host/exit_signals.h"
 #include "host/font_rules.h"
 #include "host/host_program.h"
+#include "support/memory/heap.h"
 
 int main(int argc, char** argv) {
+  // Two heap arenas for all threads: with one for nearly each new thread, the threads of every
+  // libmpv core left megabytes behind in arenas of their own, and RSS grew with each zap.
+  tarvio::support::memory::Heap::limitArenas(2);
   // libmpv's render interface needs OpenGL, chosen before any window exists.
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   tarvio::host::FontRules::apply();

@@ -14,6 +14,7 @@
 
 #include "playback/playback_log.h"
 #include "playback/player_errors.h"
+#include "support/memory/heap.h"
 
 namespace tarvio::playback {
 
@@ -110,11 +111,13 @@ constexpr int kDisposedReply = -1000;
 
 // The last holder of a core may be the render thread (a surface's renderer) or the UI thread:
 // the engine's shutdown blocks until its threads end, so it runs on a pool thread instead and
-// marks the core closed once it returned (the stream is closed by then).
+// marks the core closed once it returned (the stream is closed by then). What the core's threads
+// freed goes back to the system: kept in their arenas, every zap would add to it.
 void destroyCore(mpv_handle* core, std::shared_ptr<std::atomic<bool>> closed) {
   const auto destroy = [core, closed] {
     mpv_terminate_destroy(core);
     closed->store(true);
+    support::memory::Heap::trimSoon();
   };
   if (QCoreApplication::instance()) {
     QThreadPool::globalInstance()->start(destroy);

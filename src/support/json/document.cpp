@@ -8,6 +8,7 @@
 
 #include "support/json/json_error.h"
 #include "support/json/simdjson_handle.h"
+#include "support/memory/heap.h"
 
 namespace tarvio::support::json {
 
@@ -15,8 +16,9 @@ namespace {
 
 namespace dom = simdjson::dom;
 
-// Inputs above this size do not keep their buffers.
-constexpr std::size_t kKeptCapacityLimit = std::size_t{256} << 20;
+// Inputs above this size (a list of some 15,000 channels) do not keep their buffers: kept, the
+// buffers of a whole-catalogue answer held hundreds of megabytes for the program's life.
+constexpr std::size_t kKeptCapacityLimit = std::size_t{4} << 20;
 
 // One parser and one document kept between parses. Never destroyed: Documents may outlive
 // static destruction order.
@@ -39,7 +41,12 @@ std::unique_ptr<T> take(std::unique_ptr<T>& slot) {
 
 template <class T>
 void giveBack(std::unique_ptr<T>& slot, std::unique_ptr<T> item) {
-  if (!item || item->capacity() > kKeptCapacityLimit) return;
+  if (!item) return;
+  if (item->capacity() > kKeptCapacityLimit) {
+    item.reset();
+    memory::Heap::trimSoon();  // what a large parse freed goes back to the system
+    return;
+  }
   std::lock_guard lock(kept().mutex);
   if (!slot || slot->capacity() < item->capacity()) slot = std::move(item);
 }
@@ -124,6 +131,12 @@ void Document::releaseBuffers() {
     parser = std::move(kept().parser);
     document = std::move(kept().document);
   }
+}
+
+std::size_t Document::keptCapacity() {
+  std::lock_guard lock(kept().mutex);
+  return (kept().parser ? kept().parser->capacity() : 0) +
+         (kept().document ? kept().document->capacity() : 0);
 }
 
 Value Document::root() const {

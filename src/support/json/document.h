@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,9 +19,10 @@ namespace tarvio::support::json {
 // back to the UI thread.
 //
 // The working buffers of a parse (about four times the input) are kept for the next one, so
-// that big answers parsed one after another do not pay for fresh memory each time; a Document
-// gives its buffers back when it is destroyed. releaseBuffers() frees what is kept (call it
-// when a burst of loading is over). All of this is thread-safe.
+// that answers parsed one after another do not pay for fresh memory each time; a Document gives
+// its buffers back when it is destroyed. Only the buffers of inputs up to 4 MiB are kept; a
+// larger one's are freed with it. releaseBuffers() frees what is kept. All of this is
+// thread-safe.
 class Document {
  public:
   // Throws JsonParseError for empty or malformed input (HTML, truncated text, bad UTF-8). A number
@@ -33,6 +35,8 @@ class Document {
 
   // Frees the buffers kept from earlier parses.
   static void releaseBuffers();
+  // The input capacity of the buffers kept, in bytes, for tests.
+  static std::size_t keptCapacity();
 
   Document(Document&&) noexcept;
   Document& operator=(Document&&) noexcept;

@@ -122,6 +122,30 @@ TEST(JsonDocument, KeptBuffersNeverMixDocuments) {
   EXPECT_EQ(Document::parse(std::string("[7]")).root().at(0).int64(), 7);
 }
 
+TEST(JsonDocument, KeepsOnlyTheBuffersOfModestInputs) {
+  Document::releaseBuffers();
+  {
+    const auto small = Document::parse(std::string(R"([{"name":"one"}])"));
+    EXPECT_EQ(small.root().at(0)["name"].string(), "one");
+  }
+  const std::size_t modest = Document::keptCapacity();
+  EXPECT_GT(modest, 0u);
+  // A whole-catalogue answer: 6 MB of rows, whose buffers go with the document.
+  std::string big = "[";
+  for (int i = 0; i < 100'000; ++i) {
+    if (i > 0) big += ',';
+    big += R"({"stream_id":)" + std::to_string(i) + R"(,"name":"Channel name of some length"})";
+  }
+  big += ']';
+  ASSERT_GT(big.size(), std::size_t{4} << 20);
+  {
+    const auto whole = Document::parse(std::string_view(big));
+    EXPECT_EQ(whole.root().size(), 100'000u);
+  }
+  EXPECT_LE(Document::keptCapacity(), std::size_t{4} << 20 << 1);
+  EXPECT_EQ(Document::parse(std::string("[7]")).root().at(0).int64(), 7);
+}
+
 TEST(JsonDocument, ParsesOnSeveralThreadsAtOnce) {
   std::vector<std::thread> threads;
   std::atomic<int> good{0};

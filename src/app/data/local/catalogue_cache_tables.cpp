@@ -8,6 +8,7 @@
 #include "data/local/cache_lifetime.h"
 #include "data/local/category_counts.h"
 #include "support/json/lenient.h"
+#include "support/memory/heap.h"
 
 namespace tarvio::data {
 
@@ -165,6 +166,9 @@ CatalogueCacheTables::BulkWriteScope::~BulkWriteScope() {
       // Each setting only costs memory or privacy of cache pages until the connection closes.
     }
   }
+  // The smaller cache freed the bulk pages; they go back to the system, not to the next
+  // allocation that may never come.
+  if (!m_previous.empty()) support::memory::Heap::trimSoon();
 }
 
 CatalogueCacheTables::IndexRebuild::IndexRebuild(Database& db, std::string_view table,
