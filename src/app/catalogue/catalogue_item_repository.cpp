@@ -1,13 +1,10 @@
 #include "catalogue/catalogue_item_repository.h"
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 #include <set>
 #include <unordered_map>
 #include <utility>
-
-#include <QCoro/QCoroTimer>
 
 #include "catalogue/catalogue_fetch_generations.h"
 #include "catalogue/catalogue_search_index.h"
@@ -18,6 +15,7 @@
 #include "data/parental/adult_content_detector.h"
 #include "data/search/name_sort.h"
 #include "data/search/search_folding.h"
+#include "support/coro/next_turn.h"
 #include "support/coro/off_loop.h"
 #include "support/text/text_functions.h"
 
@@ -270,7 +268,7 @@ auto CatalogueItemRepository<Traits>::searchRows()
                       std::move(item.categoryId)});
     }
     if (page.size() < static_cast<std::size_t>(kSearchRowsPage)) break;
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await support::nextTurn();
   }
   co_return rows;
 }

@@ -1,15 +1,13 @@
 #include "shell/global_search_notifier.h"
 
-#include <chrono>
 #include <exception>
 #include <utility>
-
-#include <QCoro/QCoroTimer>
 
 #include <QDebug>
 #include <QLoggingCategory>
 
 #include "data/search/search_folding.h"
+#include "support/coro/next_turn.h"
 #include "support/coro/off_loop.h"
 #include "support/log/redact.h"
 
@@ -42,9 +40,6 @@ QCoro::Task<std::vector<T>> lookUp(Start start, const char* section) {
   }
   co_return std::vector<T>{};
 }
-
-// The rest of the loop's work runs before the next section starts.
-QCoro::Task<void> nextTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
 
 }  // namespace
 
@@ -131,14 +126,14 @@ QCoro::Task<void> GlobalSearchNotifier::search(std::string query) {
       logFailure("live", e);
     }
   }
-  co_await nextTurn();
+  co_await support::nextTurn();
   if (!current()) co_return;
   if (sources.movies) {
     const auto find = [&sources, &text] { return sources.movies->searchMovies(text); };
     next.movies = co_await lookUp<data::VodStream>(find, "movie");
     if (!current()) co_return;
   }
-  co_await nextTurn();
+  co_await support::nextTurn();
   if (!current()) co_return;
   if (sources.series) {
     const auto find = [&sources, &text] { return sources.series->searchSeriesItems(text); };
@@ -161,13 +156,13 @@ QCoro::Task<void> GlobalSearchNotifier::prepare() {
       logFailure("live", e);
     }
   }
-  co_await nextTurn();
+  co_await support::nextTurn();
   if (life.expired()) co_return;
   if (sources.movies) {
     const auto build = [&sources, &blank] { return sources.movies->searchMovies(blank); };
     co_await lookUp<data::VodStream>(build, "movie");
   }
-  co_await nextTurn();
+  co_await support::nextTurn();
   if (life.expired()) co_return;
   if (sources.series) {
     const auto build = [&sources, &blank] { return sources.series->searchSeriesItems(blank); };

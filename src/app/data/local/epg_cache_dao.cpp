@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "data/local/epg_cache_rows.h"
+#include "support/sqlite/transaction.h"
 
 namespace tarvio::data {
 
@@ -31,11 +32,26 @@ QCoro::Task<std::optional<std::vector<EpgEntry>>> EpgCacheDao::getListings(std::
 
 QCoro::Task<void> EpgCacheDao::saveListings(std::int64_t accountId, std::int64_t streamId,
                                             std::vector<EpgEntry> entries) {
+  ChannelListings one;
+  one.emplace_back(streamId, std::move(entries));
+  co_await saveListingsOfChannels(accountId, std::move(one));
+}
+
+QCoro::Task<void> EpgCacheDao::saveListingsOfChannels(std::int64_t accountId,
+                                                      ChannelListings listings) {
+  if (listings.empty()) co_return;
   auto db = co_await m_helper.database();
-  db->execute(
+  const std::int64_t now = m_clock.nowMs();
+  support::sqlite::Transaction transaction(*db, support::sqlite::TransactionKind::immediate);
+  auto insert = db->prepare(
       "INSERT OR REPLACE INTO cache_epg_short (account_id, stream_id, listings_json, fetched_at) "
-      "VALUES (?, ?, ?, ?)",
-      accountId, streamId, encodeEpgListingsObject(entries), m_clock.nowMs());
+      "VALUES (?, ?, ?, ?)");
+  for (const auto& [streamId, entries] : listings) {
+    insert.reset();
+    insert.bindAll(accountId, streamId, encodeEpgListingsObject(entries), now);
+    insert.run();
+  }
+  transaction.commit();
 }
 
 QCoro::Task<bool> EpgCacheDao::needsRefresh(std::int64_t accountId, std::int64_t streamId) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -33,6 +34,10 @@ class EpgCacheDao {
   // Replaces the channel's row; fetched_at is now.
   QCoro::Task<void> saveListings(std::int64_t accountId, std::int64_t streamId,
                                  std::vector<EpgEntry> entries);
+  // The lists of several channels (stream id, entries) in one transaction, in their order (a
+  // channel listed twice keeps its later list); fetched_at is now. All or none are written.
+  using ChannelListings = std::vector<std::pair<std::int64_t, std::vector<EpgEntry>>>;
+  QCoro::Task<void> saveListingsOfChannels(std::int64_t accountId, ChannelListings listings);
   // True without a row, or when the row is older than the refresh age.
   QCoro::Task<bool> needsRefresh(std::int64_t accountId, std::int64_t streamId);
   // Every fresh, non-empty list of the account by stream id.

@@ -8,6 +8,7 @@
 #include "data/local/category_counts.h"
 #include "data/local/live_stream_list_checks.h"
 #include "data/local/skipped_cache_rows.h"
+#include "support/coro/next_turn.h"
 #include "support/coro/off_loop.h"
 #include "support/json/writer.h"
 #include "support/sqlite/sqlite_error.h"
@@ -82,6 +83,16 @@ std::optional<std::vector<LiveCategory>> decodeLiveCategoriesJson(std::string_vi
 std::optional<std::vector<LiveStream>> decodeLiveStreamsJson(std::string_view text,
                                                              SkippedCacheRows& skipped) {
   return decodeList<LiveStream>(text, skipped, &liveStreamListFromJson);
+}
+
+bool hasStreamsRow(support::sqlite::Database& db, std::int64_t accountId,
+                   const std::string& categoryId) {
+  return db
+      .queryValue(
+          "SELECT 1 FROM cache_live_streams WHERE account_id = ? AND category_id = ? "
+          "LIMIT 1",
+          accountId, categoryId)
+      .has_value();
 }
 
 }  // namespace
@@ -165,65 +176,37 @@ QCoro::Task<std::optional<std::vector<LiveStream>>> LiveCacheDao::getStreams(
 
 QCoro::Task<void> LiveCacheDao::saveStreamCounts(std::int64_t accountId,
                                                  CategoryItemLists<LiveStream> lists) {
-  struct Row {
-    std::int64_t count;
-    std::int64_t catchup;
-    std::optional<std::string> text;  // the list to store, when the category had no row
-  };
-  std::vector<Row> rows;
-  rows.reserve(lists.size());
-  for (const auto& [categoryId, streams] : lists) {
-    rows.push_back({static_cast<std::int64_t>(streams.size()), catchupCount(streams), {}});
-  }
-  auto db = co_await m_helper.database();
-  const auto hasRow = [&](support::sqlite::Statement& exists, const std::string& categoryId) {
-    exists.reset();
-    exists.bindAll(accountId, categoryId);
-    const bool found = exists.step();
-    exists.reset();
-    return found;
-  };
-  // The lists of categories without a row are encoded first, on a worker when large; the
-  // transaction checks again, so a row stored meanwhile keeps its own list.
-  std::vector<std::size_t> unstored;
-  {
-    auto exists = db->prepare(
-        "SELECT 1 FROM cache_live_streams WHERE account_id = ? AND category_id = ? LIMIT 1");
-    for (std::size_t k = 0; k < lists.size(); ++k) {
-      if (!hasRow(exists, lists[k].first)) unstored.push_back(k);
-    }
-  }
-  for (const std::size_t k : unstored) {
-    auto encoding = encodedStreams(std::move(lists[k].second));
-    rows[k].text = co_await std::move(encoding);
-  }
-  db = co_await m_helper.database();
   const std::int64_t now = m_clock.nowMs();
-  support::sqlite::Transaction transaction(*db, support::sqlite::TransactionKind::immediate);
-  auto exists = db->prepare(
-      "SELECT 1 FROM cache_live_streams WHERE account_id = ? AND category_id = ? LIMIT 1");
-  auto updateCounts = db->prepare(
-      "UPDATE cache_live_streams SET stream_count = ?, catchup_count = ?, fetched_at = ? "
-      "WHERE account_id = ? AND category_id = ?");
-  auto insert = db->prepare(
-      "INSERT OR REPLACE INTO cache_live_streams (account_id, category_id, streams_json, "
-      "stream_count, catchup_count, fetched_at) VALUES (?, ?, ?, ?, ?, ?)");
-  for (std::size_t k = 0; k < lists.size(); ++k) {
-    const std::string& categoryId = lists[k].first;
-    const Row& row = rows[k];
-    if (hasRow(exists, categoryId)) {
-      updateCounts.reset();
-      updateCounts.bindAll(row.count, row.catchup, now, accountId, categoryId);
-      updateCounts.run();
-    } else {
-      // A row gone meanwhile: its list was not moved out, so it is encoded here.
-      insert.reset();
-      insert.bindAll(accountId, categoryId, row.text ? *row.text : encodeStreams(lists[k].second),
-                     row.count, row.catchup, now);
-      insert.run();
+  std::size_t sinceTurn = 0;
+  for (auto& [categoryId, streams] : lists) {
+    // A row of a large list is rewritten whole even for its counts: statement by statement, with
+    // a turn of the loop after about a large list's worth of channels.
+    if (sinceTurn >= kOffLoopStreams) {
+      co_await support::nextTurn();
+      sinceTurn = 0;
     }
+    sinceTurn += streams.size();
+    const auto count = static_cast<std::int64_t>(streams.size());
+    const auto catchup = catchupCount(streams);
+    auto db = co_await m_helper.database();
+    if (!hasStreamsRow(*db, accountId, categoryId)) {
+      // Encoded first, on a worker when large; a row stored meanwhile keeps its own list.
+      auto encoding = encodedStreams(std::move(streams));
+      const std::string text = co_await std::move(encoding);
+      db = co_await m_helper.database();
+      if (!hasStreamsRow(*db, accountId, categoryId)) {
+        db->execute(
+            "INSERT OR REPLACE INTO cache_live_streams (account_id, category_id, streams_json, "
+            "stream_count, catchup_count, fetched_at) VALUES (?, ?, ?, ?, ?, ?)",
+            accountId, categoryId, text, count, catchup, now);
+        continue;
+      }
+    }
+    db->execute(
+        "UPDATE cache_live_streams SET stream_count = ?, catchup_count = ?, fetched_at = ? "
+        "WHERE account_id = ? AND category_id = ?",
+        count, catchup, now, accountId, categoryId);
   }
-  transaction.commit();
 }
 
 QCoro::Task<std::map<std::string, std::int64_t>> LiveCacheDao::countColumn(std::int64_t accountId,
@@ -249,57 +232,67 @@ QCoro::Task<std::map<std::string, std::int64_t>> LiveCacheDao::getAllCatchupCoun
 }
 
 QCoro::Task<void> LiveCacheDao::clearPoisonedStreamLists(std::int64_t accountId) {
-  auto db = co_await m_helper.database();
-  using Rows = std::vector<std::pair<std::string, std::string>>;  // category id, stored text
-  Rows rows;
-  std::size_t bytes = 0;
+  std::vector<std::string> categoryIds;
   {
+    auto db = co_await m_helper.database();
     SkippedCacheRows skipped(kStreamsTable, accountId);
-    auto select = db->prepare(
-        "SELECT category_id, streams_json FROM cache_live_streams WHERE account_id = ?");
+    auto select = db->prepare("SELECT category_id FROM cache_live_streams WHERE account_id = ?");
     select.bind(1, accountId);
     while (select.step()) {
       try {
-        rows.emplace_back(select.columnText(0), select.columnText(1));
-        bytes += rows.back().second.size();
+        categoryIds.push_back(select.columnText(0));
       } catch (const SqliteTypeError& e) {
         skipped.add(e.what());
       }
     }
   }
-  const auto poisonedOf = [accountId](const Rows& stored) {
+  const auto poisoned = [accountId](const std::string& text) {
     SkippedCacheRows skipped(kStreamsTable, accountId);
-    std::vector<std::size_t> poisoned;
-    for (std::size_t k = 0; k < stored.size(); ++k) {
-      const auto streams = decodeLiveStreamsJson(stored[k].second, skipped);
-      if (streams && looksLikeBulkNumCache(*streams)) poisoned.push_back(k);
-    }
-    return poisoned;
+    const auto streams = decodeLiveStreamsJson(text, skipped);
+    return streams && looksLikeBulkNumCache(*streams);
   };
-  // Large lists are read on a worker; a list stored anew meanwhile is not the one judged, so
-  // only a row that still holds the judged text is emptied.
-  std::vector<std::size_t> poisoned;
-  std::shared_ptr<const Rows> held;
-  if (bytes < kOffLoopTextBytes) {
-    poisoned = poisonedOf(rows);
-  } else {
-    held = std::make_shared<const Rows>(std::move(rows));
-    auto judging = support::offLoop([held, poisonedOf] { return poisonedOf(*held); });
-    poisoned = co_await std::move(judging);
-    db = co_await m_helper.database();
+  // One list read at a time, a turn of the loop after about a large list's worth of text; large
+  // lists are judged on a worker. A list stored anew meanwhile is not the one judged, so only a
+  // row that still holds the judged text is emptied.
+  std::size_t sinceTurn = 0;
+  for (const auto& categoryId : categoryIds) {
+    if (sinceTurn >= kOffLoopTextBytes) {
+      co_await support::nextTurn();
+      sinceTurn = 0;
+    }
+    auto db = co_await m_helper.database();
+    auto text = std::make_shared<std::string>();
+    {
+      SkippedCacheRows skipped(kStreamsTable, accountId);
+      auto select = db->prepare(
+          "SELECT streams_json FROM cache_live_streams WHERE account_id = ? AND category_id = ? "
+          "LIMIT 1");
+      select.bindAll(accountId, categoryId);
+      if (!select.step()) continue;
+      try {
+        *text = select.columnText(0);
+      } catch (const SqliteTypeError& e) {
+        skipped.add(e.what());
+        continue;
+      }
+    }
+    sinceTurn += text->size();
+    bool clear = false;
+    if (text->size() < kOffLoopTextBytes) {
+      clear = poisoned(*text);
+    } else {
+      auto judging = support::offLoop([judged = std::shared_ptr<const std::string>(text),
+                                       poisoned] { return poisoned(*judged); });
+      clear = co_await std::move(judging);
+      db = co_await m_helper.database();
+      sinceTurn = 0;
+    }
+    if (!clear) continue;
+    db->execute(
+        "UPDATE cache_live_streams SET streams_json = '[]' "
+        "WHERE account_id = ? AND category_id = ? AND streams_json = ?",
+        accountId, categoryId, *text);
   }
-  const Rows& judged = held ? *held : rows;
-  if (poisoned.empty()) co_return;
-  support::sqlite::Transaction transaction(*db, support::sqlite::TransactionKind::immediate);
-  auto clear = db->prepare(
-      "UPDATE cache_live_streams SET streams_json = '[]' "
-      "WHERE account_id = ? AND category_id = ? AND streams_json = ?");
-  for (const std::size_t k : poisoned) {
-    clear.reset();
-    clear.bindAll(accountId, judged[k].first, judged[k].second);
-    clear.run();
-  }
-  transaction.commit();
 }
 
 QCoro::Task<void> LiveCacheDao::clearAccount(std::int64_t accountId) {

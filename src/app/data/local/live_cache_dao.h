@@ -38,14 +38,16 @@ class LiveCacheDao {
   QCoro::Task<std::optional<std::vector<LiveStream>>> getStreams(std::int64_t accountId,
                                                                  std::string categoryId);
 
-  // In one transaction: for each category, rewrites the counts of its row and keeps its stored
-  // list, or stores the given channels when it has no row yet. Other categories are untouched.
+  // For each category, rewrites the counts of its row and keeps its stored list, or stores the
+  // given channels when it has no row yet. Other categories are untouched. Statement after
+  // statement, with turns of the event loop between (a large list's row is rewritten whole), so
+  // other work may see it half done.
   QCoro::Task<void> saveStreamCounts(std::int64_t accountId, CategoryItemLists<LiveStream> lists);
   QCoro::Task<std::map<std::string, std::int64_t>> getAllStreamCounts(std::int64_t accountId);
   QCoro::Task<std::map<std::string, std::int64_t>> getAllCatchupCounts(std::int64_t accountId);
 
-  // In one transaction: every list of the account for which looksLikeBulkNumCache holds becomes
-  // "[]"; counts and fetch times stay.
+  // Every list of the account for which looksLikeBulkNumCache holds becomes "[]"; counts and
+  // fetch times stay. One list at a time, with turns of the event loop between.
   QCoro::Task<void> clearPoisonedStreamLists(std::int64_t accountId);
   // In one transaction: the account's category row and all its channel rows.
   QCoro::Task<void> clearAccount(std::int64_t accountId);

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
 
+#include "support/coro/next_turn.h"
 #include "support/log/redact.h"
 
 namespace tarvio::frame {
@@ -102,7 +103,7 @@ QCoro::Task<void> ChannelEpgNotifier::hydrate(Pass pass, Streams streams) {
     Entries next;
     for (std::size_t from = 0; from < streams.size(); from += kHydrateSlice) {
       if (from > 0) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await support::nextTurn();
         if (gone(pass) || !mayMerge(pass)) co_return;
       }
       auto part = slice(streams, from, kHydrateSlice);

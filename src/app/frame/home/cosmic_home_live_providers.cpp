@@ -63,15 +63,37 @@ const support::state::FutureProvider<std::vector<data::LiveStream>>
                                        }
                                      });
 
+namespace {
+
+CosmicHomeLiveStripSources stripSources(Ref& ref) {
+  return {.liveStreams = ref.watch(liveStreamsProvider).streams,
+          .recentChannels = latest(ref, recentChannelsProvider),
+          .supplement = latest(ref, cosmicHomeLiveSupplementProvider),
+          .topChannels = ref.watch(topContentHomeProvider).channels,
+          .trendingStreams = latest(ref, homeTrendingLiveStreamsProvider)};
+}
+
+}  // namespace
+
+const support::state::FutureProvider<HomeLiveStripFoldMemo::FoldedPtr>
+    cosmicHomeLiveStripFoldProvider("cosmicHomeLiveStripFoldProvider", [](Ref& ref) {
+      return foldCosmicHomeLiveStrip(stripSources(ref), homeLiveStripPriorityEpgIds());
+    });
+
 const support::state::Provider<CosmicHomeLiveStripData> cosmicHomeLiveStripProvider(
     "cosmicHomeLiveStripProvider", [](Ref& ref) {
-      const auto live = ref.watch(liveStreamsProvider).streams;
-      const auto recent = latest(ref, recentChannelsProvider);
-      const auto supplement = latest(ref, cosmicHomeLiveSupplementProvider);
+      const auto sources = stripSources(ref);
       const auto ranks = latest(ref, homeTrendingLiveRanksProvider);
-      const auto trending = latest(ref, homeTrendingLiveStreamsProvider);
-      const auto top = ref.watch(topContentHomeProvider).channels;
-      return buildCosmicHomeLiveStrip(live, recent, supplement, top, ranks, trending);
+      const auto priority = homeLiveStripPriorityEpgIds();
+      if (!isLargeCosmicHomeLiveStrip(sources)) {
+        return buildCosmicHomeLiveStrip(sources.liveStreams, sources.recentChannels,
+                                        sources.supplement, sources.topChannels, ranks,
+                                        sources.trendingStreams, priority);
+      }
+      // A large list is folded behind the loop; the last strip stays until it is done.
+      const auto fold = ref.watch(cosmicHomeLiveStripFoldProvider);
+      if (!fold.value() || !*fold.value()) return CosmicHomeLiveStripData{};
+      return cosmicHomeLiveStripOf(**fold.value(), ranks, priority);
     });
 
 const support::state::Provider<std::vector<data::LiveStream>> cosmicHomeLiveChannelsProvider(

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -16,6 +18,7 @@
 #include "data/parental/home_activity_adult_filter.h"
 #include "frame/home/home_live_card_memo.h"
 #include "frame/home/home_live_strip_fold_memo.h"
+#include "support/coro/off_loop.h"
 #include "support/text/natural_order.h"
 #include "support/text/text_functions.h"
 
@@ -145,41 +148,82 @@ std::optional<LiveStream> pickByRankKey(const std::vector<LiveStream>& list, std
 
 namespace {
 
-// The first copy of each channel, top content first, families folded, checked and topped up to
-// 10, with the first places of their order by rank and name.
-HomeLiveStripFoldMemo::Folded foldCandidates(const HomeLiveStripFoldMemo::Sources& sources,
-                                             const std::vector<std::string>& priority) {
-  // The checks are costly too: each channel is checked once, when first met, and only again
-  // on a later call when it changed.
-  static HomeLiveCardMemo channelChecks;
-  static HomeLiveCardMemo familyRowChecks;
+using Folded = HomeLiveStripFoldMemo::Folded;
+
+// From this many channels in all on, the strip's candidates are gathered and ranked on workers.
+constexpr std::size_t kOffLoopChannels = 2000;
+
+// The card checks are costly too: each channel is checked once, when first met, and only again
+// on a later call when it changed. A worker's fold and the UI thread's take turns with them.
+std::mutex& cardChecksMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+HomeLiveCardMemo& channelChecks() {
+  static HomeLiveCardMemo memo;
+  return memo;
+}
+HomeLiveCardMemo& familyRowChecks() {
+  static HomeLiveCardMemo memo;
+  return memo;
+}
+
+HomeLiveStripFoldMemo& folds() {
+  static HomeLiveStripFoldMemo memo;
+  return memo;
+}
+
+HomeLiveStripFoldMemo::Sources pointersOf(const CosmicHomeLiveStripSources& sources) {
+  return {&sources.topChannels, &sources.recentChannels, &sources.liveStreams.items(),
+          &sources.supplement, &sources.trendingStreams};
+}
+
+std::size_t channelsIn(const HomeLiveStripFoldMemo::Sources& sources) {
   std::size_t total = 0;
   for (const auto* source : sources) total += source->size();
+  return total;
+}
+
+// The first copy of each channel, top content first, that passes the card check. Reads no
+// index, so a worker may gather.
+std::vector<LiveStream> gatherCandidates(const HomeLiveStripFoldMemo::Sources& sources) {
+  const std::size_t total = channelsIn(sources);
   std::vector<LiveStream> kept;
   kept.reserve(total);
   std::unordered_map<std::int64_t, bool> seen;  // stream id -> eligible
   seen.reserve(total);
+  const std::lock_guard lock(cardChecksMutex());
   for (const auto* source : sources) {
     for (const auto& stream : *source) {
       const auto [at, first] = seen.try_emplace(stream.streamId, false);
       if (!first) continue;
-      at->second = channelChecks.eligible(stream);
+      at->second = channelChecks().eligible(stream);
       if (at->second) kept.push_back(stream);
     }
   }
+  return kept;
+}
+
+// The folded rows checked and topped up to 10, with the first places of their order by rank
+// and name. Reads no index either.
+Folded finishCandidates(const std::vector<LiveStream>& kept, std::vector<LiveStream> folded,
+                        const std::vector<std::string>& priority) {
   std::unordered_map<std::int64_t, const LiveStream*> keptById;
   keptById.reserve(kept.size());
   for (const auto& stream : kept) keptById.emplace(stream.streamId, &stream);
 
-  HomeLiveStripFoldMemo::Folded folded;
-  auto& candidates = folded.candidates;
-  candidates = catalogue::LiveChannelGroupService::instance().consolidateForDisplay(kept);
-  // A row the folding left as it was is known to be eligible; a family's row is checked.
-  std::erase_if(candidates, [&](const LiveStream& row) {
-    const auto found = keptById.find(row.streamId);
-    if (found != keptById.end() && *found->second == row) return false;
-    return !familyRowChecks.eligible(row);
-  });
+  Folded result;
+  auto& candidates = result.candidates;
+  candidates = std::move(folded);
+  {
+    // A row the folding left as it was is known to be eligible; a family's row is checked.
+    const std::lock_guard lock(cardChecksMutex());
+    std::erase_if(candidates, [&](const LiveStream& row) {
+      const auto found = keptById.find(row.streamId);
+      if (found != keptById.end() && *found->second == row) return false;
+      return !familyRowChecks().eligible(row);
+    });
+  }
   if (candidates.size() < kMinCandidates) {
     std::set<std::int64_t> present;
     for (const auto& c : candidates) present.insert(c.streamId);
@@ -190,12 +234,12 @@ HomeLiveStripFoldMemo::Folded foldCandidates(const HomeLiveStripFoldMemo::Source
   }
 
   // Ranks and names are worked out once per channel.
-  folded.canonicalEpgIds.reserve(candidates.size());
+  result.canonicalEpgIds.reserve(candidates.size());
   std::vector<std::tuple<int, std::string, std::size_t>> order;
   order.reserve(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     auto name = support::text::lowerAscii(candidates[i].name);
-    const auto& canonical = folded.canonicalEpgIds.emplace_back(canonicalEpgOf(candidates[i]));
+    const auto& canonical = result.canonicalEpgIds.emplace_back(canonicalEpgOf(candidates[i]));
     const int rank = sortRankOf(canonical, name, priority);
     order.emplace_back(rank, std::move(name), i);
   }
@@ -210,28 +254,28 @@ HomeLiveStripFoldMemo::Folded foldCandidates(const HomeLiveStripFoldMemo::Source
   };
   std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
                     byRankAndName);
-  folded.order.reserve(shown);
-  for (std::size_t k = 0; k < shown; ++k) folded.order.push_back(std::get<2>(order[k]));
-  return folded;
+  result.order.reserve(shown);
+  for (std::size_t k = 0; k < shown; ++k) result.order.push_back(std::get<2>(order[k]));
+  return result;
+}
+
+// The first copy of each channel, top content first, families folded, checked and topped up to
+// 10, with the first places of their order by rank and name.
+Folded foldCandidates(const HomeLiveStripFoldMemo::Sources& sources,
+                      const std::vector<std::string>& priority) {
+  auto kept = gatherCandidates(sources);
+  auto folded = catalogue::LiveChannelGroupService::instance().consolidateForDisplay(kept);
+  return finishCandidates(kept, std::move(folded), priority);
 }
 
 }  // namespace
 
-CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& liveStreams,
-                                                 const std::vector<LiveStream>& recentChannels,
-                                                 const std::vector<LiveStream>& supplement,
-                                                 const std::vector<LiveStream>& topChannels,
-                                                 const std::map<std::string, int>& trendingRanks,
-                                                 const std::vector<LiveStream>& trendingStreams,
-                                                 const std::vector<std::string>& priority) {
-  static HomeLiveStripFoldMemo folds;
-  const HomeLiveStripFoldMemo::Sources sources{&topChannels, &recentChannels, &liveStreams,
-                                               &supplement, &trendingStreams};
-  const auto* folded = folds.find(sources, priority);
-  if (!folded) folded = &folds.store(sources, priority, foldCandidates(sources, priority));
-  const auto& candidates = folded->candidates;
+CosmicHomeLiveStripData cosmicHomeLiveStripOf(const HomeLiveStripFoldMemo::Folded& folded,
+                                              const std::map<std::string, int>& trendingRanks,
+                                              const std::vector<std::string>& priority) {
+  const auto& candidates = folded.candidates;
   const auto canonicalAt = [&](std::size_t i) -> const std::string& {
-    return folded->canonicalEpgIds[i];
+    return folded.canonicalEpgIds[i];
   };
 
   std::vector<LiveStream> result;
@@ -253,7 +297,7 @@ CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& 
     if (result.size() >= kLeadingPlaces) break;
     append(firstWithRankKey(candidates, key, canonicalAt));
   }
-  for (const std::size_t index : folded->order) {
+  for (const std::size_t index : folded.order) {
     if (result.size() >= kMaxChannels) break;
     append(index);
   }
@@ -266,6 +310,55 @@ CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& 
   }
   strip.channels = std::move(result);
   return strip;
+}
+
+CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& liveStreams,
+                                                 const std::vector<LiveStream>& recentChannels,
+                                                 const std::vector<LiveStream>& supplement,
+                                                 const std::vector<LiveStream>& topChannels,
+                                                 const std::map<std::string, int>& trendingRanks,
+                                                 const std::vector<LiveStream>& trendingStreams,
+                                                 const std::vector<std::string>& priority) {
+  const HomeLiveStripFoldMemo::Sources sources{&topChannels, &recentChannels, &liveStreams,
+                                               &supplement, &trendingStreams};
+  auto folded = folds().find(sources, priority);
+  if (!folded) folded = folds().store(sources, priority, foldCandidates(sources, priority));
+  return cosmicHomeLiveStripOf(*folded, trendingRanks, priority);
+}
+
+bool isLargeCosmicHomeLiveStrip(const CosmicHomeLiveStripSources& sources) {
+  return channelsIn(pointersOf(sources)) >= kOffLoopChannels;
+}
+
+QCoro::Task<HomeLiveStripFoldMemo::FoldedPtr> foldCosmicHomeLiveStrip(
+    CosmicHomeLiveStripSources sources, std::vector<std::string> priority) {
+  if (auto found = folds().find(pointersOf(sources), priority)) co_return found;
+  if (!isLargeCosmicHomeLiveStrip(sources)) {
+    co_return folds().store(pointersOf(sources), priority,
+                            foldCandidates(pointersOf(sources), priority));
+  }
+  // Only the folding over the family index (which the UI thread owns) is left to the UI loop,
+  // with the facts of the names worked out beforehand.
+  struct Gathered {
+    std::vector<LiveStream> kept;
+    catalogue::LiveChannelGroupService::LearntNames names;
+  };
+  auto held = std::make_shared<const CosmicHomeLiveStripSources>(std::move(sources));
+  auto gathering = support::offLoop([held] {
+    Gathered gathered{gatherCandidates(pointersOf(*held)), {}};
+    gathered.names = catalogue::LiveChannelGroupService::namesOf(gathered.kept);
+    return gathered;
+  });
+  Gathered gathered = co_await std::move(gathering);
+  auto& groups = catalogue::LiveChannelGroupService::instance();
+  groups.learnNames(std::move(gathered.names));
+  auto folded = groups.consolidateForDisplay(gathered.kept);
+  auto finishing = support::offLoop(
+      [kept = std::move(gathered.kept), folded = std::move(folded), priority]() mutable {
+        return finishCandidates(kept, std::move(folded), priority);
+      });
+  Folded finished = co_await std::move(finishing);
+  co_return folds().store(pointersOf(*held), priority, std::move(finished));
 }
 
 }  // namespace tarvio::frame

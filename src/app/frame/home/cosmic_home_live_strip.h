@@ -6,8 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include <QCoro/QCoroTask>
+
 #include "data/records/live_stream.h"
 #include "frame/home/cosmic_home_live_strip_data.h"
+#include "frame/home/home_live_strip_fold_memo.h"
+#include "support/state/shared_list.h"
 
 namespace tarvio::frame {
 
@@ -34,6 +38,29 @@ CosmicHomeLiveStripData buildCosmicHomeLiveStrip(
     const std::map<std::string, int>& trendingRanks,
     const std::vector<data::LiveStream>& trendingStreams,
     const std::vector<std::string>& priorityEpgIds = homeLiveStripPriorityEpgIds());
+
+// The strip over candidates folded by buildCosmicHomeLiveStrip or foldCosmicHomeLiveStrip.
+CosmicHomeLiveStripData cosmicHomeLiveStripOf(const HomeLiveStripFoldMemo::Folded& folded,
+                                              const std::map<std::string, int>& trendingRanks,
+                                              const std::vector<std::string>& priorityEpgIds);
+
+// The strip's channel sources, owned (the shown live list shared).
+struct CosmicHomeLiveStripSources {
+  support::state::SharedList<data::LiveStream> liveStreams{};
+  std::vector<data::LiveStream> recentChannels{};
+  std::vector<data::LiveStream> supplement{};
+  std::vector<data::LiveStream> topChannels{};
+  std::vector<data::LiveStream> trendingStreams{};
+};
+
+// Whether the sources hold so many channels that their folding leaves the UI loop.
+bool isLargeCosmicHomeLiveStrip(const CosmicHomeLiveStripSources& sources);
+
+// The candidates buildCosmicHomeLiveStrip folds, remembered the same way; for large sources the
+// gathering, card checks and ranking run on workers and only the folding over the family index
+// on the UI thread. Start it on the UI thread.
+QCoro::Task<HomeLiveStripFoldMemo::FoldedPtr> foldCosmicHomeLiveStrip(
+    CosmicHomeLiveStripSources sources, std::vector<std::string> priorityEpgIds);
 
 // 0 and 1 for the pinned two, 4 and 5 for the World Cup channels 1 and 2, 6 + k for the k-th
 // entry after the pinned two, 27 for anything else.

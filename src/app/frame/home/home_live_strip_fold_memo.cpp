@@ -4,7 +4,7 @@
 
 namespace tarvio::frame {
 
-const HomeLiveStripFoldMemo::Folded* HomeLiveStripFoldMemo::find(
+HomeLiveStripFoldMemo::FoldedPtr HomeLiveStripFoldMemo::find(
     const Sources& sources, const std::vector<std::string>& priority) const {
   if (!m_entry) return nullptr;
   if (m_entry->revision != catalogue::LiveChannelGroupService::instance().revision()) {
@@ -14,17 +14,17 @@ const HomeLiveStripFoldMemo::Folded* HomeLiveStripFoldMemo::find(
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (m_entry->sources[i] != *sources[i]) return nullptr;
   }
-  return &m_entry->folded;
+  return m_entry->folded;
 }
 
-const HomeLiveStripFoldMemo::Folded& HomeLiveStripFoldMemo::store(
+HomeLiveStripFoldMemo::FoldedPtr HomeLiveStripFoldMemo::store(
     const Sources& sources, const std::vector<std::string>& priority, Folded folded) {
   m_entry.reset();  // never two copies of a long list at once
   Entry entry;
   for (std::size_t i = 0; i < sources.size(); ++i) entry.sources[i] = *sources[i];
   entry.priority = priority;
   entry.revision = catalogue::LiveChannelGroupService::instance().revision();
-  entry.folded = std::move(folded);
+  entry.folded = std::make_shared<const Folded>(std::move(folded));
   m_entry = std::move(entry);
   return m_entry->folded;
 }

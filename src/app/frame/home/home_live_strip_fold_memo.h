@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,19 +25,22 @@ class HomeLiveStripFoldMemo {
     std::vector<data::LiveStream> candidates;  // folded, checked, topped up
     std::vector<std::string> canonicalEpgIds;  // one per candidate
     std::vector<std::size_t> order;            // the first places by rank and name
-  };
 
-  const Folded* find(const Sources& sources, const std::vector<std::string>& priority) const;
+    bool operator==(const Folded&) const = default;
+  };
+  using FoldedPtr = std::shared_ptr<const Folded>;
+
+  // None when anything differs.
+  FoldedPtr find(const Sources& sources, const std::vector<std::string>& priority) const;
   // Remembers `folded` for these sources and the index as it is now (after the folding).
-  const Folded& store(const Sources& sources, const std::vector<std::string>& priority,
-                      Folded folded);
+  FoldedPtr store(const Sources& sources, const std::vector<std::string>& priority, Folded folded);
 
  private:
   struct Entry {
     std::array<std::vector<data::LiveStream>, 5> sources;
     std::vector<std::string> priority;
     std::uint64_t revision = 0;
-    Folded folded;
+    FoldedPtr folded;
   };
 
   std::optional<Entry> m_entry;

@@ -126,11 +126,27 @@ std::optional<std::vector<EpgEntry>> EpgRepository::listingsForStream(
   return std::nullopt;
 }
 
-QCoro::Task<void> EpgRepository::storeShortEpg(std::int64_t streamId,
-                                               std::vector<EpgEntry> entries) {
-  co_await m_shortCache.saveListings(m_accountId, streamId, entries);
+QCoro::Task<void> EpgRepository::storeShortEpg(std::int64_t streamId, std::vector<EpgEntry> entries,
+                                               ShortEpgBatch* batch) {
+  if (batch) {
+    batch->emplace_back(streamId, entries);
+  } else {
+    co_await m_shortCache.saveListings(m_accountId, streamId, entries);
+  }
   if (!m_shortIndex) m_shortIndex.emplace();
   (*m_shortIndex)[streamId] = std::move(entries);
+}
+
+QCoro::Task<void> EpgRepository::saveShortEpgBatch(ShortEpgBatch batch) {
+  if (batch.empty()) co_return;
+  const auto channels = batch.size();
+  try {
+    co_await m_shortCache.saveListingsOfChannels(m_accountId, std::move(batch));
+  } catch (const std::exception& e) {
+    qCWarning(lcEpg).noquote() << QString("EPG cache write of %1 channels failed: %2")
+                                      .arg(channels)
+                                      .arg(text(redacted(e.what())));
+  }
 }
 
 // --- one channel -------------------------------------------------------------------------------
@@ -150,6 +166,12 @@ QCoro::Task<std::vector<EpgEntry>> EpgRepository::getCachedGridForStream(
 
 QCoro::Task<std::vector<EpgEntry>> EpgRepository::getGridForStream(
     std::int64_t streamId, std::optional<LiveStream> stream) {
+  return gridForStream(streamId, std::move(stream), nullptr);
+}
+
+QCoro::Task<std::vector<EpgEntry>> EpgRepository::gridForStream(std::int64_t streamId,
+                                                                std::optional<LiveStream> stream,
+                                                                ShortEpgBatch* batch) {
   auto cached = co_await m_shortCache.getListings(m_accountId, streamId);
   if (cached && cached->size() >= kGridMinEntries) co_return normalized(std::move(*cached));
   const bool haveCached = cached && !cached->empty();
@@ -161,7 +183,7 @@ QCoro::Task<std::vector<EpgEntry>> EpgRepository::getGridForStream(
       entries = std::move(shortEpg.epgListings);
     }
     if (!entries.empty()) {
-      co_await storeShortEpg(streamId, entries);
+      co_await storeShortEpg(streamId, entries, batch);
       co_return withSource(std::move(entries), "Xtream");
     }
     auto xmltv = co_await fallbackXmltv(streamId, stream, false);
@@ -201,6 +223,13 @@ QCoro::Task<void> EpgRepository::prefetchInBackground(std::shared_ptr<EpgReposit
 QCoro::Task<std::optional<EpgEntry>> EpgRepository::getNowPlaying(std::int64_t streamId,
                                                                   std::optional<LiveStream> stream,
                                                                   bool forceRefresh) {
+  return nowPlaying(streamId, std::move(stream), forceRefresh, nullptr);
+}
+
+QCoro::Task<std::optional<EpgEntry>> EpgRepository::nowPlaying(std::int64_t streamId,
+                                                               std::optional<LiveStream> stream,
+                                                               bool forceRefresh,
+                                                               ShortEpgBatch* batch) {
   if (!forceRefresh) {
     const auto cached = co_await m_shortCache.getListings(m_accountId, streamId);
     if (cached) {
@@ -213,7 +242,7 @@ QCoro::Task<std::optional<EpgEntry>> EpgRepository::getNowPlaying(std::int64_t s
 
   auto answer = co_await m_api->getShortEpg(m_credentials, streamId, kNowEpgLimit);
   if (!answer.epgListings.empty()) {
-    co_await storeShortEpg(streamId, answer.epgListings);
+    co_await storeShortEpg(streamId, answer.epgListings, batch);
     if (auto entry = onAir(answer.epgListings)) {
       entry->source = "Xtream";
       co_return entry;
@@ -230,7 +259,7 @@ QCoro::Task<std::optional<EpgEntry>> EpgRepository::getNowPlaying(std::int64_t s
       try {
         auto variant = co_await m_api->getShortEpg(m_credentials, id, kNowEpgLimit);
         if (variant.epgListings.empty()) continue;
-        co_await storeShortEpg(id, variant.epgListings);
+        co_await storeShortEpg(id, variant.epgListings, batch);
         if (auto entry = onAir(variant.epgListings)) {
           entry->source = "Xtream";
           co_return entry;
@@ -390,9 +419,10 @@ QCoro::Task<std::map<std::int64_t, std::optional<EpgEntry>>> EpgRepository::prel
   if (missing.empty()) co_return result;
   for (std::size_t first = 0; first < missing.size(); first += kBatchSize) {
     const std::size_t end = std::min(missing.size(), first + kBatchSize);
+    ShortEpgBatch batch;
     std::vector<QCoro::Task<std::optional<EpgEntry>>> group;
     for (std::size_t i = first; i < end; ++i) {
-      group.push_back(getNowPlaying(missing[i].streamId, missing[i], false));
+      group.push_back(nowPlaying(missing[i].streamId, missing[i], false, &batch));
     }
     for (std::size_t i = first; i < end; ++i) {
       try {
@@ -401,6 +431,7 @@ QCoro::Task<std::map<std::int64_t, std::optional<EpgEntry>>> EpgRepository::prel
         result[missing[i].streamId] = std::nullopt;
       }
     }
+    co_await saveShortEpgBatch(std::move(batch));
   }
   refreshNowPlayingInBackground(shared_from_this(), std::move(streams));  // not awaited
   co_return result;
@@ -410,17 +441,19 @@ QCoro::Task<void> EpgRepository::refreshNowPlayingInBackground(std::shared_ptr<E
                                                                std::vector<LiveStream> streams) {
   for (std::size_t first = 0; first < streams.size(); first += kBatchSize) {
     const std::size_t end = std::min(streams.size(), first + kBatchSize);
+    ShortEpgBatch batch;
     std::vector<QCoro::Task<void>> group;
-    for (std::size_t i = first; i < end; ++i) group.push_back(refreshOne(self, streams[i]));
+    for (std::size_t i = first; i < end; ++i) group.push_back(refreshOne(self, streams[i], &batch));
     for (auto& task : group) co_await std::move(task);
+    co_await self->saveShortEpgBatch(std::move(batch));
   }
 }
 
-QCoro::Task<void> EpgRepository::refreshOne(std::shared_ptr<EpgRepository> self,
-                                            LiveStream stream) {
+QCoro::Task<void> EpgRepository::refreshOne(std::shared_ptr<EpgRepository> self, LiveStream stream,
+                                            ShortEpgBatch* batch) {
   try {
     if (co_await self->m_shortCache.needsRefresh(self->m_accountId, stream.streamId)) {
-      co_await self->getNowPlaying(stream.streamId, stream, false);
+      co_await self->nowPlaying(stream.streamId, stream, false, batch);
     }
   } catch (const std::exception&) {
     // Dropped: the next refresh tries again.
@@ -438,9 +471,10 @@ QCoro::Task<std::map<std::int64_t, std::optional<EpgEntry>>> EpgRepository::prel
   }
   for (std::size_t first = 0; first < wanted.size(); first += kBatchSize) {
     const std::size_t end = std::min(wanted.size(), first + kBatchSize);
+    ShortEpgBatch batch;
     std::vector<QCoro::Task<std::vector<EpgEntry>>> group;
     for (std::size_t i = first; i < end; ++i) {
-      group.push_back(getGridForStream(wanted[i].streamId, wanted[i]));
+      group.push_back(gridForStream(wanted[i].streamId, wanted[i], &batch));
     }
     for (std::size_t i = first; i < end; ++i) {
       try {
@@ -450,6 +484,7 @@ QCoro::Task<std::map<std::int64_t, std::optional<EpgEntry>>> EpgRepository::prel
         // The map keeps what the indexes gave.
       }
     }
+    co_await saveShortEpgBatch(std::move(batch));
   }
   co_return next;
 }
@@ -459,9 +494,10 @@ QCoro::Task<EpgCoverageStats> EpgRepository::computeCoverage(std::vector<LiveStr
   stats.totalStreams = static_cast<int>(streams.size());
   for (std::size_t first = 0; first < streams.size(); first += kBatchSize) {
     const std::size_t end = std::min(streams.size(), first + kBatchSize);
+    ShortEpgBatch batch;
     std::vector<QCoro::Task<std::optional<EpgEntry>>> group;
     for (std::size_t i = first; i < end; ++i) {
-      group.push_back(getNowPlaying(streams[i].streamId, streams[i], false));
+      group.push_back(nowPlaying(streams[i].streamId, streams[i], false, &batch));
     }
     for (auto& task : group) {
       std::optional<EpgEntry> entry;
@@ -476,6 +512,7 @@ QCoro::Task<EpgCoverageStats> EpgRepository::computeCoverage(std::vector<LiveStr
         ++stats.countBySource["Fallback"];
       }
     }
+    co_await saveShortEpgBatch(std::move(batch));
   }
   co_return stats;
 }

@@ -129,8 +129,20 @@ class EpgRepository : public std::enable_shared_from_this<EpgRepository> {
   std::optional<std::vector<data::EpgEntry>> listingsForStream(
       std::int64_t streamId, const std::optional<data::LiveStream>& stream) const;
   QCoro::Task<void> ensureLocalIndexes();
-  // Saves a panel answer in the short-EPG cache and index.
-  QCoro::Task<void> storeShortEpg(std::int64_t streamId, std::vector<data::EpgEntry> entries);
+  // The panel answers of a batch of channels, stored together once the batch has them all.
+  using ShortEpgBatch = data::EpgCacheDao::ChannelListings;
+  // Puts a panel answer in the index and saves it in the short-EPG cache, or, given a batch,
+  // adds it there for saveShortEpgBatch.
+  QCoro::Task<void> storeShortEpg(std::int64_t streamId, std::vector<data::EpgEntry> entries,
+                                  ShortEpgBatch* batch = nullptr);
+  // One transaction; a failure is logged (the answers are in the index already).
+  QCoro::Task<void> saveShortEpgBatch(ShortEpgBatch batch);
+  QCoro::Task<std::vector<data::EpgEntry>> gridForStream(std::int64_t streamId,
+                                                         std::optional<data::LiveStream> stream,
+                                                         ShortEpgBatch* batch);
+  QCoro::Task<std::optional<data::EpgEntry>> nowPlaying(std::int64_t streamId,
+                                                        std::optional<data::LiveStream> stream,
+                                                        bool forceRefresh, ShortEpgBatch* batch);
   QCoro::Task<std::vector<data::EpgEntry>> fallbackXmltv(std::int64_t streamId,
                                                          std::optional<data::LiveStream> stream,
                                                          bool skipCache);
@@ -148,7 +160,8 @@ class EpgRepository : public std::enable_shared_from_this<EpgRepository> {
                                                 std::optional<data::LiveStream> stream);
   static QCoro::Task<void> refreshNowPlayingInBackground(std::shared_ptr<EpgRepository> self,
                                                          std::vector<data::LiveStream> streams);
-  static QCoro::Task<void> refreshOne(std::shared_ptr<EpgRepository> self, data::LiveStream stream);
+  static QCoro::Task<void> refreshOne(std::shared_ptr<EpgRepository> self, data::LiveStream stream,
+                                      ShortEpgBatch* batch);
   std::shared_ptr<const EpgChannelLookup> lookup() const;
   std::string redacted(const std::string& text) const;
 

@@ -1,6 +1,10 @@
 #include "data/local/live_cache_dao.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include "app/data/local/catalogue_cache_fixture.h"
 #include "data/local/cache_lifetime.h"
@@ -202,6 +206,67 @@ TEST_F(LiveCacheDaoTest, CatalogueSizedListsRoundTripAndPoisonedOnesAreEmptied) 
   EXPECT_EQ(run(m_dao.getStreams(m_account, "8")), std::vector<LiveStream>{});
   EXPECT_EQ(run(m_dao.getStreams(m_account, "7"))->size(), 5000u);
   EXPECT_EQ(run(m_dao.getAllStreamCounts(m_account))["8"], 5000);
+}
+
+// The statements over catalogue-sized lists let the event loop turn between them (a key press
+// is handled meanwhile); a row stored during a count refresh keeps its own list, and a list
+// stored anew while the lists are judged is not emptied.
+TEST_F(LiveCacheDaoTest, LargeListsAreWrittenAndJudgedWithTurnsOfTheLoopBetween) {
+  std::vector<LiveStream> large;
+  for (std::int64_t n = 1; n <= 5000; ++n) large.push_back(channel(n, n % 2 == 0));
+  auto poisoned = large;
+  poisoned.back().num = 90000;
+  run(m_dao.saveStreams(m_account, "7", numbered({1})));
+  const auto connection = db();
+  int turns = 0;
+  std::function<void()> atFirstTurn;
+  QTimer ticker;
+  ticker.setInterval(0);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (turns++ == 0 && atFirstTurn) atFirstTurn();
+  });
+  const auto storeDuringFirstTurn = [&](std::function<void()> store) {
+    turns = 0;
+    atFirstTurn = std::move(store);
+    ticker.start();
+  };
+
+  storeDuringFirstTurn([&] {
+    connection->execute(
+        "INSERT INTO cache_live_streams (account_id, category_id, streams_json, stream_count, "
+        "fetched_at) VALUES (?, '9', '[]', 0, 1)",
+        m_account);
+  });
+  run(m_dao.saveStreamCounts(m_account, {{"7", large}, {"8", poisoned}, {"9", large}}));
+  ticker.stop();
+  EXPECT_GT(turns, 1);
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "7")), numbered({1}));
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "8")), poisoned);
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "9")), std::vector<LiveStream>{});
+  EXPECT_EQ(run(m_dao.getAllStreamCounts(m_account)),
+            (std::map<std::string, std::int64_t>{{"7", 5000}, {"8", 5000}, {"9", 5000}}));
+  EXPECT_EQ(run(m_dao.getAllCatchupCounts(m_account)),
+            (std::map<std::string, std::int64_t>{{"7", 2500}, {"8", 2500}, {"9", 2500}}));
+  EXPECT_EQ(intValue("SELECT COUNT(*) FROM cache_live_streams WHERE fetched_at = " +
+                     std::to_string(kStart)),
+            3);
+
+  run(m_dao.saveStreams(m_account, "6", numbered({1, 2, 9})));
+  run(m_dao.saveStreams(m_account, "9", poisoned));
+  // Category 8 is the first large list, judged on a worker; stored anew meanwhile, it stays.
+  storeDuringFirstTurn([&] {
+    connection->execute(
+        "UPDATE cache_live_streams SET streams_json = (SELECT streams_json FROM "
+        "cache_live_streams WHERE category_id = '7') WHERE category_id = '8'");
+  });
+  run(m_dao.clearPoisonedStreamLists(m_account));
+  ticker.stop();
+  EXPECT_GT(turns, 1);
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "6")), std::vector<LiveStream>{});
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "8")), numbered({1}));
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "9")), std::vector<LiveStream>{});
+  EXPECT_EQ(run(m_dao.getStreams(m_account, "7")), numbered({1}));
+  EXPECT_EQ(run(m_dao.getAllStreamCounts(m_account))["9"], 5000);
 }
 
 TEST_F(LiveCacheDaoTest, ClearAccountLeavesOtherAccounts) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "catalogue/live_channel_group_service.h"
+#include "support/coro/blocking_wait.h"
 
 using namespace tarvio;
 using namespace tarvio::frame;
@@ -277,6 +280,68 @@ TEST_F(CosmicHomeLiveStripTest, ARerunFoldsAgainWhenTheChannelsOrTheFamiliesChan
     EXPECT_EQ(strip.channels, fresh.channels);
     EXPECT_EQ(strip.trendingRanks, fresh.trendingRanks);
   }
+  service.clear();
+}
+
+// A catalogue-sized list is folded with its gathering, card checks and ranking on workers, the
+// loop turning meanwhile; the strip equals the one folded at once on the UI thread.
+TEST_F(CosmicHomeLiveStripTest, ALargeListFoldedBehindTheLoopGivesTheSameStrip) {
+  auto& service = catalogue::LiveChannelGroupService::instance();
+  service.clear();
+  service.setListMode(data::LiveListMode::compact);
+  CosmicHomeLiveStripSources sources;
+  std::vector<LiveStream> live;
+  for (int i = 0; i < 3000; ++i) {
+    const std::int64_t id = 10'000 + i;
+    const std::string number = std::to_string(i / 2);
+    switch (i % 10) {
+      case 0:
+      case 1:  // two qualities of one station
+        live.push_back(channel(id, "Station " + number + (i % 2 ? " SD" : " HD")));
+        break;
+      case 2:
+        live.push_back(channel(id, "=== Group " + number + " ==="));
+        break;
+      case 3:
+        live.push_back(channel(id, "Night " + number, "", "Adult XXX", true));
+        break;
+      case 4:
+        live.push_back(channel(id, "Live Event " + number));
+        break;
+      default:
+        live.push_back(channel(id, "Ch " + std::to_string(i), "ch" + std::to_string(i) + ".ro"));
+    }
+  }
+  live[2500] = channel(1, "Flagship One", "pin1.ro");
+  live[2600] = channel(3, "News", "news.ro");
+  live[2700] = channel(6, "FIFA World Cup 2 HD");
+  sources.liveStreams = live;
+  sources.recentChannels = {channel(2, "Flagship Two", "pin2.ro"), live[10]};
+  sources.supplement = plain(500, 30);
+  sources.topChannels = {live[2222], channel(7, "Top Pick")};
+  sources.trendingStreams = {live[1234]};
+  const std::map<std::string, int> ranks{{"id:11234", 1}, {"ch2222.ro", 2}};
+  ASSERT_TRUE(isLargeCosmicHomeLiveStrip(sources));
+
+  const auto atOnce =
+      buildCosmicHomeLiveStrip(sources.liveStreams, sources.recentChannels, sources.supplement,
+                               sources.topChannels, ranks, sources.trendingStreams, kPriority);
+  ASSERT_EQ(atOnce.channels.size(), 25u);
+  service.setListMode(service.listMode());  // the remembered fold no longer holds
+  int turns = 0;
+  QTimer ticker;
+  ticker.setInterval(0);
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+  ticker.start();
+  const auto folded = support::blockingWait(foldCosmicHomeLiveStrip(sources, kPriority));
+  ticker.stop();
+  EXPECT_GT(turns, 0);
+  ASSERT_TRUE(folded);
+  const auto behind = cosmicHomeLiveStripOf(*folded, ranks, kPriority);
+  EXPECT_EQ(behind, atOnce);
+  EXPECT_EQ(idsOf(behind.channels).front(), 1);
+  // Remembered: the same sources fold no more, at once or behind the loop.
+  EXPECT_EQ(support::blockingWait(foldCosmicHomeLiveStrip(sources, kPriority)), folded);
   service.clear();
 }
 

@@ -4,9 +4,12 @@
 
 #include "app/frame/frame_test_fixture.h"
 #include "catalogue/epg_lookup_keys.h"
+#include "catalogue/live_channel_group_service.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/home/cosmic_home_live_providers.h"
+#include "frame/home/cosmic_home_live_strip.h"
+#include "frame/home/top_content_providers.h"
 
 using namespace tarvio;
 using namespace tarvio::frame;
@@ -79,6 +82,44 @@ TEST_F(HomeTrendingTest, WithoutASessionEverySourceIsEmpty) {
   EXPECT_TRUE(blockingWait(c->future(cosmicHomeLiveSupplementProvider)).empty());
   EXPECT_TRUE(c->read(cosmicHomeLiveChannelsProvider).empty());
   EXPECT_TRUE(c->read(cosmicHomeLiveTrendingRanksProvider).empty());
+}
+
+// A catalogue-sized category is folded behind the loop: the strip shows once it is done, the
+// same strip as folded at once.
+class LargeHomeStripTest : public ::testing::Test, public FrameFixture {
+ protected:
+  LargeHomeStripTest()
+      : FrameFixture(test_panel::CatalogueSize{.liveCategories = 1, .channelsPerCategory = 2500}) {}
+};
+
+TEST_F(LargeHomeStripTest, TheStripOfALargeCategoryComesFromItsFoldingBehindTheLoop) {
+  auto c = catalogueContainer();
+  ASSERT_TRUE(signInAndSettle(*c, credentials(), liveCategoriesProvider, liveStreamsProvider));
+  blockingWait(c->notifier(liveStreamsProvider)
+                   .selectCategory({.categoryId = "1", .categoryName = "Live 1"}));
+  ASSERT_GE(c->read(liveStreamsProvider).streams.size(), 2000u);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return c->read(cosmicHomeLiveChannelsProvider).size() == 25 &&
+               c->read(cosmicHomeLiveStripFoldProvider).isData();
+      },
+      15000));
+  const auto strip = c->read(cosmicHomeLiveStripProvider);
+  const auto& live = c->read(liveStreamsProvider).streams;
+  EXPECT_EQ(strip.channels.front().streamId, live.front().streamId);  // "Channel 1" first by name
+  // The same sources folded at once, afresh.
+  auto& groups = catalogue::LiveChannelGroupService::instance();
+  groups.setListMode(groups.listMode());
+  const auto latestOf = [&](const auto& provider) {
+    return c->read(provider).value().value_or(std::vector<data::LiveStream>{});
+  };
+  const auto atOnce = buildCosmicHomeLiveStrip(
+      live, latestOf(recentChannelsProvider), latestOf(cosmicHomeLiveSupplementProvider),
+      c->read(topContentHomeProvider).channels,
+      c->read(homeTrendingLiveRanksProvider).value().value_or(std::map<std::string, int>{}),
+      latestOf(homeTrendingLiveStreamsProvider));
+  EXPECT_EQ(strip, atOnce);
+  EXPECT_TRUE(endAndSettle(c));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -256,6 +258,37 @@ TEST_F(EpgRepositoryTest, PreloadingNowPlayingAsksOnlyForWhatTheIndexesLack) {
   }
   EXPECT_EQ(guide.shortEpgLimits(63), std::vector<int>{8});
   EXPECT_EQ(guide.shortEpgLimits(62), std::vector<int>{8});
+}
+
+// The panel's answers are stored a batch of five channels at a time, in one transaction, each
+// in its channel's row.
+TEST_F(EpgRepositoryTest, PreloadedAnswersAreStoredOneTransactionABatch) {
+  std::vector<LiveStream> streams;
+  for (int id = 71; id <= 77; ++id) {
+    guide.setProgrammes(id, programmes(id, 3, kNow - 1800));
+    streams.push_back(channel(id));
+  }
+  const auto db = blockingWait(database.database());
+  int commits = 0;
+  sqlite3_commit_hook(
+      db->handle(),
+      [](void* count) {
+        ++*static_cast<int*>(count);
+        return 0;
+      },
+      &commits);
+  const auto result = blockingWait(repo->preloadNowPlaying(streams));
+  sqlite3_commit_hook(db->handle(), nullptr, nullptr);
+  EXPECT_EQ(commits, 2);
+  data::EpgCacheDao reader{database, clock};
+  for (const auto& stream : streams) {
+    SCOPED_TRACE(stream.streamId);
+    EXPECT_EQ(result.at(stream.streamId)->title, "Show 2");
+    const auto stored = blockingWait(reader.getListings(account, stream.streamId));
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->size(), 3u);
+    EXPECT_EQ((*stored)[1].title, "Show 2");
+  }
 }
 
 TEST_F(EpgRepositoryTest, AChannelBorrowsTheGuideOfItsFamily) {
