@@ -19,6 +19,13 @@ Rectangle {
         title: AppStrings.vodAudioTracksTitle
         subtitle: AppStrings.vodAudioTracksSubtitle
         defaultTrackLabel: AppStrings.vodAudioTracksDefault
+        scrimColor: FixedColors.sheetScrim
+        panelColor: FixedColors.sheetPanel
+        textColor: FixedColors.onPicture
+        secondaryTextColor: FixedColors.sheetSecondaryText
+        rowColor: FixedColors.sheetRow
+        focusedRowColor: FixedColors.sheetRowFocused
+        checkColor: FixedColors.checkGreen
         Component.onCompleted: open()
     }
 }

@@ -44,6 +44,7 @@
 // panel's first category, channel, movie and series carry names that would break their rows.
 // With --dead-lists the panel takes the sign-in and answers 500 to every list.
 // A settings section scene shows that block of the settings page alone over the signed-in program.
+// The login scene shows the sign-in page the same way, filling the window.
 // The offline-downloads scene is the signed-in program on "/offline-downloads" with a saved, a
 // running and a failed item.
 // The backup scene is the signed-in program on "/backup" after one export and a failed import.
@@ -367,7 +368,7 @@ int main(int argc, char** argv) {
        "offline-downloads, backup, guide-grid, archive-sheet, sport, movie-detail, series-detail, "
        "poster-tiles, movies, series, "
        "settings or a settings section (language-grid, "
-       "video-section, backend-section, settings-update, update-dialog)",
+       "video-section, backend-section, settings-update, update-dialog), login",
        "name", "test"});
   parser.addOption(
       {"hero", "home scene: the continue card's hero, series or movie", "kind", "series"});

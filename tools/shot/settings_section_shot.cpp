@@ -21,6 +21,8 @@ TvTraversalRoot {
   id: page
   property ServiceScope services
   property string file
+  // A whole page (the sign-in page) fills the window; a block takes its own height.
+  property bool wholePage: false
   focus: true
   Rectangle { anchors.fill: parent; color: TvTheme.palette.backgroundDark }
   Flickable {
@@ -34,6 +36,7 @@ TvTraversalRoot {
       focus: true
       Component.onCompleted: setSource(page.file, { services: page.services })
     }
+    Binding { target: block; property: "height"; value: page.height - 64; when: page.wholePage }
   }
 }
 )";
@@ -53,6 +56,7 @@ QString settingsSectionFile(const QString& scene) {
   if (scene == QLatin1String("settings-update") || scene == QLatin1String("update-dialog")) {
     return QStringLiteral("qrc:/Tarvio/Settings/SettingsUpdateSection.qml");
   }
+  if (scene == QLatin1String("login")) return QStringLiteral("qrc:/Tarvio/Frame/LoginPage.qml");
   return {};
 }
 
@@ -63,11 +67,12 @@ std::unique_ptr<QObject> showSettingsSection(QQmlEngine& engine, QQuickWindow& w
   component.setData(kPage, QUrl(QStringLiteral("qrc:/shot/settings_section.qml")));
   // The scope lives as long as the page (its child).
   auto* scope = new frame::ServiceScope(container);
-  std::unique_ptr<QObject> page(component.isReady()
-                                    ? component.createWithInitialProperties(
-                                          {{QStringLiteral("services"), QVariant::fromValue(scope)},
-                                           {QStringLiteral("file"), settingsSectionFile(scene)}})
-                                    : nullptr);
+  std::unique_ptr<QObject> page(
+      component.isReady() ? component.createWithInitialProperties(
+                                {{QStringLiteral("services"), QVariant::fromValue(scope)},
+                                 {QStringLiteral("file"), settingsSectionFile(scene)},
+                                 {QStringLiteral("wholePage"), scene == QLatin1String("login")}})
+                          : nullptr);
   if (page) {
     scope->setParent(page.get());
   } else {

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvio.Frame
+import Tarvio.Ui
 
 // The sign-in step, keyboard only: Tab and the arrows move between the fields and the button,
 // Enter signs in from any of them. The error is panel-facing text: plain text only.
@@ -25,15 +26,15 @@ FocusScope {
         width: column.width
         height: 44
         radius: 6
-        color: "#1c1c24"
+        color: FixedColors.signInField
         border.width: editor.activeFocus ? 2 : 1
-        border.color: editor.activeFocus ? "#f5a623" : "#3a3a48"
+        border.color: editor.activeFocus ? FixedColors.amber : FixedColors.signInBorder
         TextInput {
             id: editor
             anchors.fill: parent
             anchors.margins: 10
             verticalAlignment: TextInput.AlignVCenter
-            color: "#ffffff"
+            color: FixedColors.onPicture
             font.pixelSize: 18
             clip: true
             enabled: !page.model.busy
@@ -50,7 +51,7 @@ FocusScope {
             verticalAlignment: Text.AlignVCenter
             text: field.label
             textFormat: Text.PlainText
-            color: "#8a8a99"
+            color: FixedColors.quietText
             font.pixelSize: 18
             visible: editor.text.length === 0
         }
@@ -66,7 +67,7 @@ FocusScope {
             text: page.model.title
             textFormat: Text.PlainText
             font.pixelSize: 28
-            color: "#ffffff"
+            color: FixedColors.onPicture
         }
         Field {
             id: serverField
@@ -105,7 +106,7 @@ FocusScope {
             height: 44
             radius: 6
             activeFocusOnTab: true
-            color: activeFocus ? "#f5a623" : "#2e2e3a"
+            color: activeFocus ? FixedColors.amber : FixedColors.signInButton
             opacity: page.model.busy ? 0.6 : 1
             KeyNavigation.up: passwordField.input
             Keys.onReturnPressed: page.model.signIn()
@@ -116,7 +117,7 @@ FocusScope {
                 text: page.model.busy ? page.model.busyLabel : page.model.signInLabel
                 textFormat: Text.PlainText
                 font.pixelSize: 18
-                color: signInButton.activeFocus ? "#000000" : "#ffffff"
+                color: signInButton.activeFocus ? FixedColors.picture : FixedColors.onPicture
             }
             MouseArea {
                 anchors.fill: parent
@@ -130,7 +131,7 @@ FocusScope {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             visible: text.length > 0
-            color: "#ff8a80"
+            color: FixedColors.errorText
             font.pixelSize: 16
         }
     }

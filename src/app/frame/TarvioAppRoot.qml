@@ -1,12 +1,13 @@
 import QtQuick
 import Tarvio.Frame
+import Tarvio.Ui
 
 // The root of the window: the chrome, and in it the page of the router's current location.
 // Pages other than the sign-in step are named placeholders until their screens exist.
 Rectangle {
     id: root
     property TarvioApp app
-    color: root.app && root.app.themeId.indexOf("light") === 0 ? "#f4f4f8" : "#050508"
+    color: AppTheme.windowBackground(root.app ? root.app.themeId : "")
     Behavior on color { ColorAnimation { duration: root.app ? root.app.themeAnimationMs : 200 } }
 
     DesktopWindowChrome {
@@ -104,7 +105,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: root.app ? (root.app.routeError.length > 0 ? root.app.routeError : root.app.routeName) : ""
                 textFormat: Text.PlainText
-                color: "#8a8a99"
+                color: FixedColors.quietText
                 font.pixelSize: 20
             }
         }

@@ -37,7 +37,7 @@ FocusScope {
     LiveTvScreenViewModel {
         id: screen
         services: root.services
-        view: root
+        window: root.Window.window
         wide: root.wide
         searchOpen: root.wideSearchItem ? root.wideSearchItem.isOpen : false
     }

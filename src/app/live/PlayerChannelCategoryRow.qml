@@ -16,8 +16,8 @@ FocusScope {
         anchors.fill: parent
         anchors.margins: 3
         radius: 10
-        color: row.isFocused ? Qt.rgba(AppTheme.palette.accentGold.r, AppTheme.palette.accentGold.g, AppTheme.palette.accentGold.b, 0.45)
-             : row.isCurrent ? Qt.rgba(AppTheme.palette.accentGold.r, AppTheme.palette.accentGold.g, AppTheme.palette.accentGold.b, 0.14) : "transparent"
+        color: row.isFocused ? AppTheme.withAlpha(AppTheme.palette.accentGold, 0.45)
+             : row.isCurrent ? AppTheme.withAlpha(AppTheme.palette.accentGold, 0.14) : "transparent"
         border.width: row.isFocused ? 2 : 0
         border.color: TvTheme.focusColor
     }

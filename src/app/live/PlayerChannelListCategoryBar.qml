@@ -15,7 +15,7 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: bar.categoryPickerOpen ? Qt.rgba(AppTheme.palette.accentGold.r, AppTheme.palette.accentGold.g, AppTheme.palette.accentGold.b, 0.3)
+        color: bar.categoryPickerOpen ? AppTheme.withAlpha(AppTheme.palette.accentGold, 0.3)
              : bar.isFocused ? TvTheme.focusColor : FixedColors.light(0.06)
         border.width: bar.isFocused ? 2 : 0
         border.color: TvTheme.focusColor

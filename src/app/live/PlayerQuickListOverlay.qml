@@ -237,7 +237,7 @@ FocusScope {
                 anchors.fill: parent
                 anchors.margins: 2
                 radius: 14
-                color: rowItem.focusedRow ? Qt.rgba(TvTheme.focusColor.r, TvTheme.focusColor.g, TvTheme.focusColor.b, 0.25)
+                color: rowItem.focusedRow ? AppTheme.withAlpha(TvTheme.focusColor, 0.25)
                      : rowItem.current ? FixedColors.light(0.05) : "transparent"
                 border.width: rowItem.focusedRow ? 2 : 0
                 border.color: TvTheme.focusColor

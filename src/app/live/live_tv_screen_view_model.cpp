@@ -29,7 +29,6 @@
 #include "playback/previews/channel_preview_source.h"
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
-#include "ui/controls/tv_next_frame.h"
 #include "ui/keys/player_back_guard.h"
 
 namespace tarvio::live {
@@ -168,10 +167,8 @@ void LiveTvScreenViewModel::attach() {
   loadParental(self);
 }
 
-void LiveTvScreenViewModel::setView(QQuickItem* view) {
-  if (view == m_view) return;
-  m_view = view;
-  emit viewChanged();
+void LiveTvScreenViewModel::setWindow(QQuickWindow* window) {
+  if (m_frames.setWindow(window)) emit windowChanged();
 }
 
 void LiveTvScreenViewModel::setWide(bool wide) {
@@ -187,8 +184,8 @@ void LiveTvScreenViewModel::runAfterFrame(std::function<void()> step) {
   };
   if (m_environment.afterFrame) {
     m_environment.afterFrame(std::move(guarded));
-  } else if (m_view) {
-    ui::TvNextFrame::afterShown(m_view, this, std::move(guarded));
+  } else {
+    m_frames.afterNextFrame(std::move(guarded));
   }
 }
 

@@ -10,7 +10,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,6 +29,7 @@
 #include "support/state/change_notifier.h"
 #include "support/state/subscription.h"
 #include "ui/controls/tv_text_controller.h"
+#include "ui/controls/tv_window_frames.h"
 #include "ui/focus/tv_browse_focus_registry.h"
 #include "ui/focus/tv_focus_node.h"
 #include "ui/focus/tv_shell_back_handler.h"
@@ -51,7 +51,8 @@ namespace tarvio::live {
 class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
+  // The view's window, which QML binds (`window: root.Window.window`): the next-frame waits.
+  Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
   Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY wideChanged)
   Q_PROPERTY(bool searchOpen MEMBER m_searchOpen NOTIFY searchOpenChanged)
   Q_PROPERTY(tarvio::live::LiveChannelListModel* channels READ channels CONSTANT)
@@ -105,7 +106,7 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   // clock, preview players and playback gate (the standard runtime in the program).
   struct Environment {
     support::state::ProviderContainer* container = nullptr;
-    AfterFrame afterFrame;  // none: the view's window
+    AfterFrame afterFrame;  // none: the window QML binds
     playback::ControllerRuntime runtime;
   };
 
@@ -114,8 +115,8 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   LiveTvScreenViewModel(Environment environment, QObject* parent = nullptr);
   ~LiveTvScreenViewModel() override;
 
-  QQuickItem* view() const { return m_view; }
-  void setView(QQuickItem* view);
+  QQuickWindow* window() const { return m_frames.window(); }
+  void setWindow(QQuickWindow* window);
   bool wide() const { return m_wide; }
   void setWide(bool wide);
 
@@ -206,7 +207,7 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   QCoro::Task<void> onChannelActivate(data::LiveStream stream, std::vector<data::LiveStream> list);
 
  signals:
-  void viewChanged();
+  void windowChanged();
   void wideChanged();
   void searchOpenChanged();
   void streamsChanged();
@@ -267,7 +268,7 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
 
   Environment m_environment;
   support::state::ProviderContainer* m_container;
-  QPointer<QQuickItem> m_view;
+  ui::TvWindowFrames m_frames{this};
   bool m_wide = true;
   bool m_searchOpen = false;
   bool m_started = false;

@@ -9,8 +9,8 @@ Rectangle {
   implicitWidth: 12 + 8
   implicitHeight: 12 + 4
   radius: 4
-  color: Qt.rgba(0, 0, 0, 0.72)
+  color: FixedColors.shade(0.72)
   border.width: 1
-  border.color: Qt.rgba(badge.accent.r, badge.accent.g, badge.accent.b, 0.55)
+  border.color: AppTheme.withAlpha(badge.accent, 0.55)
   TvLineIcon { anchors.centerIn: parent; kind: "download_for_offline"; size: 12; color: badge.accent }
 }

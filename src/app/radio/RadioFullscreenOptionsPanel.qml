@@ -31,7 +31,7 @@ FocusScope {
     Rectangle {
         objectName: "radioFsScrim"
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: FixedColors.shade(0.55)
         MouseArea {
             anchors.fill: parent
             onClicked: panel.closeRequested()
@@ -46,7 +46,7 @@ FocusScope {
         radius: 22
         color: panel.fill
         border.width: 1
-        border.color: Qt.rgba(panel.warm.r, panel.warm.g, panel.warm.b, 0.25)
+        border.color: AppTheme.withAlpha(panel.warm, 0.25)
         MouseArea { anchors.fill: parent }
 
         Column {
@@ -61,7 +61,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Opțiuni"
                     textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 1)
+                    color: FixedColors.onPicture
                     font.pixelSize: 22
                     font.weight: Font.Bold
                 }
@@ -202,7 +202,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignHCenter
                     text: row.leading
                     textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    color: FixedColors.light(0.7)
                     font.pixelSize: 18
                     RadioBarIcon {
                         anchors.centerIn: parent
@@ -219,7 +219,7 @@ FocusScope {
                         width: parent.width
                         text: row.title
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 1)
+                        color: FixedColors.onPicture
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
@@ -230,7 +230,7 @@ FocusScope {
                         visible: row.subtitle.length > 0
                         text: row.subtitle
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.55)
+                        color: FixedColors.light(0.55)
                         font.pixelSize: 12
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -251,7 +251,7 @@ FocusScope {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 18; rightMargin: 14; bottomMargin: 18 }
             text: panel.model ? panel.model.footer : ""
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.54)
+            color: FixedColors.light(0.54)
             font.pixelSize: 12
         }
     }

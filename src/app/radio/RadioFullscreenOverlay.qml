@@ -46,7 +46,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 1)
+        color: FixedColors.picture
     }
     RadioNebulaBackground {
         objectName: "radioNebula"
@@ -90,16 +90,16 @@ FocusScope {
                         Rectangle {
                             anchors.fill: parent
                             radius: 24
-                            color: Qt.rgba(1, 1, 1, 0.1)
+                            color: FixedColors.light(0.1)
                             border.width: 1
-                            border.color: Qt.rgba(1, 1, 1, 0.28)
+                            border.color: FixedColors.light(0.28)
                         }
                         RadioBarIcon {
                             anchors.centerIn: parent
                             width: 26
                             height: 26
                             kind: "back"
-                            color: Qt.rgba(1, 1, 1, 0.92)
+                            color: FixedColors.light(0.92)
                         }
                     }
                     Text {
@@ -108,7 +108,7 @@ FocusScope {
                         anchors { left: back.right; leftMargin: 10; verticalCenter: parent.verticalCenter }
                         text: overlay.model.title
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.7)
+                        color: FixedColors.light(0.7)
                         font.pixelSize: 18
                         font.weight: Font.DemiBold
                         font.letterSpacing: 1.2
@@ -171,12 +171,12 @@ FocusScope {
                             id: placeholder
                             Rectangle {
                                 radius: 28
-                                color: Qt.rgba(TvTheme.palette.surfaceDark.r, TvTheme.palette.surfaceDark.g, TvTheme.palette.surfaceDark.b, 0.85)
+                                color: AppTheme.withAlpha(TvTheme.palette.surfaceDark, 0.85)
                                 Text {
                                     anchors.centerIn: parent
                                     text: overlay.model.flag
                                     textFormat: Text.PlainText
-                                    color: Qt.rgba(1, 1, 1, 1)
+                                    color: FixedColors.onPicture
                                     font.pixelSize: Math.max(1, middle.side * 0.42)
                                 }
                             }
@@ -189,7 +189,7 @@ FocusScope {
                         horizontalAlignment: Text.AlignHCenter
                         text: TvDisplayName.line(overlay.model.stationName)
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 1)
+                        color: FixedColors.onPicture
                         font.pixelSize: 32
                         font.weight: Font.Bold
                         lineHeight: 1.15
@@ -206,7 +206,7 @@ FocusScope {
                         horizontalAlignment: Text.AlignHCenter
                         text: overlay.model.position
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.54)
+                        color: FixedColors.light(0.54)
                         font.pixelSize: 16
                         font.weight: Font.DemiBold
                         font.letterSpacing: 0.6
@@ -233,7 +233,7 @@ FocusScope {
                         horizontalAlignment: Text.AlignHCenter
                         text: TvDisplayName.line(overlay.model.nowLine)
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.92)
+                        color: FixedColors.light(0.92)
                         font.pixelSize: 16
                         font.italic: true
                         wrapMode: Text.Wrap
@@ -249,9 +249,9 @@ FocusScope {
                         width: overlay.width * 0.72
                         height: visualizer.height + 24
                         radius: 20
-                        color: Qt.rgba(0, 0, 0, 0.35)
+                        color: FixedColors.shade(0.35)
                         border.width: 1
-                        border.color: Qt.rgba(1, 1, 1, 0.08)
+                        border.color: FixedColors.light(0.08)
                         RadioAudioVisualizer {
                             id: visualizer
                             objectName: "radioFsVisualizer"
@@ -290,7 +290,7 @@ FocusScope {
                             objectName: "radio_fs_favorite"
                             anchors.verticalCenter: parent.verticalCenter
                             icon: overlay.model.favorite ? "heart" : "heart_outline"
-                            iconColor: overlay.model.favorite ? TvTheme.palette.primaryRed : Qt.rgba(1, 1, 1, 0.7)
+                            iconColor: overlay.model.favorite ? TvTheme.palette.primaryRed : FixedColors.light(0.7)
                             iconSize: 30
                             subtleRadius: 28
                             ringColor: overlay.warm
@@ -301,7 +301,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: overlay.bar !== null && overlay.bar.visualizerShown
                             icon: overlay.bar ? overlay.bar.modeIcon : ""
-                            iconColor: Qt.rgba(1, 1, 1, 0.7)
+                            iconColor: FixedColors.light(0.7)
                             iconSize: 28
                             subtleRadius: 28
                             ringColor: overlay.warm
@@ -312,7 +312,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: overlay.bar !== null && overlay.bar.visualizerShown
                             icon: "palette"
-                            iconColor: Qt.rgba(1, 1, 1, 0.7)
+                            iconColor: FixedColors.light(0.7)
                             iconSize: 26
                             subtleRadius: 28
                             ringColor: overlay.warm
@@ -324,7 +324,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: overlay.model.hint
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.38)
+                        color: FixedColors.light(0.38)
                         font.pixelSize: 12
                         font.letterSpacing: 0.4
                     }

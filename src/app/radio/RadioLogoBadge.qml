@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Tarvio.Radio 1.0
+import Tarvio.Ui
 
 // The station logo in a dark circle, or the radio icon when there is none or it fails.
 Item {
@@ -13,7 +14,7 @@ Item {
   Rectangle {
     anchors.fill: parent
     radius: width / 2
-    color: Qt.rgba(0, 0, 0, 0.45)
+    color: FixedColors.shade(0.45)
   }
   Image {
     id: logo
@@ -30,6 +31,6 @@ Item {
     height: badge.size * 0.72
     visible: !badge.hasLogo
     kind: "radio"
-    color: Qt.rgba(1, 1, 1, 0.7)
+    color: FixedColors.light(0.7)
   }
 }

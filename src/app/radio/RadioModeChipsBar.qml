@@ -79,11 +79,11 @@ FocusScope {
                             radius: 16
                             border.width: 1.2
                             color: slot.selected
-                                   ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, box.lit ? 0.6 : 0.4)
-                                   : Qt.rgba(1, 1, 1, box.lit ? 0.14 : 0.06)
-                            border.color: box.lit ? Qt.rgba(strip.warm.r, strip.warm.g, strip.warm.b, 0.95)
-                                          : slot.selected ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, 0.95)
-                                          : Qt.rgba(1, 1, 1, 0.22)
+                                   ? AppTheme.withAlpha(TvTheme.palette.primaryRed, box.lit ? 0.6 : 0.4)
+                                   : FixedColors.light(box.lit ? 0.14 : 0.06)
+                            border.color: box.lit ? AppTheme.withAlpha(strip.warm, 0.95)
+                                          : slot.selected ? AppTheme.withAlpha(TvTheme.palette.primaryRed, 0.95)
+                                          : FixedColors.light(0.22)
                             Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutCubic } }
                             Rectangle {
                                 // The glow of the focused chip.
@@ -93,7 +93,7 @@ FocusScope {
                                 visible: box.lit
                                 color: "transparent"
                                 border.width: 3
-                                border.color: Qt.rgba(strip.warm.r, strip.warm.g, strip.warm.b, 0.4)
+                                border.color: AppTheme.withAlpha(strip.warm, 0.4)
                             }
                             Row {
                                 id: content

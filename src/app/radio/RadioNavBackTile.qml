@@ -32,7 +32,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Qt.rgba(1, 1, 1, row.activeFocus ? 0.1 : 0.04)
+            color: FixedColors.light(row.activeFocus ? 0.1 : 0.04)
         }
         RadioBarIcon {
             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }

@@ -65,8 +65,8 @@ FocusScope {
                     anchors.fill: parent
                     radius: 12
                     color: entry.selected
-                           ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, 0.3)
-                           : Qt.rgba(1, 1, 1, row.activeFocus ? 0.1 : 0.04)
+                           ? AppTheme.withAlpha(TvTheme.palette.primaryRed, 0.3)
+                           : FixedColors.light(row.activeFocus ? 0.1 : 0.04)
                 }
                 Rectangle {
                     id: mark
@@ -76,7 +76,7 @@ FocusScope {
                     height: 32
                     radius: 16
                     color: panel.genres
-                           ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, 0.18)
+                           ? AppTheme.withAlpha(TvTheme.palette.primaryRed, 0.18)
                            : "transparent"
                     Text {
                         id: flagText

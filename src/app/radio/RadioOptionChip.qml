@@ -31,10 +31,10 @@ TvFocusable {
         height: content.implicitHeight + 2 * chip.padY
         radius: chip.corner
         color: chip.selected
-               ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, 0.4)
-               : Qt.rgba(1, 1, 1, chip.activeFocus ? 0.14 : 0.06)
+               ? AppTheme.withAlpha(TvTheme.palette.primaryRed, 0.4)
+               : FixedColors.light(chip.activeFocus ? 0.14 : 0.06)
         border.width: 1
-        border.color: chip.selected ? Qt.rgba(chip.warm.r, chip.warm.g, chip.warm.b, 0.55) : Qt.rgba(1, 1, 1, 0.12)
+        border.color: chip.selected ? AppTheme.withAlpha(chip.warm, 0.55) : FixedColors.light(0.12)
         Row {
             id: content
             anchors.centerIn: parent
@@ -45,13 +45,13 @@ TvFocusable {
                 width: chip.iconSize
                 height: chip.iconSize
                 kind: chip.icon
-                color: Qt.rgba(1, 1, 1, 1)
+                color: FixedColors.onPicture
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.label
                 textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, chip.selected ? 1 : 0.85)
+                color: FixedColors.light(chip.selected ? 1 : 0.85)
                 font.pixelSize: chip.textSize
                 font.weight: chip.selected ? Font.Bold : Font.Medium
             }

@@ -80,7 +80,7 @@ Item {
         Rectangle {
           anchors.fill: parent
           radius: 8
-          color: Qt.rgba(0, 0, 0, 0.25)
+          color: FixedColors.shade(0.25)
         }
         Image {
           id: stationLogo

@@ -26,7 +26,7 @@ TvFocusable {
         width: box.width
         height: box.height
         radius: 14
-        color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, 0.22)
+        color: AppTheme.withAlpha(chip.accent, 0.22)
     }
     Rectangle {
         id: box
@@ -34,11 +34,11 @@ TvFocusable {
         height: text.implicitHeight + 16
         radius: 14
         border.width: 1.1
-        border.color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, 0.85)
+        border.color: AppTheme.withAlpha(chip.accent, 0.85)
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, 0.55) }
-            GradientStop { position: 1; color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, 0.28) }
+            GradientStop { position: 0; color: AppTheme.withAlpha(chip.accent, 0.55) }
+            GradientStop { position: 1; color: AppTheme.withAlpha(chip.accent, 0.28) }
         }
         Text {
             id: text
@@ -46,8 +46,8 @@ TvFocusable {
             text: chip.label
             textFormat: Text.PlainText
             style: Text.Raised
-            styleColor: Qt.rgba(0, 0, 0, 0.53)
-            color: Qt.rgba(1, 1, 1, 0.96)
+            styleColor: FixedColors.shade(0.53)
+            color: FixedColors.light(0.96)
             font.pixelSize: 13
             font.weight: Font.Bold
             font.letterSpacing: 0.2

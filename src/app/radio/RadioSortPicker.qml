@@ -31,7 +31,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: FixedColors.shade(0.55)
         MouseArea {
             anchors.fill: parent
             onClicked: picker.page.closeSortPicker()
@@ -78,8 +78,8 @@ FocusScope {
                         anchors.fill: parent
                         radius: 14
                         color: row.current
-                               ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, 0.35)
-                               : Qt.rgba(1, 1, 1, 0.06)
+                               ? AppTheme.withAlpha(TvTheme.palette.primaryRed, 0.35)
+                               : FixedColors.light(0.06)
                     }
                     Text {
                         anchors { left: parent.left; leftMargin: 14; right: check.left; verticalCenter: parent.verticalCenter }

@@ -43,10 +43,10 @@ ListView {
                 radius: 16
                 border.width: 2
                 color: entry.nowPlaying
-                       ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, card.activeFocus ? 0.38 : 0.28)
-                       : Qt.rgba(TvTheme.palette.surfaceCard.r, TvTheme.palette.surfaceCard.g, TvTheme.palette.surfaceCard.b, card.activeFocus ? 0.95 : 0.85)
-                border.color: card.activeFocus ? Qt.rgba(list.warm.r, list.warm.g, list.warm.b, 0.9)
-                              : entry.nowPlaying ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, 0.75)
+                       ? AppTheme.withAlpha(TvTheme.palette.primaryRed, card.activeFocus ? 0.38 : 0.28)
+                       : AppTheme.withAlpha(TvTheme.palette.surfaceCard, card.activeFocus ? 0.95 : 0.85)
+                border.color: card.activeFocus ? AppTheme.withAlpha(list.warm, 0.9)
+                              : entry.nowPlaying ? AppTheme.withAlpha(TvTheme.palette.primaryRed, 0.75)
                               : "transparent"
                 Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutCubic } }
                 Column {

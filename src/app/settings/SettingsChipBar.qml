@@ -51,8 +51,8 @@ Flickable {
             anchors.fill: parent
             radius: height / 2
             color: slot.requested
-                   ? Qt.rgba(TvTheme.palette.accentGold.r, TvTheme.palette.accentGold.g, TvTheme.palette.accentGold.b, 0.28)
-                   : Qt.rgba(TvTheme.palette.surfaceCard.r, TvTheme.palette.surfaceCard.g, TvTheme.palette.surfaceCard.b, 0.55)
+                   ? AppTheme.withAlpha(TvTheme.palette.accentGold, 0.28)
+                   : AppTheme.withAlpha(TvTheme.palette.surfaceCard, 0.55)
             border.width: slot.requested ? 2 : 1
             border.color: slot.requested ? TvTheme.palette.accentGold : TvTheme.palette.divider
           }
@@ -82,7 +82,7 @@ Flickable {
           Rectangle {
             anchors.fill: parent
             radius: width / 2
-            color: Qt.rgba(TvTheme.palette.surfaceCard.r, TvTheme.palette.surfaceCard.g, TvTheme.palette.surfaceCard.b, 0.55)
+            color: AppTheme.withAlpha(TvTheme.palette.surfaceCard, 0.55)
             border.width: 1
             border.color: TvTheme.palette.divider
           }

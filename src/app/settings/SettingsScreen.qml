@@ -477,7 +477,7 @@ TvTraversalRoot {
         width: blocks.width
         height: exitRow.height
         radius: 12
-        color: Qt.rgba(FixedColors.redAccent.r, FixedColors.redAccent.g, FixedColors.redAccent.b, 0.12)
+        color: AppTheme.withAlpha(FixedColors.redAccent, 0.12)
         TvNavTile {
           id: exitRow
           objectName: "settings_exit"

@@ -64,9 +64,8 @@ Column {
         Rectangle {
           anchors.fill: parent
           radius: 12
-          color: cell.current ? Qt.rgba(section.primary.r, section.primary.g, section.primary.b, 0.28)
-                              : Qt.rgba(TvTheme.palette.surfaceCard.r, TvTheme.palette.surfaceCard.g,
-                                        TvTheme.palette.surfaceCard.b, 0.55)
+          color: cell.current ? AppTheme.withAlpha(section.primary, 0.28)
+                              : AppTheme.withAlpha(TvTheme.palette.surfaceCard, 0.55)
           border.width: cell.current ? 2 : 1
           border.color: cell.current ? section.primary : TvTheme.palette.divider
           Behavior on color { ColorAnimation { duration: 120 } }
@@ -121,7 +120,7 @@ Column {
         width: chipRow.implicitWidth + 20
         height: 34
         radius: 17
-        color: current ? Qt.rgba(section.primary.r, section.primary.g, section.primary.b, 0.28) : "transparent"
+        color: current ? AppTheme.withAlpha(section.primary, 0.28) : "transparent"
         border.width: 1
         border.color: current ? section.primary : TvTheme.palette.divider
         Row {

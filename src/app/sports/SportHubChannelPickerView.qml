@@ -21,7 +21,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: FixedColors.shade(0.55)
         MouseArea { anchors.fill: parent; onClicked: view.picker.dismiss() }
     }
     Keys.onPressed: (event) => {
@@ -42,9 +42,9 @@ FocusScope {
         y: panel.sheet ? view.height - panel.height : (view.height - panel.height) / 2
         radius: panel.sheet ? 20 : 16
         vertical: false
-        from: "#1A2740"
-        to: "#0B1220"
-        borderColor: panel.sheet ? Qt.rgba(0.369, 0.784, 1, 0.2) : Qt.rgba(1, 1, 1, 0.12)
+        from: FixedColors.sportTileTop
+        to: FixedColors.sportTileBottom
+        borderColor: panel.sheet ? AppTheme.withAlpha(FixedColors.sportBlue, 0.2) : FixedColors.light(0.12)
         borderWidth: 1
         MouseArea { anchors.fill: parent }
 
@@ -56,7 +56,7 @@ FocusScope {
                 visible: panel.sheet
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 40; height: 4; radius: 2
-                color: Qt.rgba(1, 1, 1, 0.24)
+                color: FixedColors.light(0.24)
             }
             Text {
                 objectName: "sportPickerTitle"
@@ -80,7 +80,7 @@ FocusScope {
                 visible: panel.sheet
                 text: view.picker ? view.picker.countLine : ""
                 textFormat: Text.PlainText
-                color: "#5EC8FF"
+                color: FixedColors.sportBlue
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
             }

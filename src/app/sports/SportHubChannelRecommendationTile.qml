@@ -26,9 +26,9 @@ SportHubFocusSurface {
     SportsGradientItem {
         anchors.fill: parent
         radius: 14
-        from: tile.recommended ? Qt.rgba(1, 1, 1, tile.highlighted ? 0.14 : 0.10)
-                               : Qt.rgba(1, 1, 1, tile.highlighted ? 0.08 : 0.05)
-        to: Qt.rgba(1, 1, 1, tile.recommended ? 0.04 : 0.02)
+        from: tile.recommended ? FixedColors.light(tile.highlighted ? 0.14 : 0.10)
+                               : FixedColors.light(tile.highlighted ? 0.08 : 0.05)
+        to: FixedColors.light(tile.recommended ? 0.04 : 0.02)
     }
     Column {
         id: column
@@ -38,7 +38,7 @@ SportHubFocusSurface {
             visible: tile.recommended
             text: tile.recommendedText
             textFormat: Text.PlainText
-            color: "#D4AF37"
+            color: FixedColors.gold
             font.pixelSize: 11
             font.weight: Font.ExtraBold
             font.letterSpacing: 0.3
@@ -66,7 +66,7 @@ SportHubFocusSurface {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    color: Qt.rgba(1, 1, 1, 0.72)
+                    color: FixedColors.light(0.72)
                     font.pixelSize: 12
                 }
             }
@@ -77,9 +77,9 @@ SportHubFocusSurface {
                 width: chipText.implicitWidth + 12
                 height: chipText.implicitHeight + 6
                 radius: 6
-                color: Qt.rgba(1, 1, 1, 0.08)
+                color: FixedColors.light(0.08)
                 border.width: 1
-                border.color: Qt.rgba(1, 1, 1, 0.12)
+                border.color: FixedColors.light(0.12)
                 Text {
                     id: chipText
                     anchors.centerIn: parent
@@ -94,7 +94,7 @@ SportHubFocusSurface {
         Text {
             text: tile.statusText
             textFormat: Text.PlainText
-            color: tile.confirmed ? "#81C784" : "#FFCA28"
+            color: tile.confirmed ? FixedColors.liveGreen : FixedColors.pendingYellow
             font.pixelSize: 11
             font.weight: Font.Bold
         }
@@ -102,7 +102,7 @@ SportHubFocusSurface {
             visible: tile.recommended
             text: tile.watchNowText
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, tile.highlighted ? 0.95 : 0.75)
+            color: FixedColors.light(tile.highlighted ? 0.95 : 0.75)
             font.pixelSize: 12
             font.weight: Font.ExtraBold
         }
@@ -110,11 +110,11 @@ SportHubFocusSurface {
             visible: tile.guideDetails
             width: parent.width
             spacing: 2
-            Rectangle { width: parent.width; height: 1; color: "#22FFFFFF" }
-            Text { text: tile.nowLabel; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.45); font.pixelSize: 12 }
-            Text { width: parent.width; text: TvDisplayName.line(tile.guideLine); textFormat: Text.PlainText; elide: Text.ElideRight; color: Qt.rgba(1, 1, 1, 0.65); font.pixelSize: 12 }
-            Text { text: tile.nextLabel; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.45); font.pixelSize: 12 }
-            Text { width: parent.width; text: TvDisplayName.line(tile.nextTitle); textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; color: Qt.rgba(1, 1, 1, 0.65); font.pixelSize: 12 }
+            Rectangle { width: parent.width; height: 1; color: FixedColors.hairline }
+            Text { text: tile.nowLabel; textFormat: Text.PlainText; color: FixedColors.light(0.45); font.pixelSize: 12 }
+            Text { width: parent.width; text: TvDisplayName.line(tile.guideLine); textFormat: Text.PlainText; elide: Text.ElideRight; color: FixedColors.light(0.65); font.pixelSize: 12 }
+            Text { text: tile.nextLabel; textFormat: Text.PlainText; color: FixedColors.light(0.45); font.pixelSize: 12 }
+            Text { width: parent.width; text: TvDisplayName.line(tile.nextTitle); textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; color: FixedColors.light(0.65); font.pixelSize: 12 }
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The focus look of every hub tile: grown by 1.03, a light border and a white glow over a deep
 // shadow while focused; a faint border and a soft shadow otherwise; the content clipped.
@@ -17,7 +18,7 @@ Item {
         readonly property real reachOut: reach()
         x: -reachOut; y: -reachOut + (surface.focusedLook ? 6 : 3)
         width: surface.width + 2 * reachOut; height: surface.height + 2 * reachOut
-        color: Qt.rgba(0, 0, 0, surface.focusedLook ? 0.38 : 0.2)
+        color: FixedColors.shade(surface.focusedLook ? 0.38 : 0.2)
         blur: surface.focusedLook ? 16 : 8
         cornerRadius: surface.radius
     }
@@ -26,7 +27,7 @@ Item {
         visible: surface.focusedLook
         x: -reachOut; y: -reachOut
         width: surface.width + 2 * reachOut; height: surface.height + 2 * reachOut
-        color: Qt.rgba(1, 1, 1, 0.22)
+        color: FixedColors.light(0.22)
         blur: 20
         spread: 0.5
         cornerRadius: surface.radius
@@ -41,7 +42,7 @@ Item {
         radius: surface.radius
         color: "transparent"
         border.width: surface.focusedLook ? 2 : 1
-        border.color: surface.focusedLook ? Qt.rgba(0.886, 0.91, 0.941, 0.92) : Qt.rgba(1, 1, 1, 0.07)
+        border.color: surface.focusedLook ? AppTheme.withAlpha(FixedColors.focusRing, 0.92) : FixedColors.light(0.07)
         Behavior on border.width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     }
 }

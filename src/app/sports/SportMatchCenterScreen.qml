@@ -25,7 +25,7 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(center.model.accent.r, center.model.accent.g, center.model.accent.b, 0.28) }
+            GradientStop { position: 0; color: AppTheme.withAlpha(center.model.accent, 0.28) }
             GradientStop { position: 1; color: TvTheme.palette.backgroundDark }
         }
     }
@@ -70,7 +70,7 @@ FocusScope {
                 text: TvDisplayName.line(center.model.league)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: FixedColors.light(0.7)
                 font.pixelSize: 13
             }
         }
@@ -108,7 +108,7 @@ FocusScope {
                     visible: center.model.minute.length > 0
                     text: center.model.minute
                     textFormat: Text.PlainText
-                    color: "#81C784"; font.pixelSize: 14; font.weight: Font.Bold
+                    color: FixedColors.liveGreen; font.pixelSize: 14; font.weight: Font.Bold
                 }
             }
             Column {
@@ -135,9 +135,9 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             text: center.model.contextLine
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.45); font.pixelSize: 12
+            color: FixedColors.light(0.45); font.pixelSize: 12
         }
-        Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.12) }
+        Rectangle { width: parent.width; height: 1; color: FixedColors.light(0.12) }
         Text {
             visible: !center.model.soon
             text: center.model.watchTitle
@@ -148,7 +148,7 @@ FocusScope {
             visible: !center.model.soon
             text: center.model.countLine
             textFormat: Text.PlainText
-            color: "#5EC8FF"; font.pixelSize: 12; font.weight: Font.DemiBold
+            color: FixedColors.sportBlue; font.pixelSize: 12; font.weight: Font.DemiBold
         }
     }
     Text {

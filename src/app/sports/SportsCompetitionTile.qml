@@ -41,7 +41,7 @@ TvFocusable {
             sourceSize.width: 400
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
-            Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.35) }
+            Rectangle { anchors.fill: parent; color: FixedColors.shade(0.35) }
         }
         SportsBlurredPicture {
             objectName: "sportsTileBlur"
@@ -57,7 +57,7 @@ TvFocusable {
             height: 72
             vertical: true
             from: "transparent"
-            to: Qt.rgba(0, 0, 0, 0.92)
+            to: FixedColors.shade(0.92)
         }
         SportsNetworkBadge {
             anchors.centerIn: parent
@@ -78,7 +78,7 @@ TvFocusable {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                color: Qt.rgba(1, 1, 1, 0.96)
+                color: FixedColors.light(0.96)
                 lineHeight: 1.15
                 font.pixelSize: 14
                 font.weight: Font.Bold
@@ -90,7 +90,7 @@ TvFocusable {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: Qt.rgba(1, 1, 1, 0.48)
+                color: FixedColors.light(0.48)
                 lineHeight: 1.2
                 font.pixelSize: 11
                 font.weight: Font.Medium
@@ -102,7 +102,7 @@ TvFocusable {
             radius: 16
             color: "transparent"
             border.width: 1.5
-            border.color: Qt.rgba(0.831, 0.686, 0.216, 0.55)
+            border.color: AppTheme.withAlpha(FixedColors.gold, 0.55)
         }
     }
 }

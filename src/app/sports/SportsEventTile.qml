@@ -22,12 +22,12 @@ TvFocusable {
     property bool statusGlow: false
     property bool worldCup: false
     property string picture: ""
-    property color gradientFrom: "#1A2740"
-    property color gradientTo: "#0B1220"
-    property color borderColor: Qt.rgba(1, 1, 1, 0.08)
+    property color gradientFrom: FixedColors.sportTileTop
+    property color gradientTo: FixedColors.sportTileBottom
+    property color borderColor: FixedColors.light(0.08)
     property bool tvBadge: false
     property string tvBadgeText: ""
-    property color tvBadgeColor: "#455A64"
+    property color tvBadgeColor: FixedColors.tvBadge
     property var channelLines: []
     // The programme card.
     property string clock: ""
@@ -62,7 +62,7 @@ TvFocusable {
             sourceSize.width: 480
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
-            Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.62) }
+            Rectangle { anchors.fill: parent; color: FixedColors.shade(0.62) }
         }
         Column {
             visible: tile.live
@@ -98,7 +98,7 @@ TvFocusable {
                 horizontalAlignment: Text.AlignHCenter
                 text: tile.minute
                 textFormat: Text.PlainText
-                color: "#81C784"
+                color: FixedColors.liveGreen
                 font.pixelSize: 14
                 font.weight: Font.Bold
                 font.letterSpacing: 0.3
@@ -136,7 +136,7 @@ TvFocusable {
                 text: TvDisplayName.line(tile.league)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: Qt.rgba(1, 1, 1, 0.58)
+                color: FixedColors.light(0.58)
                 font.pixelSize: 12
             }
             Text {
@@ -146,7 +146,7 @@ TvFocusable {
                 text: tile.contextLine
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: Qt.rgba(1, 1, 1, 0.45)
+                color: FixedColors.light(0.45)
                 font.pixelSize: 12
             }
             SportHubTvBadge {
@@ -164,7 +164,7 @@ TvFocusable {
                     text: TvDisplayName.line(modelData)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: Qt.rgba(1, 1, 1, 0.72)
+                    color: FixedColors.light(0.72)
                     font.pixelSize: 11
                     font.weight: Font.Medium
                 }
@@ -176,10 +176,9 @@ TvFocusable {
             anchors.fill: parent
             visible: !tile.live
             radius: 16
-            color: Qt.rgba(TvTheme.palette.surfaceCard.r, TvTheme.palette.surfaceCard.g,
-                           TvTheme.palette.surfaceCard.b, tile.dimmed ? 0.72 : 0.92)
+            color: AppTheme.withAlpha(TvTheme.palette.surfaceCard, tile.dimmed ? 0.72 : 0.92)
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, tile.activeFocus ? 0.18 : 0.08)
+            border.color: FixedColors.light(tile.activeFocus ? 0.18 : 0.08)
             Text {
                 objectName: "sportsProgramClock"
                 x: 8
@@ -188,7 +187,7 @@ TvFocusable {
                 horizontalAlignment: Text.AlignHCenter
                 text: tile.clock
                 textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, tile.dimmed ? 0.65 : 0.92)
+                color: FixedColors.light(tile.dimmed ? 0.65 : 0.92)
                 font.pixelSize: 17
                 font.weight: Font.ExtraBold
             }
@@ -198,15 +197,15 @@ TvFocusable {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 10
-                    SportsNetworkBadge { size: 44; address: tile.homeBadge; name: tile.homeTeam; accent: Qt.rgba(1, 1, 1, 0.54) }
+                    SportsNetworkBadge { size: 44; address: tile.homeBadge; name: tile.homeTeam; accent: FixedColors.light(0.54) }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "vs"
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.42)
+                        color: FixedColors.light(0.42)
                         font.pixelSize: 12
                     }
-                    SportsNetworkBadge { size: 44; address: tile.awayBadge; name: tile.awayTeam; accent: Qt.rgba(1, 1, 1, 0.54) }
+                    SportsNetworkBadge { size: 44; address: tile.awayBadge; name: tile.awayTeam; accent: FixedColors.light(0.54) }
                 }
                 Text {
                     width: parent.width
@@ -214,7 +213,7 @@ TvFocusable {
                     text: TvDisplayName.line(tile.teams)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: Qt.rgba(1, 1, 1, tile.dimmed ? 0.7 : 1.0)
+                    color: FixedColors.light(tile.dimmed ? 0.7 : 1.0)
                     font.pixelSize: 16
                     font.weight: Font.Bold
                 }
@@ -224,7 +223,7 @@ TvFocusable {
                     text: TvDisplayName.line(tile.league)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: Qt.rgba(1, 1, 1, tile.dimmed ? 0.38 : 0.52)
+                    color: FixedColors.light(tile.dimmed ? 0.38 : 0.52)
                     font.pixelSize: 12
                 }
             }

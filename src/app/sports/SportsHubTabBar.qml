@@ -46,10 +46,10 @@ Item {
                     Rectangle {
                         anchors.fill: parent
                         radius: 12
-                        color: Qt.rgba(1, 1, 1, tab.selected && tab.activeFocus ? 0.18 : tab.selected ? 0.12 : tab.activeFocus ? 0.10 : 0.04)
+                        color: FixedColors.light(tab.selected && tab.activeFocus ? 0.18 : tab.selected ? 0.12 : tab.activeFocus ? 0.10 : 0.04)
                         border.width: tab.activeFocus ? 2 : 1
-                        border.color: tab.activeFocus ? Qt.rgba(0.886, 0.91, 0.941, 0.85)
-                                     : tab.selected ? Qt.rgba(1, 1, 1, 0.22) : TvTheme.palette.divider
+                        border.color: tab.activeFocus ? AppTheme.withAlpha(FixedColors.focusRing, 0.85)
+                                     : tab.selected ? FixedColors.light(0.22) : TvTheme.palette.divider
                         Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
                     }
                     Text {
@@ -83,9 +83,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Qt.rgba(1, 1, 1, refresh.activeFocus ? 0.14 : 0.06)
+            color: FixedColors.light(refresh.activeFocus ? 0.14 : 0.06)
             border.width: refresh.activeFocus ? 2 : 1
-            border.color: refresh.activeFocus ? Qt.rgba(0.886, 0.91, 0.941, 0.85) : TvTheme.palette.divider
+            border.color: refresh.activeFocus ? AppTheme.withAlpha(FixedColors.focusRing, 0.85) : TvTheme.palette.divider
             Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
         }
         Row {

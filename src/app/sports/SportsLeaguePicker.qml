@@ -57,15 +57,13 @@ ListView {
             anchors.fill: parent
             radius: 16
             from: chip.selected ? chip.gradientFrom
-                                : Qt.rgba(TvTheme.palette.surfaceCard.r, TvTheme.palette.surfaceCard.g,
-                                          TvTheme.palette.surfaceCard.b, 0.9)
+                                : AppTheme.withAlpha(TvTheme.palette.surfaceCard, 0.9)
             to: chip.selected ? chip.gradientTo
-                              : Qt.rgba(TvTheme.palette.surfaceCard.r, TvTheme.palette.surfaceCard.g,
-                                        TvTheme.palette.surfaceCard.b, 0.9)
+                              : AppTheme.withAlpha(TvTheme.palette.surfaceCard, 0.9)
             borderWidth: 1
             borderColor: chip.selected
-                         ? Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g, TvTheme.palette.primaryRed.b, 0.7)
-                         : Qt.rgba(TvTheme.palette.divider.r, TvTheme.palette.divider.g, TvTheme.palette.divider.b, 0.7)
+                         ? AppTheme.withAlpha(TvTheme.palette.primaryRed, 0.7)
+                         : AppTheme.withAlpha(TvTheme.palette.divider, 0.7)
         }
         Row {
             id: content

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvio.Shell
+import Tarvio.Ui
 
 // Live, half time, finished or postponed, in its colours; the live badge glows green.
 Item {
@@ -16,7 +17,7 @@ Item {
         visible: badge.glow
         x: -reachOut; y: -reachOut
         width: badge.width + 2 * reachOut; height: badge.height + 2 * reachOut
-        color: Qt.rgba(0.4, 0.733, 0.416, 0.35)
+        color: AppTheme.withAlpha(FixedColors.liveGlow, 0.35)
         blur: 10
         spread: 0.5
         cornerRadius: 10
@@ -26,7 +27,7 @@ Item {
         radius: 10
         color: badge.background
         border.width: 1
-        border.color: Qt.rgba(badge.textColor.r, badge.textColor.g, badge.textColor.b, 0.28)
+        border.color: AppTheme.withAlpha(badge.textColor, 0.28)
     }
     Text {
         id: label

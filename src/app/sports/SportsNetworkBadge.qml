@@ -10,7 +10,7 @@ Item {
     property string name: ""
     property real size: 44
     property int decodeSize: 0
-    property color accent: "#64B5F6"
+    property color accent: FixedColors.networkBlue
     width: badge.size
     height: badge.size
 
@@ -36,9 +36,9 @@ Item {
         SportsGradientItem {
             anchors.fill: parent
             radius: badge.size * 0.2
-            from: Qt.rgba(badge.accent.r, badge.accent.g, badge.accent.b, 0.55)
-            to: Qt.rgba(badge.accent.r, badge.accent.g, badge.accent.b, 0.22)
-            borderColor: Qt.rgba(1, 1, 1, 0.18)
+            from: AppTheme.withAlpha(badge.accent, 0.55)
+            to: AppTheme.withAlpha(badge.accent, 0.22)
+            borderColor: FixedColors.light(0.18)
             borderWidth: 1
         }
         Text {

@@ -30,8 +30,8 @@ FocusScope {
         Row {
             spacing: 18
             Repeater {
-                model: [{ label: "Lider", tint: "#D4AF37" }, { label: "UCL", tint: "#4A90D9" },
-                        { label: "Retrogradare", tint: "#E74C3C" }]
+                model: [{ label: "Lider", tint: FixedColors.gold }, { label: "UCL", tint: FixedColors.qualifyBlue },
+                        { label: "Retrogradare", tint: FixedColors.relegationRed }]
                 Row {
                     required property var modelData
                     spacing: 6
@@ -97,7 +97,7 @@ FocusScope {
                 Rectangle {
                     anchors.fill: parent
                     radius: 16
-                    color: Qt.rgba(1, 1, 1, row.activeFocus ? 0.10 : 0.04)
+                    color: FixedColors.light(row.activeFocus ? 0.10 : 0.04)
                 }
                 Rectangle {
                     objectName: "standingsZone"
@@ -139,7 +139,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignHCenter
                     text: row.played
                     textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.72)
+                    color: FixedColors.light(0.72)
                     font.pixelSize: 13
                 }
                 Text {
@@ -148,7 +148,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignHCenter
                     text: row.points
                     textFormat: Text.PlainText
-                    color: row.champion ? "#D4AF37" : "white"
+                    color: row.champion ? FixedColors.gold : "white"
                     font.pixelSize: 14
                     font.weight: Font.ExtraBold
                 }

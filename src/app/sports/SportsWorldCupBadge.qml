@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvio.Shell
 import Tarvio.Sports
+import Tarvio.Ui
 
 // The gold "🏆 FIFA WORLD CUP 2026" mark of a World Cup match.
 Item {
@@ -11,14 +12,14 @@ Item {
         readonly property real reachOut: reach()
         x: -reachOut; y: -reachOut
         width: badge.width + 2 * reachOut; height: badge.height + 2 * reachOut
-        color: Qt.rgba(0.831, 0.686, 0.216, 0.35)
+        color: AppTheme.withAlpha(FixedColors.gold, 0.35)
         blur: 6
         cornerRadius: 8
     }
     SportsGradientItem {
         anchors.fill: parent
-        from: "#B8860B"
-        to: "#D4AF37"
+        from: FixedColors.goldDark
+        to: FixedColors.gold
         radius: 8
     }
     Text {
@@ -27,7 +28,7 @@ Item {
         anchors.centerIn: parent
         text: "🏆 FIFA WORLD CUP 2026"
         textFormat: Text.PlainText
-        color: Qt.rgba(0, 0, 0, 0.88)
+        color: FixedColors.shade(0.88)
         font.pixelSize: 10
         font.weight: Font.ExtraBold
     }

@@ -23,7 +23,7 @@ TvFocusable {
         SportsGradientItem {
             anchors.fill: parent
             radius: 16
-            colors: ["#0A2218", "#123D28", "#8B7340"]
+            colors: [FixedColors.worldCupHeroStart, FixedColors.worldCupHeroMiddle, FixedColors.worldCupHeroEnd]
         }
         Image {
             anchors.fill: parent
@@ -32,7 +32,7 @@ TvFocusable {
             sourceSize.width: 640
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
-            Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.4) }
+            Rectangle { anchors.fill: parent; color: FixedColors.shade(0.4) }
         }
         SportsBlurredPicture {
             anchors.fill: parent
@@ -48,13 +48,13 @@ TvFocusable {
         width: tag.implicitWidth + 12
         height: tag.implicitHeight + 6
         radius: 6
-        color: "#D4AF37"
+        color: FixedColors.gold
         Text {
             id: tag
             anchors.centerIn: parent
             text: "🏆 MAJOR EVENT"
             textFormat: Text.PlainText
-            color: "#1A1A1A"
+            color: FixedColors.onGold
             font.pixelSize: 9
             font.weight: Font.ExtraBold
             font.letterSpacing: 0.5
@@ -69,7 +69,7 @@ TvFocusable {
             decodeSize: 128
             address: hero.badge
             name: hero.name
-            accent: "#D4AF37"
+            accent: FixedColors.gold
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
@@ -86,7 +86,7 @@ TvFocusable {
             Text {
                 text: "USA · Canada · Mexico"
                 textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.8)
+                color: FixedColors.light(0.8)
                 font.pixelSize: 11
                 font.weight: Font.Medium
             }

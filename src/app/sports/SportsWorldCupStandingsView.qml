@@ -55,7 +55,7 @@ FocusScope {
                 anchors { left: parent.left; leftMargin: 12; bottom: parent.bottom; bottomMargin: 4 }
                 text: line.groupLabel
                 textFormat: Text.PlainText
-                color: "#D4AF37"
+                color: FixedColors.gold
                 font.pixelSize: 14
                 font.weight: Font.ExtraBold
             }
@@ -77,7 +77,7 @@ FocusScope {
                     anchors.fill: parent
                     radius: 16
                     focusedLook: row.activeFocus
-                    Rectangle { anchors.fill: parent; radius: 16; color: Qt.rgba(1, 1, 1, row.activeFocus ? 0.10 : 0.04) }
+                    Rectangle { anchors.fill: parent; radius: 16; color: FixedColors.light(row.activeFocus ? 0.10 : 0.04) }
                     Text {
                         x: 10; width: 28
                         anchors.verticalCenter: parent.verticalCenter
@@ -117,7 +117,7 @@ FocusScope {
                                 horizontalAlignment: Text.AlignHCenter
                                 text: modelData
                                 textFormat: Text.PlainText
-                                color: index === 2 ? "white" : Qt.rgba(1, 1, 1, 0.72)
+                                color: index === 2 ? "white" : FixedColors.light(0.72)
                                 font.pixelSize: 13
                                 font.weight: index === 2 ? Font.ExtraBold : Font.Normal
                             }

@@ -45,7 +45,7 @@ Item {
         radius: 6
         color: FixedColors.shade(0.55)
         border.width: 1
-        border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.45)
+        border.color: AppTheme.withAlpha(accent, 0.45)
         Text {
             id: chipText
             objectName: "filmStripLabel"

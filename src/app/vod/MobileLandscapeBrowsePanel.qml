@@ -27,8 +27,8 @@ Item {
         anchors.bottom: parent.bottom
         width: root.panel ? root.panel.panelWidth(root.width) : 220
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(TvTheme.palette.backgroundDark.r, TvTheme.palette.backgroundDark.g, TvTheme.palette.backgroundDark.b, 0.55) }
-            GradientStop { position: 1; color: Qt.rgba(TvTheme.palette.backgroundElevated.r, TvTheme.palette.backgroundElevated.g, TvTheme.palette.backgroundElevated.b, 0.88) }
+            GradientStop { position: 0; color: AppTheme.withAlpha(TvTheme.palette.backgroundDark, 0.55) }
+            GradientStop { position: 1; color: AppTheme.withAlpha(TvTheme.palette.backgroundElevated, 0.88) }
         }
         // Taps on the panel stay on it.
         MouseArea { anchors.fill: parent }

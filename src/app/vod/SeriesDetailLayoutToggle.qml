@@ -48,11 +48,11 @@ Row {
         Rectangle {
             anchors.fill: parent
             radius: 17
-            color: chipItem.current ? Qt.rgba(toggle.accent.r, toggle.accent.g, toggle.accent.b, 0.18)
+            color: chipItem.current ? AppTheme.withAlpha(toggle.accent, 0.18)
                                     : SeriesBrowseColors.tileSurface(toggle.cosmic, AppTheme.palette)
             border.width: chipItem.current ? 2 : 1
             // The shown layout reads softer than the focus ring.
-            border.color: chipItem.current ? Qt.rgba(toggle.accent.r, toggle.accent.g, toggle.accent.b, 0.5)
+            border.color: chipItem.current ? AppTheme.withAlpha(toggle.accent, 0.5)
                                            : AppTheme.palette.divider
             Behavior on color { ColorAnimation { duration: 150 } }
             Behavior on border.color { ColorAnimation { duration: 150 } }

@@ -255,11 +255,11 @@ Item {
                         width: chipText.implicitWidth + 28
                         height: 44
                         radius: 22
-                        color: selected ? Qt.rgba(narrow.accent.r, narrow.accent.g, narrow.accent.b, 0.18)
+                        color: selected ? AppTheme.withAlpha(narrow.accent, 0.18)
                                         : SeriesBrowseColors.tileSurface(narrow.cosmic, AppTheme.palette)
                         border.width: ringed || selected ? 2 : 1
                         border.color: ringed ? SeriesBrowseColors.focusRing(narrow.cosmic)
-                                             : selected ? Qt.rgba(narrow.accent.r, narrow.accent.g, narrow.accent.b, 0.5)
+                                             : selected ? AppTheme.withAlpha(narrow.accent, 0.5)
                                                         : AppTheme.palette.divider
                         Text {
                             id: chipText

@@ -149,7 +149,7 @@ FocusScope {
                 anchors.fill: parent
                 radius: 12
                 readonly property color accent: SeriesBrowseColors.accent(root.cosmic, AppTheme.palette)
-                color: Qt.rgba(accent.r, accent.g, accent.b, 0.14)
+                color: AppTheme.withAlpha(accent, 0.14)
                 border.width: 2
                 border.color: banner.activeFocus ? SeriesBrowseColors.focusRing(root.cosmic)
                                                  : SeriesBrowseColors.accent(root.cosmic, AppTheme.palette)
@@ -262,12 +262,12 @@ FocusScope {
                     width: seasons.width
                     height: seasonColumn.implicitHeight + 16
                     radius: 8
-                    color: selected ? Qt.rgba(accent.r, accent.g, accent.b, 0.14)
+                    color: selected ? AppTheme.withAlpha(accent, 0.14)
                                     : SeriesBrowseColors.tileSurface(root.cosmic, AppTheme.palette)
                     border.width: focusedHere || selected ? 2 : 1
                     // Selected reads softer than the focus ring.
                     border.color: focusedHere ? SeriesBrowseColors.focusRing(root.cosmic)
-                                              : selected ? Qt.rgba(accent.r, accent.g, accent.b, 0.5)
+                                              : selected ? AppTheme.withAlpha(accent, 0.5)
                                                          : AppTheme.palette.divider
                     Column {
                         id: seasonColumn

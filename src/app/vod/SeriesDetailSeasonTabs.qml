@@ -35,12 +35,12 @@ FocusScope {
             width: tabText.implicitWidth + 32
             height: 40
             radius: 20
-            color: selected ? Qt.rgba(tabs.accent.r, tabs.accent.g, tabs.accent.b, 0.16)
+            color: selected ? AppTheme.withAlpha(tabs.accent, 0.16)
                             : SeriesBrowseColors.tileSurface(tabs.cosmic, AppTheme.palette)
             border.width: ringed || selected ? 2 : 1
             // Selected reads softer than the focus ring.
             border.color: ringed ? SeriesBrowseColors.focusRing(tabs.cosmic)
-                                 : selected ? Qt.rgba(tabs.accent.r, tabs.accent.g, tabs.accent.b, 0.5)
+                                 : selected ? AppTheme.withAlpha(tabs.accent, 0.5)
                                             : AppTheme.palette.divider
             Text {
                 id: tabText

@@ -19,7 +19,7 @@ Rectangle {
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 1
-        color: Qt.rgba(bar.accent.r, bar.accent.g, bar.accent.b, 0.55)
+        color: AppTheme.withAlpha(bar.accent, 0.55)
     }
 
     Row {
@@ -78,7 +78,7 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             radius: 8
-            color: button.current ? Qt.rgba(bar.accent.r, bar.accent.g, bar.accent.b, 0.35) : FixedColors.shade(0.5)
+            color: button.current ? AppTheme.withAlpha(bar.accent, 0.35) : FixedColors.shade(0.5)
             border.width: button.current ? 2 : 1
             border.color: button.current ? bar.accent : AppTheme.palette.textMuted
             Behavior on color { ColorAnimation { duration: 150 } }

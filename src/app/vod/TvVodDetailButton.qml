@@ -35,11 +35,11 @@ TvFocusable {
         radius: 12
         color: !button.primary ? "transparent"
              : button.focused ? AppTheme.palette.primaryRed
-             : Qt.rgba(AppTheme.palette.primaryRed.r, AppTheme.palette.primaryRed.g, AppTheme.palette.primaryRed.b, 0.9)
+             : AppTheme.withAlpha(AppTheme.palette.primaryRed, 0.9)
         border.width: button.focused ? 2.5 : 1.2
         border.color: button.focused ? FixedColors.onPicture
                     : button.primary ? "transparent"
-                    : Qt.rgba(AppTheme.palette.primaryRed.r, AppTheme.palette.primaryRed.g, AppTheme.palette.primaryRed.b, 0.65)
+                    : AppTheme.withAlpha(AppTheme.palette.primaryRed, 0.65)
         Behavior on color { ColorAnimation { duration: 120 } }
         Row {
             id: row

@@ -37,7 +37,7 @@ FocusScope {
         focus: true
         onSearch: keys.openSearch()
 
-        Binding { target: root.screen; property: "view"; value: root }
+        Binding { target: root.screen; property: "window"; value: root.Window.window }
         Binding { target: root.screen; property: "wide"; value: root.wide }
         Binding {
             target: root.screen

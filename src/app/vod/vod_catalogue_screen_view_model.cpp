@@ -16,7 +16,6 @@
 #include "support/router/router.h"
 #include "support/state/provider_container.h"
 #include "ui/controls/category_count_label.h"
-#include "ui/controls/tv_next_frame.h"
 #include "ui/focus/tv_grid_focus_debug.h"
 #include "ui/focus/tv_layout_rules.h"
 #include "ui/focus/tv_shell_back_registration.h"
@@ -111,10 +110,8 @@ void VodCatalogueScreenViewModel::attach() {
 
 VodCatalogueScreenViewModel::~VodCatalogueScreenViewModel() { dispose(); }
 
-void VodCatalogueScreenViewModel::setView(QQuickItem* view) {
-  if (view == m_view) return;
-  m_view = view;
-  emit viewChanged();
+void VodCatalogueScreenViewModel::setWindow(QQuickWindow* window) {
+  if (m_frames.setWindow(window)) emit windowChanged();
 }
 
 void VodCatalogueScreenViewModel::setWide(bool wide) {
@@ -141,8 +138,8 @@ void VodCatalogueScreenViewModel::runAfterFrame(std::function<void()> step) {
   };
   if (m_environment.afterFrame) {
     m_environment.afterFrame(std::move(guarded));
-  } else if (m_view) {
-    ui::TvNextFrame::afterShown(m_view, this, std::move(guarded));
+  } else {
+    m_frames.afterNextFrame(std::move(guarded));
   }
 }
 

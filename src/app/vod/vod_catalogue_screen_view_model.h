@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,6 +18,7 @@
 #include "playback/controllers/controller_runtime.h"
 #include "support/state/subscription.h"
 #include "ui/controls/tv_text_controller.h"
+#include "ui/controls/tv_window_frames.h"
 #include "ui/focus/tv_browse_focus_registry.h"
 #include "ui/focus/tv_focus_node.h"
 #include "ui/focus/tv_shell_back_handler.h"
@@ -44,7 +44,8 @@ class VodCatalogueScreenViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made as MoviesScreenViewModel or SeriesScreenViewModel")
-  Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
+  // The view's window, which QML binds (`window: root.Window.window`): the next-frame waits.
+  Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
   Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY wideChanged)
   Q_PROPERTY(bool searchOpen MEMBER m_searchOpen NOTIFY searchOpenChanged)
   Q_PROPERTY(tarvio::ui::RecordListModelBase* tiles READ tiles CONSTANT)
@@ -93,7 +94,7 @@ class VodCatalogueScreenViewModel : public tarvio::frame::ScopedViewModel {
 
   struct Environment {
     support::state::ProviderContainer* container = nullptr;
-    live::AfterFrame afterFrame;  // none: the view's window
+    live::AfterFrame afterFrame;  // none: the window QML binds
     playback::ControllerRuntime runtime;
     bool backStep = false;  // the series keys ask the shell's Back handler
     // The focus labels' (and objectNames') prefix: "movies" or "series".
@@ -106,8 +107,8 @@ class VodCatalogueScreenViewModel : public tarvio::frame::ScopedViewModel {
                               QObject* parent);
   ~VodCatalogueScreenViewModel() override;
 
-  QQuickItem* view() const { return m_view; }
-  void setView(QQuickItem* view);
+  QQuickWindow* window() const { return m_frames.window(); }
+  void setWindow(QQuickWindow* window);
   bool wide() const { return m_wide; }
   void setWide(bool wide);
 
@@ -179,7 +180,7 @@ class VodCatalogueScreenViewModel : public tarvio::frame::ScopedViewModel {
   bool listKey(const ui::KeyStroke& stroke);
 
  signals:
-  void viewChanged();
+  void windowChanged();
   void wideChanged();
   void searchOpenChanged();
   void listChanged();
@@ -219,7 +220,7 @@ class VodCatalogueScreenViewModel : public tarvio::frame::ScopedViewModel {
   support::state::ProviderContainer* m_container;
   MakeSource m_makeSource;
   std::unique_ptr<VodCatalogueSource> m_source;
-  QPointer<QQuickItem> m_view;
+  ui::TvWindowFrames m_frames{this};
   bool m_wide = true;
   bool m_searchOpen = false;
   bool m_started = false;

@@ -3,13 +3,21 @@ import QtQuick
 // The modal audio track sheet of a player: a header (title and subtitle) and the one track row
 // the player offers, marked chosen with a green check. OK on the row closes the sheet, and so
 // do Back, Escape and a tap beside the panel; focus then goes back to where it was before open().
-// The texts come from the caller's string catalogue.
+// The texts come from the caller's string catalogue, the colours from its theme (this module
+// sits below the theme's).
 FocusScope {
     id: sheet
 
     property string title
     property string subtitle
     property string defaultTrackLabel
+    property color scrimColor
+    property color panelColor
+    property color textColor
+    property color secondaryTextColor
+    property color rowColor
+    property color focusedRowColor
+    property color checkColor
 
     signal closed()
 
@@ -45,7 +53,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "#a0000000"
+        color: sheet.scrimColor
     }
 
     MouseArea {
@@ -63,7 +71,7 @@ FocusScope {
         width: Math.min(parent.width, 720)
         height: column.implicitHeight + 48 + radius
         radius: 20
-        color: "#1c1f26"
+        color: sheet.panelColor
 
         // The panel itself is no tap target for closing.
         MouseArea {
@@ -82,7 +90,7 @@ FocusScope {
                 width: parent.width
                 text: sheet.title
                 textFormat: Text.PlainText
-                color: "#ffffff"
+                color: sheet.textColor
                 font.pixelSize: 22
                 font.bold: true
             }
@@ -93,7 +101,7 @@ FocusScope {
                 text: sheet.subtitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: "#b8bdc8"
+                color: sheet.secondaryTextColor
                 font.pixelSize: 15
             }
 
@@ -103,9 +111,9 @@ FocusScope {
                 width: parent.width
                 height: 56
                 radius: 12
-                color: activeFocus ? "#2e3440" : "#252932"
+                color: activeFocus ? sheet.focusedRowColor : sheet.rowColor
                 border.width: activeFocus ? 2 : 0
-                border.color: "#ffffff"
+                border.color: sheet.textColor
                 focus: true
 
                 Keys.onPressed: (event) => {
@@ -138,7 +146,7 @@ FocusScope {
                         radius: 2
                         rotation: 45
                         transformOrigin: Item.Left
-                        color: "#43c463"
+                        color: sheet.checkColor
                     }
                     Rectangle {
                         x: 8
@@ -148,7 +156,7 @@ FocusScope {
                         radius: 2
                         rotation: -50
                         transformOrigin: Item.Left
-                        color: "#43c463"
+                        color: sheet.checkColor
                     }
                 }
 
@@ -158,7 +166,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     text: sheet.defaultTrackLabel
                     textFormat: Text.PlainText
-                    color: "#ffffff"
+                    color: sheet.textColor
                     font.pixelSize: 17
                 }
             }

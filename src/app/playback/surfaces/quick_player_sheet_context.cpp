@@ -11,8 +11,12 @@
 namespace tarvio::playback {
 
 QuickPlayerSheetContext::QuickPlayerSheetContext(QQuickItem* host, AudioTracksSheetTexts texts,
+                                                 AudioTracksSheetColours colours,
                                                  SubtitleTracks subtitleTracks)
-    : m_host(host), m_texts(std::move(texts)), m_subtitleTracks(std::move(subtitleTracks)) {}
+    : m_host(host),
+      m_texts(std::move(texts)),
+      m_colours(colours),
+      m_subtitleTracks(std::move(subtitleTracks)) {}
 
 QuickPlayerSheetContext::~QuickPlayerSheetContext() {
   if (m_audioSheet) m_audioSheet->deleteLater();
@@ -28,7 +32,14 @@ void QuickPlayerSheetContext::showAudioTracksSheet() {
   QQmlComponent component(engine, QUrl(QString::fromUtf8(kAudioTracksSheetUrl)));
   const QVariantMap initial{{QStringLiteral("title"), m_texts.title},
                             {QStringLiteral("subtitle"), m_texts.subtitle},
-                            {QStringLiteral("defaultTrackLabel"), m_texts.defaultTrack}};
+                            {QStringLiteral("defaultTrackLabel"), m_texts.defaultTrack},
+                            {QStringLiteral("scrimColor"), m_colours.scrim},
+                            {QStringLiteral("panelColor"), m_colours.panel},
+                            {QStringLiteral("textColor"), m_colours.text},
+                            {QStringLiteral("secondaryTextColor"), m_colours.secondaryText},
+                            {QStringLiteral("rowColor"), m_colours.row},
+                            {QStringLiteral("focusedRowColor"), m_colours.focusedRow},
+                            {QStringLiteral("checkColor"), m_colours.check}};
   auto* sheet = qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial));
   if (!sheet) {
     qCWarning(lcVideoSurface).noquote() << "audio track sheet:" << component.errorString();

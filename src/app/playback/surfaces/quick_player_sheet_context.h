@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QColor>
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
@@ -18,6 +19,17 @@ struct AudioTracksSheetTexts {
   QString defaultTrack;
 };
 
+// The colours of the audio track sheet, from the screen's theme.
+struct AudioTracksSheetColours {
+  QColor scrim;
+  QColor panel;
+  QColor text;
+  QColor secondaryText;
+  QColor row;
+  QColor focusedRow;
+  QColor check;
+};
+
 // Opens a player's sheets over a screen's item: the audio track sheet (AudioTracksSheet.qml of
 // this module, made in the host's engine) and, through the given function, the subtitle track
 // list of the screen's options menu. One audio sheet at a time; it goes when it closes.
@@ -30,7 +42,7 @@ class QuickPlayerSheetContext : public PlayerSheetContext {
 
   // host must belong to a QML engine; it is watched, not owned.
   QuickPlayerSheetContext(QQuickItem* host, AudioTracksSheetTexts texts,
-                          SubtitleTracks subtitleTracks = {});
+                          AudioTracksSheetColours colours, SubtitleTracks subtitleTracks = {});
   ~QuickPlayerSheetContext() override;
   QuickPlayerSheetContext(const QuickPlayerSheetContext&) = delete;
   QuickPlayerSheetContext& operator=(const QuickPlayerSheetContext&) = delete;
@@ -44,6 +56,7 @@ class QuickPlayerSheetContext : public PlayerSheetContext {
  private:
   QPointer<QQuickItem> m_host;
   AudioTracksSheetTexts m_texts;
+  AudioTracksSheetColours m_colours;
   SubtitleTracks m_subtitleTracks;
   QPointer<QQuickItem> m_audioSheet;
 };

@@ -77,7 +77,7 @@ Popup {
         visible: pinModel.error.length > 0
         text: pinModel.error
         textFormat: Text.PlainText
-        color: "#ff8a80"
+        color: FixedColors.errorText
         horizontalAlignment: Text.AlignHCenter
       }
       Grid {

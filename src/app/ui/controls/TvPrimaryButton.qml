@@ -28,8 +28,7 @@ TvFocusable {
     visible: button.focused
     color: "transparent"
     border.width: 8
-    border.color: Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g,
-                          TvTheme.palette.primaryRed.b, 0.45 * 0.5)
+    border.color: AppTheme.withAlpha(TvTheme.palette.primaryRed, 0.45 * 0.5)
   }
   Rectangle {
     objectName: "primaryBox"
@@ -37,8 +36,7 @@ TvFocusable {
     radius: 12
     color: !button.actionEnabled && !button.loading ? TvTheme.palette.surfaceCard
          : button.focused ? TvTheme.palette.primaryRed
-         : Qt.rgba(TvTheme.palette.primaryRed.r, TvTheme.palette.primaryRed.g,
-                   TvTheme.palette.primaryRed.b, 0.88)
+         : AppTheme.withAlpha(TvTheme.palette.primaryRed, 0.88)
     border.width: button.focused ? 2.5 : 0
     border.color: "white"
     Behavior on color { ColorAnimation { duration: 120 } }

@@ -1,8 +1,12 @@
 #include "ui/theme/qml_app_theme.h"
 
+#include <algorithm>
+
 #include <QJSEngine>
 
+#include "data/options/app_theme_id.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/theme_palette.h"
 
 namespace tarvio::ui {
 namespace {
@@ -45,5 +49,15 @@ int QmlAppTheme::buttonPaddingHorizontal() const {
   return activeData().filledButtonPaddingHorizontal;
 }
 int QmlAppTheme::buttonPaddingVertical() const { return activeData().filledButtonPaddingVertical; }
+
+QColor QmlAppTheme::withAlpha(const QColor& colour, qreal alpha) {
+  return QColor::fromRgbF(colour.redF(), colour.greenF(), colour.blueF(),
+                          static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+}
+
+QColor QmlAppTheme::windowBackground(const QString& themeId) {
+  const auto id = data::fromStored<data::AppThemeId>(themeId.toStdString());
+  return QColor::fromRgba(ThemePalette::of(id).dark ? 0xFF050508 : 0xFFF4F4F8);
+}
 
 }  // namespace tarvio::ui

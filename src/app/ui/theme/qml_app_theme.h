@@ -53,6 +53,11 @@ class QmlAppTheme : public QObject {
   int buttonPaddingHorizontal() const;
   int buttonPaddingVertical() const;
 
+  // The colour at an opacity from 0 to 1, its red, green and blue kept (Qt.rgba's rounding).
+  Q_INVOKABLE static QColor withAlpha(const QColor& colour, qreal alpha);
+  // The window's own colour under every page: near white in a light theme, near black else.
+  Q_INVOKABLE static QColor windowBackground(const QString& themeId);
+
  signals:
   void themeChanged();
 

@@ -21,6 +21,13 @@ Rectangle {
         title: "Piste audio"
         subtitle: "Playerul selectează automat pista audio din fișier."
         defaultTrackLabel: "Pista implicită"
+        scrimColor: "#a0000000"
+        panelColor: "#1c1f26"
+        textColor: "#ffffff"
+        secondaryTextColor: "#b8bdc8"
+        rowColor: "#252932"
+        focusedRowColor: "#2e3440"
+        checkColor: "#43c463"
     }
 }
 )";

@@ -1,11 +1,14 @@
 #include "ui/theme/app_palette_scope.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
 
 #include "support/quick/qml_test_util.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/qml_app_theme.h"
 
 namespace tarvio::ui {
 namespace {
@@ -111,6 +114,51 @@ Rectangle {
   EXPECT_EQ(root->property("radius").toDouble(), 16);
   AppTheme::build(AppThemeId::darkPremium);
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+}
+
+// The theme's alpha helpers must draw what Qt.rgba drew before them: the same colour, exactly.
+TEST(QmlAppTheme, AColourAtAnOpacityIsTheOneQtRgbaGives) {
+  test::WarningCollector warnings;
+  auto engine = test::makeQmlEngine();
+  warnings.watch(*engine);
+  auto root = create(*engine, R"(
+import QtQuick 2.15
+import Tarvio.Ui 1.0
+QtObject {
+  property color red: AppTheme.palette.primaryRed
+  property color ring: FixedColors.focusRing
+  property color hsl: Qt.hsla(0.6, 0.5, 0.4, 1)
+  property color clear: "transparent"
+  property color fine: Qt.rgba(0.886, 0.91, 0.941, 0.5)
+  function mismatches() {
+    const bad = []
+    for (const a of [0, 0.04, 0.45 * 0.5, 0.55, 0.92, 1]) {
+      for (const c of [red, ring, hsl, clear, fine]) {
+        if (!Qt.colorEqual(AppTheme.withAlpha(c, a), Qt.rgba(c.r, c.g, c.b, a)))
+          bad.push(c + " at " + a)
+      }
+      if (!Qt.colorEqual(FixedColors.light(a), Qt.rgba(1, 1, 1, a))) bad.push("light at " + a)
+      if (!Qt.colorEqual(FixedColors.shade(a), Qt.rgba(0, 0, 0, a))) bad.push("shade at " + a)
+    }
+    return bad.join(", ")
+  }
+}
+)");
+  ASSERT_TRUE(root);
+  QVariant mismatches;
+  ASSERT_TRUE(
+      QMetaObject::invokeMethod(root.get(), "mismatches", Q_RETURN_ARG(QVariant, mismatches)));
+  EXPECT_EQ(mismatches.toString().toStdString(), "");
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+}
+
+TEST(QmlAppTheme, TheWindowIsNearWhiteInALightThemeAndNearBlackElse) {
+  const std::pair<const char*, QRgb> cases[] = {
+      {"light_premium", 0xFFF4F4F8}, {"light_blue", 0xFFF4F4F8}, {"dark_premium", 0xFF050508},
+      {"dark_purple", 0xFF050508},   {"amoled", 0xFF050508},     {"", 0xFF050508}};
+  for (const auto& [id, expected] : cases) {
+    EXPECT_EQ(QmlAppTheme::windowBackground(QString::fromLatin1(id)).rgba(), expected) << id;
+  }
 }
 
 }  // namespace
