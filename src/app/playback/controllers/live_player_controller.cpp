@@ -502,6 +502,11 @@ QCoro::Task<void> LivePlayerController::completeLivePlayback(
   co_await player->setVolume(1);
   co_await player->play();
   co_await m_runtime.wait(150ms);
+  // A zap during the wait owns the current player now: this start must not take it back.
+  if (superseded(generation)) {
+    co_await disposePlayer(player);
+    co_return;
+  }
   const std::int64_t playMs = m_runtime.nowMs() - playStart;
   scheduleAudioEnsure(player);
   m_controller = player;

@@ -328,6 +328,35 @@ TEST_F(LivePlayerControllerTest, ALateClaimOrFactoryOfASupersededLoadTouchesOnly
   players.openDelay = {};
 }
 
+TEST_F(LivePlayerControllerTest, AZapDuringThePlayCommandsWaitKeepsTheNewChannel) {
+  // The first channel opens after 100 ms and then waits 150 ms after its play command; the
+  // zap comes inside that wait. The old start, waking after it, must not hand its disposed
+  // player back as the current one (the screen would drop the new channel's picture).
+  make();
+  const auto list = soloChannels(3);
+  launch(controller->playStream(list, 0));
+  timeline.advance(150ms);
+  ASSERT_EQ(openedIds(), (std::vector<std::int64_t>{100}));
+  ASSERT_FALSE(controller->isReady());
+  auto zap = launch(controller->nextChannel());
+  std::vector<std::int64_t> shown;
+  for (int step = 0; step < 300; ++step) {
+    timeline.advance(10ms);
+    const auto& current = controller->controller();
+    const std::int64_t id = current ? streamIdOf(static_cast<FakePlayer&>(*current).uri) : 0;
+    if (id != 0 && (shown.empty() || shown.back() != id)) shown.push_back(id);
+  }
+  ASSERT_TRUE(zap->done);
+  zap->rethrow();
+  // The old channel may stay current until the new one opens, never after it.
+  EXPECT_EQ(shown.back(), 101);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 101), 1) << "the current player went back";
+  ASSERT_TRUE(controller->controller());
+  EXPECT_FALSE(controller->controller()->isDisposed());
+  EXPECT_TRUE(controller->isReady());
+  EXPECT_EQ(controller->index(), 1);
+}
+
 TEST_F(LivePlayerControllerTest, StopAndDisposeReleaseThePlayerAndTheGate) {
   make();
   launch(controller->playStream(soloChannels(2), 0));
