@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvio.Frame
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The page of "/": the boot background, the brand, and the progress panel or the sign-in error.
 // It takes no input.
@@ -61,7 +62,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: splash.model.tagline
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: FixedColors.light(0.55)
             font.pixelSize: 12
             font.weight: Font.Light
             font.letterSpacing: 2.6
@@ -78,7 +79,7 @@ Rectangle {
                 width: 48
                 height: 48
                 radius: 24
-                color: "#e5484d"
+                color: FixedColors.errorMark
                 Text {
                     anchors.centerIn: parent
                     text: "!"
