@@ -12,7 +12,9 @@ Rectangle {
     property SplashViewModel model: SplashViewModel { services: splash.services }
     color: "black"
 
-    Component.onCompleted: splash.model.startOn(splash)
+    // The model may come from outside the page.
+    Binding { target: splash.model; property: "window"; value: splash.Window.window }
+    Component.onCompleted: splash.model.startSoon()
 
     // The boot background: the nebula, and over it the sky, which converges on the focal point
     // while the exit runs.
