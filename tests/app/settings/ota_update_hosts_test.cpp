@@ -56,16 +56,15 @@ import QtQuick 2.15
 import Tarvio.Frame 1.0
 import Tarvio.Settings 1.0
 Item {
-  id: root
-  property ServiceScope services
-  property Component host: Component { OtaRecoveryHost { services: root.services } }
+  property Component maker: Component { OtaRecoveryHost {} }
 }
 )",
-                               640, 360, frame::test::servicesOf(scope));
+                               640, 360);
   ASSERT_TRUE(scene.root()) << scene.error().toStdString();
-  auto* component = scene.root()->property("host").value<QQmlComponent*>();
+  auto* component = scene.root()->property("maker").value<QQmlComponent*>();
   ASSERT_TRUE(component);
-  std::unique_ptr<QQuickItem> host(qobject_cast<QQuickItem*>(component->create()));
+  std::unique_ptr<QQuickItem> host(qobject_cast<QQuickItem*>(
+      component->createWithInitialProperties(frame::test::servicesOf(scope))));
   ASSERT_TRUE(host) << component->errorString().toStdString();
   auto* model = host->property("model").value<settings::OtaRecoveryHostViewModel*>();
   ASSERT_TRUE(model);
