@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
   tarvio::settings::UpdateCheckResult result{
       .currentVersion = std::string(tarvio::data::kAppVersion), .manifest = manifest};
   QPointer<tarvio::settings::TvOtaUpdateDialogViewModel> dialog;
-  auto showing =
-      tarvio::settings::showTvOtaUpdateDialog(root, *container, result, manifest, "Linux", &dialog);
+  auto showing = tarvio::settings::showTvOtaUpdateDialog(&window, root, *container, result,
+                                                         manifest, "Linux", &dialog);
   if (!dialog) {
     std::fprintf(stderr, "the update dialog did not open\n");
     return 1;

@@ -1,10 +1,11 @@
 import QtQuick
+import Tarvio.Ui
 
 // A strip of film: an outlined frame with sprocket holes down both sides.
 Item {
     id: mark
     property real size: 36
-    property color color: "#7a7a7a"
+    property color color: FixedColors.filmMark
     width: size
     height: size
     Rectangle {

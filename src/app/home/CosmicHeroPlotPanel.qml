@@ -37,7 +37,7 @@ Item {
             width: parent.width
             text: panel.subtitle
             textFormat: Text.PlainText
-            color: Qt.rgba(0.96, 0.65, 0.14, 0.85)
+            color: FixedColors.amberAt(0.85)
             font.pixelSize: 14  // 13.2 × 1.08, whole pixels
             font.weight: Font.DemiBold
             font.letterSpacing: 2.4
@@ -68,7 +68,7 @@ Item {
                 text: panel.shownOverview
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: "#b8bcc6"
+                color: FixedColors.heroPlotText
                 font.pixelSize: 17  // 15.6 × 1.08, whole pixels
                 font.weight: Font.DemiBold
                 lineHeight: 1.35

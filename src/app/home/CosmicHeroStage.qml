@@ -55,24 +55,24 @@ Item {
             visible: !frame.liveShown && !frame.coverShown
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.05) }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.32) }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.72) }
+                GradientStop { position: 0; color: FixedColors.shade(0.05) }
+                GradientStop { position: 0.5; color: FixedColors.shade(0.32) }
+                GradientStop { position: 1; color: FixedColors.shade(0.72) }
             }
         }
         Item {
             objectName: "heroCover"
             anchors.fill: parent
             visible: frame.coverShown
-            Rectangle { anchors.fill: parent; color: "#0b0a10" }
+            Rectangle { anchors.fill: parent; color: FixedColors.heroCover }
             TvPicture { anchors.fill: parent; address: stage.model.backdropUrl }
             Rectangle {
                 anchors.fill: parent
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.82) }
-                    GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.45) }
-                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.55) }
+                    GradientStop { position: 0; color: FixedColors.shade(0.82) }
+                    GradientStop { position: 0.5; color: FixedColors.shade(0.45) }
+                    GradientStop { position: 1; color: FixedColors.shade(0.55) }
                 }
             }
         }
@@ -104,7 +104,7 @@ Item {
                 height: parent.height * 0.35
                 gradient: Gradient {
                     GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.6) }
+                    GradientStop { position: 1; color: FixedColors.shade(0.6) }
                 }
             }
         }
@@ -114,7 +114,7 @@ Item {
             anchors.centerIn: parent
             text: stage.model.idleText
             textFormat: Text.PlainText
-            color: "#9a9aa6"
+            color: FixedColors.heroIdleText
             font.pixelSize: 15
         }
         CosmicHeroPlotPanel {
@@ -129,7 +129,7 @@ Item {
                       leftMargin: 16; rightMargin: 88; bottomMargin: 14 }
             text: stage.model.title
             textFormat: Text.PlainText
-            color: "#f5f5f7"
+            color: CosmicShellTheme.textPrimary
             font.pixelSize: 22
             font.weight: Font.Light
             wrapMode: Text.Wrap
@@ -143,13 +143,13 @@ Item {
             width: badgeText.implicitWidth + 12
             height: badgeText.implicitHeight + 6
             radius: 4
-            color: stage.model.liveBadge ? "#d32f2f" : Qt.rgba(0.96, 0.65, 0.14, 0.92)
+            color: stage.model.liveBadge ? FixedColors.liveRedDeep : FixedColors.amberAt(0.92)
             Text {
                 id: badgeText
                 anchors.centerIn: parent
                 text: stage.model.badge
                 textFormat: Text.PlainText
-                color: stage.model.liveBadge ? "white" : "#1a080c"
+                color: stage.model.liveBadge ? "white" : FixedColors.onAmber
                 font.pixelSize: 10
                 font.weight: Font.ExtraBold
             }

@@ -22,16 +22,16 @@ Item {
         radius: 12
         clip: true
         border.width: 1
-        border.color: Qt.rgba(0.96, 0.65, 0.14, 0.18)
+        border.color: FixedColors.amberAt(0.18)
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.55) }
-            GradientStop { position: 0.5; color: "#0a0c14" }
-            GradientStop { position: 1; color: "#050508" }
+            GradientStop { position: 0; color: AppTheme.withAlpha(card.accent, 0.55) }
+            GradientStop { position: 0.5; color: FixedColors.liveCardMiddle }
+            GradientStop { position: 1; color: CosmicShellTheme.background }
         }
         CosmicTvMark {
             size: 56
-            color: Qt.rgba(1, 1, 1, 0.04)
+            color: FixedColors.light(0.04)
             x: parent.width - width + 18
             y: -12
         }
@@ -65,7 +65,7 @@ Item {
                         width: liveTag.implicitWidth + 10
                         height: liveTag.implicitHeight + 4
                         radius: 3
-                        color: "#e53935"
+                        color: FixedColors.liveRed
                         Text {
                             id: liveTag
                             anchors.centerIn: parent
@@ -93,7 +93,7 @@ Item {
                     width: parent.width
                     text: card.nowTitle
                     textFormat: Text.PlainText
-                    color: Qt.rgba(0.96, 0.65, 0.14, 0.9)
+                    color: FixedColors.amberAt(0.9)
                     font.pixelSize: 9
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
@@ -103,7 +103,7 @@ Item {
                     width: parent.width
                     text: card.nowTime
                     textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.55)
+                    color: FixedColors.light(0.55)
                     font.pixelSize: 8
                 }
                 Text {
@@ -112,7 +112,7 @@ Item {
                     width: parent.width
                     text: "Urmează: " + card.nextTitle
                     textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.45)
+                    color: FixedColors.light(0.45)
                     font.pixelSize: 8
                     elide: Text.ElideRight
                 }
@@ -126,11 +126,11 @@ Item {
         width: 20; height: 20; radius: 10
         color: CosmicShellTheme.accent
         border.width: 1.5
-        border.color: "#1a080c"
+        border.color: FixedColors.onAmber
         Text {
             anchors.centerIn: parent
             text: card.rank
-            color: "#1a080c"
+            color: FixedColors.onAmber
             font.pixelSize: 11
             font.weight: Font.ExtraBold
         }

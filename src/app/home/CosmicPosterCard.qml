@@ -16,17 +16,17 @@ Item {
         id: frame
         anchors.fill: parent
         radius: 12
-        color: "#1c1712"
+        color: FixedColors.cinemaTile
         TvPicture {
             anchors.fill: parent
             address: card.imageUrl
             fallback: Rectangle {
                 objectName: "posterFallback"
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#2a2018" }
-                    GradientStop { position: 1; color: "#120d09" }
+                    GradientStop { position: 0; color: FixedColors.cinemaTileTop }
+                    GradientStop { position: 1; color: FixedColors.cinemaTileBottom }
                 }
-                CosmicFilmMark { anchors.centerIn: parent; size: 36; color: "#7a7a7a" }
+                CosmicFilmMark { anchors.centerIn: parent; size: 36; color: FixedColors.filmMark }
             }
         }
         Rectangle {
@@ -34,7 +34,7 @@ Item {
             height: titleText.implicitHeight + 8 + 24
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.92) }
+                GradientStop { position: 1; color: FixedColors.shade(0.92) }
             }
         }
         Text {
@@ -55,7 +55,7 @@ Item {
         visible: card.favorite
         anchors { top: parent.top; right: parent.right; margins: 6 }
         width: 28; height: 28; radius: 14
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: FixedColors.shade(0.55)
         Text {
             anchors.centerIn: parent
             text: "\u2605"

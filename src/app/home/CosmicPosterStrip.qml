@@ -155,8 +155,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 8
-            color: Qt.rgba(1, 1, 1, 0.06)
-            border.color: Qt.rgba(1, 1, 1, 0.08)
+            color: FixedColors.light(0.06)
+            border.color: FixedColors.light(0.08)
             border.width: 1
             BusyIndicatorRing { anchors.centerIn: parent }
         }
@@ -230,7 +230,7 @@ Item {
             radius: width / 2
             color: "transparent"
             border.width: 2
-            border.color: Qt.rgba(1, 1, 1, 0.35)
+            border.color: FixedColors.light(0.35)
         }
         Rectangle {
             width: 6; height: 6; radius: 3

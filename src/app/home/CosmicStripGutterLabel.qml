@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Ui
 
 // The lane's name beside it, upper-cased and read bottom to top, in a 30 wide column: light
 // blue on genre lanes, mint on the live lane, pale amber elsewhere. Blank keeps the column.
@@ -19,11 +20,11 @@ Item {
         rotation: -90
         text: gutter.label.toUpperCase()
         textFormat: Text.PlainText
-        color: gutter.isGenreLane ? "#7dd3fc" : gutter.isLiveLane ? "#7dffb0" : "#ffe9a8"
+        color: gutter.isGenreLane ? FixedColors.genreLane : gutter.isLiveLane ? FixedColors.liveLane : FixedColors.amberPale
         font.pixelSize: 12
         font.weight: Font.ExtraBold
         font.letterSpacing: gutter.isGenreLane ? 2.4 : 2.6
         style: Text.Raised
-        styleColor: Qt.rgba(0, 0, 0, 0.65)
+        styleColor: FixedColors.shade(0.65)
     }
 }

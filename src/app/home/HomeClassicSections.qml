@@ -46,7 +46,7 @@ Column {
                 leftPadding: 16; rightPadding: 16; topPadding: 16; bottomPadding: 8
                 text: strip.title
                 textFormat: Text.PlainText
-                color: Qt.rgba(0xF5 / 255, 0xA6 / 255, 0x23 / 255, 0.85)
+                color: FixedColors.amberAt(0.85)
                 font.pixelSize: 13
                 font.letterSpacing: 1.2
             }
@@ -88,9 +88,9 @@ Column {
                         radius: 5
                         color: "transparent"
                         border.width: 3
-                        border.color: "#c8cbe0"
+                        border.color: FixedColors.classicIcon
                     }
-                    Rectangle { x: 16; y: 39; width: 16; height: 3; radius: 1.5; color: "#c8cbe0" }
+                    Rectangle { x: 16; y: 39; width: 16; height: 3; radius: 1.5; color: FixedColors.classicIcon }
                 }
             }
             Text {
@@ -144,20 +144,20 @@ Column {
                 Rectangle {
                     anchors.fill: parent
                     radius: 12
-                    color: "#161a26"
+                    color: FixedColors.classicCard
                     border.width: card.activeFocus ? 2 : 0
                     border.color: AppTheme.palette.accentGold
                     Row {
                         anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
                         spacing: 12
-                        Text { text: "⇄"; color: "#F5A623"; font.pixelSize: 26; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: "⇄"; color: FixedColors.amber; font.pixelSize: 26; anchors.verticalCenter: parent.verticalCenter }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
                             Text { text: "Last Channel"; color: "white"; font.pixelSize: 15; font.bold: true }
                             Text {
                                 text: sections.model.lastChannelName
                                 textFormat: Text.PlainText
-                                color: "#b8bdd0"
+                                color: FixedColors.classicSecondary
                                 font.pixelSize: 12
                             }
                         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvio.Ui
 
 // One button of the continue card: amber filled or outlined, OK, Enter or a click presses it;
 // the card's key table moves the focus.
@@ -13,16 +14,16 @@ Rectangle {
     height: 34
     radius: 8
     activeFocusOnTab: true
-    color: filled ? "#f5a623" : (activeFocus ? Qt.rgba(0.96, 0.65, 0.14, 0.18) : "transparent")
+    color: filled ? FixedColors.amber : (activeFocus ? FixedColors.amberAt(0.18) : "transparent")
     border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? "white" : Qt.rgba(0.96, 0.65, 0.14, 0.55)
+    border.color: activeFocus ? "white" : FixedColors.amberAt(0.55)
 
     Text {
         id: text
         anchors.centerIn: parent
         text: button.label
         textFormat: Text.PlainText
-        color: button.filled ? "#050508" : "#ffd89a"
+        color: button.filled ? CosmicShellTheme.background : FixedColors.amberLabel
         font.pixelSize: 13
         font.bold: true
         elide: Text.ElideRight

@@ -10,7 +10,7 @@ Rectangle {
     // The program's services, for the view models made here.
     property ServiceScope services
     property HomeHeroContinueCardViewModel model: HomeHeroContinueCardViewModel { services: card.services }
-    readonly property color amber: "#f5a623"
+    readonly property color amber: FixedColors.amber
     signal continueRequested()
     signal detailsRequested()
     signal seasonsRequested()
@@ -50,7 +50,7 @@ Rectangle {
     height: model.cardHeight
     radius: 16
     clip: true
-    color: "#050508"
+    color: CosmicShellTheme.background
 
     TvPicture {
         objectName: "heroBackdrop"
@@ -61,9 +61,9 @@ Rectangle {
         anchors.fill: parent
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: "#f0050508" }
-            GradientStop { position: 0.5; color: "#e00a0908" }
-            GradientStop { position: 1.0; color: "#d0141210" }
+            GradientStop { position: 0.0; color: FixedColors.heroShadeStart }
+            GradientStop { position: 0.5; color: FixedColors.heroShadeMiddle }
+            GradientStop { position: 1.0; color: FixedColors.heroShadeEnd }
         }
     }
 
@@ -74,9 +74,9 @@ Rectangle {
         width: chipText.implicitWidth + 16
         height: chipText.implicitHeight + 8
         radius: 6
-        color: Qt.rgba(0, 0, 0, 0.72)
+        color: FixedColors.shade(0.72)
         border.width: 1
-        border.color: Qt.rgba(0.96, 0.65, 0.14, 0.55)
+        border.color: FixedColors.amberAt(0.55)
         Text {
             id: chipText
             anchors.centerIn: parent
@@ -98,14 +98,14 @@ Rectangle {
             height: 144
             radius: 12
             clip: true
-            color: "#1c1a17"
+            color: FixedColors.cinemaPoster
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 anchors.centerIn: parent
                 visible: !poster.ready
                 text: card.model.isSeries ? "\u{1F4FA}" : "\u{1F3AC}"
                 font.pixelSize: 36
-                color: "#a1a1aa"
+                color: FixedColors.cinemaSecondary
             }
             TvPicture {
                 id: poster
@@ -139,7 +139,7 @@ Rectangle {
                 width: parent.width
                 text: card.model.subtitle
                 textFormat: Text.PlainText
-                color: "#a1a1aa"
+                color: FixedColors.cinemaSecondary
                 font.pixelSize: 13
                 elide: Text.ElideRight
             }
@@ -151,7 +151,7 @@ Rectangle {
                     width: 220
                     height: 4
                     radius: 4
-                    color: "#2e2a26"
+                    color: FixedColors.cinemaTrack
                     anchors.verticalCenter: parent.verticalCenter
                     Rectangle {
                         objectName: "heroProgressBar"
@@ -164,7 +164,7 @@ Rectangle {
                 Text {
                     text: card.model.progressText
                     textFormat: Text.PlainText
-                    color: "#71717a"
+                    color: FixedColors.cinemaMuted
                     font.pixelSize: 12
                 }
             }

@@ -53,7 +53,7 @@ FocusScope {
                 id: headerTitle
                 text: nav.model.headerTitle
                 textFormat: Text.PlainText
-                color: Qt.rgba(0.961, 0.651, 0.137, 0.8)
+                color: FixedColors.amberAt(0.8)
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 font.letterSpacing: 2.4
@@ -63,7 +63,7 @@ FocusScope {
                 anchors.baseline: headerTitle.baseline
                 text: "QOR CINEMA"
                 textFormat: Text.PlainText
-                color: "#71717a"
+                color: FixedColors.cinemaMuted
                 font.pixelSize: 9
                 font.letterSpacing: 3.0
             }

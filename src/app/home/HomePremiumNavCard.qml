@@ -12,7 +12,7 @@ Item {
     property int kind: 0
     property string title
     property string icon: "liveTv"
-    property color accent: "#5ec8ff"
+    property color accent: FixedColors.cosmicBlue
     property color gradientStart: "black"
     property color gradientMiddle: "black"
     property color gradientEnd: "black"
@@ -29,7 +29,6 @@ Item {
     readonly property alias focusable: focusable
     readonly property bool focused: focusable.activeFocus
     readonly property bool glow: tvNav && !cinemaBackdrop
-    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
 
     scale: !tvNav && focused ? 1.035 : 1
     Behavior on scale { enabled: !card.tvNav; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
@@ -43,7 +42,7 @@ Item {
         cornerRadius: 14
         blur: card.focused ? 22 : 14
         spread: card.focused ? 2 : 0
-        color: card.tint(card.accent, card.focused ? 0.55 : 0.18)
+        color: AppTheme.withAlpha(card.accent, card.focused ? 0.55 : 0.18)
     }
     SoftShadow {
         readonly property real grow: reach()
@@ -52,7 +51,7 @@ Item {
         width: card.width + 2 * grow; height: card.height + 2 * grow
         cornerRadius: 14
         blur: 28
-        color: card.tint("#5ec8ff", card.focused ? 0.28 : 0.1)
+        color: FixedColors.shade(card.focused ? 0.28 : 0.1)
     }
 
     TvFocusable {
@@ -92,23 +91,23 @@ Item {
                 anchors.fill: parent
                 radius: 13
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.22) }
-                    GradientStop { position: 0.35; color: Qt.rgba(1, 1, 1, 0.06) }
-                    GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
+                    GradientStop { position: 0; color: FixedColors.light(0.22) }
+                    GradientStop { position: 0.35; color: FixedColors.light(0.06) }
+                    GradientStop { position: 1; color: FixedColors.light(0) }
                 }
             }
             Rectangle {
                 visible: card.glow
                 anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 13; rightMargin: 13 }
                 height: 1.5
-                color: Qt.rgba(1, 1, 1, 0.3)
+                color: FixedColors.light(0.3)
             }
             HomeNavIcon {
                 objectName: "homeNavIcon" + card.cardIndex
                 x: 12; y: 12
                 width: card.iconSize; height: card.iconSize
                 kind: card.icon
-                color: Qt.rgba(1, 1, 1, 0.95)
+                color: FixedColors.light(0.95)
             }
             Column {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
@@ -132,7 +131,7 @@ Item {
                     width: parent.width
                     text: card.subtitle
                     textFormat: Text.PlainText
-                    color: card.tint(card.accent, 0.95)
+                    color: AppTheme.withAlpha(card.accent, 0.95)
                     font.pixelSize: Math.round(0.62 * card.fontSize)
                     font.weight: Font.Bold
                     maximumLineCount: 1
@@ -147,8 +146,8 @@ Item {
             radius: 14
             color: "transparent"
             border.width: card.focused ? 2.5 : card.glow ? 1.5 : 1
-            border.color: card.focused ? card.tint(card.accent, 0.9)
-                                       : card.glow ? card.tint("#5ec8ff", 0.38) : card.tint(card.accent, 0.28)
+            border.color: card.focused ? AppTheme.withAlpha(card.accent, 0.9)
+                                       : card.glow ? FixedColors.shade(0.38) : AppTheme.withAlpha(card.accent, 0.28)
         }
     }
 }

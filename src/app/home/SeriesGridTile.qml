@@ -30,7 +30,7 @@ Item {
         objectName: "posterCard"
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: tile.tvBrowseStyle ? parent.bottom : captions.top; bottomMargin: tile.tvBrowseStyle ? 0 : 4 }
         radius: 6
-        color: "#1a1a22"
+        color: FixedColors.posterBlank
         Behavior on color { ColorAnimation { duration: 200 } }
         border.width: tile.focused ? 2 : 0
         border.color: AppTheme.palette.accentGold

@@ -16,7 +16,8 @@ Column {
   property bool wide: false
   property SettingsUpdateSectionViewModel model: SettingsUpdateSectionViewModel {
     services: section.services
-    host: section
+    window: section.Window.window
+    visible: section.visible
   }
   readonly property color accent: TvTheme.palette.primaryRed
 

@@ -10,7 +10,6 @@
 #include "settings/app_update_providers.h"
 #include "settings/ota_rollback_service.h"
 #include "support/state/provider_container.h"
-#include "ui/controls/tv_next_frame.h"
 
 namespace tarvio::settings {
 
@@ -31,17 +30,15 @@ void OtaRecoveryHostViewModel::servicesArrived(support::state::ProviderContainer
   startWhenShown();
 }
 
-void OtaRecoveryHostViewModel::setHost(QQuickItem* host) {
-  if (m_host == host) return;
-  m_host = host;
-  emit changed();
-  startWhenShown();
+void OtaRecoveryHostViewModel::setWindow(QQuickWindow* window) {
+  if (m_frames.setWindow(window)) emit changed();
 }
 
 void OtaRecoveryHostViewModel::startWhenShown() {
-  if (m_started || !m_container || !m_host) return;
+  if (m_started || !m_container) return;
   m_started = true;
-  ui::TvNextFrame::afterShown(m_host, this, [self = Self(this)] {
+  // Before a window is given, the step waits for the first frame of the one that comes.
+  m_frames.afterNextFrame([self = Self(this)] {
     if (self) decide(self);
   });
 }

@@ -80,19 +80,21 @@ void SettingsUpdateSectionViewModel::servicesArrived(support::state::ProviderCon
   startWhenShown();
 }
 
-void SettingsUpdateSectionViewModel::setHost(QQuickItem* host) {
-  if (m_host == host) return;
-  m_host = host;
+void SettingsUpdateSectionViewModel::setWindow(QQuickWindow* window) {
+  if (m_window == window) return;
+  m_window = window;
   emit changed();
   startWhenShown();
 }
 
-bool SettingsUpdateSectionViewModel::shown() const {
-  return m_host && m_host->isVisible() && m_host->window() != nullptr;
+void SettingsUpdateSectionViewModel::setVisible(bool visible) {
+  if (m_visible == visible) return;
+  m_visible = visible;
+  emit changed();
 }
 
 void SettingsUpdateSectionViewModel::startWhenShown() {
-  if (m_started || !m_container || !m_host) return;
+  if (m_started || !m_container || !m_window) return;
   m_started = true;
   // In a later turn, once the page around it has settled.
   QTimer::singleShot(0, this, [self = Self(this)] {
@@ -163,7 +165,7 @@ QCoro::Task<void> SettingsUpdateSectionViewModel::checkManualStep(Self self) {
     co_return;
   }
   auto manifest = *result->manifest;
-  auto showing = showTvOtaUpdateDialog(self->m_host, container, std::move(*result),
+  auto showing = showTvOtaUpdateDialog(self->m_window, self.data(), container, std::move(*result),
                                        std::move(manifest), deviceLabel(), &self->m_updateDialog);
   co_await std::move(showing);
 }
@@ -197,7 +199,7 @@ QCoro::Task<void> SettingsUpdateSectionViewModel::confirmRollback(Self self,
                                                                   data::OtaInstallRecord choice) {
   const auto life = self->m_life.watch();
   std::unique_ptr<QObject, LaterDelete> question(
-      ui::makeQmlDialog(self->m_host, kRollbackQuestion).release());
+      ui::makeQmlDialog(self->m_window, self.data(), kRollbackQuestion).release());
   if (!question) co_return;
   question->setProperty("version", QString::fromStdString(choice.version));
   self->m_rollbackQuestion = question.get();

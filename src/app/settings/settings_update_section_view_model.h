@@ -7,7 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -28,14 +28,18 @@ class TvOtaUpdateDialogViewModel;
 
 // The update block of the settings page: the running version, channel and rollback lines, the
 // manual check, the two switches, the channel choice and one "Revert to" row per rollback
-// choice. Once its host is first shown it loads the update state, and a while later (while still
+// choice. Once its view is in a window it loads the update state, and a while later (while still
 // shown) asks the server's rollback catalogue. After an await, a snack bar or dialog appears only
-// while the section is still shown; its dialogs close when it goes. UI thread only.
+// while the section is still shown; its dialogs open over its window and close when it goes. UI
+// thread only.
 class SettingsUpdateSectionViewModel : public tarvio::frame::ScopedViewModel {
   Q_OBJECT
   QML_ELEMENT
-  // The section's item: whether it is shown, and where its dialogs open.
-  Q_PROPERTY(QQuickItem* host READ host WRITE setHost NOTIFY changed)
+  // The view's window and whether the view is visible, which QML binds (`window:
+  // section.Window.window`, `visible: section.visible`): where its dialogs open, and whether an
+  // answer still shows.
+  Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY changed)
+  Q_PROPERTY(bool visible READ visible WRITE setVisible NOTIFY changed)
   Q_PROPERTY(bool stateLoaded READ stateLoaded NOTIFY changed)
   Q_PROPERTY(QString currentVersionLine READ currentVersionLine NOTIFY changed)
   Q_PROPERTY(QString channelLine READ channelLine NOTIFY changed)
@@ -59,8 +63,10 @@ class SettingsUpdateSectionViewModel : public tarvio::frame::ScopedViewModel {
   explicit SettingsUpdateSectionViewModel(QObject* parent = nullptr);
   ~SettingsUpdateSectionViewModel() override;
 
-  QQuickItem* host() const { return m_host; }
-  void setHost(QQuickItem* host);
+  QQuickWindow* window() const { return m_window; }
+  void setWindow(QQuickWindow* window);
+  bool visible() const { return m_visible; }
+  void setVisible(bool visible);
   bool stateLoaded() const { return m_lines.stateLoaded; }
   QString currentVersionLine() const { return m_lines.currentVersion; }
   QString channelLine() const { return m_lines.channel; }
@@ -102,14 +108,16 @@ class SettingsUpdateSectionViewModel : public tarvio::frame::ScopedViewModel {
   void servicesArrived(support::state::ProviderContainer& container) override;
   void startWhenShown();
   void onState(const AppUpdateState& state);
-  bool shown() const;
+  // Visible and in a window.
+  bool shown() const { return m_visible && m_window; }
   void showSnack(const QString& text);
   static QCoro::Task<void> checkManualStep(Self self);
   static QCoro::Task<void> confirmRollback(Self self, data::OtaInstallRecord choice);
   static QCoro::Task<void> settle(Self self, QCoro::Task<void> step, const char* what);
 
   support::state::ProviderContainer* m_container = nullptr;
-  QPointer<QQuickItem> m_host;
+  QPointer<QQuickWindow> m_window;
+  bool m_visible = false;
   support::state::Subscription m_watch;
   AppUpdateState m_state;
   SettingsUpdateLines m_lines;

@@ -27,17 +27,18 @@ struct LaterDelete {
 
 }  // namespace
 
-QCoro::Task<void> showTvOtaUpdateDialog(QQuickItem* context,
+QCoro::Task<void> showTvOtaUpdateDialog(QQuickWindow* window, QObject* creator,
                                         support::state::ProviderContainer& container,
                                         UpdateCheckResult result, data::AppUpdateManifest manifest,
                                         QString deviceLabel,
                                         QPointer<TvOtaUpdateDialogViewModel>* opened) {
-  std::unique_ptr<QObject, LaterDelete> popup(ui::makeQmlDialog(context, kDialog).release());
+  std::unique_ptr<QObject, LaterDelete> popup(
+      ui::makeQmlDialog(window, creator, kDialog).release());
   if (!popup) co_return;
   std::unique_ptr<TvOtaUpdateDialogViewModel, LaterDelete> model(new TvOtaUpdateDialogViewModel(
       container, std::move(result), std::move(manifest), std::move(deviceLabel)));
   // The focus goes back where it was once the dialog is gone, so the remote is not stranded.
-  QPointer<QQuickItem> previous = context->window()->activeFocusItem();
+  QPointer<QQuickItem> previous = window->activeFocusItem();
   popup->setProperty("model", QVariant::fromValue(model.get()));
   if (opened != nullptr) *opened = model.get();
   QMetaObject::invokeMethod(popup.get(), "open");

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The square brand logo: the logo picture, or the painted initial; with the tagline under it.
 Column {
@@ -29,7 +30,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "PREMIUM ENTERTAINMENT"
         textFormat: Text.PlainText
-        color: Qt.rgba(1, 1, 1, 0.7)
+        color: FixedColors.light(0.7)
         font.pixelSize: 11
         font.letterSpacing: 3.0
         font.weight: Font.Light

@@ -26,9 +26,9 @@ Item {
         layer.sourceRect: Qt.rect(-backdrop.padX, -backdrop.padY, width + 2 * backdrop.padX,
                                   height + 2 * backdrop.padY)
         gradient: Gradient {
-            GradientStop { position: 0; color: "#1a1030" }
-            GradientStop { position: 0.55; color: "#0b0814" }
-            GradientStop { position: 1; color: "#050508" }
+            GradientStop { position: 0; color: FixedColors.nightTop }
+            GradientStop { position: 0.55; color: FixedColors.nightMiddle }
+            GradientStop { position: 1; color: CosmicShellTheme.background }
         }
         Image {
             objectName: "cosmicNebula"
@@ -43,9 +43,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.02) }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.10) }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.26) }
+                GradientStop { position: 0; color: FixedColors.shade(0.02) }
+                GradientStop { position: 0.5; color: FixedColors.shade(0.10) }
+                GradientStop { position: 1; color: FixedColors.shade(0.26) }
             }
         }
     }

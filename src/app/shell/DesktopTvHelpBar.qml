@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The key hints at the top centre of every shell page: the menu button (it toggles the rail),
 // the nine chips and the version chip, wrapped onto more lines where the page is narrow (14 px
@@ -18,9 +19,9 @@ Rectangle {
     }
     height: content.height + 8
     radius: 12
-    color: Qt.rgba(0.05, 0.05, 0.08, 0.78)
+    color: FixedColors.helpBarFill
     border.width: 1
-    border.color: Qt.rgba(0.96, 0.7, 0.25, 0.35)
+    border.color: AppTheme.withAlpha(FixedColors.hintGold, 0.35)
 
     Flow {
         id: content
@@ -35,13 +36,13 @@ Rectangle {
             width: menuRow.implicitWidth + 12
             height: 22
             radius: 6
-            color: menuMouse.containsMouse ? Qt.rgba(0.96, 0.7, 0.25, 0.2) : "transparent"
+            color: menuMouse.containsMouse ? AppTheme.withAlpha(FixedColors.hintGold, 0.2) : "transparent"
             Row {
                 id: menuRow
                 anchors.centerIn: parent
                 spacing: 6
-                Text { text: "\u2630"; color: "#f5b342"; font.pixelSize: 13 }
-                Text { text: bar.model.menuLabel; textFormat: Text.PlainText; color: "#f5b342"; font.pixelSize: 12; font.bold: true }
+                Text { text: "\u2630"; color: FixedColors.hintGold; font.pixelSize: 13 }
+                Text { text: bar.model.menuLabel; textFormat: Text.PlainText; color: FixedColors.hintGold; font.pixelSize: 12; font.bold: true }
             }
             MouseArea { id: menuMouse; anchors.fill: parent; hoverEnabled: true; onClicked: bar.menuClicked() }
         }
@@ -49,7 +50,7 @@ Rectangle {
         Item {
             width: 15
             height: 26
-            Rectangle { width: 1; height: 22; color: Qt.rgba(1, 1, 1, 0.15) }
+            Rectangle { width: 1; height: 22; color: FixedColors.light(0.15) }
         }
         Repeater {
             model: bar.model.chips
@@ -68,12 +69,12 @@ Rectangle {
                     width: keyText.implicitWidth + 10
                     height: 18
                     radius: 4
-                    color: Qt.rgba(0.96, 0.7, 0.25, 0.14)
+                    color: AppTheme.withAlpha(FixedColors.hintGold, 0.14)
                     border.width: 1
-                    border.color: Qt.rgba(0.96, 0.7, 0.25, 0.4)
-                    Text { id: keyText; anchors.centerIn: parent; text: hint.key; textFormat: Text.PlainText; color: "#f5d08a"; font.pixelSize: 11 }
+                    border.color: AppTheme.withAlpha(FixedColors.hintGold, 0.4)
+                    Text { id: keyText; anchors.centerIn: parent; text: hint.key; textFormat: Text.PlainText; color: FixedColors.hintGoldPale; font.pixelSize: 11 }
                 }
-                Text { anchors.verticalCenter: parent.verticalCenter; text: hint.meaning; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 11 }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: hint.meaning; textFormat: Text.PlainText; color: FixedColors.light(0.55); font.pixelSize: 11 }
             }
             }
         }
@@ -88,8 +89,8 @@ Rectangle {
             height: 18
             y: 2
             radius: 9
-            color: Qt.rgba(0.2, 0.75, 0.4, 0.2)
-            Text { id: versionText; anchors.centerIn: parent; text: bar.model.version; textFormat: Text.PlainText; color: "#7ee2a0"; font.pixelSize: 11 }
+            color: AppTheme.withAlpha(FixedColors.versionGreen, 0.2)
+            Text { id: versionText; anchors.centerIn: parent; text: bar.model.version; textFormat: Text.PlainText; color: FixedColors.versionGreenText; font.pixelSize: 11 }
         }
         }
     }

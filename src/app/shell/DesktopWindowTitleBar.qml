@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvio.Frame
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The 36 px title bar: the title and the empty middle move the window, the chips navigate, and
 // the window buttons minimise, maximise or restore, and close.
@@ -9,7 +10,7 @@ Rectangle {
     property TarvioApp app
     property DesktopWindowTitleBarViewModel model: DesktopWindowTitleBarViewModel { app: bar.app }
     height: 36
-    color: "#1a0e18"
+    color: FixedColors.titleBar
 
     Item {
         id: titleArea
@@ -21,7 +22,7 @@ Rectangle {
             text: bar.model.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: "#e6e1ea"
+            color: FixedColors.titleBarText
             font.pixelSize: 13
             font.weight: Font.DemiBold
         }
@@ -63,11 +64,11 @@ Rectangle {
                         height: 24
                         radius: 12
                         border.width: active ? 1.4 : 1
-                        border.color: Qt.rgba(accent.r, accent.g, accent.b, active ? 0.95 : 0.55)
+                        border.color: AppTheme.withAlpha(accent, active ? 0.95 : 0.55)
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, chip.active ? 0.55 : 0.22) }
-                            GradientStop { position: 1; color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, chip.active ? 0.30 : 0.08) }
+                            GradientStop { position: 0; color: AppTheme.withAlpha(chip.accent, chip.active ? 0.55 : 0.22) }
+                            GradientStop { position: 1; color: AppTheme.withAlpha(chip.accent, chip.active ? 0.30 : 0.08) }
                         }
                         Text {
                             id: chipLabel
@@ -104,11 +105,11 @@ Rectangle {
                 objectName: "titleButton_" + modelData.name
                 width: 46
                 height: bar.height
-                color: hover.containsMouse ? (modelData.name === "close" ? "#c42b1c" : Qt.rgba(1, 1, 1, 0.1)) : "transparent"
+                color: hover.containsMouse ? (modelData.name === "close" ? FixedColors.closeHover : FixedColors.light(0.1)) : "transparent"
                 Text {
                     anchors.centerIn: parent
                     text: button.modelData.glyph
-                    color: "#e6e1ea"
+                    color: FixedColors.titleBarText
                     font.pixelSize: 13
                 }
                 MouseArea {

@@ -31,10 +31,10 @@ FocusScope {
         anchors { left: parent.left; right: parent.right; top: heading.bottom; margins: 16 }
         height: 48
         radius: 10
-        color: Qt.rgba(1, 1, 1, 0.06)
+        color: FixedColors.light(0.06)
         border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? "#5ec8ff" : Qt.rgba(1, 1, 1, 0.18)
-        TvLineIcon { x: 14; anchors.verticalCenter: parent.verticalCenter; kind: "search"; size: 20; color: Qt.rgba(1, 1, 1, 0.6) }
+        border.color: field.activeFocus ? FixedColors.cosmicBlue : FixedColors.light(0.18)
+        TvLineIcon { x: 14; anchors.verticalCenter: parent.verticalCenter; kind: "search"; size: 20; color: FixedColors.light(0.6) }
         TextInput {
             id: field
             objectName: "globalSearchField"
@@ -56,7 +56,7 @@ FocusScope {
             visible: field.text.length === 0
             text: page.model.title
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.35)
+            color: FixedColors.light(0.35)
             font.pixelSize: 16
         }
     }
@@ -65,7 +65,7 @@ FocusScope {
         visible: page.model.loading
         anchors { left: fieldBox.left; right: fieldBox.right; top: fieldBox.bottom; topMargin: 4 }
         height: 2
-        color: "#5ec8ff"
+        color: FixedColors.cosmicBlue
     }
 
     Text {
@@ -74,7 +74,7 @@ FocusScope {
         anchors.centerIn: parent
         text: page.model.message
         textFormat: Text.PlainText
-        color: Qt.rgba(1, 1, 1, 0.6)
+        color: FixedColors.light(0.6)
         font.pixelSize: 16
     }
 
@@ -121,7 +121,7 @@ FocusScope {
                 anchors.bottomMargin: 4
                 text: row.title
                 textFormat: Text.PlainText
-                color: "#e8b04b"
+                color: FixedColors.headingGold
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
             }
@@ -129,9 +129,9 @@ FocusScope {
                 visible: !row.heading
                 anchors { fill: parent; leftMargin: 12; rightMargin: 12; topMargin: 2; bottomMargin: 2 }
                 radius: 8
-                color: row.focused ? Qt.rgba(0.37, 0.78, 1, 0.18) : "transparent"
+                color: row.focused ? AppTheme.withAlpha(FixedColors.cosmicBlue, 0.18) : "transparent"
                 border.width: row.focused ? 2 : 0
-                border.color: "#5ec8ff"
+                border.color: FixedColors.cosmicBlue
                 Text {
                     id: numberText
                     x: 12
@@ -139,13 +139,13 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.number
                     textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.6)
+                    color: FixedColors.light(0.6)
                     font.pixelSize: 14
                 }
                 Column {
                     anchors { left: numberText.right; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     Text { width: parent.width; text: row.title; textFormat: Text.PlainText; elide: Text.ElideRight; color: "white"; font.pixelSize: 15 }
-                    Text { width: parent.width; text: row.subtitle; textFormat: Text.PlainText; elide: Text.ElideRight; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12 }
+                    Text { width: parent.width; text: row.subtitle; textFormat: Text.PlainText; elide: Text.ElideRight; color: FixedColors.light(0.55); font.pixelSize: 12 }
                 }
             }
         }

@@ -161,18 +161,18 @@ FocusScope {
                 readonly property bool focused: rail.activeFocus && rail.currentIndex === index
                 readonly property bool selected: shell.model.selectedIndex === index
                 // One amber accent for every entry with the cinema chrome.
-                readonly property color ringColour: brandHeader.cinema ? FixedColors.amber : accent.valid ? accent : "#5ec8ff"
+                readonly property color ringColour: brandHeader.cinema ? FixedColors.amber : accent.valid ? accent : FixedColors.cosmicBlue
                 Rectangle {
                     visible: entry.dividerBefore
                     anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12; topMargin: 0 }
                     height: 1
-                    color: Qt.rgba(1, 1, 1, 0.12)
+                    color: FixedColors.light(0.12)
                 }
                 Rectangle {
                     anchors { fill: parent; margins: 6 }
                     radius: 12
-                    color: entry.focused ? Qt.rgba(entry.ringColour.r, entry.ringColour.g, entry.ringColour.b, 0.28)
-                                         : entry.selected ? Qt.rgba(entry.ringColour.r, entry.ringColour.g, entry.ringColour.b, 0.14) : "transparent"
+                    color: entry.focused ? AppTheme.withAlpha(entry.ringColour, 0.28)
+                                         : entry.selected ? AppTheme.withAlpha(entry.ringColour, 0.14) : "transparent"
                     border.width: entry.focused ? 2 : 0
                     border.color: entry.ringColour
                     Rectangle {
@@ -255,16 +255,16 @@ FocusScope {
                 anchors { fill: parent; margins: 6 }
                 radius: 12
                 // Always tinted orange, stronger with the focus.
-                color: exitEntry.activeFocus ? Qt.rgba(1, 0.6, 0.2, 0.30) : Qt.rgba(1, 0.6, 0.2, 0.10)
+                color: AppTheme.withAlpha(FixedColors.exitOrangeFill, exitEntry.activeFocus ? 0.30 : 0.10)
                 border.width: exitEntry.activeFocus ? 2 : 0
-                border.color: "#ff9f43"
+                border.color: FixedColors.exitOrange
                 TvLineIcon {
                     id: exitIcon
                     anchors { left: parent.left; leftMargin: shell.model.extended ? 12 : (parent.width - width) / 2; verticalCenter: parent.verticalCenter }
                     size: 24
                     kind: shell.model.exitTab.icon
                     filled: exitEntry.activeFocus
-                    color: "#ffc58a"
+                    color: FixedColors.exitOrangeText
                 }
                 Text {
                     objectName: "railLabel"
@@ -276,7 +276,7 @@ FocusScope {
                     elide: Text.ElideRight
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
-                    color: exitEntry.activeFocus ? AppTheme.palette.textPrimary : "#ffc58a"
+                    color: exitEntry.activeFocus ? AppTheme.palette.textPrimary : FixedColors.exitOrangeText
                     font.pixelSize: LabelFit.wordsPixelSize(text, Qt.font({ pixelSize: 14, weight: labelWeight }), width, 11)
                     font.weight: labelWeight
                 }
@@ -299,7 +299,7 @@ FocusScope {
                 required property string icon
                 width: bottomTabs.width / 6
                 height: bottomTabs.height
-                color: shell.model.selectedIndex === index ? "#1d2033" : "#0b0b14"
+                color: shell.model.selectedIndex === index ? FixedColors.tabBarSelected : FixedColors.tabBar
                 Column {
                     anchors.centerIn: parent
                     spacing: 2
@@ -334,7 +334,7 @@ FocusScope {
         width: snackLabel.implicitWidth + 32
         height: 40
         radius: 8
-        color: "#2a2d40"
+        color: FixedColors.snack
         Text {
             id: snackLabel
             anchors.centerIn: parent

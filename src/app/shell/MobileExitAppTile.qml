@@ -6,7 +6,7 @@ import Tarvio.Ui
 FocusScope {
     id: tile
     signal exitRequested()
-    readonly property color blue: "#90caf9"
+    readonly property color blue: FixedColors.paleBlue
     implicitHeight: card.height
     activeFocusOnTab: true
 
@@ -25,7 +25,7 @@ FocusScope {
         width: tile.width - 32
         height: row.implicitHeight + 28
         radius: 14
-        color: Qt.rgba(0.565, 0.792, 0.976, tile.activeFocus ? 0.22 : 0.1)
+        color: AppTheme.withAlpha(tile.blue, tile.activeFocus ? 0.22 : 0.1)
         border.width: tile.activeFocus ? 2 : 0
         border.color: tile.blue
 
@@ -36,7 +36,7 @@ FocusScope {
             spacing: 14
             Rectangle {
                 width: 52; height: 52; radius: 12
-                color: Qt.rgba(0.565, 0.792, 0.976, 0.16)
+                color: AppTheme.withAlpha(tile.blue, 0.16)
                 // The exit mark: a door frame with an arrow leaving it.
                 Canvas {
                     anchors.centerIn: parent

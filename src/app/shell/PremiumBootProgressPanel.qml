@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The splash's progress: the status line, a wavy gradient bar, the percentage and the four
 // section badges that light up as the start-up passes their thresholds.
@@ -11,9 +12,6 @@ Column {
     // The badges' labels in section order; the model's default language when left empty.
     property var sectionLabels: []
     readonly property var glyphs: ["\u2714", "\u25c9", "\u25b6", "\u25a3"]
-    function tint(c, a) {
-        return Qt.rgba(c.r, c.g, c.b, a)
-    }
     spacing: 0
     leftPadding: 24
     rightPadding: 24
@@ -36,7 +34,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         text: panel.label.toUpperCase()
         textFormat: Text.PlainText
-        color: Qt.rgba(1, 1, 1, 0.72)
+        color: FixedColors.light(0.72)
         font.pixelSize: 11
         font.letterSpacing: 2.0
     }
@@ -61,7 +59,7 @@ Column {
         horizontalAlignment: Text.AlignRight
         text: numbers.percentText
         textFormat: Text.PlainText
-        color: Qt.rgba(0.96, 0.65, 0.14, 0.85)
+        color: FixedColors.amberAt(0.85)
         font.pixelSize: 11
         font.weight: Font.DemiBold
         font.letterSpacing: 1.0
@@ -95,7 +93,7 @@ Column {
                         height: line.height + 2 * grow
                         cornerRadius: 1
                         blur: 6
-                        color: Qt.rgba(0.96, 0.65, 0.14, 0.32)
+                        color: FixedColors.amberAt(0.32)
                     }
                     Rectangle {
                         id: line
@@ -108,8 +106,8 @@ Column {
                         opacity: lit ? numbers.connectorOpacity : 1
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: line.lit ? "#f5a623" : Qt.rgba(1, 1, 1, 0.08) }
-                            GradientStop { position: 1; color: line.lit ? Qt.rgba(0.61, 0.35, 1, 0.7) : Qt.rgba(1, 1, 1, 0.08) }
+                            GradientStop { position: 0; color: line.lit ? FixedColors.amber : FixedColors.light(0.08) }
+                            GradientStop { position: 1; color: line.lit ? AppTheme.withAlpha(FixedColors.cosmicLilac, 0.7) : FixedColors.light(0.08) }
                         }
                     }
                 }
@@ -140,17 +138,17 @@ Column {
                             cornerRadius: 19
                             blur: section.badgeState === BootSectionState.Done ? 14 : 10
                             spread: section.badgeState === BootSectionState.Done ? 1 : 0
-                            color: panel.tint(slot.colour, 0.55)
+                            color: AppTheme.withAlpha(slot.colour, 0.55)
                             opacity: section.level
                         }
-                        color: panel.tint(slot.colour, 0.22 * parent.level)
+                        color: AppTheme.withAlpha(slot.colour, 0.22 * parent.level)
                         border.width: parent.badgeState === BootSectionState.Done ? 1.8 : 1.2
-                        border.color: panel.tint(slot.colour, parent.level)
+                        border.color: AppTheme.withAlpha(slot.colour, parent.level)
                         Behavior on color { ColorAnimation { duration: 320; easing.type: Easing.OutCubic } }
                         Text {
                             anchors.centerIn: parent
                             text: panel.glyphs[slot.index]
-                            color: panel.tint(slot.colour, section.level)
+                            color: AppTheme.withAlpha(slot.colour, section.level)
                             font.pixelSize: 18
                         }
                     }
@@ -162,7 +160,7 @@ Column {
                         elide: Text.ElideRight
                         text: slot.label
                         textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.55 + 0.35 * parent.level)
+                        color: FixedColors.light(0.55 + 0.35 * parent.level)
                         font.pixelSize: 9
                         font.weight: parent.badgeState === BootSectionState.Done ? Font.DemiBold : Font.Normal
                     }

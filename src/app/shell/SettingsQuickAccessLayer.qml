@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvio.Frame
 import Tarvio.Shell
+import Tarvio.Ui
 
 // Over the page on narrow windows: the round settings button (and the Settings key) opening the
 // sheet of settings shortcuts. On wide windows, "/" and the players it shows nothing.
@@ -40,7 +41,7 @@ FocusScope {
         width: 56
         height: 56
         radius: 28
-        color: "#5ec8ff"
+        color: FixedColors.cosmicBlue
         anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 72 }
         Accessible.role: Accessible.Button
         Accessible.name: "Settings quick access"
@@ -54,21 +55,21 @@ FocusScope {
         objectName: "quickSettingsSheet"
         visible: false
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.5)
+        color: FixedColors.shade(0.5)
         MouseArea { anchors.fill: parent; onClicked: layer.closeMenu() }
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: Math.min(parent.height * 0.85, column.implicitHeight + 24)
             radius: 16
-            color: "#15151f"
+            color: FixedColors.quickSheet
             MouseArea { anchors.fill: parent }
             Column {
                 id: column
                 anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
                 spacing: 6
-                Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: 36; height: 4; radius: 2; color: Qt.rgba(1, 1, 1, 0.3) }
+                Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: 36; height: 4; radius: 2; color: FixedColors.light(0.3) }
                 Text { text: layer.model.title; textFormat: Text.PlainText; color: "white"; font.pixelSize: 17; font.bold: true }
-                Text { text: layer.model.subtitle; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.6); font.pixelSize: 12 }
+                Text { text: layer.model.subtitle; textFormat: Text.PlainText; color: FixedColors.light(0.6); font.pixelSize: 12 }
                 Text { text: layer.model.routeHeading; textFormat: Text.PlainText; color: "white"; font.pixelSize: 15; topPadding: 6 }
                 // The route controls' compact form; their module stands below the shell.
                 Loader {
@@ -83,7 +84,7 @@ FocusScope {
                     onActiveChanged: open()
                     Component.onCompleted: open()
                 }
-                Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.12) }
+                Rectangle { width: parent.width; height: 1; color: FixedColors.light(0.12) }
                 ListView {
                     id: list
                     objectName: "quickSettingsList"
@@ -112,8 +113,8 @@ FocusScope {
                         width: list.width
                         height: 44
                         radius: 8
-                        color: list.currentIndex === index && list.activeFocus ? Qt.rgba(1, 0.8, 0.4, 0.18) : "transparent"
-                        Text { x: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u25cf"; color: "#e8b04b"; font.pixelSize: 12 }
+                        color: list.currentIndex === index && list.activeFocus ? AppTheme.withAlpha(FixedColors.focusGold, 0.18) : "transparent"
+                        Text { x: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u25cf"; color: FixedColors.headingGold; font.pixelSize: 12 }
                         Text {
                             x: 36
                             anchors.verticalCenter: parent.verticalCenter
@@ -122,7 +123,7 @@ FocusScope {
                             color: "white"
                             font.pixelSize: 14
                         }
-                        Text { anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter } text: "\u203a"; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 18 }
+                        Text { anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter } text: "\u203a"; color: FixedColors.light(0.5); font.pixelSize: 18 }
                         MouseArea {
                             anchors.fill: parent
                             onClicked: {

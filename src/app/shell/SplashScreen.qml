@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvio.Frame
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The page of "/": the boot background, the brand, and the progress panel or the sign-in error.
 // It takes no input.
@@ -11,7 +12,9 @@ Rectangle {
     property SplashViewModel model: SplashViewModel { services: splash.services }
     color: "black"
 
-    Component.onCompleted: splash.model.startOn(splash)
+    // The model may come from outside the page.
+    Binding { target: splash.model; property: "window"; value: splash.Window.window }
+    Component.onCompleted: splash.model.startSoon()
 
     // The boot background: the nebula, and over it the sky, which converges on the focal point
     // while the exit runs.
@@ -61,7 +64,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: splash.model.tagline
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: FixedColors.light(0.55)
             font.pixelSize: 12
             font.weight: Font.Light
             font.letterSpacing: 2.6
@@ -78,7 +81,7 @@ Rectangle {
                 width: 48
                 height: 48
                 radius: 24
-                color: "#e5484d"
+                color: FixedColors.errorMark
                 Text {
                     anchors.centerIn: parent
                     text: "!"

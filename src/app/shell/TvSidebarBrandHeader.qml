@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvio.Shell
+import Tarvio.Ui
 
 // The brand lockup at the top of the side rail: the mark alone on the compact rail, the mark
 // with the name and "PREMIUM TV" on the extended one; gold with the cinema chrome, blue otherwise.
@@ -8,9 +9,8 @@ Item {
     property bool extended: false
     property bool cinema: false
     readonly property real markSize: extended ? 48 : 40
-    readonly property color gold: "#f5a623"
-    readonly property color blue: "#5ec8ff"
-    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
+    readonly property color gold: FixedColors.amber
+    readonly property color blue: FixedColors.cosmicBlue
 
     implicitWidth: extended ? lockup.implicitWidth + 20 : markSize
     height: extended ? 84 : 62
@@ -44,7 +44,7 @@ Item {
                 height: parent.height + 2 * grow
                 cornerRadius: 12
                 blur: 14
-                color: header.cinema ? header.tint(header.gold, 0.28) : header.tint(header.blue, 0.22)
+                color: header.cinema ? AppTheme.withAlpha(header.gold, 0.28) : AppTheme.withAlpha(header.blue, 0.22)
             }
             Loader {
                 id: markLoader
@@ -76,8 +76,9 @@ Item {
                     pixelSize: header.cinema ? 13 : 15
                     weight: 800
                     letterSpacing: header.cinema ? 4.5 : 6.5
-                    colors: header.cinema ? [header.tint(header.gold, 0.95)] : ["#8fe8ff", "#5ec8ff", "#2b7fff"]
-                    glowColor: header.cinema ? header.tint(header.gold, 0.35) : "#885ec8ff"
+                    colors: header.cinema ? [AppTheme.withAlpha(header.gold, 0.95)]
+                                          : [FixedColors.cosmicBlueLight, header.blue, FixedColors.cosmicBlueDeep]
+                    glowColor: header.cinema ? AppTheme.withAlpha(header.gold, 0.35) : AppTheme.withAlpha(header.blue, 0.533)
                     glowBlur: 12
                 }
             }
@@ -85,7 +86,7 @@ Item {
                 objectName: "brandTagline"
                 text: "PREMIUM TV"
                 textFormat: Text.PlainText
-                color: header.cinema ? header.tint(header.gold, 0.45) : header.tint(header.blue, 0.55)
+                color: header.cinema ? AppTheme.withAlpha(header.gold, 0.45) : AppTheme.withAlpha(header.blue, 0.55)
                 font.pixelSize: 8
                 font.weight: Font.DemiBold
                 font.letterSpacing: 2.2

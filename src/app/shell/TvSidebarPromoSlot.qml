@@ -7,7 +7,6 @@ import Tarvio.Shell
 Item {
     id: slot
     implicitHeight: 42 + 8
-    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
 
     SoftShadow {
         readonly property real grow: reach()
@@ -16,7 +15,7 @@ Item {
         height: card.height + 2 * grow
         cornerRadius: 12
         blur: 12
-        color: slot.tint(AppTheme.palette.primaryRed, 0.25)
+        color: AppTheme.withAlpha(AppTheme.palette.primaryRed, 0.25)
     }
     Rectangle {
         id: card
@@ -28,12 +27,12 @@ Item {
         radius: 12
         clip: true
         border.width: 1
-        border.color: slot.tint("#5ec8ff", 0.22)
+        border.color: FixedColors.shade(0.22)
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: slot.tint("#6d28d9", 0.55) }
-            GradientStop { position: 0.5; color: slot.tint(AppTheme.palette.primaryRed, 0.42) }
-            GradientStop { position: 1; color: slot.tint("#be185d", 0.38) }
+            GradientStop { position: 0; color: FixedColors.shade(0.55) }
+            GradientStop { position: 0.5; color: AppTheme.withAlpha(AppTheme.palette.primaryRed, 0.42) }
+            GradientStop { position: 1; color: FixedColors.shade(0.38) }
         }
         // A large faint megaphone over the top-right corner.
         Canvas {
@@ -42,7 +41,7 @@ Item {
             onPaint: {
                 const ctx = getContext("2d")
                 ctx.reset()
-                ctx.fillStyle = Qt.rgba(1, 1, 1, 0.06)
+                ctx.fillStyle = FixedColors.light(0.06)
                 ctx.beginPath()
                 ctx.moveTo(8, 20); ctx.lineTo(20, 20); ctx.lineTo(40, 8); ctx.lineTo(40, 44)
                 ctx.lineTo(20, 32); ctx.lineTo(8, 32); ctx.closePath(); ctx.fill()
@@ -59,7 +58,7 @@ Item {
                 objectName: "promoEyebrow"
                 text: AppStrings.sidebarPromoEyebrow
                 textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.5)
+                color: FixedColors.light(0.5)
                 font.pixelSize: 7
                 font.bold: true
                 font.letterSpacing: 1.2
@@ -69,7 +68,7 @@ Item {
                 width: parent.width
                 text: AppStrings.sidebarPromoTitle
                 textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.9)
+                color: FixedColors.light(0.9)
                 font.pixelSize: 10
                 font.bold: true
                 elide: Text.ElideRight

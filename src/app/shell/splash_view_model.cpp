@@ -10,7 +10,6 @@
 #include "support/coro/with_timeout.h"
 #include "support/state/provider_container.h"
 #include "support/time/clock.h"
-#include "ui/controls/tv_next_frame.h"
 #include "ui/strings/app_strings.h"
 
 namespace tarvio::shell {
@@ -162,8 +161,8 @@ void SplashViewModel::start() {
   frame::resetSplashExitGate(*m_container);
   m_statusSet = true;
   m_booting = true;
-  if (m_page) {
-    ui::TvNextFrame::afterShown(m_page, this, [this] { startAmbience(); });
+  if (m_soundsAfterFrame) {
+    m_frames.afterNextFrame([this] { startAmbience(); });
   } else {
     startAmbience();
   }
@@ -175,9 +174,13 @@ void SplashViewModel::start() {
   });
 }
 
-void SplashViewModel::startOn(QQuickItem* page) {
-  m_page = page;
+void SplashViewModel::startSoon() {
+  m_soundsAfterFrame = true;
   QTimer::singleShot(0, this, [this] { start(); });
+}
+
+void SplashViewModel::setWindow(QQuickWindow* window) {
+  if (m_frames.setWindow(window)) emit windowChanged();
 }
 
 void SplashViewModel::startAmbience() {

@@ -8,7 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,6 +18,7 @@
 #include "frame/common/scoped_view_model.h"
 #include "support/coro/life_token.h"
 #include "support/state/subscription.h"
+#include "ui/controls/tv_window_frames.h"
 
 namespace tarvio::support {
 class Clock;
@@ -47,6 +48,9 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
   Q_PROPERTY(double progress READ progress NOTIFY changed)
   Q_PROPERTY(double exitProgress READ exitProgress NOTIFY changed)
   Q_PROPERTY(double uiSeconds READ uiSeconds NOTIFY ticked)
+  // The page's window, which QML binds (`window: splash.Window.window`): the boot sounds wait for
+  // its next frame.
+  Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
 
  public:
   static constexpr std::int64_t kMinimumShowMs = 4000;
@@ -84,18 +88,22 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
   double uiSeconds() const { return m_uiSeconds; }
   bool booting() const { return m_booting; }
   bool exiting() const { return m_exiting; }
+  QQuickWindow* window() const { return m_frames.window(); }
+  void setWindow(QQuickWindow* window);
 
   // Runs the boot once.
   Q_INVOKABLE void start();
   // The page's start: the boot on the next turn of the loop, the boot sounds (which open libmpv)
-  // once the page's window has drawn its next frame, so the first frame waits for neither.
-  Q_INVOKABLE void startOn(QQuickItem* page);
+  // once the window has drawn its next frame (the first frame of one given later), so the first
+  // frame waits for neither.
+  Q_INVOKABLE void startSoon();
   // One frame: the animation clock, the due timers and exit steps.
   Q_INVOKABLE void poll();
 
  signals:
   void changed();
   void ticked();
+  void windowChanged();
 
  private:
   void servicesArrived(support::state::ProviderContainer& container) override;
@@ -122,8 +130,10 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
   bool m_statusSet = false;
   bool m_exiting = false;
   bool m_ambienceStarted = false;
-  // The page whose next frame the boot sounds wait for; none: they start with the boot.
-  QPointer<QQuickItem> m_page;
+  // Started by its page: the boot sounds wait for the window's next frame, else they start with
+  // the boot.
+  bool m_soundsAfterFrame = false;
+  ui::TvWindowFrames m_frames{this};
   double m_exitProgress = 0;
   double m_uiSeconds = 0;
   int m_exitStep = 0;

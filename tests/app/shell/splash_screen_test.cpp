@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "app/shell/shell_test_fixture.h"
+#include "frame/startup/boot_sound_provider.h"
+#include "frame/startup/boot_sound_service.h"
 #include "frame/startup/startup_providers.h"
 #include "shell/splash_view_model.h"
 #include "support/quick/qml_test_util.h"
@@ -62,6 +64,43 @@ TEST_F(SplashScreenTest, TheBootStartsWithoutWaitingForAFrame) {
   EXPECT_FALSE(booted) << "the boot runs on the next turn, not inside the page's making";
   EXPECT_TRUE(waitFor([&] { return booted; }));
   EXPECT_EQ(qobject_cast<QQuickItem*>(page.get())->window(), nullptr);
+}
+
+// The boot sounds (which open libmpv) wait for a drawn frame of the page's window: none while the
+// page is in no window, one session once it is in one.
+TEST_F(SplashScreenTest, TheBootSoundsWaitForAFrameOfThePagesWindow) {
+  int sessions = 0;
+  using Sound = frame::BootSoundService::Sound;
+  auto c = std::make_unique<support::state::ProviderContainer>(
+      overrides({frame::bootSoundServiceProvider.overrideWith([&sessions](support::state::Ref&) {
+        // Without players a session only prepares for them: that is what is counted.
+        return std::make_shared<frame::BootSoundService>(frame::BootSoundService::Environment{
+            .makePlayer = [](Sound) -> std::unique_ptr<frame::BootSoundPlayer> { return nullptr; },
+            .prepare = [&sessions]() -> QCoro::Task<void> {
+              ++sessions;
+              co_return;
+            }});
+      })}));
+  bool booted = false;
+  SplashViewModel model(
+      *c, [&booted](support::state::ProviderContainer&, std::function<void()>) { booted = true; });
+  engine = tarvio::test::makeQmlEngine();
+  warnings.watch(*engine);
+  QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Tarvio/Shell/SplashScreen.qml")));
+  page.reset(component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
+  auto* item = qobject_cast<QQuickItem*>(page.get());
+  ASSERT_NE(item, nullptr) << component.errorString().toStdString();
+  ASSERT_TRUE(waitFor([&] { return booted; }));
+  window.resize(640, 360);
+  window.show();
+  ASSERT_TRUE(tarvio::test::waitForFrames(window, 3));
+  EXPECT_EQ(sessions, 0) << "the page is in no window yet";
+  EXPECT_EQ(model.window(), nullptr);
+
+  item->setParentItem(window.contentItem());
+  EXPECT_EQ(model.window(), &window);
+  EXPECT_TRUE(waitFor([&] { return sessions == 1; }));
+  EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
 }  // namespace

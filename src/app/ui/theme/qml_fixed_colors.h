@@ -10,8 +10,9 @@ namespace tarvio::ui {
 
 // The colours that stay the same in every theme, for QML: what is drawn over a picture (light
 // text, dark scrims), the cinematic amber and its pale text, the live rows' warning and
-// information marks, the sign-in page's and the sports hub's own colours. The theme's own
-// colours are AppTheme.palette's; any of them at an opacity is AppTheme.withAlpha(colour, a).
+// information marks, the sign-in page's, the sports hub's, the shell's and the home's own colours.
+// The theme's own colours are AppTheme.palette's; any of them at an opacity is
+// AppTheme.withAlpha(colour, a).
 class QmlFixedColors : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(FixedColors)
@@ -59,6 +60,62 @@ class QmlFixedColors : public QObject {
   Q_PROPERTY(QColor sheetRow READ sheetRow CONSTANT)
   Q_PROPERTY(QColor sheetRowFocused READ sheetRowFocused CONSTANT)
   Q_PROPERTY(QColor checkGreen READ checkGreen CONSTANT)
+  Q_PROPERTY(QColor cosmicBlue READ cosmicBlue CONSTANT)
+  Q_PROPERTY(QColor cosmicBlueLight READ cosmicBlueLight CONSTANT)
+  Q_PROPERTY(QColor cosmicBlueDeep READ cosmicBlueDeep CONSTANT)
+  Q_PROPERTY(QColor cosmicLilac READ cosmicLilac CONSTANT)
+  Q_PROPERTY(QColor nightTop READ nightTop CONSTANT)
+  Q_PROPERTY(QColor nightMiddle READ nightMiddle CONSTANT)
+  Q_PROPERTY(QColor railTop READ railTop CONSTANT)
+  Q_PROPERTY(QColor railMiddle READ railMiddle CONSTANT)
+  Q_PROPERTY(QColor railBottom READ railBottom CONSTANT)
+  Q_PROPERTY(QColor cinemaRailTop READ cinemaRailTop CONSTANT)
+  Q_PROPERTY(QColor cinemaRailMiddle READ cinemaRailMiddle CONSTANT)
+  Q_PROPERTY(QColor cinemaRailBottom READ cinemaRailBottom CONSTANT)
+  Q_PROPERTY(QColor heroShadeStart READ heroShadeStart CONSTANT)
+  Q_PROPERTY(QColor heroShadeMiddle READ heroShadeMiddle CONSTANT)
+  Q_PROPERTY(QColor heroShadeEnd READ heroShadeEnd CONSTANT)
+  Q_PROPERTY(QColor heroCover READ heroCover CONSTANT)
+  Q_PROPERTY(QColor liveCardMiddle READ liveCardMiddle CONSTANT)
+  Q_PROPERTY(QColor cinemaTile READ cinemaTile CONSTANT)
+  Q_PROPERTY(QColor cinemaTileTop READ cinemaTileTop CONSTANT)
+  Q_PROPERTY(QColor cinemaTileBottom READ cinemaTileBottom CONSTANT)
+  Q_PROPERTY(QColor cinemaPoster READ cinemaPoster CONSTANT)
+  Q_PROPERTY(QColor cinemaTrack READ cinemaTrack CONSTANT)
+  Q_PROPERTY(QColor amberLabel READ amberLabel CONSTANT)
+  Q_PROPERTY(QColor onAmber READ onAmber CONSTANT)
+  Q_PROPERTY(QColor cinemaMuted READ cinemaMuted CONSTANT)
+  Q_PROPERTY(QColor cinemaSecondary READ cinemaSecondary CONSTANT)
+  Q_PROPERTY(QColor heroIdleText READ heroIdleText CONSTANT)
+  Q_PROPERTY(QColor heroPlotText READ heroPlotText CONSTANT)
+  Q_PROPERTY(QColor filmMark READ filmMark CONSTANT)
+  Q_PROPERTY(QColor liveRed READ liveRed CONSTANT)
+  Q_PROPERTY(QColor liveRedDeep READ liveRedDeep CONSTANT)
+  Q_PROPERTY(QColor genreLane READ genreLane CONSTANT)
+  Q_PROPERTY(QColor liveLane READ liveLane CONSTANT)
+  Q_PROPERTY(QColor posterBlank READ posterBlank CONSTANT)
+  Q_PROPERTY(QColor classicCard READ classicCard CONSTANT)
+  Q_PROPERTY(QColor classicIcon READ classicIcon CONSTANT)
+  Q_PROPERTY(QColor classicSecondary READ classicSecondary CONSTANT)
+  Q_PROPERTY(QColor titleBar READ titleBar CONSTANT)
+  Q_PROPERTY(QColor titleBarText READ titleBarText CONSTANT)
+  Q_PROPERTY(QColor closeHover READ closeHover CONSTANT)
+  Q_PROPERTY(QColor tabBar READ tabBar CONSTANT)
+  Q_PROPERTY(QColor tabBarSelected READ tabBarSelected CONSTANT)
+  Q_PROPERTY(QColor snack READ snack CONSTANT)
+  Q_PROPERTY(QColor quickSheet READ quickSheet CONSTANT)
+  Q_PROPERTY(QColor exitOrange READ exitOrange CONSTANT)
+  Q_PROPERTY(QColor exitOrangeFill READ exitOrangeFill CONSTANT)
+  Q_PROPERTY(QColor exitOrangeText READ exitOrangeText CONSTANT)
+  Q_PROPERTY(QColor paleBlue READ paleBlue CONSTANT)
+  Q_PROPERTY(QColor hintGold READ hintGold CONSTANT)
+  Q_PROPERTY(QColor hintGoldPale READ hintGoldPale CONSTANT)
+  Q_PROPERTY(QColor helpBarFill READ helpBarFill CONSTANT)
+  Q_PROPERTY(QColor versionGreen READ versionGreen CONSTANT)
+  Q_PROPERTY(QColor versionGreenText READ versionGreenText CONSTANT)
+  Q_PROPERTY(QColor headingGold READ headingGold CONSTANT)
+  Q_PROPERTY(QColor focusGold READ focusGold CONSTANT)
+  Q_PROPERTY(QColor errorMark READ errorMark CONSTANT)
 
  public:
   // Behind a picture: black.
@@ -117,6 +174,83 @@ class QmlFixedColors : public QObject {
   static QColor sheetRow() { return QColor::fromRgba(0xFF252932); }
   static QColor sheetRowFocused() { return QColor::fromRgba(0xFF2E3440); }
   static QColor checkGreen() { return QColor::fromRgba(0xFF43C463); }
+
+  // The cosmic look's blues: the premium rail, its brand and the home's cards.
+  static QColor cosmicBlue() { return QColor::fromRgba(0xFF5EC8FF); }
+  static QColor cosmicBlueLight() { return QColor::fromRgba(0xFF8FE8FF); }
+  static QColor cosmicBlueDeep() { return QColor::fromRgba(0xFF2B7FFF); }
+  // Where the boot bar's lit connector ends.
+  static QColor cosmicLilac() { return QColor::fromRgba(0xFF9C59FF); }
+  // The cosmic night behind the cinematic shell, top and middle (then CosmicShellTheme.background).
+  static QColor nightTop() { return QColor::fromRgba(0xFF1A1030); }
+  static QColor nightMiddle() { return QColor::fromRgba(0xFF0B0814); }
+  // The premium rail's panel, top to bottom.
+  static QColor railTop() { return QColor::fromRgba(0xFF101828); }
+  static QColor railMiddle() { return QColor::fromRgba(0xFF0B111D); }
+  static QColor railBottom() { return QColor::fromRgba(0xFF060A12); }
+  // The warm darks of the cinema chrome: the rail's panel top to bottom (translucent over the
+  // cosmic backdrop), the continue card's darkening from left to right over its backdrop, the
+  // hero's cover and the live card behind their pictures, the poster tiles' blanks and the
+  // continue card's poster and progress track.
+  static QColor cinemaRailTop() { return QColor::fromRgba(0xFF100E0C); }
+  static QColor cinemaRailMiddle() { return QColor::fromRgba(0xFF0A0908); }
+  static QColor cinemaRailBottom() { return QColor::fromRgba(0xFF070608); }
+  static QColor heroShadeStart() { return QColor::fromRgba(0xF0050508); }
+  static QColor heroShadeMiddle() { return QColor::fromRgba(0xE00A0908); }
+  static QColor heroShadeEnd() { return QColor::fromRgba(0xD0141210); }
+  static QColor heroCover() { return QColor::fromRgba(0xFF0B0A10); }
+  static QColor liveCardMiddle() { return QColor::fromRgba(0xFF0A0C14); }
+  static QColor cinemaTile() { return QColor::fromRgba(0xFF1C1712); }
+  static QColor cinemaTileTop() { return QColor::fromRgba(0xFF2A2018); }
+  static QColor cinemaTileBottom() { return QColor::fromRgba(0xFF120D09); }
+  static QColor cinemaPoster() { return QColor::fromRgba(0xFF1C1A17); }
+  static QColor cinemaTrack() { return QColor::fromRgba(0xFF2E2A26); }
+  // Amber's companions: the hero buttons' pale label, and the ink of text and rims on amber.
+  static QColor amberLabel() { return QColor::fromRgba(0xFFFFD89A); }
+  static QColor onAmber() { return QColor::fromRgba(0xFF1A080C); }
+  // The cinema's greys: quiet and secondary texts, the hero's idle and plot lines, the film mark.
+  static QColor cinemaMuted() { return QColor::fromRgba(0xFF71717A); }
+  static QColor cinemaSecondary() { return QColor::fromRgba(0xFFA1A1AA); }
+  static QColor heroIdleText() { return QColor::fromRgba(0xFF9A9AA6); }
+  static QColor heroPlotText() { return QColor::fromRgba(0xFFB8BCC6); }
+  static QColor filmMark() { return QColor::fromRgba(0xFF7A7A7A); }
+  // The live marks of the home: the live card's tag and the hero's badge.
+  static QColor liveRed() { return QColor::fromRgba(0xFFE53935); }
+  static QColor liveRedDeep() { return QColor::fromRgba(0xFFD32F2F); }
+  // The home lanes' gutter names: the genre lanes in sky blue, the live lane in mint.
+  static QColor genreLane() { return QColor::fromRgba(0xFF7DD3FC); }
+  static QColor liveLane() { return QColor::fromRgba(0xFF7DFFB0); }
+  // A grid poster tile's card under its picture.
+  static QColor posterBlank() { return QColor::fromRgba(0xFF1A1A22); }
+  // The classic home's last-channel card and its marks.
+  static QColor classicCard() { return QColor::fromRgba(0xFF161A26); }
+  static QColor classicIcon() { return QColor::fromRgba(0xFFC8CBE0); }
+  static QColor classicSecondary() { return QColor::fromRgba(0xFFB8BDD0); }
+  // The shell's own chrome: the title bar, its close button under the pointer, the narrow
+  // window's bottom tabs, the snack bar and the settings quick-access sheet.
+  static QColor titleBar() { return QColor::fromRgba(0xFF1A0E18); }
+  static QColor titleBarText() { return QColor::fromRgba(0xFFE6E1EA); }
+  static QColor closeHover() { return QColor::fromRgba(0xFFC42B1C); }
+  static QColor tabBar() { return QColor::fromRgba(0xFF0B0B14); }
+  static QColor tabBarSelected() { return QColor::fromRgba(0xFF1D2033); }
+  static QColor snack() { return QColor::fromRgba(0xFF2A2D40); }
+  static QColor quickSheet() { return QColor::fromRgba(0xFF15151F); }
+  // The exit entries: the rail's in orange, the narrow settings page's in pale blue.
+  static QColor exitOrange() { return QColor::fromRgba(0xFFFF9F43); }
+  static QColor exitOrangeFill() { return QColor::fromRgba(0xFFFF9933); }
+  static QColor exitOrangeText() { return QColor::fromRgba(0xFFFFC58A); }
+  static QColor paleBlue() { return QColor::fromRgba(0xFF90CAF9); }
+  // The key hint bar: its gold, the keys' pale gold, its translucent fill and the version chip.
+  static QColor hintGold() { return QColor::fromRgba(0xFFF5B342); }
+  static QColor hintGoldPale() { return QColor::fromRgba(0xFFF5D08A); }
+  static QColor helpBarFill() { return QColor::fromRgbF(0.05F, 0.05F, 0.08F, 0.78F); }
+  static QColor versionGreen() { return QColor::fromRgba(0xFF33BF66); }
+  static QColor versionGreenText() { return QColor::fromRgba(0xFF7EE2A0); }
+  // The shell's lists: headings and bullets in gold, a focused row's warm glow.
+  static QColor headingGold() { return QColor::fromRgba(0xFFE8B04B); }
+  static QColor focusGold() { return QColor::fromRgba(0xFFFFCC66); }
+  // The splash's sign-in error mark.
+  static QColor errorMark() { return QColor::fromRgba(0xFFE5484D); }
 
   // White, black and amber at an opacity from 0 to 1.
   Q_INVOKABLE static QColor light(qreal opacity) {
