@@ -51,7 +51,7 @@ Item {
         width: card.width + 2 * grow; height: card.height + 2 * grow
         cornerRadius: 14
         blur: 28
-        color: FixedColors.shade(card.focused ? 0.28 : 0.1)
+        color: AppTheme.withAlpha(FixedColors.cosmicBlue, card.focused ? 0.28 : 0.1)
     }
 
     TvFocusable {
@@ -147,7 +147,7 @@ Item {
             color: "transparent"
             border.width: card.focused ? 2.5 : card.glow ? 1.5 : 1
             border.color: card.focused ? AppTheme.withAlpha(card.accent, 0.9)
-                                       : card.glow ? FixedColors.shade(0.38) : AppTheme.withAlpha(card.accent, 0.28)
+                                       : card.glow ? AppTheme.withAlpha(FixedColors.cosmicBlue, 0.38) : AppTheme.withAlpha(card.accent, 0.28)
         }
     }
 }

@@ -55,6 +55,12 @@ SettingsUpdateSectionViewModel::~SettingsUpdateSectionViewModel() {
     if (m_updateDialog) m_updateDialog->dialogClosed();
   }
   if (m_rollbackQuestion) QMetaObject::invokeMethod(m_rollbackQuestion, "close");
+  // Its dialog was made in this section's QML context, which goes with it: the step waiting for
+  // the answer is ended here rather than by the dialog's closing.
+  if (m_rollbackAnswer) {
+    QMetaObject::invokeMethod(m_rollbackAnswer, &ui::QmlTrailerLaunchDialog::cancel,
+                              Qt::QueuedConnection);
+  }
 }
 
 void SettingsUpdateSectionViewModel::setCatalogueDelayForTesting(
@@ -206,6 +212,7 @@ QCoro::Task<void> SettingsUpdateSectionViewModel::confirmRollback(Self self,
   // The answer lives in this step, so it still arrives when the section has gone meanwhile; the
   // question gives the focus back where it was.
   ui::QmlTrailerLaunchDialog answer(question.get());
+  self->m_rollbackAnswer = &answer;
   const bool yes = co_await answer.ask();
   if (!life.alive() || !self) co_return;
   self->m_rollbackQuestion = nullptr;

@@ -22,6 +22,10 @@
 #include "ui/controls/snack_bar.h"
 #include "ui/models/record_list_model.h"
 
+namespace tarvio::ui {
+class QmlTrailerLaunchDialog;
+}  // namespace tarvio::ui
+
 namespace tarvio::settings {
 
 class TvOtaUpdateDialogViewModel;
@@ -126,6 +130,7 @@ class SettingsUpdateSectionViewModel : public tarvio::frame::ScopedViewModel {
   QTimer m_catalogueTimer;
   QPointer<TvOtaUpdateDialogViewModel> m_updateDialog;
   QPointer<QObject> m_rollbackQuestion;
+  QPointer<ui::QmlTrailerLaunchDialog> m_rollbackAnswer;
   bool m_started = false;
   int m_stepsInFlight = 0;
   support::LifeToken m_life;

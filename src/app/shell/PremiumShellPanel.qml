@@ -17,7 +17,7 @@ Item {
         width: panel.width + 2 * grow; height: panel.height + 2 * grow
         cornerRadius: 0
         blur: panel.cinema ? 28 : 24
-        color: FixedColors.shade(panel.cinema ? 0.07 : 0.16)
+        color: panel.cinema ? FixedColors.amberAt(0.07) : AppTheme.withAlpha(FixedColors.cosmicBlue, 0.16)
     }
     SoftShadow {
         visible: !panel.cinema
@@ -26,7 +26,7 @@ Item {
         width: panel.width + 2 * grow; height: panel.height + 2 * grow
         cornerRadius: 0
         blur: 32
-        color: FixedColors.shade(0.08)
+        color: AppTheme.withAlpha(FixedColors.cosmicViolet, 0.08)
     }
     Rectangle {
         objectName: "shellPanelFill"
@@ -41,7 +41,7 @@ Item {
         objectName: "shellPanelEdge"
         anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
         width: panel.cinema ? 1 : 2
-        color: FixedColors.shade(panel.cinema ? 0.22 : 0.42)
+        color: panel.cinema ? FixedColors.amberAt(0.22) : AppTheme.withAlpha(FixedColors.cosmicBlue, 0.42)
     }
     Item {
         id: holder

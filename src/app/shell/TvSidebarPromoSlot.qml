@@ -27,12 +27,12 @@ Item {
         radius: 12
         clip: true
         border.width: 1
-        border.color: FixedColors.shade(0.22)
+        border.color: AppTheme.withAlpha(FixedColors.cosmicBlue, 0.22)
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: FixedColors.shade(0.55) }
+            GradientStop { position: 0; color: AppTheme.withAlpha(FixedColors.cosmicViolet, 0.55) }
             GradientStop { position: 0.5; color: AppTheme.withAlpha(AppTheme.palette.primaryRed, 0.42) }
-            GradientStop { position: 1; color: FixedColors.shade(0.38) }
+            GradientStop { position: 1; color: AppTheme.withAlpha(FixedColors.cosmicMagenta, 0.38) }
         }
         // A large faint megaphone over the top-right corner.
         Canvas {

@@ -76,6 +76,7 @@ TEST_F(SplashScreenTest, TheBootSoundsWaitForAFrameOfThePagesWindow) {
         // Without players a session only prepares for them: that is what is counted.
         return std::make_shared<frame::BootSoundService>(frame::BootSoundService::Environment{
             .makePlayer = [](Sound) -> std::unique_ptr<frame::BootSoundPlayer> { return nullptr; },
+            .wait = {},
             .prepare = [&sessions]() -> QCoro::Task<void> {
               ++sessions;
               co_return;

@@ -17,6 +17,9 @@ class QmlTrailerLaunchDialog : public QObject {
 
   // True only for "Da"; focus goes back where it was.
   QCoro::Task<bool> ask();
+  // The question goes unanswered (its opener went, and the popup's own handlers may have gone
+  // with the opener's QML context): ask() ends with false.
+  void cancel() { emit answered(false); }
 
  signals:
   void answered(bool yes);

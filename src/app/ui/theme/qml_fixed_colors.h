@@ -64,6 +64,8 @@ class QmlFixedColors : public QObject {
   Q_PROPERTY(QColor cosmicBlueLight READ cosmicBlueLight CONSTANT)
   Q_PROPERTY(QColor cosmicBlueDeep READ cosmicBlueDeep CONSTANT)
   Q_PROPERTY(QColor cosmicLilac READ cosmicLilac CONSTANT)
+  Q_PROPERTY(QColor cosmicViolet READ cosmicViolet CONSTANT)
+  Q_PROPERTY(QColor cosmicMagenta READ cosmicMagenta CONSTANT)
   Q_PROPERTY(QColor nightTop READ nightTop CONSTANT)
   Q_PROPERTY(QColor nightMiddle READ nightMiddle CONSTANT)
   Q_PROPERTY(QColor railTop READ railTop CONSTANT)
@@ -181,6 +183,9 @@ class QmlFixedColors : public QObject {
   static QColor cosmicBlueDeep() { return QColor::fromRgba(0xFF2B7FFF); }
   // Where the boot bar's lit connector ends.
   static QColor cosmicLilac() { return QColor::fromRgba(0xFF9C59FF); }
+  // The rail's violet glow and the promotion card's violet-to-magenta ends.
+  static QColor cosmicViolet() { return QColor::fromRgba(0xFF6D28D9); }
+  static QColor cosmicMagenta() { return QColor::fromRgba(0xFFBE185D); }
   // The cosmic night behind the cinematic shell, top and middle (then CosmicShellTheme.background).
   static QColor nightTop() { return QColor::fromRgba(0xFF1A1030); }
   static QColor nightMiddle() { return QColor::fromRgba(0xFF0B0814); }
