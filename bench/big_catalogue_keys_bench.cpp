@@ -1,10 +1,11 @@
 // Keys while a panel of 200,000 live channels is signed in to, stored and indexed, under Xvfb at
 // 1280 × 720 with Mesa: the program's own root (the shot tool's session) from the sign-in on.
-// A thread of its own presses Right and Left in turn every 200 ms, as a viewer would, so a
-// press waits as long as the UI loop is held; each press is timed from its sending to the
-// first swap after it was handled (the handler asks for a frame). Printed: the longest wait and
-// when it came, the median and p95, and the longest wait of each 10 s (target: 100 ms at any
-// moment of the start).
+// A thread of its own presses Right and Left in turn every 200 ms from the window's first frame
+// on, as a viewer would, so a press waits as long as the UI loop is held; each press is timed
+// from its sending to the first swap after it was handled (the handler asks for a frame).
+// Printed: the longest wait and when it came (seconds from the first frame), the median and
+// p95, and the longest wait of each 10 s (target: 100 ms at any moment of the start). One press
+// sent before the window exists is timed apart: it cannot show before the first frame.
 // Usage: big_catalogue_keys_bench [--seconds N] [--channels N] (defaults 90 and 200000).
 #include <algorithm>
 #include <atomic>
@@ -55,6 +56,7 @@ class Presses : public QObject {
         [this] {
           const auto now = Clock::now();
           std::lock_guard lock(m_mutex);
+          if (!m_firstFrame) m_firstFrame = now;
           for (Press& press : m_presses) {
             if (press.handled && !press.drawn) press.drawn = now;
           }
@@ -75,6 +77,11 @@ class Presses : public QObject {
   std::vector<Press> taken() {
     std::lock_guard lock(m_mutex);
     return m_presses;
+  }
+
+  std::optional<Clock::time_point> firstFrame() {
+    std::lock_guard lock(m_mutex);
+    return m_firstFrame;
   }
 
  protected:
@@ -99,6 +106,7 @@ class Presses : public QObject {
   QQuickWindow& m_window;
   std::mutex m_mutex;
   std::vector<Press> m_presses;
+  std::optional<Clock::time_point> m_firstFrame;
 };
 
 int argument(int argc, char** argv, const char* name, int fallback) {
@@ -128,7 +136,9 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   std::atomic<bool> sending{true};
   std::thread sender([&] {
-    int k = 0;
+    presses.send(Qt::Key_Right);  // before the window exists
+    while (sending && !presses.firstFrame()) std::this_thread::sleep_for(kEvery / 40);
+    int k = 1;
     while (sending) {
       presses.send(k++ % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
       std::this_thread::sleep_for(kEvery);
@@ -137,19 +147,27 @@ int main(int argc, char** argv) {
   const bool started = program.start() && program.go("/home", kWidth, kHeight);
   const double signedInMs = ms(Clock::now() - start);
   if (started) {
-    const auto end = start + std::chrono::seconds(seconds);
+    bench::waitFor([&] { return presses.firstFrame().has_value(); }, 30000);
+    const auto end = presses.firstFrame().value_or(start) + std::chrono::seconds(seconds);
     bench::waitFor([&] { return Clock::now() >= end; }, seconds * 1000 + 1000);
   }
   sending = false;
   sender.join();
   bench::spin(1500);  // the last presses handled and drawn
-  if (!started) return 1;
+  const auto firstFrame = presses.firstFrame();
+  if (!started || !firstFrame) return 1;
 
-  const std::vector<Press> all = presses.taken();
+  std::vector<Press> all = presses.taken();
+  const Press early = all.front();
+  all.erase(all.begin());
   std::vector<double> waits;
+  std::vector<double> held;  // sent to handled: the UI loop busy
   std::vector<double> longestPerTen((seconds + 9) / 10, 0);
   double longest = 0;
   double longestAt = 0;
+  double longestHeld = 0;  // of the longest wait
+  double mostHeld = 0;
+  double mostHeldAt = 0;
   int undrawn = 0;
   for (const Press& press : all) {
     if (!press.drawn) {
@@ -157,23 +175,42 @@ int main(int argc, char** argv) {
       continue;
     }
     const double wait = ms(*press.drawn - press.sent);
-    const double at = ms(press.sent - start) / 1000;
+    const double at = ms(press.sent - *firstFrame) / 1000;
     waits.push_back(wait);
+    held.push_back(ms(*press.handled - press.sent));
+    if (held.back() > mostHeld) {
+      mostHeld = held.back();
+      mostHeldAt = at;
+    }
     const auto slot = std::min(longestPerTen.size() - 1, static_cast<std::size_t>(at / 10));
     longestPerTen[slot] = std::max(longestPerTen[slot], wait);
     if (wait > longest) {
       longest = wait;
       longestAt = at;
+      longestHeld = held.back();
     }
   }
   std::printf(
       "big_catalogue_keys_bench: %d live channels, %d x %d, keys every %lld ms for %d s from the "
-      "start (signed in and on the home after %.1f s; load %s)\n",
-      channels, kWidth, kHeight, static_cast<long long>(kEvery.count()), seconds, signedInMs / 1000,
-      bench::loadAverage().c_str());
+      "first frame (%.1f s after the start; signed in and on the home after %.1f s; load %s)\n",
+      channels, kWidth, kHeight, static_cast<long long>(kEvery.count()), seconds,
+      ms(*firstFrame - start) / 1000, signedInMs / 1000, bench::loadAverage().c_str());
+  if (early.drawn) {
+    std::printf(
+        " a press sent before the window: drawn %.1f ms after it was sent, %.1f ms after "
+        "the first frame\n",
+        ms(*early.drawn - early.sent), ms(*early.drawn - *firstFrame));
+  } else {
+    std::printf(" a press sent before the window: never drawn\n");
+  }
   std::printf(" %zu presses drawn (%d never drawn)\n", waits.size(), undrawn);
   std::printf(" key to frame: median %6.1f ms  p95 %6.1f ms  longest %6.1f ms at %.1f s\n",
               bench::percentile(waits, 0.5), bench::percentile(waits, 0.95), longest, longestAt);
+  std::printf(
+      " of that, key to handled (the UI loop held): median %6.1f ms  p95 %6.1f ms  longest %6.1f "
+      "ms at %.1f s; the longest wait's %.1f ms\n",
+      bench::percentile(held, 0.5), bench::percentile(held, 0.95), mostHeld, mostHeldAt,
+      longestHeld);
   std::printf(" longest per 10 s:");
   for (std::size_t k = 0; k < longestPerTen.size(); ++k) {
     std::printf(" %zu0s:%.0f", k, longestPerTen[k]);

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <unordered_set>
 
 #include <QRegularExpression>
 #include <QString>
+#include <QThreadPool>
 
 #include "catalogue/functional_tv_archive.h"
 #include "catalogue/live_auto_quality_selector.h"
 #include "catalogue/live_quality_preferences.h"
 #include "data/config/operator_settings.h"
+#include "support/coro/off_loop.h"
 #include "support/text/text_functions.h"
 
 namespace tarvio::catalogue {
@@ -267,23 +270,6 @@ const LiveChannelGroupService::NameFacts& LiveChannelGroupService::facts(
   return m_nameFacts.emplace(name, factsOf(name)).first->second;
 }
 
-LiveChannelGroupService::LearntNames LiveChannelGroupService::namesOf(
-    const std::vector<LiveStream>& streams) {
-  LearntNames out;
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(streams.size());
-  for (const LiveStream& stream : streams) {
-    if (seen.insert(stream.name).second) out.emplace_back(stream.name, factsOf(stream.name));
-  }
-  return out;
-}
-
-void LiveChannelGroupService::learnNames(LearntNames names) {
-  if (m_nameFacts.size() + names.size() > kMaxRememberedNames) m_nameFacts.clear();
-  m_nameFacts.reserve(m_nameFacts.size() + names.size());
-  for (auto& [name, f] : names) m_nameFacts.try_emplace(std::move(name), std::move(f));
-}
-
 bool LiveChannelGroupService::isSpecialStation(const LiveStream& stream) const {
   return facts(stream.name).specialStation;
 }
@@ -294,8 +280,26 @@ LiveChannelGroupService& LiveChannelGroupService::instance() {
 }
 
 LiveChannelGroupService::LiveChannelGroupService()
-    : m_tables(LiveChannelTables::current()),
+    : m_tables(std::make_shared<const LiveChannelTables>(LiveChannelTables::current())),
       m_logoImageHost(data::OperatorSettings::current().liveLogoImageHost) {}
+
+LiveChannelGroupService::LiveChannelGroupService(WorkingCopy, const LiveChannelGroupService& from)
+    : m_listMode(from.m_listMode),
+      m_tables(from.m_tables),
+      m_operatorPanel(from.m_operatorPanel),
+      m_logoImageHost(from.m_logoImageHost),
+      m_index(from.m_index),
+      m_revision(from.m_revision) {}
+
+LiveChannelGroupService::Index& LiveChannelGroupService::changedIndex() {
+  if (m_index.use_count() > 1) {
+    m_index = std::make_shared<Index>(*m_index);
+  } else {
+    // A working copy that let go of these maps on a worker read them until then.
+    std::atomic_thread_fence(std::memory_order_acquire);
+  }
+  return *m_index;
+}
 
 void LiveChannelGroupService::setPanelServer(std::string_view serverUrl) {
   m_operatorPanel = data::OperatorSettings::current().isOperatorPanel(serverUrl);
@@ -304,10 +308,7 @@ void LiveChannelGroupService::setPanelServer(std::string_view serverUrl) {
 
 void LiveChannelGroupService::clear() {
   m_nameFacts.clear();
-  m_groupsByKey.clear();
-  m_groupsByStreamId.clear();
-  m_catchupByKey.clear();
-  m_catchupByStreamId.clear();
+  m_index = std::make_shared<Index>();
   ++m_revision;
 }
 
@@ -345,7 +346,7 @@ std::string LiveChannelGroupService::titleCase(std::string_view text) {
 std::string LiveChannelGroupService::canonicalEpgId(std::string_view epgChannelId) const {
   const std::string id = lowerTrimmed(epgChannelId);
   if (id.empty()) return id;
-  if (const std::string* canonical = m_tables.aliasFor(id)) return *canonical;
+  if (const std::string* canonical = m_tables->aliasFor(id)) return *canonical;
   return id;
 }
 
@@ -362,11 +363,11 @@ bool LiveChannelGroupService::qualifiesForPilotGrouping(const NameFacts& f,
                                                         const std::string& id) const {
   const std::string& base = f.lowerBase;
   if (f.specialStation) return false;
-  if (m_tables.isDedicated4kId(id)) return false;
-  if (!id.empty() && m_tables.isPilotEpgId(id)) return true;
+  if (m_tables->isDedicated4kId(id)) return false;
+  if (!id.empty() && m_tables->isPilotEpgId(id)) return true;
   if (!LiveChannelTables::isPilotName(base)) return false;
   if (id.empty()) return true;
-  const std::string* tableId = m_tables.pilotIdFor(base);
+  const std::string* tableId = m_tables->pilotIdFor(base);
   if (!tableId) return true;
   if (id == *tableId || id == canonicalEpgId(*tableId)) return true;
   // A panel's own short id, not another feed's XMLTV id.
@@ -378,9 +379,9 @@ std::string LiveChannelGroupService::familyKey(const LiveStream& stream) const {
 }
 
 std::string LiveChannelGroupService::familyKey(const NameFacts& f, const std::string& id) const {
-  if (!id.empty() && m_tables.isPilotEpgId(id)) return std::string(kEpgPrefix) + id;
+  if (!id.empty() && m_tables->isPilotEpgId(id)) return std::string(kEpgPrefix) + id;
   const std::string& base = f.lowerBase;
-  if (const std::string* tableId = m_tables.pilotIdFor(base)) {
+  if (const std::string* tableId = m_tables->pilotIdFor(base)) {
     return std::string(kEpgPrefix) + *tableId;
   }
   if (LiveChannelTables::isPilotName(base)) return std::string(kNamePrefix) + base;
@@ -414,9 +415,10 @@ void LiveChannelGroupService::rebuildIndex(const std::vector<LiveStream>& stream
     if (added) buckets.emplace_back(std::move(key), std::vector<const LiveStream*>{});
     buckets[it->second].second.push_back(&stream);
   }
+  Index* index = buckets.empty() ? nullptr : &changedIndex();
   for (const auto& [key, members] : buckets) {
-    const auto oldIt = m_groupsByKey.find(key);
-    const GroupPtr old = oldIt == m_groupsByKey.end() ? nullptr : oldIt->second;
+    const auto oldIt = index->groupsByKey.find(key);
+    const GroupPtr old = oldIt == index->groupsByKey.end() ? nullptr : oldIt->second;
     LiveTierVariants primary = old ? old->primaryByTier : LiveTierVariants{};
     LiveTierVariants backup = old ? old->backupByTier : LiveTierVariants{};
     for (const LiveStream* member : members) {
@@ -444,7 +446,7 @@ void LiveChannelGroupService::rebuildIndex(const std::vector<LiveStream>& stream
     }
     group->representative = *rep;
     const std::string* shown = key.starts_with(kEpgPrefix)
-                                   ? m_tables.displayNameFor(key.substr(kEpgPrefix.size()))
+                                   ? m_tables->displayNameFor(key.substr(kEpgPrefix.size()))
                                    : nullptr;
     group->displayName = shown ? *shown : baseNameForStream(rep->name);
     group->listEpgChannelId = listEpgChannelIdFor(key, members, old ? old->listEpgChannelId : "");
@@ -452,25 +454,26 @@ void LiveChannelGroupService::rebuildIndex(const std::vector<LiveStream>& stream
     group->backupByTier = std::move(backup);
 
     const GroupPtr stored = group;
-    m_groupsByKey[key] = stored;
-    for (const LiveStream* member : members) m_groupsByStreamId[member->streamId] = stored;
-    for (const auto& [tier, s] : stored->primaryByTier) m_groupsByStreamId[s.streamId] = stored;
-    for (const auto& [tier, s] : stored->backupByTier) m_groupsByStreamId[s.streamId] = stored;
-    m_groupsByStreamId[stored->representative.streamId] = stored;
+    auto& byStreamId = index->groupsByStreamId;
+    index->groupsByKey[key] = stored;
+    for (const LiveStream* member : members) byStreamId[member->streamId] = stored;
+    for (const auto& [tier, s] : stored->primaryByTier) byStreamId[s.streamId] = stored;
+    for (const auto& [tier, s] : stored->backupByTier) byStreamId[s.streamId] = stored;
+    byStreamId[stored->representative.streamId] = stored;
   }
 }
 
 LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupByStreamId(
     std::int64_t streamId) const {
-  const auto it = m_groupsByStreamId.find(streamId);
-  return it == m_groupsByStreamId.end() ? nullptr : it->second;
+  const auto it = m_index->groupsByStreamId.find(streamId);
+  return it == m_index->groupsByStreamId.end() ? nullptr : it->second;
 }
 
 LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupByKey(
     const std::string& key) const {
   if (key.empty()) return nullptr;
-  const auto it = m_groupsByKey.find(key);
-  return it == m_groupsByKey.end() ? nullptr : it->second;
+  const auto it = m_index->groupsByKey.find(key);
+  return it == m_index->groupsByKey.end() ? nullptr : it->second;
 }
 
 LiveChannelGroupService::GroupPtr LiveChannelGroupService::groupForListStream(
@@ -600,14 +603,14 @@ std::optional<std::int64_t> LiveChannelGroupService::functionalArchiveStreamIdFo
   if (FunctionalTvArchive::offersArchive(row.streamId)) return row.streamId;
   const std::string id = canonicalEpgId(row.epgChannelId);
   if (!id.empty()) {
-    if (const auto archive = m_tables.archiveStreamIdForEpg(id)) return archive;
+    if (const auto archive = m_tables->archiveStreamIdForEpg(id)) return archive;
   }
   if (const auto archive = FunctionalTvArchive::streamIdForBaseName(facts(row.name).lowerBase)) {
     return archive;
   }
   const std::string key = familyKey(row);
   if (key.starts_with(kEpgPrefix)) {
-    return m_tables.archiveStreamIdForEpg(key.substr(kEpgPrefix.size()));
+    return m_tables->archiveStreamIdForEpg(key.substr(kEpgPrefix.size()));
   }
   if (key.starts_with(kNamePrefix)) {
     return FunctionalTvArchive::streamIdForBaseName(key.substr(kNamePrefix.size()));
@@ -638,24 +641,25 @@ LiveStream LiveChannelGroupService::catchupStreamForList(const LiveStream& row) 
 }
 
 const LiveStream* LiveChannelGroupService::catchupByStreamId(std::int64_t streamId) const {
-  const auto it = m_catchupByStreamId.find(streamId);
-  return it == m_catchupByStreamId.end() ? nullptr : &it->second;
+  const auto it = m_index->catchupByStreamId.find(streamId);
+  return it == m_index->catchupByStreamId.end() ? nullptr : &it->second;
 }
 
 const LiveStream* LiveChannelGroupService::catchupByKey(const std::string& key) const {
-  const auto it = m_catchupByKey.find(key);
-  return it == m_catchupByKey.end() ? nullptr : &it->second;
+  const auto it = m_index->catchupByKey.find(key);
+  return it == m_index->catchupByKey.end() ? nullptr : &it->second;
 }
 
 void LiveChannelGroupService::registerCatchupStream(const LiveStream& stream) {
   if (stream.streamId <= 0) return;
   ++m_revision;
-  m_catchupByStreamId.insert_or_assign(stream.streamId, stream);
+  Index& index = changedIndex();
+  index.catchupByStreamId.insert_or_assign(stream.streamId, stream);
   if (std::string key = familyKey(stream); !key.empty()) {
-    m_catchupByKey.insert_or_assign(std::move(key), stream);
+    index.catchupByKey.insert_or_assign(std::move(key), stream);
   }
   if (const std::string id = canonicalEpgId(stream.epgChannelId); !id.empty()) {
-    m_catchupByKey.insert_or_assign(std::string(kEpgPrefix) + id, stream);
+    index.catchupByKey.insert_or_assign(std::string(kEpgPrefix) + id, stream);
   }
 }
 
@@ -745,6 +749,37 @@ std::vector<LiveStream> LiveChannelGroupService::consolidateForDisplay(
   rebuildIndex(streams);
   indexFunctionalArchiveFromCatalog(streams);
   return consolidate(streams, true);
+}
+
+QCoro::Task<std::vector<LiveStream>> LiveChannelGroupService::consolidateForDisplayOffLoop(
+    std::shared_ptr<const std::vector<LiveStream>> streams) {
+  struct Folded {
+    std::vector<LiveStream> rows;
+    std::shared_ptr<Index> index;
+    std::uint64_t revision = 0;
+  };
+  // A change here during a fold (a sign-in's settings, another list indexed) makes it stale.
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::uint64_t startedAt = m_revision;
+    // Made here, ended on the worker with its memo of names.
+    std::unique_ptr<LiveChannelGroupService> copy(
+        new LiveChannelGroupService(WorkingCopy{}, *this));
+    auto folding = support::offLoop([copy = std::move(copy), streams] {
+      Folded folded{copy->consolidateForDisplay(*streams), std::move(copy->m_index), 0};
+      folded.revision = copy->m_revision;
+      return folded;
+    });
+    Folded folded = co_await std::move(folding);
+    const bool stale = m_revision != startedAt;
+    // The maps given up may be as large as the list: they are freed on a worker too.
+    auto given = stale ? std::move(folded.index) : std::exchange(m_index, std::move(folded.index));
+    QThreadPool::globalInstance()->start([given = std::move(given)]() mutable { given.reset(); });
+    if (stale) continue;
+    m_revision = folded.revision;
+    co_return std::move(folded.rows);
+  }
+  co_return consolidateForDisplay(*streams);
 }
 
 std::vector<LiveStream> LiveChannelGroupService::consolidateCatchupForDisplay(
@@ -841,7 +876,7 @@ std::string LiveChannelGroupService::standaloneListDisplayName(const LiveStream&
   const std::string base = baseNameForStream(stream.name);
   if (tier == T::uhd4k && !n.contains(kPlainTierWords)) return base + " 4K";
   if (isSpecialStation(stream)) return base + std::string(suffixFor(tier));
-  const std::string* shown = m_tables.displayNameFor(canonicalEpgId(stream.epgChannelId));
+  const std::string* shown = m_tables->displayNameFor(canonicalEpgId(stream.epgChannelId));
   return (shown ? *shown : base) + std::string(suffixFor(tier));
 }
 

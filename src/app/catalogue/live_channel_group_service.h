@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <QCoro/QCoroTask>
+
 #include "catalogue/live_auto_quality_selector.h"
 #include "catalogue/live_channel_group.h"
 #include "catalogue/live_channel_tables.h"
@@ -40,9 +42,9 @@ class LiveChannelGroupService {
     m_listMode = mode;
     ++m_revision;
   }
-  const LiveChannelTables& tables() const { return m_tables; }
+  const LiveChannelTables& tables() const { return *m_tables; }
   void setTables(LiveChannelTables tables) {
-    m_tables = std::move(tables);
+    m_tables = std::make_shared<const LiveChannelTables>(std::move(tables));
     ++m_revision;
   }
   // Whether the account's panel is the operator's own: only there do the ids of the archive
@@ -75,20 +77,6 @@ class LiveChannelGroupService {
   bool qualifiesForPilotGrouping(const data::LiveStream& stream) const;
   // "epg:…", "name:…", or empty for none.
   std::string familyKey(const data::LiveStream& stream) const;
-
-  // What the rules read from a channel name, worked out once per distinct name.
-  struct NameFacts {
-    std::string lowerBase;
-    LiveQualityTier tier = LiveQualityTier::unknown;
-    bool specialStation = false;
-    bool backupNamed = false;
-  };
-  using LearntNames = std::vector<std::pair<std::string, NameFacts>>;
-  // The facts of the distinct names of a list; reads no index, so any thread may work them out
-  // (a worker, for a large list), and learnNames hands them to the index before the list is
-  // folded, which then reads no name again.
-  static LearntNames namesOf(const std::vector<data::LiveStream>& streams);
-  void learnNames(LearntNames names);
 
   // Families.
   void rebuildIndex(const std::vector<data::LiveStream>& streams);
@@ -128,6 +116,12 @@ class LiveChannelGroupService {
 
   // List rows.
   std::vector<data::LiveStream> consolidateForDisplay(const std::vector<data::LiveStream>& streams);
+  // consolidateForDisplay worked on a worker, for a large list: over a copy of the index that
+  // shares its maps until it changes them, which the index takes when nothing changed here
+  // meanwhile (else the list is folded again). Rows, index and revision end as
+  // consolidateForDisplay would leave them. Start it on the UI thread; the service outlives it.
+  QCoro::Task<std::vector<data::LiveStream>> consolidateForDisplayOffLoop(
+      std::shared_ptr<const std::vector<data::LiveStream>> streams);
   std::vector<data::LiveStream> consolidateCatchupForDisplay(
       const std::vector<data::LiveStream>& streams) const;
   data::LiveStream listRowForGroup(const LiveChannelGroup& group,
@@ -137,12 +131,32 @@ class LiveChannelGroupService {
   int iconRank(std::string_view url) const;
 
   // Sizes of the four maps, for checks and figures.
-  std::size_t familyCount() const { return m_groupsByKey.size(); }
-  std::size_t groupedStreamCount() const { return m_groupsByStreamId.size(); }
-  std::size_t catchupKeyCount() const { return m_catchupByKey.size(); }
-  std::size_t catchupStreamCount() const { return m_catchupByStreamId.size(); }
+  std::size_t familyCount() const { return m_index->groupsByKey.size(); }
+  std::size_t groupedStreamCount() const { return m_index->groupsByStreamId.size(); }
+  std::size_t catchupKeyCount() const { return m_index->catchupByKey.size(); }
+  std::size_t catchupStreamCount() const { return m_index->catchupByStreamId.size(); }
 
  private:
+  // What the rules read from a channel name, worked out once per distinct name.
+  struct NameFacts {
+    std::string lowerBase;
+    LiveQualityTier tier = LiveQualityTier::unknown;
+    bool specialStation = false;
+    bool backupNamed = false;
+  };
+  // The four maps, shared with a fold's working copy until one of the two changes them.
+  struct Index {
+    std::unordered_map<std::string, GroupPtr> groupsByKey;
+    std::unordered_map<std::int64_t, GroupPtr> groupsByStreamId;
+    std::unordered_map<std::string, data::LiveStream> catchupByKey;
+    std::unordered_map<std::int64_t, data::LiveStream> catchupByStreamId;
+  };
+  struct WorkingCopy {};
+  // The settings and the shared index of `from`, none of its memo or quality choices.
+  LiveChannelGroupService(WorkingCopy, const LiveChannelGroupService& from);
+  // The maps to change, copied first while another holds them.
+  Index& changedIndex();
+
   static NameFacts factsOf(const std::string& name);
   const NameFacts& facts(const std::string& name) const;
   bool isSpecialStation(const data::LiveStream& stream) const;
@@ -170,13 +184,10 @@ class LiveChannelGroupService {
                                             bool qualifiedOnly) const;
 
   data::LiveListMode m_listMode = data::LiveListMode::compact;
-  LiveChannelTables m_tables;
+  std::shared_ptr<const LiveChannelTables> m_tables;
   bool m_operatorPanel = false;
   std::string m_logoImageHost;
-  std::unordered_map<std::string, GroupPtr> m_groupsByKey;
-  std::unordered_map<std::int64_t, GroupPtr> m_groupsByStreamId;
-  std::unordered_map<std::string, data::LiveStream> m_catchupByKey;
-  std::unordered_map<std::int64_t, data::LiveStream> m_catchupByStreamId;
+  std::shared_ptr<Index> m_index = std::make_shared<Index>();
   mutable std::unordered_map<std::string, NameFacts> m_nameFacts;
   LiveQualityPreferences m_quality;
   LiveAutoQualitySelector m_autoQuality;

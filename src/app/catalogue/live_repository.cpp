@@ -201,35 +201,23 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::presentCategoryStreams(
     co_return m_groups.consolidateForDisplay(
         categoryRows(categoryId, label, streams, m_sortByName, hide));
   }
-  // A large list is prepared on a worker with the facts of its names, so only the folding over
-  // the family index (which the UI thread owns) is left to the UI loop.
-  struct Prepared {
-    std::vector<LiveStream> rows;
-    LiveChannelGroupService::LearntNames names;
-  };
+  // A large list is prepared, and folded by families, on workers.
   auto preparing =
       support::offLoop([categoryId = std::move(categoryId), label = std::move(label),
                         streams = std::move(streams), sortByName = m_sortByName, hide] {
-        Prepared prepared{categoryRows(categoryId, label, streams, sortByName, hide), {}};
-        prepared.names = LiveChannelGroupService::namesOf(prepared.rows);
-        return prepared;
+        return std::make_shared<const std::vector<LiveStream>>(
+            categoryRows(categoryId, label, streams, sortByName, hide));
       });
-  Prepared prepared = co_await std::move(preparing);
-  m_groups.learnNames(std::move(prepared.names));
-  co_return m_groups.consolidateForDisplay(prepared.rows);
+  auto prepared = co_await std::move(preparing);
+  auto folding = m_groups.consolidateForDisplayOffLoop(std::move(prepared));
+  co_return co_await std::move(folding);
 }
 
 QCoro::Task<std::vector<LiveStream>> LiveRepository::consolidated(std::vector<LiveStream> rows) {
-  if (rows.size() >= kOffLoopChannels) {
-    auto reading =
-        support::offLoop([read = std::make_shared<const std::vector<LiveStream>>(std::move(rows))] {
-          return std::make_pair(read, LiveChannelGroupService::namesOf(*read));
-        });
-    auto [read, names] = co_await std::move(reading);
-    m_groups.learnNames(std::move(names));
-    co_return m_groups.consolidateForDisplay(*read);
-  }
-  co_return m_groups.consolidateForDisplay(rows);
+  if (rows.size() < kOffLoopChannels) co_return m_groups.consolidateForDisplay(rows);
+  auto folding = m_groups.consolidateForDisplayOffLoop(
+      std::make_shared<const std::vector<LiveStream>>(std::move(rows)));
+  co_return co_await std::move(folding);
 }
 
 QCoro::Task<std::vector<LiveStream>> LiveRepository::getStreamsForCategory(

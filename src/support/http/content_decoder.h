@@ -11,7 +11,7 @@ namespace tarvio::support::http {
 
 // Inflates a gzip or zlib ("deflate") coded answer body piece by piece, so that the client can
 // stop at its body cap however far the data would expand (a Content-Encoding bomb costs no more
-// than the cap). UI thread only.
+// than the cap). One thread at a time.
 class ContentDecoder {
  public:
   enum class Coding { identity, inflate, unsupported };

@@ -6,6 +6,7 @@
 
 #include "support/errors/socket_error.h"
 #include "support/errors/tls_error.h"
+#include "support/http/content_decoder.h"
 
 namespace tarvio::support::http::detail {
 
@@ -136,6 +137,7 @@ void RequestRun::stop(StopReason reason, const QString& cancelReason) {
   if (m_finished) return;
   m_stop = reason;
   m_cancelReason = cancelReason;
+  if (m_inflater) m_inflater->cancel();
   m_connectTimer.stop();
   m_receiveTimer.stop();
   if (m_reply) m_reply->abort();  // emits finished
@@ -144,13 +146,11 @@ void RequestRun::stop(StopReason reason, const QString& cancelReason) {
 
 void RequestRun::collect() {
   if (!m_bodyMode.buffered || !m_reply || m_finished) return;
-  if (!m_decoder) {
-    m_body += m_reply->readAll();
-  } else if (!m_decoder->feed(m_reply->readAll(), m_body, m_bodyMode.cap)) {
-    m_body.clear();
-    stop(StopReason::undecodable);
+  if (m_inflater) {
+    m_inflater->feed(m_reply->readAll());  // the worker judges the cap
     return;
   }
+  m_body += m_reply->readAll();
   if (m_bodyMode.cap > 0 && m_body.size() > m_bodyMode.cap) {
     m_body.clear();
     stop(StopReason::tooLarge);
@@ -173,7 +173,10 @@ void RequestRun::onMetaData() {
       case ContentDecoder::Coding::identity:
         break;
       case ContentDecoder::Coding::inflate:
-        if (!m_decoder) m_decoder = std::make_unique<ContentDecoder>();
+        if (!m_inflater) {
+          m_inflater =
+              std::make_unique<OffLoopInflater>(m_bodyMode.cap, this, [this] { onInflated(); });
+        }
         break;
       case ContentDecoder::Coding::unsupported:
         stop(StopReason::undecodable);
@@ -187,17 +190,43 @@ void RequestRun::onMetaData() {
 void RequestRun::onFinished() {
   if (m_finished) return;
   if (m_stop == StopReason::none) collect();
-  if (m_finished) return;  // the last piece passed the cap or did not decode
-  // A coded body that stops before its end is cut short, even when the connection closed well.
-  if (m_stop == StopReason::none && m_decoder && !m_decoder->complete() &&
-      m_reply->error() == QNetworkReply::NoError) {
-    stop(StopReason::undecodable);
-    return;
+  if (m_finished) return;  // the last piece passed the cap
+  if (m_stop == StopReason::none && m_inflater) {
+    m_connectTimer.stop();
+    m_receiveTimer.stop();
+    m_replyEnded = true;
+    if (m_inflater->busy()) return;  // onInflated finishes
+    switch (m_inflater->outcome()) {
+      case OffLoopInflater::Outcome::inflating:
+        break;
+      case OffLoopInflater::Outcome::damaged:
+        stop(StopReason::undecodable);
+        return;
+      case OffLoopInflater::Outcome::tooLarge:
+        stop(StopReason::tooLarge);
+        return;
+    }
+    // A coded body that stops before its end is cut short, even when the connection closed well.
+    if (!m_inflater->complete() && m_reply && m_reply->error() == QNetworkReply::NoError) {
+      stop(StopReason::undecodable);
+      return;
+    }
+    m_body = m_inflater->takeBody();
   }
   m_finished = true;
   m_connectTimer.stop();
   m_receiveTimer.stop();
   m_wakeup.notify();
+}
+
+void RequestRun::onInflated() {
+  if (m_finished || !m_inflater) return;
+  if (m_inflater->outcome() != OffLoopInflater::Outcome::inflating) {
+    stop(m_inflater->outcome() == OffLoopInflater::Outcome::damaged ? StopReason::undecodable
+                                                                    : StopReason::tooLarge);
+    return;
+  }
+  if (m_replyEnded && !m_inflater->busy()) onFinished();
 }
 
 HttpResponse RequestRun::head() const {

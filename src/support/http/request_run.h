@@ -11,10 +11,10 @@
 #include <QTimer>
 
 #include "support/coro/wakeup.h"
-#include "support/http/content_decoder.h"
 #include "support/http/http_error.h"
 #include "support/http/http_request.h"
 #include "support/http/http_response.h"
+#include "support/http/off_loop_inflater.h"
 
 class QNetworkReply;
 
@@ -25,9 +25,9 @@ enum class StopReason { none, connectTimeout, receiveTimeout, cancelled, tooLarg
 
 // One request in flight: owns the reply, runs the connect and receive timers, follows the cancel
 // token (and the client's scope) and wakes the coroutine that waits on it. A buffered run takes the
-// body out of the reply as it arrives, inflates it itself when it asked for a coded body, and stops
-// once it passes the cap (0: none), so an oversized or bomb answer never sits in memory whole.
-// Internal to the HTTP client; UI thread only.
+// body out of the reply as it arrives, has it inflated on a worker when it asked for a coded body,
+// and stops once it passes the cap (0: none), so an oversized or bomb answer never sits in memory
+// whole. It finishes once the last piece is inflated. Internal to the HTTP client; UI thread only.
 class RequestRun : public QObject {
  public:
   struct Body {
@@ -63,6 +63,7 @@ class RequestRun : public QObject {
  private:
   void onMetaData();
   void onFinished();
+  void onInflated();
   void collect();
 
   QPointer<QNetworkReply> m_reply;
@@ -70,12 +71,13 @@ class RequestRun : public QObject {
   std::chrono::milliseconds m_receiveTimeout;
   Body m_bodyMode;
   QByteArray m_body;
-  std::unique_ptr<ContentDecoder> m_decoder;
+  std::unique_ptr<OffLoopInflater> m_inflater;
   QTimer m_connectTimer;
   QTimer m_receiveTimer;
   Wakeup m_wakeup;
   bool m_headersReady = false;
   bool m_finished = false;
+  bool m_replyEnded = false;  // the reply is done, its last pieces still inflating
   bool m_certificateRefused = false;
   StopReason m_stop = StopReason::none;
   QString m_cancelReason;

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_epg_channel_lookup.h"
 #include "catalogue/epg_lookup_keys.h"
 #include "catalogue/live_channel_tables.h"
+#include "support/coro/blocking_wait.h"
 #include "support/log_capture.h"
 
 namespace tarvio::catalogue::test {
@@ -302,6 +303,104 @@ TEST_F(LiveChannelFamilies, TheGuideFindsAFamilyMembersListings) {
   service.consolidateForDisplay(
       {channel(5, "Pro TV HD"), channel(6, "Pro TV FHD"), channel(7, "Pro TV HD backup")});
   EXPECT_EQ(lookup.epgLookupStreamIds(channel(7, "")), (std::vector<std::int64_t>{7, 6, 5}));
+}
+
+// A catalogue of a few thousand channels: families of several qualities (by the operator's ids,
+// their aliases, short panel ids and by name alone), backups, foreign feeds, dedicated 4K feeds,
+// the special station, plain channels, archive flags and ids of the archive table, logos of
+// every rank.
+std::vector<LiveStream> catalogueWithFamilies(std::int64_t firstId, int channels) {
+  const char* stations[] = {"Pro TV",  "Antena 1",     "HBO",      "HBO 2",           "Kanal D",
+                            "Digi 24", "Digi Sport 1", "Prima TV", "Antena 3 CNN",    "Eurosport 1",
+                            "Acasa",   "Film Now",     "AXN",      "Antena 3 Suceava"};
+  const char* tiers[] = {" HD", " SD", " FHD", " 4K", "", " HD backup", " HEVC", " FIBRA"};
+  const char* ids[] = {"", "protv.ro", "prima.tv.ro", "hbo", "hbo.hu", "digi4k.ro", "antena1.ro"};
+  const char* logos[] = {"", "http://imghost/a.png", "http://x/extract/b.png",
+                         "http://progold/c.png", "http://x/spania.png"};
+  std::vector<LiveStream> list;
+  for (int k = 0; k < channels; ++k) {
+    const std::int64_t id = firstId + k;
+    const int station = k % 14;
+    std::string name = k % 9 == 8 ? "Channel " + std::to_string(k)
+                                  : std::string(stations[station]) + tiers[(k / 14) % 8];
+    if (k % 50 == 49) name += " " + std::to_string(k / 50);  // another family of the station
+    LiveStream s = channel(id, std::move(name), ids[(k / 3) % 7]);
+    s.streamIcon = logos[k % 5];
+    s.tvArchive = k % 4 == 0;
+    s.tvArchiveDuration = k % 8;
+    list.push_back(std::move(s));
+  }
+  // Ids of the archive table among them.
+  for (const std::int64_t archived : {1, 3, 7, 10, 14}) {
+    list.push_back(channel(archived, "Pro TV HD", "protv.ro"));
+  }
+  return list;
+}
+
+void configure(LiveChannelGroupService& groups) {
+  groups.setTables(LiveChannelTables::fromIds(ruleSettings().liveEpgIds));
+  groups.setOnOperatorPanel(true);
+  groups.setLogoImageHost(ruleSettings().liveLogoImageHost);
+}
+
+// What the index answers for each channel of the lists.
+void expectSameIndex(const LiveChannelGroupService& expected, const LiveChannelGroupService& actual,
+                     const std::vector<std::vector<LiveStream>>& lists) {
+  EXPECT_EQ(actual.revision(), expected.revision());
+  EXPECT_EQ(actual.familyCount(), expected.familyCount());
+  EXPECT_EQ(actual.groupedStreamCount(), expected.groupedStreamCount());
+  EXPECT_EQ(actual.catchupKeyCount(), expected.catchupKeyCount());
+  EXPECT_EQ(actual.catchupStreamCount(), expected.catchupStreamCount());
+  for (const auto& list : lists) {
+    for (const LiveStream& s : list) {
+      SCOPED_TRACE(s.name);
+      const auto want = expected.groupForListStream(s);
+      const auto got = actual.groupForListStream(s);
+      ASSERT_EQ(got == nullptr, want == nullptr);
+      if (want) {
+        EXPECT_EQ(got->key, want->key);
+        EXPECT_EQ(got->displayName, want->displayName);
+        EXPECT_EQ(got->representative, want->representative);
+        EXPECT_EQ(got->primaryByTier, want->primaryByTier);
+        EXPECT_EQ(got->backupByTier, want->backupByTier);
+        EXPECT_EQ(got->listEpgChannelId, want->listEpgChannelId);
+      }
+      EXPECT_EQ(actual.catchupStreamForList(s), expected.catchupStreamForList(s));
+      EXPECT_EQ(actual.archiveDurationDaysForList(s), expected.archiveDurationDaysForList(s));
+    }
+  }
+}
+
+// A large list is folded on a worker over a copy of the index: its rows, and the index and
+// revision it leaves, are those of the fold in place; a list indexed on the UI thread while the
+// worker folds is not lost (the fold is done again over it).
+TEST_F(LiveChannelFamilies, AFoldOnAWorkerEqualsTheFoldInPlace) {
+  const auto earlier = catalogueWithFamilies(100000, 1500);
+  const auto large =
+      std::make_shared<const std::vector<LiveStream>>(catalogueWithFamilies(200000, 4000));
+  const auto meanwhile = catalogueWithFamilies(300000, 800);
+  for (const bool changedMeanwhile : {false, true}) {
+    SCOPED_TRACE(changedMeanwhile ? "a list indexed during the fold" : "nothing changed");
+    LiveChannelGroupService inPlace;
+    LiveChannelGroupService offLoop;
+    for (auto* groups : {&inPlace, &offLoop}) {
+      configure(*groups);
+      groups->consolidateForDisplay(earlier);
+    }
+    const auto revision = offLoop.revision();
+    auto folding = offLoop.consolidateForDisplayOffLoop(large);
+    // Taken before this thread went on only where the worker was the quicker.
+    const bool takenAtOnce = offLoop.revision() != revision;
+    if (changedMeanwhile) offLoop.consolidateForDisplay(meanwhile);
+    const auto got = support::blockingWait(std::move(folding));
+
+    if (changedMeanwhile && !takenAtOnce) inPlace.consolidateForDisplay(meanwhile);
+    const auto want = inPlace.consolidateForDisplay(*large);
+    if (changedMeanwhile && takenAtOnce) inPlace.consolidateForDisplay(meanwhile);
+    EXPECT_LT(want.size(), large->size()) << "families are folded";
+    EXPECT_EQ(got, want);
+    expectSameIndex(inPlace, offLoop, {earlier, *large, meanwhile});
+  }
 }
 
 }  // namespace tarvio::catalogue::test

@@ -409,8 +409,9 @@ TEST_F(HttpClientTest, ABodyCutShortIsAnError) {
   EXPECT_EQ(error.kind(), HttpErrorKind::connectionError);
 }
 
+// Inflated on a worker: a body of many pieces comes out whole and in order.
 TEST_F(HttpClientTest, ACodedBodyIsInflatedWhileItArrivesAndMustBeWhole) {
-  const std::string plain = TestPanel::streamBody("/coded", 300 * 1024);
+  const std::string plain = TestPanel::streamBody("/coded", 4 << 20);
   const std::string coded = test_panel::gzipBytes(plain);
   std::string damaged = coded;
   damaged.replace(damaged.size() / 2, 64, std::string(64, '\x5a'));
@@ -444,6 +445,16 @@ TEST_F(HttpClientTest, ACodedBodyIsInflatedWhileItArrivesAndMustBeWhole) {
     EXPECT_EQ(error.kind(), *c.failure);
     EXPECT_TRUE(error.innerIs<support::SocketError>());
   }
+  // A few kilobytes that inflate past the cap stop there.
+  const std::string bomb = test_panel::gzipBytes(std::string(8 << 20, 'a'));
+  panel.addRoute("GET", "/bomb", [bomb](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(bomb, "application/octet-stream");
+  });
+  HttpClientOptions capped = quick();
+  capped.maxBodyBytes = 1 << 20;
+  HttpClient small(capped);
+  EXPECT_EQ(failure(small, HttpRequest::get(url("/bomb"))).kind(), HttpErrorKind::tooLarge);
 }
 
 TEST_F(HttpClientTest, ARequestMayOutliveItsClient) {

@@ -337,25 +337,16 @@ QCoro::Task<HomeLiveStripFoldMemo::FoldedPtr> foldCosmicHomeLiveStrip(
     co_return folds().store(pointersOf(sources), priority,
                             foldCandidates(pointersOf(sources), priority));
   }
-  // Only the folding over the family index (which the UI thread owns) is left to the UI loop,
-  // with the facts of the names worked out beforehand.
-  struct Gathered {
-    std::vector<LiveStream> kept;
-    catalogue::LiveChannelGroupService::LearntNames names;
-  };
   auto held = std::make_shared<const CosmicHomeLiveStripSources>(std::move(sources));
   auto gathering = support::offLoop([held] {
-    Gathered gathered{gatherCandidates(pointersOf(*held)), {}};
-    gathered.names = catalogue::LiveChannelGroupService::namesOf(gathered.kept);
-    return gathered;
+    return std::make_shared<const std::vector<LiveStream>>(gatherCandidates(pointersOf(*held)));
   });
-  Gathered gathered = co_await std::move(gathering);
-  auto& groups = catalogue::LiveChannelGroupService::instance();
-  groups.learnNames(std::move(gathered.names));
-  auto folded = groups.consolidateForDisplay(gathered.kept);
-  auto finishing = support::offLoop(
-      [kept = std::move(gathered.kept), folded = std::move(folded), priority]() mutable {
-        return finishCandidates(kept, std::move(folded), priority);
+  auto kept = co_await std::move(gathering);
+  auto folding = catalogue::LiveChannelGroupService::instance().consolidateForDisplayOffLoop(kept);
+  auto folded = co_await std::move(folding);
+  auto finishing =
+      support::offLoop([kept = std::move(kept), folded = std::move(folded), priority]() mutable {
+        return finishCandidates(*kept, std::move(folded), priority);
       });
   Folded finished = co_await std::move(finishing);
   co_return folds().store(pointersOf(*held), priority, std::move(finished));
