@@ -247,13 +247,13 @@ int runProgram(const std::string& panelUrl, int argc, char** argv) {
   all.isVirtual = true;
   support::blockingWait(c.notifier(frame::liveStreamsProvider).selectCategory(all));
   settle(8000, 60000);
-  const auto streams = c.read(frame::liveStreamsProvider).streams;
+  const auto streams = c.read(frame::liveStreamsProvider).filtered;
   std::printf("all channels: %zu\n", streams.size());
   printPoint("all-channels");
   printItemCensus(window);
 
-  std::vector<data::LiveStream> list(streams.begin(), streams.end());
-  frame::setPlaybackSession(c, std::move(list), 0, std::nullopt, "All Channels");
+  // As the live screen opens the player: its session shares the list the screen shows.
+  frame::setPlaybackSession(c, streams, 0, std::nullopt, "All Channels");
   c.read(frame::appRouterProvider)->push("/player");
   if (!bench::waitFor([&] { return playerScreen(window) != nullptr; }, 10000)) {
     std::printf("home_memory_bench: FAILED: the live player did not open\n");

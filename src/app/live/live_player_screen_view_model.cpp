@@ -361,7 +361,7 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
     co_return;
   }
   // 7
-  const std::vector<data::LiveStream> streams = session->streams;
+  const frame::PlaybackSession::Streams streams = session->streams;
   const int index = std::clamp(session->index, 0, static_cast<int>(streams.size()) - 1);
   const data::LiveStream startStream = streams[static_cast<std::size_t>(index)];
   runDetached(quietly(c.notifier(frame::channelEpgProvider).prioritizeStream(startStream)));
@@ -1285,14 +1285,14 @@ LiveQuickList::Services LivePlayerScreenViewModel::quickListServices() {
         m_container ? m_container->read(frame::liveRepositoryProvider) : nullptr;
     return categoryStreams(std::move(repository), std::move(id), std::move(name), forceRefresh);
   };
-  services.hydrate = [this](const std::vector<data::LiveStream>& rows) {
+  services.hydrate = [this](const LiveQuickList::Streams& rows) {
     runDetached(quietly(m_container->notifier(frame::channelEpgProvider).hydrateForStreams(rows)));
   };
-  services.refreshInBackground = [this](const std::vector<data::LiveStream>& rows) {
+  services.refreshInBackground = [this](const LiveQuickList::Streams& rows) {
     runDetached(
         quietly(m_container->notifier(frame::channelEpgProvider).refreshInBackground(rows)));
   };
-  services.applyStreams = [this](const std::vector<data::LiveStream>& rows) {
+  services.applyStreams = [this](const LiveQuickList::Streams& rows) {
     runDetached(quietly(m_container->notifier(frame::channelEpgProvider).applyStreams(rows)));
   };
   services.ensureCategories = [this] {
@@ -1317,8 +1317,8 @@ void LivePlayerScreenViewModel::openQuickList() {
     name = *m_listTitle;
   }
   // 3
-  const std::vector<data::LiveStream>& playlist = m_controller->streams();
-  std::vector<data::LiveStream> first;
+  const LiveQuickList::Streams& playlist = m_controller->streams();
+  LiveQuickList::Streams first;
   if (m_quickList.categoryId() == id && !m_quickList.streams().empty()) {
     first = m_quickList.streams();
   } else if (!id.empty() && !playlist.empty() && playlist.front().categoryId == id) {
@@ -1372,9 +1372,9 @@ int LivePlayerScreenViewModel::quickListSelectedIndex(
   return m_quickList.selectedIndex(list, playing);
 }
 
-std::vector<data::LiveStream> LivePlayerScreenViewModel::activeQuickList() const {
+LiveQuickList::Streams LivePlayerScreenViewModel::activeQuickList() const {
   if (quickListVisible()) return m_quickList.streams();
-  return m_controller ? m_controller->streams() : std::vector<data::LiveStream>{};
+  return m_controller ? m_controller->streams() : LiveQuickList::Streams();
 }
 
 QCoro::Task<void> LivePlayerScreenViewModel::onQuickListSelected(int index, bool previewMode) {
@@ -1382,7 +1382,7 @@ QCoro::Task<void> LivePlayerScreenViewModel::onQuickListSelected(int index, bool
   // 1
   std::shared_ptr<playback::LivePlayerController> controller = m_controller;
   if (!controller) co_return;
-  const std::vector<data::LiveStream> list = activeQuickList();
+  const LiveQuickList::Streams list = activeQuickList();
   if (index < 0 || index >= static_cast<int>(list.size())) co_return;
   // 2
   const data::LiveStream chosen = list[static_cast<std::size_t>(index)];
@@ -1475,7 +1475,7 @@ QString LivePlayerScreenViewModel::quickListCategoryTitle() const {
 
 PlayerQuickListOverlay::Inputs LivePlayerScreenViewModel::quickListInputs() const {
   PlayerQuickListOverlay::Inputs in;
-  std::vector<data::LiveStream> list = activeQuickList();
+  LiveQuickList::Streams list = activeQuickList();
   in.itemLabels.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) in.itemLabels.push_back(QString::number(i));
   in.currentIndex = quickListSelectedIndex(list);
@@ -1521,7 +1521,7 @@ void LivePlayerScreenViewModel::syncQuickListPanel() {
   };
   options.onShowGuide = [this, alive](int index) {
     if (!alive.alive()) return;
-    const std::vector<data::LiveStream> list = activeQuickList();
+    const LiveQuickList::Streams list = activeQuickList();
     if (index < 0 || index >= static_cast<int>(list.size())) return;
     runDetached(openFullEpgLoading(list[static_cast<std::size_t>(index)], m_controller));
   };

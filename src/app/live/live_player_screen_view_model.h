@@ -243,8 +243,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   void onQuickListCategoryPickerClose(bool suppressNextPop = false);
   // After each start: the started channel's category is loaded in the background.
   void prefetchQuickListForStream(const data::LiveStream& stream);
-  // The rows while the list shows, else the controller's list.
-  std::vector<data::LiveStream> activeQuickList() const;
+  // The rows while the list shows, else the controller's list; shared, never copied.
+  LiveQuickList::Streams activeQuickList() const;
   // What the list shows; also read by the tests.
   PlayerQuickListOverlay::Inputs quickListInputs() const;
   QString quickListCategoryTitle() const;

@@ -22,7 +22,7 @@ void LiveQuickList::changed() {
 }
 
 void LiveQuickList::opened(const std::string& categoryId, const std::string& categoryName,
-                           std::vector<data::LiveStream> first) {
+                           Streams first) {
   m_previewStreamId.reset();
   m_pickerOpen = false;
   if (!categoryId.empty()) m_categoryId = categoryId;
@@ -35,12 +35,12 @@ void LiveQuickList::opened(const std::string& categoryId, const std::string& cat
 void LiveQuickList::closed() {
   m_previewStreamId.reset();
   m_pickerOpen = false;
-  m_streams.clear();
+  m_streams = Streams();
   m_loading = false;
   m_playerReady = false;
 }
 
-void LiveQuickList::storeRows(std::vector<data::LiveStream> rows, bool endLoading) {
+void LiveQuickList::storeRows(Streams rows, bool endLoading) {
   m_streams = std::move(rows);
   if (endLoading) m_loading = false;
 }
@@ -62,7 +62,7 @@ QCoro::Task<void> LiveQuickList::load(std::string categoryId, std::string catego
     m_loading = hadChannels ? !same : true;
     m_pickerOpen = false;
     if (!same) {
-      m_streams.clear();
+      m_streams = Streams();
       m_previewStreamId.reset();
     }
     changed();
@@ -77,7 +77,7 @@ QCoro::Task<void> LiveQuickList::load(std::string categoryId, std::string catego
   try {
     // 5
     auto first = m_services.fetch(categoryId, categoryName, false);
-    std::vector<data::LiveStream> rows = co_await std::move(first);
+    const Streams rows(co_await std::move(first));
     if (!current()) co_return;
     // 6
     if (!rows.empty()) {
@@ -89,7 +89,7 @@ QCoro::Task<void> LiveQuickList::load(std::string categoryId, std::string catego
     // 7
     if (rows.size() < kFewChannels) {
       auto again = m_services.fetch(categoryId, categoryName, true);
-      std::vector<data::LiveStream> fresh = co_await std::move(again);
+      Streams fresh(co_await std::move(again));
       if (!current()) co_return;
       if (!fresh.empty()) {
         if (m_services.applyStreams) m_services.applyStreams(fresh);

@@ -10,6 +10,7 @@
 
 #include "data/records/live_stream.h"
 #include "support/coro/life_token.h"
+#include "support/state/shared_list.h"
 
 namespace tarvio::live {
 
@@ -17,9 +18,12 @@ namespace tarvio::live {
 // category it lists, its channels, the picker, the loading state and the channel it previews.
 // Loads fill it in the foreground (with the spinner, closing the picker) or in the background
 // (the prefetch after each start); every step after a wait goes on only while the list lives,
-// still shows its category and no later foreground load has begun. UI thread only.
+// still shows its category and no later foreground load has begun. The rows are shared with
+// whoever gave them (the player's list, a load's answer), never copied. UI thread only.
 class LiveQuickList {
  public:
+  using Streams = support::state::SharedList<data::LiveStream>;
+
   // A category of one or two channels is asked of the panel again.
   static constexpr std::size_t kFewChannels = 3;
 
@@ -30,9 +34,9 @@ class LiveQuickList {
         fetch;
     // The guide's programmes on air: from the cache, then the network behind it, or both for
     // the forced answer. Not awaited.
-    std::function<void(const std::vector<data::LiveStream>&)> hydrate;
-    std::function<void(const std::vector<data::LiveStream>&)> refreshInBackground;
-    std::function<void(const std::vector<data::LiveStream>&)> applyStreams;
+    std::function<void(const Streams&)> hydrate;
+    std::function<void(const Streams&)> refreshInBackground;
+    std::function<void(const Streams&)> applyStreams;
     // Starts the categories' load for the picker when none are known.
     std::function<void()> ensureCategories;
     // After every change a view shows.
@@ -49,7 +53,7 @@ class LiveQuickList {
   bool loading() const { return m_loading; }
   const std::string& categoryId() const { return m_categoryId; }
   const std::string& categoryName() const { return m_categoryName; }
-  const std::vector<data::LiveStream>& streams() const { return m_streams; }
+  const Streams& streams() const { return m_streams; }
   std::optional<std::int64_t> previewStreamId() const { return m_previewStreamId; }
   void setPreviewStreamId(std::optional<std::int64_t> id) { m_previewStreamId = id; }
   // Whether the player was ready when the list last looked; true: it changed.
@@ -57,8 +61,7 @@ class LiveQuickList {
 
   // The list opens: no preview, the picker closed, the category (an empty id keeps the old one),
   // the first rows, loading while there are none, the player not yet ready.
-  void opened(const std::string& categoryId, const std::string& categoryName,
-              std::vector<data::LiveStream> first);
+  void opened(const std::string& categoryId, const std::string& categoryName, Streams first);
   // The list closes: its rows, picker, preview and loading go; the category id stays.
   void closed();
 
@@ -71,14 +74,14 @@ class LiveQuickList {
 
  private:
   void changed();
-  void storeRows(std::vector<data::LiveStream> rows, bool endLoading);
+  void storeRows(Streams rows, bool endLoading);
 
   Services m_services;
   bool m_pickerOpen = false;
   bool m_loading = false;
   std::string m_categoryId;
   std::string m_categoryName;
-  std::vector<data::LiveStream> m_streams;
+  Streams m_streams;
   std::optional<std::int64_t> m_previewStreamId;
   bool m_playerReady = false;
   // Bumped by every foreground load: an older load of any kind stops at its next step.

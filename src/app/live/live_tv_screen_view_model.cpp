@@ -844,7 +844,7 @@ void LiveTvScreenViewModel::channelActivated(int position) {
 }
 
 QCoro::Task<void> LiveTvScreenViewModel::onChannelActivate(data::LiveStream stream,
-                                                           std::vector<data::LiveStream> list) {
+                                                           frame::LiveStreamsState::Streams list) {
   const Self self(this);
   if (m_pinnedStreamId == stream.streamId) {
     co_await openPlayer(std::move(stream), std::move(list));
@@ -879,7 +879,7 @@ void LiveTvScreenViewModel::openPreviewFullscreen() {
 }
 
 QCoro::Task<void> LiveTvScreenViewModel::openPlayer(data::LiveStream stream,
-                                                    std::vector<data::LiveStream> list) {
+                                                    frame::LiveStreamsState::Streams list) {
   const Self self(this);
   auto* c = m_container;
   const std::uint64_t openToken = ++m_openToken;

@@ -203,8 +203,10 @@ class LiveTvScreenViewModel : public tarvio::frame::ScopedViewModel {
   bool channelLeftKey();
 
   QCoro::Task<bool> selectCategory(data::LiveCategory category, bool focusChannels);
-  QCoro::Task<void> openPlayer(data::LiveStream stream, std::vector<data::LiveStream> list);
-  QCoro::Task<void> onChannelActivate(data::LiveStream stream, std::vector<data::LiveStream> list);
+  // The list is the shown one, shared with the catalogue's state and then the player's session.
+  QCoro::Task<void> openPlayer(data::LiveStream stream, frame::LiveStreamsState::Streams list);
+  QCoro::Task<void> onChannelActivate(data::LiveStream stream,
+                                      frame::LiveStreamsState::Streams list);
 
  signals:
   void windowChanged();

@@ -17,6 +17,7 @@
 #include "live/player_quick_list_category_row.h"
 #include "live/player_quick_list_row.h"
 #include "support/coro/life_token.h"
+#include "support/state/shared_list.h"
 #include "ui/models/record_list_model.h"
 
 namespace tarvio::live {
@@ -64,7 +65,7 @@ class PlayerQuickListOverlay : public QObject {
     // The playing row.
     int currentIndex = 0;
     // The channels behind the rows; rich rows only when one per label.
-    std::optional<std::vector<data::LiveStream>> streams;
+    std::optional<support::state::SharedList<data::LiveStream>> streams;
     std::map<std::int64_t, data::EpgEntry> epgByStreamId;
     std::optional<std::int64_t> previewStreamId;
     std::vector<data::LiveCategory> categories;

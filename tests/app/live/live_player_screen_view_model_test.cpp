@@ -1543,6 +1543,29 @@ TEST_F(LivePlayerQuickListTest, APreviewOfALockedChannelGoesThroughTheGate) {
   }
 }
 
+TEST_F(LivePlayerQuickListTest, TheSessionsRowsAreSharedByTheControllerAndTheQuickList) {
+  // A list from search, without categories: the quick list shows the player's own list.
+  std::vector<LiveStream> list = {numbered(301, 1, "A"), numbered(302, 2, "B"),
+                                  numbered(303, 3, "C")};
+  for (LiveStream& s : list) s.categoryId.clear();
+  open(list, 0);
+  const auto session = container->read(frame::playbackSessionProvider);
+  ASSERT_TRUE(session);
+  const std::vector<LiveStream>* rows = &session->streams.items();
+  EXPECT_EQ(&screen->controller()->streams().items(), rows);
+  screen->openQuickList();
+  EXPECT_EQ(&screen->quickList().streams().items(), rows);
+  const PlayerQuickListOverlay::Inputs in = screen->quickListInputs();
+  ASSERT_TRUE(in.streams);
+  EXPECT_EQ(&in.streams->items(), rows);
+  // A row chosen in the list plays from the same rows, at its own index.
+  runDetached(screen->onQuickListSelected(2));
+  ASSERT_TRUE(settle([&] { return playingId() == 303; }));
+  EXPECT_EQ(&screen->controller()->streams().items(), rows);
+  EXPECT_EQ(screen->controller()->index(), 2);
+  EXPECT_EQ(screen->controller()->streams(), list);
+}
+
 TEST_F(LivePlayerQuickListTest, ThePickerLoadsAChosenCategoryOnlyOnceTheGateGrantsIt) {
   open(categoryRows("1"), 0);
   screen->openQuickList();

@@ -336,6 +336,8 @@ TEST_F(LiveTvScreenViewModelTest, OkPinsWithSoundAndOkAgainHandsThePlayerOver) {
   const auto session = container->read(frame::playbackSessionProvider);
   ASSERT_TRUE(session);
   EXPECT_EQ(session->streams, list);
+  EXPECT_EQ(&session->streams.items(), &streams().filtered.items())
+      << "the session shares the shown list";
   EXPECT_EQ(session->index, 2);
   EXPECT_EQ(session->listTitle, streams().selectedCategoryName);
   const auto handoff = container->read(frame::livePreviewHandoffProvider);

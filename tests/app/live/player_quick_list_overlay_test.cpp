@@ -47,6 +47,13 @@ Overlay::Inputs inputsOf(int rows, int current, bool withStreams = true) {
   return in;
 }
 
+// The inputs share their channels: a change gives them a new list.
+void editStreams(Overlay::Inputs& in, const std::function<void(std::vector<LiveStream>&)>& edit) {
+  std::vector<LiveStream> streams = *in.streams;
+  edit(streams);
+  in.streams = std::move(streams);
+}
+
 // What the owner heard, and the frames the list waits for, drawn by hand.
 class PlayerQuickListOverlayTest : public ::testing::Test {
  protected:
@@ -106,8 +113,10 @@ TEST_F(PlayerQuickListOverlayTest, RichRowsOnlyWhenEveryLabelHasItsChannel) {
        {Case{"Equal", 0, true}, Case{"OneMore", 1, false}, Case{"OneLess", -1, false}}) {
     SCOPED_TRACE(c.name);
     Overlay::Inputs in = inputsOf(3, 0);
-    if (c.extraStreams > 0) in.streams->push_back(channelRow(900, 9));
-    if (c.extraStreams < 0) in.streams->pop_back();
+    editStreams(in, [&](std::vector<LiveStream>& streams) {
+      if (c.extraStreams > 0) streams.push_back(channelRow(900, 9));
+      if (c.extraStreams < 0) streams.pop_back();
+    });
     auto list = make(in);
     EXPECT_EQ(list->rich(), c.rich);
     EXPECT_EQ(list->rows()[1].rich, c.rich);
@@ -118,9 +127,11 @@ TEST_F(PlayerQuickListOverlayTest, RichRowsOnlyWhenEveryLabelHasItsChannel) {
 
 TEST_F(PlayerQuickListOverlayTest, ChannelRowsShowNumberLogoProgrammeAndMarks) {
   Overlay::Inputs in = inputsOf(4, 1);
-  (*in.streams)[0] = channelRow(500, 0, "  https://logos.test/a.png ");
-  (*in.streams)[1] = channelRow(501, 7, "file:///etc/passwd");
-  (*in.streams)[2].streamIcon = "http://logos.test/c.png";
+  editStreams(in, [](std::vector<LiveStream>& streams) {
+    streams[0] = channelRow(500, 0, "  https://logos.test/a.png ");
+    streams[1] = channelRow(501, 7, "file:///etc/passwd");
+    streams[2].streamIcon = "http://logos.test/c.png";
+  });
   data::EpgEntry onAir;
   onAir.title = "Știri";
   onAir.startTimestamp = 1'709'323'200 - 600;

@@ -22,7 +22,7 @@ QCoro::Task<void> disposeQuietly(std::shared_ptr<playback::AppVideoController> p
 const support::state::StateProvider<std::optional<PlaybackSession>> playbackSessionProvider(
     "playbackSessionProvider", std::optional<PlaybackSession>{});
 
-void setPlaybackSession(support::state::ProviderContainer& c, std::vector<data::LiveStream> streams,
+void setPlaybackSession(support::state::ProviderContainer& c, PlaybackSession::Streams streams,
                         int index, std::optional<CatchupRequest> catchup,
                         std::optional<std::string> listTitle) {
   c.notifier(playbackSessionProvider)

@@ -17,7 +17,7 @@ namespace tarvio::frame {
 
 // The list screens store the session here right before they push the live player.
 extern const support::state::StateProvider<std::optional<PlaybackSession>> playbackSessionProvider;
-void setPlaybackSession(support::state::ProviderContainer& c, std::vector<data::LiveStream> streams,
+void setPlaybackSession(support::state::ProviderContainer& c, PlaybackSession::Streams streams,
                         int index, std::optional<CatchupRequest> catchup = std::nullopt,
                         std::optional<std::string> listTitle = std::nullopt);
 

@@ -161,8 +161,7 @@ std::string LivePlayerController::qualityLabel() const {
 
 // --- playing a list ---------------------------------------------------------------------------
 
-QCoro::Task<void> LivePlayerController::playStream(std::vector<data::LiveStream> streams,
-                                                   int index) {
+QCoro::Task<void> LivePlayerController::playStream(Streams streams, int index) {
   auto self = shared_from_this();
   leaveCatchup();
   m_streams = std::move(streams);
@@ -843,7 +842,11 @@ QCoro::Task<void> LivePlayerController::switchToStream(data::LiveStream stream) 
   if (found != m_streams.end()) {
     m_index = static_cast<int>(found - m_streams.begin());
   } else {
-    std::vector<data::LiveStream> list{stream};
+    // A channel from outside the list (the one watched before, from another category): the
+    // only new list, and a small one in practice, since "All Channels" holds every channel.
+    std::vector<data::LiveStream> list;
+    list.reserve(m_streams.size() + 1);
+    list.push_back(stream);
     for (const auto& s : m_streams) {
       if (s.streamId != stream.streamId) list.push_back(s);
     }
@@ -853,8 +856,8 @@ QCoro::Task<void> LivePlayerController::switchToStream(data::LiveStream stream) 
   co_await enqueueChannelLoad();
 }
 
-QCoro::Task<void> LivePlayerController::replacePlaylistAndPlay(
-    data::LiveStream stream, std::vector<data::LiveStream> streams) {
+QCoro::Task<void> LivePlayerController::replacePlaylistAndPlay(data::LiveStream stream,
+                                                               Streams streams) {
   auto self = shared_from_this();
   leaveCatchup();
   m_streams = std::move(streams);
@@ -883,8 +886,7 @@ QCoro::Task<void> LivePlayerController::switchToLive() {
 }
 
 QCoro::Task<void> LivePlayerController::playCatchup(data::LiveStream archiveStream,
-                                                    data::EpgEntry programme,
-                                                    std::vector<data::LiveStream> streams,
+                                                    data::EpgEntry programme, Streams streams,
                                                     int index) {
   auto self = shared_from_this();
   clearCatchupScrubState();
@@ -897,8 +899,7 @@ QCoro::Task<void> LivePlayerController::playCatchup(data::LiveStream archiveStre
 }
 
 QCoro::Task<void> LivePlayerController::adoptPreviewHandoff(LivePreviewHandoff handoff,
-                                                            std::vector<data::LiveStream> streams,
-                                                            int index) {
+                                                            Streams streams, int index) {
   auto self = shared_from_this();
   const std::uint64_t generation = ++m_loadGeneration;
   ++m_audioToken;

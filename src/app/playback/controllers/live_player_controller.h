@@ -25,6 +25,7 @@
 #include "playback/live_startup_telemetry.h"
 #include "playback/stream_watchdog_binding.h"
 #include "support/state/change_notifier.h"
+#include "support/state/shared_list.h"
 
 namespace tarvio::panel {
 class BackendDeviceTelemetry;
@@ -65,6 +66,8 @@ class LivePlayerController : public support::state::ChangeNotifier,
                              public std::enable_shared_from_this<LivePlayerController> {
  public:
   using Duration = std::chrono::milliseconds;
+  // The channel list, shared with the screen that gave it: the controller keeps only its index.
+  using Streams = support::state::SharedList<data::LiveStream>;
 
   static constexpr Duration kLiveInitTimeout{14000};
   static constexpr Duration kCatchupInitTimeout{18000};
@@ -79,20 +82,18 @@ class LivePlayerController : public support::state::ChangeNotifier,
   ~LivePlayerController() override;
 
   // Forgets catch-up and plays the list entry at `index` (negative: 0) directly.
-  QCoro::Task<void> playStream(std::vector<data::LiveStream> streams, int index);
+  QCoro::Task<void> playStream(Streams streams, int index);
   QCoro::Task<void> togglePlayPause();
   QCoro::Task<void> nextChannel();
   QCoro::Task<void> previousChannel();
   QCoro::Task<void> switchToStream(data::LiveStream stream);
-  QCoro::Task<void> replacePlaylistAndPlay(data::LiveStream stream,
-                                           std::vector<data::LiveStream> streams);
+  QCoro::Task<void> replacePlaylistAndPlay(data::LiveStream stream, Streams streams);
   // None: automatic.
   QCoro::Task<void> switchQuality(std::optional<catalogue::LiveQualityTier> tier);
   QCoro::Task<void> switchToLive();
   QCoro::Task<void> playCatchup(data::LiveStream archiveStream, data::EpgEntry programme,
-                                std::vector<data::LiveStream> streams, int index);
-  QCoro::Task<void> adoptPreviewHandoff(LivePreviewHandoff handoff,
-                                        std::vector<data::LiveStream> streams, int index);
+                                Streams streams, int index);
+  QCoro::Task<void> adoptPreviewHandoff(LivePreviewHandoff handoff, Streams streams, int index);
   QCoro::Task<void> seekTo(Duration position);
   QCoro::Task<void> seekRelative(Duration delta);
   QCoro::Task<void> commitCatchupScrub();
@@ -117,7 +118,7 @@ class LivePlayerController : public support::state::ChangeNotifier,
   const std::optional<data::LiveStream>& catchupStream() const { return m_catchupStream; }
   Duration catchupOffset() const { return m_catchupOffset; }
   const std::optional<Duration>& scrubPosition() const { return m_scrubPosition; }
-  const std::vector<data::LiveStream>& streams() const { return m_streams; }
+  const Streams& streams() const { return m_streams; }
   int index() const { return m_index; }
   bool isLoading() const { return m_isLoading; }
   bool isReady() const { return m_isReady; }
@@ -231,7 +232,7 @@ class LivePlayerController : public support::state::ChangeNotifier,
   std::uint64_t m_scrubTimerSeq = 0;
   std::optional<std::uint64_t> m_catchupSeekInFlight;  // id of the running seek
   std::uint64_t m_catchupSeekSeq = 0;
-  std::vector<data::LiveStream> m_streams;
+  Streams m_streams;
   int m_index = 0;
   bool m_isLoading = false;
   bool m_isReady = false;

@@ -252,7 +252,7 @@ TEST_F(LivePlayerControllerTest, FiveNextPressesWithinASecondMakeTwoLoads) {
 
 TEST_F(LivePlayerControllerTest, ChannelChangesWrapAndKeepTheList) {
   make();
-  auto list = soloChannels(3);
+  const LivePlayerController::Streams list = soloChannels(3);
   launch(controller->playStream(list, 2));
   timeline.advance(2s);
   launch(controller->nextChannel());
@@ -261,11 +261,17 @@ TEST_F(LivePlayerControllerTest, ChannelChangesWrapAndKeepTheList) {
   launch(controller->previousChannel());
   timeline.advance(2s);
   EXPECT_EQ(controller->index(), 2);
+  launch(controller->switchToStream(list[1]));
+  timeline.advance(2s);
+  EXPECT_EQ(controller->index(), 1);
+  EXPECT_EQ(&controller->streams().items(), &list.items()) << "zaps move the index only";
   const LiveStream outside = channel(900, "Alt canal");
   launch(controller->switchToStream(outside));
   timeline.advance(2s);
   ASSERT_EQ(controller->streams().size(), 4u);
   EXPECT_EQ(controller->streams().front().streamId, 900);
+  EXPECT_EQ(controller->streams()[1], list[0]) << "the old list follows in its order";
+  EXPECT_EQ(controller->streams().back(), list[2]);
   EXPECT_EQ(controller->index(), 0);
   EXPECT_EQ(controller->currentStream()->streamId, 900);
 
