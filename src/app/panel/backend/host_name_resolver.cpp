@@ -1,24 +1,31 @@
 #include "panel/backend/host_name_resolver.h"
 
-#include <QHostInfo>
+#include "panel/backend/host_lookup_answer.h"
 
 namespace tarvio::panel {
 
-int SystemHostNameResolver::lookup(const QString& host, Done done) {
-  return QHostInfo::lookupHost(host, &m_context, [done = std::move(done)](const QHostInfo& info) {
-    HostLookupResult result;
-    const QList<QHostAddress> addresses = info.addresses();
-    if (info.error() != QHostInfo::NoError) {
-      result.error = info.errorString();
-    } else if (addresses.isEmpty()) {
-      result.error = QStringLiteral("No address for the host");
-    } else {
-      result.addresses.assign(addresses.begin(), addresses.end());
-    }
-    done(std::move(result));
-  });
+SystemHostNameResolver::SystemHostNameResolver() = default;
+SystemHostNameResolver::~SystemHostNameResolver() {
+  for (auto& [id, answer] : m_answers) QHostInfo::abortHostLookup(id);
 }
 
-void SystemHostNameResolver::cancel(int id) { QHostInfo::abortHostLookup(id); }
+int SystemHostNameResolver::lookup(const QString& host, Done done) {
+  // The id is known only once the look-up is started; the answer comes queued, after this.
+  auto id = std::make_shared<int>(-1);
+  auto answer = std::make_unique<HostLookupAnswer>(std::move(done), [this, id] {
+    const auto it = m_answers.find(*id);
+    if (it == m_answers.end()) return;
+    it->second.release()->deleteLater();
+    m_answers.erase(it);
+  });
+  *id = QHostInfo::lookupHost(host, answer.get(), SLOT(deliver(QHostInfo)));
+  m_answers.emplace(*id, std::move(answer));
+  return *id;
+}
+
+void SystemHostNameResolver::cancel(int id) {
+  QHostInfo::abortHostLookup(id);
+  m_answers.erase(id);
+}
 
 }  // namespace tarvio::panel

@@ -2,10 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <QHostAddress>
-#include <QObject>
 #include <QString>
 
 namespace tarvio::panel {
@@ -30,13 +30,18 @@ class HostNameResolver {
 };
 
 // The platform's resolver (QHostInfo).
+class HostLookupAnswer;
+
 class SystemHostNameResolver : public HostNameResolver {
  public:
+  SystemHostNameResolver();
+  ~SystemHostNameResolver() override;
   int lookup(const QString& host, Done done) override;
   void cancel(int id) override;
 
  private:
-  QObject m_context;  // the receiver of every answer: none arrives once it is gone
+  // The receiver of each look-up in flight: none arrives once its receiver is gone.
+  std::map<int, std::unique_ptr<HostLookupAnswer>> m_answers;
 };
 
 }  // namespace tarvio::panel
