@@ -42,6 +42,7 @@
 #include "playback/mpv_options.h"
 #include "playback/playback_connection_registry.h"
 #include "support/coro/blocking_wait.h"
+#include "support/device/loopback_sound_server.h"
 #include "support/quick/qml_test_util.h"
 #include "support/quick/solid_colour_pixels.h"
 #include "support/router/router.h"
@@ -520,19 +521,26 @@ class LivePlayerMovingPixels : public LivePlayerScreenPixels {
   }
 };
 
-// A zap shows the new channel moving, with silent players and with the program's own sound
-// outputs (none answers here: the fall-back to no sound), and again after a zap back.
+// A zap shows the new channel moving, with silent players, with the program's own sound outputs
+// where none answers (the fall-back to no sound), and with those outputs playing into a sound
+// server that takes the sound at a device's pace; and again after a zap back.
 TEST_F(LivePlayerMovingPixels, AfterEachZapTheNewChannelsPictureMoves) {
+  test::LoopbackSoundServer sound;
+  ASSERT_TRUE(sound.started()) << sound.why().toStdString();
   struct Case {
     const char* what;
     std::vector<playback::MpvOption> overrides;
+    bool soundServer = false;
   };
-  const Case cases[] = {{"no sound output", {{"ao", "null"}}}, {"the program's sound outputs", {}}};
+  const Case cases[] = {{"no sound output", {{"ao", "null"}}},
+                        {"the program's sound outputs, none answering", {}},
+                        {"the program's sound outputs into a sound server", {}, true}};
   // Made before the player asks: under load ffmpeg takes longer than the player's network
   // time-out, which would fail the open before any picture.
   test::SolidColourPixels::media().ensureNumberedChannels({1, 2});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.soundServer) sound.useForPlayers();
     playback::setMpvOptionOverrides(c.overrides);
     openPlayer({channel(1), channel(2)});
     ASSERT_TRUE(waitForCentre(colourOf(1))) << test::centreColour(*window).name().toStdString();
@@ -546,6 +554,9 @@ TEST_F(LivePlayerMovingPixels, AfterEachZapTheNewChannelsPictureMoves) {
       const std::set<int> places = barPlacesOver(3000);
       // A still picture shows the bar in one place (or none); a moving one in many.
       EXPECT_GE(places.size(), 5u) << "the picture stood still over 3 s after the zap";
+      if (c.soundServer) {
+        EXPECT_GE(sound.playingStreams(), 1) << "the channel's sound went elsewhere";
+      }
     }
     root.reset();
     test::SolidColourPixels::stopPlayers(playback::GlobalPlaybackGate::instance(), 200);
