@@ -309,8 +309,8 @@ void LivePlayerScreenViewModel::start() {
                   support::LifeToken::Watch alive) -> QCoro::Task<void> {
       co_await self->startPlayback();
       if (!alive.alive()) co_return;
-      // A panel opened while the channel started keeps the focus.
-      if (!self->m_overlay.panelOnTop()) emit self->focusKeysRequested();
+      // A panel, the options or a sheet opened while the channel started keeps the focus.
+      if (!self->coveredDuringStart()) emit self->focusKeysRequested();
       if (self->compact()) ui::MobilePlayerImmersive::enter();
     };
     runDetached(run(this, alive));
@@ -431,8 +431,8 @@ QCoro::Task<void> LivePlayerScreenViewModel::startPlayback() {
   // 14
   if (catchupMode()) {
     onCatchupPlaybackStarted();
-  } else if (!m_overlay.panelOnTop()) {
-    // The guide panel or quick list opened meanwhile stays.
+  } else if (!coveredDuringStart()) {
+    // The guide panel, quick list, options or a sheet opened meanwhile stays on top.
     revealOverlayLevel1();
   }
   refreshVideoSource();
@@ -1128,6 +1128,10 @@ void LivePlayerScreenViewModel::videoDragEnded(double velocityX) {
 }
 
 // Overlay levels -------------------------------------------------------------------------------
+
+bool LivePlayerScreenViewModel::coveredDuringStart() const {
+  return m_overlay.panelOnTop() || m_options.visible() || (m_sheets && m_sheets->hasSheet());
+}
 
 void LivePlayerScreenViewModel::revealOverlayLevel1() {
   if (gone()) return;

@@ -220,6 +220,8 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
 
   // Overlay levels.
   void advanceOkOverlay();
+  // A panel, the options or a sheet over the picture, which the start's end leaves alone.
+  bool coveredDuringStart() const;
   void revealOverlayLevel1();
   void scheduleOverlayAutoHide();
   void advanceCatchupOk();

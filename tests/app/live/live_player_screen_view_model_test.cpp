@@ -745,21 +745,38 @@ TEST_F(LivePlayerArchivePanelTest, ThePanelShowsTheCacheWhileSlowAndTheErrorOnly
   }
 }
 
-// Left while the first channel still starts: the start's end leaves the panel and its focus.
-TEST_F(LivePlayerArchivePanelTest, ThePanelOpenedDuringTheStartOutlivesTheStartsEnd) {
-  open(channels(2), 0, false);
-  // The fake time stands still: the channel opens only once it moves.
-  ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return screen->hasController(); }));
-  ASSERT_FALSE(screen->controller()->isReady());
-  screen->openArchiveEpgPanel();
-  ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return screen->archivePanelVisible(); }));
-  const int focusBefore = focusRequests;
-  ASSERT_TRUE(advanceUntil([&] { return screen->controller()->isReady(); }));
-  advance(1s);
-  EXPECT_TRUE(screen->archivePanelVisible());
-  EXPECT_NE(screen->archivePanel(), nullptr);
-  EXPECT_EQ(screen->overlayLevel(), 0);
-  EXPECT_EQ(focusRequests, focusBefore) << "the focus stays in the panel";
+// Left or Menu while the first channel still starts: the start's end leaves the panel or the
+// options on top, with their focus.
+TEST_F(LivePlayerArchivePanelTest, WhatOpensDuringTheStartOutlivesTheStartsEnd) {
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::function<bool()> shown;
+  };
+  const Case cases[] = {
+      {"the guide panel", [&] { screen->openArchiveEpgPanel(); },
+       [&] { return screen->archivePanelVisible() && screen->archivePanel() != nullptr; }},
+      {"the options", [&] { screen->showPlayerOptions(); },
+       [&] { return screen->optionsVisible() && screen->sheetHost()->hasSheet(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(channels(2), 0, false);
+    // The fake time stands still: the channel opens only once it moves.
+    ASSERT_TRUE(frame::test::FrameFixture::waitFor([&] { return screen->hasController(); }));
+    ASSERT_FALSE(screen->controller()->isReady());
+    c.open();
+    ASSERT_TRUE(frame::test::FrameFixture::waitFor(c.shown));
+    const int focusBefore = focusRequests;
+    const int levelBefore = screen->overlayLevel();
+    ASSERT_TRUE(advanceUntil([&] { return screen->controller()->isReady(); }));
+    advance(1s);
+    EXPECT_TRUE(c.shown());
+    EXPECT_EQ(screen->overlayLevel(), levelBefore) << "the start's end reveals nothing under it";
+    EXPECT_EQ(focusRequests, focusBefore) << "the focus stays where it was";
+    screen.reset();
+    advance(1s);
+  }
 }
 
 TEST_F(LivePlayerArchivePanelTest, OkOnAPastRowClosesThePanelAndReplaysItWithinTheList) {
