@@ -156,10 +156,20 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     return item ? item->property("text").toString() : QStringLiteral("<none>");
   }
   // Drives the clock until the item shows (the guide comes over loopback); false after 5 s.
+  // The fake time moves at most 3 s (the overlay hides itself after 5), then only real time
+  // passes: on a loaded machine the answers that show an item come late in real time.
   bool waitUntilShown(const char* name) {
     QElapsedTimer real;
     real.start();
-    while (!shown(name) && real.elapsed() < 5000) advance(50ms);
+    auto moved = 0ms;
+    while (!shown(name) && real.elapsed() < test::kUiWaitMs) {
+      if (moved < 3s) {
+        advance(50ms);
+        moved += 50ms;
+      } else {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      }
+    }
     return shown(name);
   }
   bool shown(const char* name) const {

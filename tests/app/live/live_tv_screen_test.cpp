@@ -124,7 +124,8 @@ TEST_F(LiveTvScreenKeysTest, FocusMovesBetweenTheRailAndTheChannelsByKeys) {
                            ->data(state->channels()->index(5), LiveChannelListModel::listNameRole)
                            .toString();
   ASSERT_FALSE(name.isEmpty());
-  ASSERT_TRUE(waitUntil([&] { return tileNamed(name) != nullptr; }, 2000)) << name.toStdString();
+  ASSERT_TRUE(waitUntil([&] { return tileNamed(name) != nullptr; }, tarvio::test::kUiWaitMs))
+      << name.toStdString();
   EXPECT_EQ(tileNamed(name)->property("number").toInt(), 18);
   EXPECT_TRUE(tileNamed(name)->property("selected").toBool());
   key(Qt::Key_Down);
@@ -136,20 +137,24 @@ TEST_F(LiveTvScreenKeysTest, FocusMovesBetweenTheRailAndTheChannelsByKeys) {
   // Left: the selected category's rail row; Right: back to the list.
   key(Qt::Key_Left);
   const int row = state->categories()->indexForId("2");
-  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000));
+  ASSERT_TRUE(
+      waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, tarvio::test::kUiWaitMs));
   key(Qt::Key_Right);
-  ASSERT_TRUE(waitUntil([&] { return focusOnList(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return focusOnList(); }, tarvio::test::kUiWaitMs));
   // Back through the shell's handler: the list's content goes back to its category.
   ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
-  ASSERT_TRUE(waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, 2000));
+  ASSERT_TRUE(
+      waitUntil([&] { return state->rail()->nodeFor(row)->hasFocus(); }, tarvio::test::kUiWaitMs));
   // From the rail, Back goes to the shell's navigation.
   ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
   EXPECT_EQ(mainNavigation, 1);
   // Up on the first rail row reaches the reload button.
   state->rail()->focusIndex(0);
-  ASSERT_TRUE(waitUntil([&] { return state->categoryFocusNode()->hasFocus(); }, 2000));
+  ASSERT_TRUE(
+      waitUntil([&] { return state->categoryFocusNode()->hasFocus(); }, tarvio::test::kUiWaitMs));
   key(Qt::Key_Up);
-  EXPECT_TRUE(waitUntil([&] { return state->reloadFocusNode()->hasFocus(); }, 2000));
+  EXPECT_TRUE(
+      waitUntil([&] { return state->reloadFocusNode()->hasFocus(); }, tarvio::test::kUiWaitMs));
 }
 
 TEST_F(LiveTvScreenKeysTest, OkTwiceOpensThePlayerWithTheFilteredList) {
@@ -158,14 +163,15 @@ TEST_F(LiveTvScreenKeysTest, OkTwiceOpensThePlayerWithTheFilteredList) {
   // Ctrl+F opens the search; typing filters the category's channels.
   key(Qt::Key_F, Qt::ControlModifier);
   typeText(scene->window(), QStringLiteral("Channel 2"));
-  ASSERT_TRUE(waitUntil([&] { return streams().searchQuery == "Channel 2"; }, 2000));
+  ASSERT_TRUE(
+      waitUntil([&] { return streams().searchQuery == "Channel 2"; }, tarvio::test::kUiWaitMs));
   const auto filtered = streams().filtered;
   ASSERT_FALSE(filtered.empty());
   ASSERT_LT(filtered.size(), 12u);
   for (const auto& s : filtered) EXPECT_NE(s.name.find("Channel 2"), std::string::npos);
   // Back to the list, to its last row, then OK and OK.
   state->focusChannelsColumn();
-  ASSERT_TRUE(waitUntil([&] { return focusOnList(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return focusOnList(); }, tarvio::test::kUiWaitMs));
   for (std::size_t i = 0; i < filtered.size(); ++i) key(Qt::Key_Down);
   const int position = state->panel()->currentIndex();
   EXPECT_EQ(position, static_cast<int>(filtered.size()) - 1);
@@ -223,7 +229,7 @@ TEST_F(LiveTvScreenKeysTest, TheNarrowLayoutShowsTheCategoriesThenTheChannels) {
   EXPECT_FALSE(state->wide());
   // The back arrow returns to the categories.
   ASSERT_TRUE(ui::TvShellBackRegistration::dispatchBack());
-  ASSERT_TRUE(waitUntil([&] { return !state->hasSelection(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return !state->hasSelection(); }, tarvio::test::kUiWaitMs));
 }
 
 bool holdsBreakOrOverride(const QString& text) {
@@ -279,7 +285,8 @@ TEST_F(LiveTvScreenKeysTest, NamesThatBreakRowsStayOnTheirRowsUnturned) {
     return nullptr;
   };
   const QString oddTitle = QStringLiteral("Live 1");
-  ASSERT_TRUE(waitUntil([&] { return railRow(oddTitle) && railRow("Live 2"); }, 2000));
+  ASSERT_TRUE(
+      waitUntil([&] { return railRow(oddTitle) && railRow("Live 2"); }, tarvio::test::kUiWaitMs));
   EXPECT_TRUE(railRow(oddTitle)->property("title").toString().contains(QChar('\n')));
   EXPECT_EQ(railRow(oddTitle)->height(), railRow("Live 2")->height());
   const auto titles = tarvio::test::drawnTextsHolding(railRow(oddTitle), QStringLiteral("Live 1"));

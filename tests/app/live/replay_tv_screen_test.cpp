@@ -101,8 +101,9 @@ TEST_F(ReplayTvScreenKeysTest, RowsOpenTheTimelineWhoseKeysStayInsideAndAPastPro
 
   // Back closes it; the row keeps the focus.
   key(Qt::Key_Escape);
-  ASSERT_TRUE(waitUntil([&] { return !state->sheetHost()->hasSheet(); }, 2000));
-  ASSERT_TRUE(waitUntil([&] { return onRows(); }, 2000)) << focus().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !state->sheetHost()->hasSheet(); }, tarvio::test::kUiWaitMs));
+  ASSERT_TRUE(waitUntil([&] { return onRows(); }, tarvio::test::kUiWaitMs))
+      << focus().toStdString();
   EXPECT_EQ(rowIndex(), 1);
   EXPECT_EQ(session->router().location(), "/replay");
 
@@ -110,7 +111,7 @@ TEST_F(ReplayTvScreenKeysTest, RowsOpenTheTimelineWhoseKeysStayInsideAndAPastPro
   key(Qt::Key_Return);
   ASSERT_TRUE(waitUntil([&] { return sheetShown(); }, 8000));
   key(Qt::Key_Return);
-  ASSERT_TRUE(waitUntil([&] { return !state->sheetHost()->hasSheet(); }, 2000))
+  ASSERT_TRUE(waitUntil([&] { return !state->sheetHost()->hasSheet(); }, tarvio::test::kUiWaitMs))
       << "the live row closes";
   key(Qt::Key_Return);
   ASSERT_TRUE(waitUntil([&] { return sheetShown(); }, 8000));
@@ -128,9 +129,10 @@ TEST_F(ReplayTvScreenKeysTest, CtrlFAndTypingFilterTheChannels) {
       << focus().toStdString() << " " << state->shown().size();
   const std::size_t all = state->shown().size();
   key(Qt::Key_F, Qt::ControlModifier);
-  ASSERT_TRUE(waitUntil([&] { return focus() == "searchField"; }, 2000)) << focus().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return focus() == "searchField"; }, tarvio::test::kUiWaitMs))
+      << focus().toStdString();
   typeText(scene->window(), QStringLiteral("Channel 3"));
-  ASSERT_TRUE(waitUntil([&] { return state->shown().size() < all; }, 2000))
+  ASSERT_TRUE(waitUntil([&] { return state->shown().size() < all; }, tarvio::test::kUiWaitMs))
       << focus().toStdString() << " [" << state->searchController()->text().toStdString() << "]";
   for (const auto& s : state->shown()) EXPECT_NE(s.name.find("Channel 3"), std::string::npos);
   EXPECT_EQ(state->countText(), QStringLiteral("%1 canale").arg(state->shown().size()));

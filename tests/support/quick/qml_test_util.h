@@ -47,6 +47,10 @@ ui::PictureLoader& testPictureLoader();
 
 // Runs the event loop until `done` holds or `timeoutMs` passed; answers `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs);
+// How long a screen test waits for a key's effect to show: a sanitised build beside twice the
+// cores' other tests took over 2 s for a frame. A wait ends as soon as its condition holds, so
+// only a failing run waits this long.
+inline constexpr int kUiWaitMs = 10000;
 
 // Every visible item drawn under `item`, depth first (a view's delegates included, which have no
 // object parent).
