@@ -196,6 +196,13 @@ void LivePlayerScreenViewModel::attach() {
       [this](const KeyStroke& stroke) { return handleKey(stroke); }, *m_runtime.clock,
       partTimers());
   m_epgBar = std::make_unique<PlayerEpgBar>(m_container, *m_wallClock, partTimers());
+  // The programme's details show at level 2 once the guide has it, which may come after OK.
+  QObject::connect(m_epgBar.get(), &PlayerEpgBar::changed, this, [this] {
+    const bool shown = m_epgBar->details().shown;
+    if (shown == m_epgBarDetailsShown) return;
+    m_epgBarDetailsShown = shown;
+    emit changed();
+  });
   m_gestures = std::make_unique<MobileFullscreenGestureLayer>(nullptr, partTimers());
   m_gestures->setOnTap([this] {
     if (compact()) revealOverlayLevel1();

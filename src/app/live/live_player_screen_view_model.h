@@ -465,6 +465,7 @@ class LivePlayerScreenViewModel : public tarvio::frame::ScopedViewModel {
   std::unique_ptr<playback::PlayerStatsMonitor> m_statsMonitor;
   const support::Clock* m_wallClock = &support::Clock::system();
   std::unique_ptr<PlayerEpgBar> m_epgBar;
+  bool m_epgBarDetailsShown = false;  // the bar's details as `changed` last told them
   std::unique_ptr<ui::TvSheetHost> m_sheets = std::make_unique<ui::TvSheetHost>();
   std::unique_ptr<AppVideoSizeBinder> m_videoSize;
   std::pair<std::int64_t, std::int64_t> m_epgBarStreams{-1, -1};

@@ -155,19 +155,20 @@ class LivePlayerScreenTest : public catalogue::test::LiveRulesTest {
     }
     return item ? item->property("text").toString() : QStringLiteral("<none>");
   }
-  // Drives the clock until the item shows (the guide comes over loopback); false after 5 s.
-  // The fake time moves at most 3 s (the overlay hides itself after 5), then only real time
-  // passes: on a loaded machine the answers that show an item come late in real time.
+  // Drives the clocks until the item shows (the guide comes over loopback); false after 10 s.
+  // The screen's time runs at a quarter of real time and at most 3 s (the overlay hides itself
+  // after 5): on a loaded machine the answers that show an item come late in real time.
   bool waitUntilShown(const char* name) {
     QElapsedTimer real;
     real.start();
     auto moved = 0ms;
     while (!shown(name) && real.elapsed() < test::kUiWaitMs) {
-      if (moved < 3s) {
-        advance(50ms);
-        moved += 50ms;
+      const auto due = std::min(std::chrono::milliseconds(real.elapsed() / 4), 3000ms);
+      if (moved < due) {
+        advance(10ms);
+        moved += 10ms;
       } else {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
       }
     }
     return shown(name);
@@ -405,6 +406,10 @@ TEST_F(LivePlayerScreenTest, BackspaceLeavesThroughTheShell) {
 }
 
 TEST_F(LivePlayerScreenTest, GuideBarDetailsAndTheTransparencySheetWithKeys) {
+  // The guide answers late, as a loaded panel does: its programme comes after OK.
+  for (const char* action : {"get_short_epg", "get_simple_data_table"}) {
+    fixture.panel.setFault("/player_api.php", test_panel::PanelFault::delayed(1500ms), action);
+  }
   openPlayer();
   ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
   auto* screenState = root->findChild<LivePlayerScreenViewModel*>();
@@ -416,7 +421,14 @@ TEST_F(LivePlayerScreenTest, GuideBarDetailsAndTheTransparencySheetWithKeys) {
   key(Qt::Key_Return);
   EXPECT_EQ(screenState->overlayLevel(), 2);
   EXPECT_TRUE(shown("liveEpgBar"));
-  EXPECT_TRUE(waitUntilShown("liveNowDetails")) << "the start channel's programme";
+  EXPECT_TRUE(waitUntilShown("liveNowDetails"))
+      << "the start channel's programme; level " << screenState->overlayLevel() << " now='"
+      << screenState->epgBar()->nowTitle().toStdString()
+      << "' shown=" << screenState->epgBar()->details().shown
+      << " epgVisible=" << screenState->epgBarVisible() << " hasNow="
+      << container->notifier(frame::channelEpgProvider)
+             .state()
+             .nowByStream.contains(streams[0].streamId);
   const auto backdrop = [this] {
     auto* item = root->findChild<QQuickItem*>(QStringLiteral("epgBarBackdrop"));
     return item ? item->opacity() : -1.0;
