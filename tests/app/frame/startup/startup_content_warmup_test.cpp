@@ -301,11 +301,16 @@ TEST(StartupContentWarmupTest, TheGuideCacheIsDeferredOnceTheDeviceIsKnownElseOn
     bool value;
     bool slow;
   };
-  const auto flag = [](Flag f) {
-    return [f](support::state::Ref&) -> QCoro::Task<bool> {
+  // The answer is a coroutine of its own with the flag in its frame: a coroutine lambda would
+  // read its captures from the provider's copy, gone with the container before a slow one ends.
+  struct Answer {
+    static QCoro::Task<bool> of(Flag f) {
       if (f.slow) co_await QCoro::sleepFor(300ms);
       co_return f.value;
-    };
+    }
+  };
+  const auto flag = [](Flag f) {
+    return [f](support::state::Ref&) -> QCoro::Task<bool> { return Answer::of(f); };
   };
   struct Row {
     const char* name;
