@@ -126,9 +126,11 @@ extern "C" TARVIO_APP_EXPORT void tarvioAppStart(QQmlEngine* engine, frame::Desk
   for (auto& sportCard : sports::sportHomeCardOverrides())
     overrides.push_back(std::move(sportCard));
   for (auto& brightness : screenBrightnessOverrides()) overrides.push_back(std::move(brightness));
+  frame::FrameHooks hooks = installedHooks();
+  hooks.markStart = g_services.markStart;
   g_entry =
       std::make_unique<frame::AppEntry>(*engine, *window, arguments ? *arguments : QStringList{},
-                                        installedHooks(), std::move(overrides));
+                                        std::move(hooks), std::move(overrides));
   run(g_entry.get(), done);
 }
 
