@@ -27,6 +27,7 @@
 #include "radio/radio_providers.h"
 #include "settings/app_update_hooks.h"
 #include "settings/user_sync_hooks.h"
+#include "shell/still_picture.h"
 #include "sports/sport_home_card_providers.h"
 
 namespace tarvio {
@@ -116,6 +117,10 @@ extern "C" TARVIO_APP_EXPORT void tarvioAppStart(QQmlEngine* engine, frame::Desk
   QCoreApplication::setOrganizationName(QStringLiteral("Tarvio"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarvio Pro"));
   if (services) g_services = *services;
+  // The splash's large pictures decode on workers while the database opens and the root
+  // compiles, not on the UI thread on the way to the first frame.
+  shell::StillPicture::prefetch({QStringLiteral("qrc:/assets/cinema/bg_nebula.png"),
+                                 QStringLiteral("qrc:/assets/branding/logo_tarvio.png")});
   std::vector<support::state::ProviderOverride> overrides{radio::radioStopActionOverride(),
                                                           offlineConnectionOverride(),
                                                           offline::offlinePlayPathSlotOverride()};
@@ -126,9 +131,11 @@ extern "C" TARVIO_APP_EXPORT void tarvioAppStart(QQmlEngine* engine, frame::Desk
   for (auto& sportCard : sports::sportHomeCardOverrides())
     overrides.push_back(std::move(sportCard));
   for (auto& brightness : screenBrightnessOverrides()) overrides.push_back(std::move(brightness));
+  frame::FrameHooks hooks = installedHooks();
+  hooks.markStart = g_services.markStart;
   g_entry =
       std::make_unique<frame::AppEntry>(*engine, *window, arguments ? *arguments : QStringList{},
-                                        installedHooks(), std::move(overrides));
+                                        std::move(hooks), std::move(overrides));
   run(g_entry.get(), done);
 }
 

@@ -1,5 +1,7 @@
 #include "host/host_program.h"
 
+#include <atomic>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -95,12 +97,14 @@ int HostProgram::run() {
     }
   });
 
+  mark("engine made");
   bool firstFrameSeen = false;
   QQuickWindow window;
   window.setTitle(kWindowTitle);
   window.setGeometry(kInitialGeometry);
   engine.setIncubationController(window.incubationController());
   emit windowCreated(&window);
+  mark("window made");
 
   PluginRegistry registry(window, [this](std::string_view name) {
     emit registrarRequested(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
@@ -115,8 +119,8 @@ int HostProgram::run() {
   for (const std::string& argument : project.entrypointArguments) {
     arguments << QString::fromStdString(argument);
   }
-  mark("window and plug-ins made");
-  const frame::PlatformServices services{.invoke = {}, .plugins = &registry};
+  mark("plug-ins registered");
+  const frame::PlatformServices services{.invoke = {}, .plugins = &registry, .markStart = &mark};
   // The entry reports the end of its start through a plain C callback.
   static StartResult* pending = nullptr;
   QEventLoop starting;
@@ -148,17 +152,26 @@ int HostProgram::run() {
     return failed(QStringLiteral("the entry of %1 built no root scene").arg(libraryPath));
   }
 
-  // Emitted from the render thread: queued to the window, so nothing is left over once it goes.
+  // Marked on the render thread as the frame is swapped, before any step the frame lets start
+  // on the UI thread.
+  std::atomic<bool> firstSwap{true};
   connect(
       &window, &QQuickWindow::frameSwapped, &window,
-      [this, &firstFrameSeen, &sinceStart] {
+      [&firstSwap, &sinceStart] {
+        if (!firstSwap.exchange(false)) return;
+        mark("first frame");
+        qCInfo(lcHost, "first frame %lld ms after start",
+               static_cast<long long>(sinceStart.elapsed()));
+      },
+      Qt::DirectConnection);
+  // Queued to the window, so nothing is left over once it goes.
+  connect(
+      &window, &QQuickWindow::frameSwapped, &window,
+      [this, &firstFrameSeen] {
         if (firstFrameSeen) {
           return;
         }
         firstFrameSeen = true;
-        mark("first frame");
-        qCInfo(lcHost, "first frame %lld ms after start",
-               static_cast<long long>(sinceStart.elapsed()));
         emit firstFrameSwapped();
       },
       Qt::QueuedConnection);

@@ -117,6 +117,7 @@ QCoro::Task<void> AppEntry::start() {
   } catch (...) {
     problem = data::StorageProblem::ofFailedOpen(folderOf(*database), std::current_exception());
   }
+  mark("database open");
 
   m_window.setSize(kWindowSize);
   m_window.setMinimumSize(kMinimumSize);
@@ -140,6 +141,7 @@ QCoro::Task<void> AppEntry::start() {
     data::OtaRollbackDao rollback(*database);
     co_await rollback.consumePendingCleanBoot();
   }
+  mark("cold start counted");
 
   // Another player's claim silences the radio, whichever page is showing (the live player opens
   // outside the shell).
@@ -156,11 +158,17 @@ QCoro::Task<void> AppEntry::start() {
   m_exit->registerSave(&endPlayback);
   m_window.setCloseRequestListener([this] { m_exit->exitApplication(); });
   m_app = std::make_unique<TarvioApp>(*m_container, &m_window, m_hooks, &m_engine);
+  mark("root application made");
   // The window's controls play the container's focus sounds, which end with the container.
   ui::WindowFocusSound::attach(m_window.quickWindow(), m_container->read(uiFocusSoundProvider));
   if (!loadRoot()) throw std::runtime_error("the root application did not load");
+  mark("root component made");
   // The splash page runs the start-up, whose session restore moves the router on.
   m_window.showWhenReady();
+}
+
+void AppEntry::mark(const char* step) const {
+  if (m_hooks.markStart) m_hooks.markStart(step);
 }
 
 bool AppEntry::showStorageProblem(const data::StorageProblem& problem) {

@@ -57,6 +57,8 @@ class AppEntry {
 
  private:
   bool loadRoot();
+  // A step of the start is done (the host's timeline).
+  void mark(const char* step) const;
   bool showStorageProblem(const data::StorageProblem& problem);
   QCoro::Task<void> closeStorageProblem();
   // Makes the component with the properties and puts it on the window's content, sized with it.

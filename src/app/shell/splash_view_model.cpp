@@ -161,11 +161,7 @@ void SplashViewModel::start() {
   frame::resetSplashExitGate(*m_container);
   m_statusSet = true;
   m_booting = true;
-  if (m_soundsAfterFrame) {
-    m_frames.afterNextFrame([this] { startAmbience(); });
-  } else {
-    startAmbience();
-  }
+  startAmbience();
   m_watchdogAt = now() + kWatchdogMs;
   emit changed();
   const support::LifeToken::Watch alive = m_alive.watch();
@@ -175,12 +171,29 @@ void SplashViewModel::start() {
 }
 
 void SplashViewModel::startSoon() {
-  m_soundsAfterFrame = true;
-  QTimer::singleShot(0, this, [this] { start(); });
+  m_startAfterSwap = true;
+  startAfterNextSwap();
 }
 
 void SplashViewModel::setWindow(QQuickWindow* window) {
-  if (m_frames.setWindow(window)) emit windowChanged();
+  if (!m_frames.setWindow(window)) return;
+  if (m_startAfterSwap) startAfterNextSwap();
+  emit windowChanged();
+}
+
+void SplashViewModel::startAfterNextSwap() {
+  QObject::disconnect(m_swapped);
+  QQuickWindow* window = m_frames.window();
+  if (window == nullptr || m_started) return;
+  // Queued from the render thread once the frame is on the screen.
+  m_swapped = connect(
+      window, &QQuickWindow::frameSwapped, this,
+      [this] {
+        QObject::disconnect(m_swapped);
+        start();
+      },
+      Qt::QueuedConnection);
+  window->update();
 }
 
 void SplashViewModel::startAmbience() {

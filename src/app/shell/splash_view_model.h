@@ -93,9 +93,9 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
 
   // Runs the boot once.
   Q_INVOKABLE void start();
-  // The page's start: the boot on the next turn of the loop, the boot sounds (which open libmpv)
-  // once the window has drawn its next frame (the first frame of one given later), so the first
-  // frame waits for neither.
+  // The page's start: the boot and its sounds (which open libmpv) once the window has swapped its
+  // next frame (the first frame of one given later), so the first frame waits for neither the
+  // session restore, the keyring nor the sound cores.
   Q_INVOKABLE void startSoon();
   // One frame: the animation clock, the due timers and exit steps.
   Q_INVOKABLE void poll();
@@ -116,6 +116,7 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
   void runExit();
   void followProgress();
   void startAmbience();
+  void startAfterNextSwap();
   std::int64_t now() const;
   data::AppUiLanguage language() const;
 
@@ -130,10 +131,10 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
   bool m_statusSet = false;
   bool m_exiting = false;
   bool m_ambienceStarted = false;
-  // Started by its page: the boot sounds wait for the window's next frame, else they start with
-  // the boot.
-  bool m_soundsAfterFrame = false;
   ui::TvWindowFrames m_frames{this};
+  // Started by its page: the boot waits for the window's next swapped frame.
+  bool m_startAfterSwap = false;
+  QMetaObject::Connection m_swapped;
   double m_exitProgress = 0;
   double m_uiSeconds = 0;
   int m_exitStep = 0;

@@ -1,10 +1,63 @@
 #include "shell/still_picture.h"
 
 #include <algorithm>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include <QPainter>
+#include <QThreadPool>
 
 namespace tarvio::shell {
+
+namespace {
+
+// Only our own resources: "qrc:/x" is read as ":/x".
+QString resourcePath(const QString& source) {
+  return source.startsWith(QStringLiteral("qrc:")) ? source.mid(3) : QString();
+}
+
+// The pictures decoding or decoded ahead, each taken once.
+struct Prefetched {
+  std::mutex lock;
+  std::map<QString, std::shared_future<QImage>> pictures;
+};
+
+Prefetched& prefetched() {
+  static Prefetched pictures;
+  return pictures;
+}
+
+QImage decoded(const QString& path) {
+  std::shared_future<QImage> ahead;
+  {
+    Prefetched& p = prefetched();
+    const std::lock_guard hold(p.lock);
+    if (auto it = p.pictures.find(path); it != p.pictures.end()) {
+      ahead = std::move(it->second);
+      p.pictures.erase(it);
+    }
+  }
+  return ahead.valid() ? ahead.get() : QImage(path);
+}
+
+}  // namespace
+
+void StillPicture::prefetch(const QStringList& sources) {
+  Prefetched& p = prefetched();
+  for (const QString& source : sources) {
+    const QString path = resourcePath(source);
+    if (path.isEmpty()) continue;
+    auto promise = std::make_shared<std::promise<QImage>>();
+    {
+      const std::lock_guard hold(p.lock);
+      if (p.pictures.count(path)) continue;
+      p.pictures.emplace(path, promise->get_future().share());
+    }
+    QThreadPool::globalInstance()->start([promise, path] { promise->set_value(QImage(path)); });
+  }
+}
 
 StillPicture::StillPicture(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setAcceptedMouseButtons(Qt::NoButton);
@@ -14,9 +67,8 @@ StillPicture::StillPicture(QQuickItem* parent) : QQuickPaintedItem(parent) {
 void StillPicture::setSource(const QString& source) {
   if (source == m_source) return;
   m_source = source;
-  // Only our own resources: "qrc:/x" is read as ":/x".
-  const QString path = source.startsWith(QStringLiteral("qrc:")) ? source.mid(3) : QString();
-  m_image = path.isEmpty() ? QImage() : QImage(path);
+  const QString path = resourcePath(source);
+  m_image = path.isEmpty() ? QImage() : decoded(path);
   emit sourceChanged();
   update();
 }

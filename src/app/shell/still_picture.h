@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvio::shell {
@@ -20,6 +21,10 @@ class StillPicture : public QQuickPaintedItem {
 
  public:
   explicit StillPicture(QQuickItem* parent = nullptr);
+  // Decodes `sources` (qrc: pictures) on the thread pool now; a picture given one of them later
+  // takes it decoded (waiting while it is not done) instead of decoding it on the UI thread. The
+  // program's start decodes the splash's pictures so while the database opens.
+  static void prefetch(const QStringList& sources);
   QString source() const { return m_source; }
   void setSource(const QString& source);
   bool crop() const { return m_crop; }

@@ -86,7 +86,7 @@ QtEngineViewController::QtEngineViewController(QString libraryPath, TarvioAppSta
   m_window->setTitle(QStringLiteral("tarvio_app"));
   m_engine->setIncubationController(m_window->incubationController());
   m_registry = std::make_unique<PluginRegistry>(*m_window);
-  m_services = frame::PlatformServices{.invoke = {}, .plugins = m_registry.get()};
+  m_services = frame::PlatformServices{.invoke = {}, .plugins = m_registry.get(), .markStart = {}};
   // The host registers the plug-ins after this returns; the entry needs them.
   QTimer::singleShot(0, m_window.get(), [this] { runEntry(); });
 }

@@ -66,9 +66,9 @@ TEST_F(AppEntryTest, TheStartConfiguresTheWindowAndShowsTheRootOffscreen) {
   EXPECT_TRUE(window->isVisible());
   ASSERT_NE(entry.root(), nullptr);
   EXPECT_EQ(entry.root()->width(), 1280);
-  // The session restore begun at start finds no account: the sign-in page follows the splash.
-  FrameFixture::spin(50);
-  EXPECT_EQ(entry.app()->routeName(), "login");
+  // The session restore begun after the splash's first frame finds no account: the sign-in
+  // page follows the splash.
+  EXPECT_TRUE(FrameFixture::waitFor([&] { return entry.app()->routeName() == "login"; }));
 
   window->showMinimized();  // paused: pending user data is pushed
   QCoreApplication::processEvents();

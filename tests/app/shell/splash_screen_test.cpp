@@ -49,26 +49,10 @@ TEST_F(SplashScreenTest, KeysChangeNothingAndTheStatusShows) {
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
-// Only the boot sounds wait for a drawn frame: the boot starts on the next turn of the loop
-// even for a page that is in no window yet.
-TEST_F(SplashScreenTest, TheBootStartsWithoutWaitingForAFrame) {
-  auto c = makeContainer();
-  bool booted = false;
-  SplashViewModel model(
-      *c, [&booted](support::state::ProviderContainer&, std::function<void()>) { booted = true; });
-  engine = tarvio::test::makeQmlEngine();
-  QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Tarvio/Shell/SplashScreen.qml")));
-  std::unique_ptr<QObject> page(
-      component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
-  ASSERT_NE(page, nullptr) << component.errorString().toStdString();
-  EXPECT_FALSE(booted) << "the boot runs on the next turn, not inside the page's making";
-  EXPECT_TRUE(waitFor([&] { return booted; }));
-  EXPECT_EQ(qobject_cast<QQuickItem*>(page.get())->window(), nullptr);
-}
-
-// The boot sounds (which open libmpv) wait for a drawn frame of the page's window: none while the
-// page is in no window, one session once it is in one.
-TEST_F(SplashScreenTest, TheBootSoundsWaitForAFrameOfThePagesWindow) {
+// The boot and its sounds (which open libmpv) wait for a drawn frame of the page's window, so the
+// first frame waits for neither: nothing while the page is in no window, the boot and one sound
+// session once it is in one.
+TEST_F(SplashScreenTest, TheBootAndItsSoundsWaitForAFrameOfThePagesWindow) {
   int sessions = 0;
   using Sound = frame::BootSoundService::Sound;
   auto c = std::make_unique<support::state::ProviderContainer>(
@@ -91,16 +75,17 @@ TEST_F(SplashScreenTest, TheBootSoundsWaitForAFrameOfThePagesWindow) {
   page.reset(component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
   auto* item = qobject_cast<QQuickItem*>(page.get());
   ASSERT_NE(item, nullptr) << component.errorString().toStdString();
-  ASSERT_TRUE(waitFor([&] { return booted; }));
   window.resize(640, 360);
   window.show();
   ASSERT_TRUE(tarvio::test::waitForFrames(window, 3));
-  EXPECT_EQ(sessions, 0) << "the page is in no window yet";
+  EXPECT_FALSE(booted) << "the page is in no window yet";
+  EXPECT_EQ(sessions, 0);
   EXPECT_EQ(model.window(), nullptr);
 
   item->setParentItem(window.contentItem());
   EXPECT_EQ(model.window(), &window);
-  EXPECT_TRUE(waitFor([&] { return sessions == 1; }));
+  EXPECT_FALSE(booted) << "the boot waits for the window's next frame";
+  EXPECT_TRUE(waitFor([&] { return booted && sessions == 1; }));
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 

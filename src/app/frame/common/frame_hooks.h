@@ -37,6 +37,9 @@ struct FrameHooks {
   // none to resume).
   std::function<QCoro::Task<void>(support::state::ProviderContainer&)>
       resumeOfflineDownloadsForSession;
+  // A step of the program's start is done: the host's start timeline, which the start
+  // benchmark reads.
+  std::function<void(const char* step)> markStart;
 };
 
 }  // namespace tarvio::frame

@@ -16,6 +16,8 @@ struct PlatformServices {
       invoke;
   // The host plug-ins' services by registrar name; none outside a host (tests).
   const PluginServices* plugins = nullptr;
+  // The host's start timeline: a step of the start is done (unset outside a host).
+  std::function<void(const char* step)> markStart;
 };
 
 }  // namespace tarvio::frame

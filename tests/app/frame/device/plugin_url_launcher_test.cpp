@@ -34,7 +34,7 @@ TEST(PluginUrlLauncher, HandsOnlyHttpsAddressesToThePlugin) {
     return true;
   });
   OneService registry(&plugin);
-  const PlatformServices services{.invoke = {}, .plugins = &registry};
+  const PlatformServices services{.invoke = {}, .plugins = &registry, .markStart = {}};
   const auto launcher = PluginUrlLauncher::fromServices(&services);
   ASSERT_TRUE(dynamic_cast<PluginUrlLauncher*>(launcher.get()));
 
@@ -64,7 +64,7 @@ TEST(PluginUrlLauncher, HandsOnlyHttpsAddressesToThePlugin) {
 TEST(PluginUrlLauncher, ADesktopThatCannotOpenIsReportedAndNoPluginMeansTheDesktopLauncher) {
   plugins::UrlLauncher refusing([](const QUrl&) { return false; });
   OneService registry(&refusing);
-  const PlatformServices services{.invoke = {}, .plugins = &registry};
+  const PlatformServices services{.invoke = {}, .plugins = &registry, .markStart = {}};
   EXPECT_FALSE(PluginUrlLauncher::fromServices(&services)->open("https://example.org/a"));
 
   const PlatformServices none{};
