@@ -147,10 +147,7 @@ void LiveTvScreenViewModel::attach() {
   m_channels.setSources(
       [self]() -> const std::vector<data::LiveStream>& { return self->streams().filtered; },
       [self](std::int64_t id) -> const data::EpgEntry* {
-        const auto& now =
-            self->m_container->notifier(frame::channelEpgProvider).state().nowByStream;
-        auto it = now.find(id);
-        return it == now.end() ? nullptr : &it->second;
+        return self->m_container->notifier(frame::channelEpgProvider).state().nowByStream.find(id);
       });
   m_categories.setSource(
       [self]() -> const std::vector<data::LiveCategory>& { return self->categoryList(); });
@@ -281,8 +278,7 @@ LiveProgrammeInfo LiveTvScreenViewModel::nowProgramme() const {
   const auto stream = previewStream();
   if (!stream) return LiveProgrammeInfo::of(nullptr, 0);
   const auto& now = m_container->notifier(frame::channelEpgProvider).state().nowByStream;
-  auto it = now.find(stream->streamId);
-  return LiveProgrammeInfo::of(it == now.end() ? nullptr : &it->second,
+  return LiveProgrammeInfo::of(now.find(stream->streamId),
                                m_environment.runtime.clock->nowMs() / 1000);
 }
 
@@ -290,8 +286,7 @@ LiveProgrammeInfo LiveTvScreenViewModel::nextProgramme() const {
   const auto stream = previewStream();
   if (!stream) return LiveProgrammeInfo::of(nullptr, 0);
   const auto& next = m_container->notifier(frame::channelEpgProvider).state().nextByStream;
-  auto it = next.find(stream->streamId);
-  return LiveProgrammeInfo::of(it == next.end() ? nullptr : &it->second,
+  return LiveProgrammeInfo::of(next.find(stream->streamId),
                                m_environment.runtime.clock->nowMs() / 1000);
 }
 

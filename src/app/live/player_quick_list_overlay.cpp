@@ -122,13 +122,13 @@ void PlayerQuickListOverlay::derive() {
       row.logo = logoAddress(s.streamIcon);
       row.badge = fromStd(liveChannelQualityBadgeLabel(s));
       row.previewing = m_inputs.previewStreamId == s.streamId;
-      const auto entry = m_inputs.epgByStreamId.find(s.streamId);
-      if (entry == m_inputs.epgByStreamId.end() || entry->second.title.empty()) {
+      const auto* entry = m_inputs.epgByStreamId.find(s.streamId);
+      if (!entry || entry->title.empty()) {
         row.programme = QStringLiteral("\u2014");
       } else {
-        row.programme = fromStd(entry->second.title);
-        row.programmeTime = fromStd(entry->second.timeRangeDisplay());
-        const double progress = entry->second.progressFraction(now);
+        row.programme = fromStd(entry->title);
+        row.programmeTime = fromStd(entry->timeRangeDisplay());
+        const double progress = entry->progressFraction(now);
         row.progress = progress > kShortestProgress ? progress : 0;
       }
     }

@@ -18,6 +18,7 @@
 #include "live/player_quick_list_row.h"
 #include "support/coro/life_token.h"
 #include "support/state/shared_list.h"
+#include "support/state/shared_map.h"
 #include "ui/models/record_list_model.h"
 
 namespace tarvio::live {
@@ -66,7 +67,7 @@ class PlayerQuickListOverlay : public QObject {
     int currentIndex = 0;
     // The channels behind the rows; rich rows only when one per label.
     std::optional<support::state::SharedList<data::LiveStream>> streams;
-    std::map<std::int64_t, data::EpgEntry> epgByStreamId;
+    support::state::SharedMap<std::int64_t, data::EpgEntry> epgByStreamId;  // the guide's, shared
     std::optional<std::int64_t> previewStreamId;
     std::vector<data::LiveCategory> categories;
     std::optional<std::string> categoryId;

@@ -79,13 +79,19 @@ std::map<std::int64_t, std::string> ChannelEpgNotifier::sourcesFromNow(const Ent
 
 void ChannelEpgNotifier::mergeMaps(const Entries& now, const Entries& next) {
   ChannelEpgState merged = state();
+  ChannelEpgState::Entries::Edit nowEdit(merged.nowByStream);
   for (const auto& [id, entry] : now) {
-    if (entry && isShowable(*entry)) merged.nowByStream[id] = *entry;
+    if (entry && isShowable(*entry)) nowEdit.put(id, *entry);
   }
+  ChannelEpgState::Entries::Edit nextEdit(merged.nextByStream);
   for (const auto& [id, entry] : next) {
-    if (entry && isShowable(*entry)) merged.nextByStream[id] = *entry;
+    if (entry && isShowable(*entry)) nextEdit.put(id, *entry);
   }
-  for (auto& [id, source] : sourcesFromNow(now)) merged.sourceByStream[id] = std::move(source);
+  ChannelEpgState::Sources::Edit sourceEdit(merged.sourceByStream);
+  for (auto& [id, source] : sourcesFromNow(now)) sourceEdit.put(id, std::move(source));
+  merged.nowByStream = std::move(nowEdit).done();
+  merged.nextByStream = std::move(nextEdit).done();
+  merged.sourceByStream = std::move(sourceEdit).done();
   merged.isLoading = false;
   merged.hasLoaded = true;
   setState(std::move(merged));
@@ -256,7 +262,7 @@ QCoro::Task<std::string> ChannelEpgNotifier::downloadAll(
   co_await forceNetworkRefresh(channels);
   if (gone(pass)) co_return std::string();
   const auto withTitle = std::count_if(state().nowByStream.begin(), state().nowByStream.end(),
-                                       [](const auto& e) { return !e.second.title.empty(); });
+                                       [](const auto& e) { return !e.second->title.empty(); });
   std::string text = std::string(kDoneText) + std::to_string(withTitle) + "/" +
                      std::to_string(channels.size()) + " canale";
   if (xmltv >= 1) text += ", XMLTV " + std::to_string(xmltv) + " chei";

@@ -43,10 +43,9 @@ bool listChanged(const std::optional<LiveStreamsState>& previous, const LiveStre
          previous->streams != next.streams || previous->filtered != next.filtered;
 }
 
-std::optional<EpgEntry> entryOf(const std::map<std::int64_t, EpgEntry>& entries, std::int64_t id) {
-  const auto found = entries.find(id);
-  if (found == entries.end()) return std::nullopt;
-  return found->second;
+std::optional<EpgEntry> entryOf(const ChannelEpgState::Entries& entries, std::int64_t id) {
+  if (const auto* found = entries.find(id)) return *found;
+  return std::nullopt;
 }
 
 }  // namespace

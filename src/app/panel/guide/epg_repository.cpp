@@ -61,7 +61,8 @@ EpgRepository::EpgRepository(std::int64_t accountId, std::shared_ptr<XtreamApiCl
                  m_clock),
       m_xmltvCache(services.database ? *services.database : data::DatabaseHelper::instance(),
                    m_clock),
-      m_xmltv(services.xmltv) {}
+      m_xmltv(services.xmltv),
+      m_shortBounds(services.shortIndex) {}
 
 std::int64_t EpgRepository::nowSecs() const { return data::epgNowSeconds(m_clock); }
 
@@ -90,10 +91,32 @@ std::optional<EpgEntry> EpgRepository::onAir(const std::vector<EpgEntry>& entrie
 
 QCoro::Task<void> EpgRepository::ensureLocalIndexes() {
   if (m_shortIndex && m_xmltvIndex) co_return;
-  auto shortIndex = co_await m_shortCache.getAllListingsForAccount(m_accountId);
+  auto shortRows = co_await m_shortCache.getAllListingsForAccount(m_accountId);
   auto xmltvIndex = co_await m_xmltvCache.getAllListingsForAccount(m_accountId);
+  ShortEpgIndex shortIndex(m_shortBounds);
+  const std::int64_t now = nowSecs();
+  for (auto& [streamId, entries] : shortRows) shortIndex.put(streamId, std::move(entries), now);
   m_shortIndex = std::move(shortIndex);
   m_xmltvIndex = std::move(xmltvIndex);
+}
+
+QCoro::Task<std::map<std::int64_t, std::vector<EpgEntry>>> EpgRepository::takeBackDropped(
+    const std::vector<LiveStream>& streams) {
+  std::map<std::int64_t, std::vector<EpgEntry>> taken;
+  for (const auto& s : streams) {
+    if (taken.size() == kTakeBackPerHydration || !m_shortIndex) break;
+    if (!m_shortIndex->dropped(s.streamId)) continue;
+    // With two entries left the index still has now and next.
+    if (const auto* left = m_shortIndex->find(s.streamId, nowSecs()); left && left->size() >= 2) {
+      continue;
+    }
+    auto cached = co_await m_shortCache.getListings(m_accountId, s.streamId);
+    auto listings = cached ? std::move(*cached) : std::vector<EpgEntry>{};
+    // An expired or gone row clears the mark too, so the cache is not read again for it.
+    if (m_shortIndex) m_shortIndex->put(s.streamId, listings, nowSecs());
+    taken.emplace(s.streamId, std::move(listings));
+  }
+  co_return taken;
 }
 
 QCoro::Task<void> EpgRepository::warmLocalCacheIndexes() { co_await ensureLocalIndexes(); }
@@ -103,27 +126,29 @@ void EpgRepository::invalidateLocalIndexes() {
   m_xmltvIndex.reset();
 }
 
-std::optional<std::vector<EpgEntry>> EpgRepository::listingsForStream(
-    std::int64_t streamId, const std::optional<LiveStream>& stream) const {
+const std::vector<EpgEntry>* EpgRepository::listingsForStream(
+    std::int64_t streamId, const std::optional<LiveStream>& stream,
+    std::optional<std::int64_t>* shortId) {
+  const std::int64_t now = nowSecs();
   const auto fromShort = [&](std::int64_t id) -> const std::vector<EpgEntry>* {
-    if (!m_shortIndex) return nullptr;
-    const auto it = m_shortIndex->find(id);
-    return it != m_shortIndex->end() && !it->second.empty() ? &it->second : nullptr;
+    const auto* found = m_shortIndex ? m_shortIndex->find(id, now) : nullptr;
+    if (found && shortId) *shortId = id;
+    return found;
   };
-  if (const auto* own = fromShort(streamId)) return *own;
+  if (const auto* own = fromShort(streamId)) return own;
   if (stream) {
     for (const auto id : lookup()->epgLookupStreamIds(*stream)) {
       if (id == streamId) continue;
-      if (const auto* variant = fromShort(id)) return *variant;
+      if (const auto* variant = fromShort(id)) return variant;
     }
   }
   if (m_xmltvIndex) {
     for (const auto& key : keysFor(streamId, stream)) {
       const auto it = m_xmltvIndex->find(key);
-      if (it != m_xmltvIndex->end() && !it->second.empty()) return it->second;
+      if (it != m_xmltvIndex->end() && !it->second.empty()) return &it->second;
     }
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 QCoro::Task<void> EpgRepository::storeShortEpg(std::int64_t streamId, std::vector<EpgEntry> entries,
@@ -133,8 +158,8 @@ QCoro::Task<void> EpgRepository::storeShortEpg(std::int64_t streamId, std::vecto
   } else {
     co_await m_shortCache.saveListings(m_accountId, streamId, entries);
   }
-  if (!m_shortIndex) m_shortIndex.emplace();
-  (*m_shortIndex)[streamId] = std::move(entries);
+  if (!m_shortIndex) m_shortIndex.emplace(m_shortBounds);
+  m_shortIndex->put(streamId, std::move(entries), nowSecs());
 }
 
 QCoro::Task<void> EpgRepository::saveShortEpgBatch(ShortEpgBatch batch) {
@@ -154,7 +179,16 @@ QCoro::Task<void> EpgRepository::saveShortEpgBatch(ShortEpgBatch batch) {
 QCoro::Task<std::vector<EpgEntry>> EpgRepository::getCachedGridForStream(
     std::int64_t streamId, std::optional<LiveStream> stream) {
   co_await ensureLocalIndexes();
-  if (auto indexed = listingsForStream(streamId, stream)) co_return normalized(std::move(*indexed));
+  std::optional<std::int64_t> shortId;
+  if (const auto* indexed = listingsForStream(streamId, stream, &shortId)) {
+    auto entries = *indexed;
+    // The index keeps the head of the guide only; the cache row has all of it.
+    if (shortId) {
+      auto full = co_await m_shortCache.getListings(m_accountId, *shortId);
+      if (full && !full->empty()) co_return normalized(std::move(*full));
+    }
+    co_return normalized(std::move(entries));
+  }
   auto cached = co_await m_shortCache.getListings(m_accountId, streamId);
   if (cached && !cached->empty()) co_return normalized(std::move(*cached));
   for (const auto& key : keysFor(streamId, stream)) {
@@ -359,11 +393,15 @@ QCoro::Task<std::shared_ptr<const XmltvListings>> EpgRepository::loadXmltvSource
 QCoro::Task<EpgHydration> EpgRepository::hydrateMapsFromLocalCache(
     std::vector<LiveStream> streams) {
   co_await ensureLocalIndexes();
+  const auto taken = co_await takeBackDropped(streams);
   const std::int64_t now = nowSecs();
   EpgHydration maps;
   for (const auto& s : streams) {
-    const auto listings = listingsForStream(s.streamId, s);
-    if (!listings) continue;
+    const auto* listings = listingsForStream(s.streamId, s);
+    if (const auto back = taken.find(s.streamId); !listings && back != taken.end()) {
+      listings = &back->second;
+    }
+    if (!listings || listings->empty()) continue;
     auto picked = onAir(*listings);
     if (!picked) continue;
     maps.next[s.streamId] = data::EpgNowNextResolver::pickNextProgram(*listings, now, picked);
@@ -377,15 +415,15 @@ QCoro::Task<EpgHydration> EpgRepository::hydrateAllCachedFromLocalIndexes() {
   co_await ensureLocalIndexes();
   const std::int64_t now = nowSecs();
   EpgHydration maps;
-  for (const auto& [streamId, listings] : *m_shortIndex) {
+  m_shortIndex->forEach([&](std::int64_t streamId, const std::vector<EpgEntry>& listings) {
     auto picked = onAir(listings);
-    if (!picked) continue;
+    if (!picked) return;
     if (auto next = data::EpgNowNextResolver::pickNextProgram(listings, now, picked)) {
       maps.next[streamId] = std::move(next);
     }
     if (picked->source.empty()) picked->source = "Cache";
     maps.now[streamId] = std::move(*picked);
-  }
+  });
   co_return maps;
 }
 

@@ -19,6 +19,7 @@
 #include "data/records/epg_settings.h"
 #include "data/records/live_stream.h"
 #include "panel/guide/epg_channel_lookup.h"
+#include "panel/guide/short_epg_index.h"
 #include "panel/guide/xmltv_service.h"
 #include "panel/xtream_api_client.h"
 #include "panel/xtream_credentials.h"
@@ -47,14 +48,17 @@ struct EpgRepositoryServices {
   const support::Clock* clock = nullptr;
   std::shared_ptr<const EpgChannelLookup> lookup{};
   XmltvServiceOptions xmltv{};
+  ShortEpgIndex::Bounds shortIndex{};
 };
 
 // The programme guide of one panel account: a channel's grid, the programme on air, and now and
 // next for many channels, each from the guide caches when they are good enough, else from the
 // panel (simple data table, short EPG), then the XMLTV source of the guide settings. What comes
 // is written back to the caches and to two in-memory indexes (stream id -> entries from the
-// short-EPG cache, channel key -> entries from the XMLTV cache). Channels of one family share
-// their guide. Time-outs are those of the panel client and the XMLTV loader.
+// short-EPG cache, channel key -> entries from the XMLTV cache). The short-EPG index keeps only
+// the head of each channel's guide and a bounded number of channels (ShortEpgIndex); a grid is
+// read from the cache. Channels of one family share their guide. Time-outs are those of the
+// panel client and the XMLTV loader.
 //
 // UI thread only. Owned through std::shared_ptr: background work (refreshes, prefetches) keeps
 // the repository alive until it ends.
@@ -64,6 +68,9 @@ class EpgRepository : public std::enable_shared_from_this<EpgRepository> {
   static constexpr int kGridEpgLimit = 200;
   static constexpr int kNowEpgLimit = 8;
   static constexpr std::size_t kBatchSize = 5;  // channels asked at once by the batch operations
+  // Channels a hydration takes back from the cache after the index dropped them; the rest come
+  // back through the refreshes, which read the cache before the panel.
+  static constexpr std::size_t kTakeBackPerHydration = 40;
 
   // api may be null: a client of its own with default settings is made.
   static std::shared_ptr<EpgRepository> create(std::int64_t accountId,
@@ -113,7 +120,6 @@ class EpgRepository : public std::enable_shared_from_this<EpgRepository> {
   QCoro::Task<EpgCoverageStats> computeCoverage(std::vector<data::LiveStream> streams);
 
  private:
-  using ShortIndex = std::map<std::int64_t, std::vector<data::EpgEntry>>;
   using XmltvIndex = std::map<std::string, std::vector<data::EpgEntry>>;
   struct XmltvLoad {
     std::shared_ptr<const XmltvListings> listings;
@@ -126,9 +132,17 @@ class EpgRepository : public std::enable_shared_from_this<EpgRepository> {
   std::int64_t nowSecs() const;
   std::vector<std::string> keysFor(std::int64_t streamId,
                                    const std::optional<data::LiveStream>& stream) const;
-  std::optional<std::vector<data::EpgEntry>> listingsForStream(
-      std::int64_t streamId, const std::optional<data::LiveStream>& stream) const;
+  // Valid until the next change of an index; shortId says under which stream id the short-EPG
+  // index had it (none for the XMLTV index).
+  const std::vector<data::EpgEntry>* listingsForStream(
+      std::int64_t streamId, const std::optional<data::LiveStream>& stream,
+      std::optional<std::int64_t>* shortId = nullptr);
   QCoro::Task<void> ensureLocalIndexes();
+  // The cache rows of channels of the list the short-EPG index dropped, the first
+  // kTakeBackPerHydration in the list's order; they go back into the index too, where the bound
+  // may drop them again before the caller reads it.
+  QCoro::Task<std::map<std::int64_t, std::vector<data::EpgEntry>>> takeBackDropped(
+      const std::vector<data::LiveStream>& streams);
   // The panel answers of a batch of channels, stored together once the batch has them all.
   using ShortEpgBatch = data::EpgCacheDao::ChannelListings;
   // Puts a panel answer in the index and saves it in the short-EPG cache, or, given a batch,
@@ -174,7 +188,8 @@ class EpgRepository : public std::enable_shared_from_this<EpgRepository> {
   data::EpgSettingsDao m_settings;
   data::EpgXmltvCacheDao m_xmltvCache;
   XmltvService m_xmltv;
-  std::optional<ShortIndex> m_shortIndex;
+  ShortEpgIndex::Bounds m_shortBounds;
+  std::optional<ShortEpgIndex> m_shortIndex;
   std::optional<XmltvIndex> m_xmltvIndex;
   std::map<std::string, QFuture<XmltvLoad>> m_xmltvLoads;  // in flight, by source
 };

@@ -207,6 +207,26 @@ TEST(EpgProviders, ATileHearsOnlyItsOwnChannelsEntry) {
   EXPECT_FALSE(s.c->read(channelNowEpgProvider(3)).has_value());
 }
 
+// The guide's maps are held once: the container's value and its previous one share the
+// notifier's entries, and a merge copies only the entries it changes.
+TEST(EpgProviders, TheStateCopiesShareOneEntryPerChannel) {
+  EpgSetup s;
+  const EpgEntry on{.title = "On", .startTimestamp = kNow, .stopTimestamp = kNow + 60};
+  const EpgEntry later{.title = "Later", .startTimestamp = kNow + 60, .stopTimestamp = kNow + 120};
+  s.epg().mergeMaps({{1, on}, {2, on}}, {{1, later}});
+  const ChannelEpgState before = s.c->read(channelEpgProvider);
+  const EpgEntry* one = s.epg().state().nowByStream.find(1);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(before.nowByStream.find(1), one);
+  s.epg().mergeMaps({{1, on}, {2, later}}, {});
+  const auto& after = s.epg().state();
+  EXPECT_EQ(s.c->read(channelEpgProvider).nowByStream.find(2), after.nowByStream.find(2));
+  EXPECT_EQ(after.nowByStream.find(1), one) << "an entry that did not change";
+  EXPECT_EQ(after.nextByStream.find(1), before.nextByStream.find(1));
+  EXPECT_EQ(after.nowByStream.at(2).title, "Later");
+  EXPECT_EQ(before.nowByStream.at(2).title, "On") << "the state before stays as it was";
+}
+
 TEST(EpgProviders, DownloadingTheWholeGuideReportsItsOutcome) {
   struct Case {
     const char* name;

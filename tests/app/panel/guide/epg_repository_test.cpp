@@ -400,3 +400,42 @@ TEST_F(EpgRepositoryTest, NextProgrammesComeFromTheIndexesThenFromTheGrid) {
 }
 
 }  // namespace
+
+// The short-EPG index holds three channels and four entries each here: what it drops comes back
+// from the cache (now, next and the whole grid) without a request to the panel, also once the
+// entries it kept have ended.
+TEST_F(EpgRepositoryTest, TheBoundedShortGuideIndexGivesBackWhatItDroppedFromTheCache) {
+  auto bounded =
+      EpgRepository::create(account, api, {panel.baseUrl(), kUser, kPassword},
+                            {.database = &database,
+                             .clock = &clock,
+                             .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>(),
+                             .shortIndex = {.entriesPerChannel = 4, .channels = 3}});
+  std::vector<LiveStream> shown;
+  for (int id = 71; id <= 76; ++id) {
+    blockingWait(
+        shortCache.saveListings(account, id, entries(100, kNow - 3600, "Ch" + std::to_string(id))));
+    shown.push_back(channel(id));
+  }
+  const auto expectNowNext = [&](int onAir) {
+    const auto maps = blockingWait(bounded->hydrateMapsFromLocalCache(shown));
+    for (const auto& s : shown) {
+      SCOPED_TRACE(s.streamId);
+      const std::string title = "Ch" + std::to_string(s.streamId) + " ";
+      ASSERT_EQ(maps.now.count(s.streamId), 1u);
+      EXPECT_EQ(maps.now.at(s.streamId).title, title + std::to_string(onAir));
+      ASSERT_TRUE(maps.next.at(s.streamId));
+      EXPECT_EQ(maps.next.at(s.streamId)->title, title + std::to_string(onAir + 1));
+    }
+  };
+  expectNowNext(3);  // 20:00 is the third half hour
+  // The whole cached grid, not the index's head of it.
+  EXPECT_EQ(blockingWait(bounded->getCachedGridForStream(71, channel(71))).size(), 100u);
+  EXPECT_EQ(blockingWait(bounded->getCachedGridForStream(76, channel(76))).size(), 100u);
+  // Past the four entries kept: the index has nothing on air left.
+  clock.advance(3 * 3600 * 1000);
+  expectNowNext(9);
+  const auto all = blockingWait(bounded->hydrateAllCachedFromLocalIndexes());
+  EXPECT_LE(all.now.size(), 3u);
+  EXPECT_TRUE(panel.requests().empty());
+}
