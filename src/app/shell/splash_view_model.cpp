@@ -194,6 +194,11 @@ void SplashViewModel::startAfterNextSwap() {
       },
       Qt::QueuedConnection);
   window->update();
+  // A window that draws nothing (hidden or minimised at start) must not hold the boot back.
+  QTimer::singleShot(kBootWithoutFrameMs, this, [this] {
+    QObject::disconnect(m_swapped);
+    if (m_frames.window() != nullptr) start();
+  });
 }
 
 void SplashViewModel::startAmbience() {

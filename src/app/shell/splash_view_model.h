@@ -55,6 +55,8 @@ class SplashViewModel : public tarvio::frame::ScopedViewModel {
  public:
   static constexpr std::int64_t kMinimumShowMs = 4000;
   static constexpr std::int64_t kWatchdogMs = 62000;
+  // The boot starts after the window's first frame, or after this without one.
+  static constexpr int kBootWithoutFrameMs = 1000;
   static constexpr std::int64_t kFallbackMs = 4000;
   static constexpr int kExitSteps = 14;
   static constexpr std::int64_t kExitStepMs = 28;

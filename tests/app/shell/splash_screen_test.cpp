@@ -89,4 +89,20 @@ TEST_F(SplashScreenTest, TheBootAndItsSoundsWaitForAFrameOfThePagesWindow) {
   EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
+// A window that shows no frame (hidden at start) boots all the same, a second later.
+TEST_F(SplashScreenTest, AWindowThatDrawsNothingStillBoots) {
+  bool booted = false;
+  auto c = std::make_unique<support::state::ProviderContainer>(overrides({}));
+  SplashViewModel model(
+      *c, [&booted](support::state::ProviderContainer&, std::function<void()>) { booted = true; });
+  engine = tarvio::test::makeQmlEngine();
+  QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Tarvio/Shell/SplashScreen.qml")));
+  page.reset(component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
+  auto* item = qobject_cast<QQuickItem*>(page.get());
+  ASSERT_NE(item, nullptr) << component.errorString().toStdString();
+  item->setParentItem(window.contentItem());  // never shown
+  EXPECT_FALSE(booted);
+  EXPECT_TRUE(waitFor([&] { return booted; }));
+}
+
 }  // namespace
