@@ -112,9 +112,10 @@ int main(int argc, char** argv) {
     blockingWait(live.saveStreams(f.account, "1", blockingWait(client.getLiveStreams(c, "1"))));
     blockingWait(live.getStreams(f.account, "1"));
   };
-  const auto repositoryLive = [&](Fresh& f, catalogue::LiveChannelGroupService& groups) {
-    catalogue::LiveRepository repo(f.account, c, urls, false, f.database, nullptr,
-                                   patientProfiles(), support::Clock::system(), &groups);
+  const auto repositoryLive = [&](Fresh& f,
+                                  std::shared_ptr<catalogue::LiveChannelGroupService> groups) {
+    catalogue::LiveRepository repo(f.account, c, urls, false, f.database, std::move(groups),
+                                   nullptr, patientProfiles(), support::Clock::system());
     blockingWait(repo.getCategories());
     blockingWait(repo.getStreamsForCategory("1", std::string("Live 1")));
   };
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
       }));
     }
     Fresh f(c.serverUrl);
-    catalogue::LiveChannelGroupService groups;
+    const auto groups = std::make_shared<catalogue::LiveChannelGroupService>();
     const auto liveLoad = [&] { repositoryLive(f, groups); };
     const auto vodLoad = [&] {
       catalogue::VodRepository repo(f.account, c, urls, false, f.database, patientProfiles());
@@ -178,8 +179,8 @@ int main(int argc, char** argv) {
           renumbered[i].num = static_cast<std::int64_t>(i + 1);
         blockingWait(live.saveStreams(f.account, id, renumbered));
       }
-      catalogue::LiveRepository repo(f.account, c, urls, false, f.database, nullptr,
-                                     patientProfiles(), support::Clock::system(), &groups);
+      catalogue::LiveRepository repo(f.account, c, urls, false, f.database, groups, nullptr,
+                                     patientProfiles(), support::Clock::system());
       std::size_t count = 0;
       t["all channels"].push_back(ms([&] {
         count = blockingWait(repo.getStreamsForCategory(catalogue::LiveRepository::kAllChannelsId))
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     Fresh bare(c.serverUrl);
     t["bare live, 31 runs"].push_back(ms([&] { bareLive(bare); }));
     Fresh cold(c.serverUrl);
-    catalogue::LiveChannelGroupService groups;
+    const auto groups = std::make_shared<catalogue::LiveChannelGroupService>();
     t["cold live, 31 runs"].push_back(ms([&] { repositoryLive(cold, groups); }));
   }
   for (const auto& [name, values] : t)

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   std::printf("home live strip; load average %s\n", loadAverage().c_str());
   const auto settings =
       tarvio::data::OperatorSettings::loadFile(QStringLiteral(TARVIO_LIVE_RULES_SETTINGS));
-  auto& service = tarvio::catalogue::LiveChannelGroupService::instance();
+  tarvio::catalogue::LiveChannelGroupService service;
   service.setTables(tarvio::catalogue::LiveChannelTables::fromIds(settings.liveEpgIds));
   service.setListMode(tarvio::data::LiveListMode::compact);
 
@@ -82,17 +82,17 @@ int main(int argc, char** argv) {
     std::size_t shown = 0;
     for (int run = 0; run < kRuns; ++run) {
       const auto start = Clock::now();
-      const auto strip =
-          tarvio::frame::buildCosmicHomeLiveStrip(live, recent, {}, top, ranks, {}, priority);
+      const auto strip = tarvio::frame::buildCosmicHomeLiveStrip(service, live, recent, {}, top,
+                                                                 ranks, {}, priority);
       times.push_back(msSince(start));
       shown = strip.channels.size();
     }
     // Setting the list mode again moves the family index on: the next call folds afresh.
-    const auto remembered =
-        tarvio::frame::buildCosmicHomeLiveStrip(live, recent, {}, top, ranks, {}, priority);
+    const auto remembered = tarvio::frame::buildCosmicHomeLiveStrip(service, live, recent, {}, top,
+                                                                    ranks, {}, priority);
     service.setListMode(service.listMode());
-    const auto fresh =
-        tarvio::frame::buildCosmicHomeLiveStrip(live, recent, {}, top, ranks, {}, priority);
+    const auto fresh = tarvio::frame::buildCosmicHomeLiveStrip(service, live, recent, {}, top,
+                                                               ranks, {}, priority);
     const bool same =
         remembered.channels == fresh.channels && remembered.trendingRanks == fresh.trendingRanks;
     if (!same) missed = true;
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
       edited[static_cast<std::size_t>(run) * 7 + 5].name = "RO| Renamed " + std::to_string(run);
       const auto start = Clock::now();
-      const auto strip =
-          tarvio::frame::buildCosmicHomeLiveStrip(edited, recent, {}, top, ranks, {}, priority);
+      const auto strip = tarvio::frame::buildCosmicHomeLiveStrip(service, edited, recent, {}, top,
+                                                                 ranks, {}, priority);
       changed.push_back(msSince(start) + 0 * static_cast<double>(strip.channels.size()));
     }
     std::sort(changed.begin(), changed.end());

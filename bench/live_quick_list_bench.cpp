@@ -24,6 +24,7 @@
 
 #include "bare_mpv.h"
 #include "bench_basics.h"
+#include "catalogue/live_channel_group_service.h"
 #include "host/font_rules.h"
 #include "key_hold.h"
 #include "live/live_player_screen_view_model.h"
@@ -135,6 +136,7 @@ bench::Figures listPreviews(shot::LivePlayerShot& session, std::vector<std::stri
 // The list alone over 2,000 channel rows with their programmes, Down held.
 bench::KeyHold longListHold() {
   live::PlayerQuickListOverlay::Options options;
+  options.groups = std::make_shared<catalogue::LiveChannelGroupService>();
   std::vector<data::LiveStream> streams;
   const std::int64_t now = data::epgNowSeconds();
   for (int i = 0; i < kLongList; ++i) {

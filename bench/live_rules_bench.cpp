@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
 
   const auto settings =
       tarvio::data::OperatorSettings::loadFile(QStringLiteral(TARVIO_LIVE_RULES_SETTINGS));
-  auto& service = LiveChannelGroupService::instance();
+  LiveChannelGroupService service;
   service.setTables(tarvio::catalogue::LiveChannelTables::fromIds(settings.liveEpgIds));
   service.setOnOperatorPanel(true);
 

@@ -21,6 +21,7 @@
 
 #include "bench_basics.h"
 #include "catalogue/catalogue_epg_channel_lookup.h"
+#include "catalogue/live_channel_group_service.h"
 #include "catalogue/live_repository.h"
 #include "data/local/database_helper.h"
 #include "data/local/epg_cache_dao.h"
@@ -215,11 +216,13 @@ int main(int argc, char** argv) {
     }
   });
 
+  // The guide and the live repository share one family index, as in the program.
+  const auto groups = std::make_shared<tarvio::catalogue::LiveChannelGroupService>();
   auto guide = tarvio::panel::EpgRepository::create(
       account, nullptr, {"http://127.0.0.1:9", "bench", ""},
       {.database = &database,
        .clock = &clock,
-       .lookup = std::make_shared<tarvio::catalogue::CatalogueEpgChannelLookup>()});
+       .lookup = std::make_shared<tarvio::catalogue::CatalogueEpgChannelLookup>(groups)});
   const auto warmStart = std::chrono::steady_clock::now();
   blockingWait(guide->warmLocalCacheIndexes());
   const double warm = tarvio::bench::msSince(warmStart);
@@ -254,8 +257,8 @@ int main(int argc, char** argv) {
   // cache, then matched, beside one bare all-channels read of the same repository.
   auto live = std::make_shared<tarvio::catalogue::LiveRepository>(
       account, tarvio::panel::XtreamCredentials{"http://127.0.0.1:9", "bench", ""},
-      tarvio::data::PlaybackUrls("http://127.0.0.1:9", "bench", ""), false, database, nullptr,
-      tarvio::panel::HttpClientProfiles{}, clock);
+      tarvio::data::PlaybackUrls("http://127.0.0.1:9", "bench", ""), false, database, groups,
+      nullptr, tarvio::panel::HttpClientProfiles{}, clock);
   std::size_t allChannels = 0;
   const double allRead = tarvio::bench::bestOf(kRuns, [&] {
     allChannels =

@@ -20,7 +20,6 @@
 #include "frame/device/platform_services.h"
 #include "frame/device/screen_brightness_control.h"
 #include "frame/startup/boot_sound_provider.h"
-#include "offline/offline_download_notifications.h"
 #include "offline/offline_download_providers.h"
 #include "plugins/connectivity/offline_connection_probe.h"
 #include "plugins/screen_brightness/screen_brightness.h"
@@ -29,6 +28,7 @@
 #include "settings/user_sync_hooks.h"
 #include "shell/still_picture.h"
 #include "sports/sport_home_card_providers.h"
+#include "support/state/provider_container.h"
 
 namespace tarvio {
 
@@ -40,8 +40,8 @@ frame::PlatformServices g_services;
 // The higher subsystems' parts of the frame's hooks, in their least forms until they land.
 frame::FrameHooks installedHooks() {
   frame::FrameHooks hooks;
-  hooks.initializeDownloadNotifications = [] {
-    offline::OfflineDownloadNotifications::instance().initialize();
+  hooks.initializeDownloadNotifications = [](support::state::ProviderContainer& container) {
+    container.read(offline::offlineDownloadNotificationsProvider)->initialize();
   };
   hooks.resumeOfflineDownloadsForSession = offline::resumeOfflineDownloadsForSession;
   settings::AppUpdateHooks::installInto(hooks);

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "catalogue/catalogue_epg_channel_lookup.h"
+#include "catalogue/live_channel_group_service.h"
 #include "catalogue/live_repository.h"
 #include "catalogue/series_repository.h"
 #include "catalogue/vod_repository.h"
@@ -111,11 +112,13 @@ void loadGuide(std::int64_t account, const panel::XtreamCredentials& credentials
                const data::PlaybackUrls& urls, data::DatabaseHelper& database) {
   QElapsedTimer timer;
   timer.start();
-  catalogue::LiveRepository repo(account, credentials, urls, false, database);
+  const auto groups = std::make_shared<catalogue::LiveChannelGroupService>();
+  catalogue::LiveRepository repo(account, credentials, urls, false, database, groups);
   const auto streams = blockingWait(repo.getAllLiveStreams(true));  // the whole list, stored
   const auto guide = panel::EpgRepository::create(
       account, nullptr, credentials,
-      {.database = &database, .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>()});
+      {.database = &database,
+       .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>(groups)});
   std::size_t programmes = 0;
   for (const auto& stream : streams)
     programmes += blockingWait(guide->getGridForStream(stream.streamId, stream)).size();
@@ -149,6 +152,7 @@ int catalogueCommand(const QStringList& argsIn) {
     const data::PlaybackUrls urls(credentials.serverUrl, credentials.username,
                                   credentials.password);
     PanelRequestLog log(credentials.serverUrl);
+    const auto groups = std::make_shared<catalogue::LiveChannelGroupService>();
     for (const char* pass : {"cold", "warm"}) {
       QElapsedTimer timer;
       Load live;
@@ -163,7 +167,7 @@ int catalogueCommand(const QStringList& argsIn) {
       };
       timer.start();
       {
-        catalogue::LiveRepository repo(account, credentials, urls, false, database);
+        catalogue::LiveRepository repo(account, credentials, urls, false, database, groups);
         const auto categories = blockingWait(repo.getCategories());
         live.categories = categories.size();
         for (const auto& category : categories) {

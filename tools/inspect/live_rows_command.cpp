@@ -93,13 +93,13 @@ int liveRowsCommand(const QStringList& args) {
     return kExitBadInput;
   }
 
-  auto& service = LiveChannelGroupService::instance();
+  LiveChannelGroupService service;
   service.setListMode(normal ? data::LiveListMode::normal : data::LiveListMode::compact);
   service.setOnOperatorPanel(operatorPanel);
 
   QElapsedTimer timer;
   timer.start();
-  auto context = catalogue::LiveCategoryPresentationContext::current();
+  auto context = catalogue::LiveCategoryPresentationContext::of(service);
   std::unordered_map<std::string, std::string> panelNames;
   std::unordered_map<std::string, std::string> shownNames;
   std::size_t radioCategories = 0;

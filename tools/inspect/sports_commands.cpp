@@ -11,6 +11,7 @@
 #include <QJsonObject>
 
 #include "catalogue/catalogue_epg_channel_lookup.h"
+#include "catalogue/live_channel_group_service.h"
 #include "catalogue/live_repository.h"
 #include "command.h"
 #include "data/local/database_helper.h"
@@ -188,13 +189,15 @@ int sportsMatchCommand(const QStringList& args) {
     // The password stays in the secure store: the cached lists need none.
     const panel::XtreamCredentials credentials{std::get<std::string>(rows[0]["server_url"]),
                                                std::get<std::string>(rows[0]["username"]), ""};
-    catalogue::LiveRepository live(
-        account, credentials, {credentials.serverUrl, credentials.username, ""}, false, database);
+    const auto groups = std::make_shared<catalogue::LiveChannelGroupService>();
+    catalogue::LiveRepository live(account, credentials,
+                                   {credentials.serverUrl, credentials.username, ""}, false,
+                                   database, groups);
     const auto streams = support::blockingWait(live.getAllLiveStreams());
     const auto guide = panel::EpgRepository::create(
         account, nullptr, credentials,
         {.database = &database,
-         .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>()});
+         .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>(groups)});
     printLine({{"channels", static_cast<qint64>(streams.size())},
                {"pool", static_cast<qint64>(
                             sports::SportHubIptvMatcher::_sportChannelPool(streams).size())}});

@@ -1,19 +1,25 @@
 #pragma once
 
+#include <memory>
+
 #include "panel/guide/epg_channel_lookup.h"
 
 namespace tarvio::catalogue {
 
+class LiveChannelGroupService;
+
 // The guide's channel lookup over the catalogue: epgLookupKeysForChannel and the families of
-// LiveChannelGroupService::instance().
+// the given index (the frame's liveChannelGroupServiceProvider), which it keeps alive.
 class CatalogueEpgChannelLookup : public panel::EpgChannelLookup {
  public:
+  explicit CatalogueEpgChannelLookup(std::shared_ptr<const LiveChannelGroupService> groups);
+
   std::vector<std::string> keysForChannel(std::string_view name, std::string_view epgChannelId,
                                           std::int64_t streamId) const override;
   std::vector<std::int64_t> epgLookupStreamIds(const data::LiveStream& stream) const override;
-};
 
-// Installs CatalogueEpgChannelLookup for the guide; the start-up pipeline calls it once.
-void installCatalogueEpgChannelLookup();
+ private:
+  std::shared_ptr<const LiveChannelGroupService> m_groups;
+};
 
 }  // namespace tarvio::catalogue

@@ -18,20 +18,17 @@ void append(std::vector<std::string>& keys, const std::vector<std::string>& ids)
 
 }  // namespace
 
-std::string canonicalLiveEpgChannelId(std::string_view epgChannelId) {
-  return LiveChannelGroupService::instance().canonicalEpgId(epgChannelId);
-}
-
-std::vector<std::string> epgLookupKeysForChannel(std::string_view name,
+std::vector<std::string> epgLookupKeysForChannel(const LiveChannelGroupService& groups,
+                                                 std::string_view name,
                                                  std::string_view epgChannelId,
                                                  std::int64_t streamId) {
-  const LiveChannelTables& tables = LiveChannelGroupService::instance().tables();
+  const LiveChannelTables& tables = groups.tables();
   std::vector<std::string> keys{std::to_string(streamId)};
   const QString trimmedId = toQString(epgChannelId).trimmed();
   if (!trimmedId.isEmpty()) {
     keys.push_back(trimmedId.toStdString());
     keys.push_back(trimmedId.toLower().toStdString());
-    const std::string canonical = canonicalLiveEpgChannelId(epgChannelId);
+    const std::string canonical = groups.canonicalEpgId(epgChannelId);
     keys.push_back(canonical);
     for (const auto& [alias, target] : tables.aliases()) {
       if (target == canonical) keys.push_back(alias);

@@ -141,9 +141,10 @@ bool mentionsAdult(const QString& s) {
 
 }  // namespace
 
-LiveCategoryPresentationContext LiveCategoryPresentationContext::current() {
+LiveCategoryPresentationContext LiveCategoryPresentationContext::of(
+    const LiveChannelGroupService& groups) {
   return {.iconHost = data::OperatorSettings::current().liveCategoryIconHost,
-          .operatorPanel = LiveChannelGroupService::instance().onOperatorPanel()};
+          .operatorPanel = groups.onOperatorPanel()};
 }
 
 std::optional<std::string> liveCategoryIconForWord(std::string_view word,

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "catalogue/category_grouping.h"
-#include "catalogue/epg_lookup_keys.h"
 #include "catalogue/live_category_presentation.h"
 #include "catalogue/live_channel_group_service.h"
 #include "catalogue/radio_detector.h"
@@ -59,8 +58,8 @@ std::vector<LiveStream> categoryRows(const std::string& categoryId, const std::s
   return kept;
 }
 
-void presentAll(std::vector<LiveCategory>& categories) {
-  const auto context = LiveCategoryPresentationContext::current();
+void presentAll(std::vector<LiveCategory>& categories, const LiveChannelGroupService& groups) {
+  const auto context = LiveCategoryPresentationContext::of(groups);
   for (auto& category : categories) category = applyLiveCategoryPresentation(category, context);
 }
 
@@ -74,16 +73,17 @@ std::int64_t categoryCountOrZero(const std::map<std::string, std::int64_t>& coun
 
 LiveRepository::LiveRepository(std::int64_t accountId, panel::XtreamCredentials credentials,
                                data::PlaybackUrls urls, bool sortByName,
-                               data::DatabaseHelper& database, panel::PerformanceMarks* marks,
-                               panel::HttpClientProfiles profiles, const support::Clock& clock,
-                               LiveChannelGroupService* groups)
+                               data::DatabaseHelper& database,
+                               std::shared_ptr<LiveChannelGroupService> groups,
+                               panel::PerformanceMarks* marks, panel::HttpClientProfiles profiles,
+                               const support::Clock& clock)
     : m_accountId(accountId),
       m_credentials(std::move(credentials)),
       m_urls(std::move(urls)),
       m_sortByName(sortByName),
       m_marks(marks),
       m_clock(clock),
-      m_groups(groups ? *groups : LiveChannelGroupService::instance()),
+      m_groups(std::move(groups)),
       m_client(nullptr, profiles),
       m_cache(database, clock),
       m_favorites(database, clock),
@@ -118,7 +118,7 @@ QCoro::Task<std::vector<LiveCategory>> LiveRepository::fetchAndCacheCategories()
                                                     Generations::ListKind::categories);
   const auto fetched = co_await m_client.getLiveCategories(m_credentials);
   auto presented = fetched;
-  presentAll(presented);
+  presentAll(presented, *m_groups);
   if (Generations::instance().mayWrite(ticket))
     co_await m_cache.saveCategories(m_accountId, presented);
   co_return presented;
@@ -168,7 +168,7 @@ QCoro::Task<std::vector<LiveCategory>> LiveRepository::getCategories(bool forceR
   } else {
     auto cached = co_await m_cache.getCategories(m_accountId);
     if (cached && !cached->empty()) {
-      presentAll(*cached);
+      presentAll(*cached, *m_groups);
       panelCategories = std::move(*cached);
     } else {
       panelCategories = co_await fetchAndCacheCategories();
@@ -180,7 +180,7 @@ QCoro::Task<std::vector<LiveCategory>> LiveRepository::getCategories(bool forceR
 QCoro::Task<std::vector<LiveCategory>> LiveRepository::getCategoriesFromCache() {
   auto cached = co_await m_cache.getCategories(m_accountId, true);
   if (!cached || cached->empty()) co_return std::vector<LiveCategory>{};
-  presentAll(*cached);
+  presentAll(*cached, *m_groups);
   co_return co_await presentCategories(std::move(*cached));
 }
 
@@ -198,7 +198,7 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::presentCategoryStreams(
     bool hide) {
   std::string label = name.value_or(categoryId);
   if (streams.size() < kOffLoopChannels) {
-    co_return m_groups.consolidateForDisplay(
+    co_return m_groups->consolidateForDisplay(
         categoryRows(categoryId, label, streams, m_sortByName, hide));
   }
   // A large list is prepared, and folded by families, on workers.
@@ -209,13 +209,13 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::presentCategoryStreams(
             categoryRows(categoryId, label, streams, sortByName, hide));
       });
   auto prepared = co_await std::move(preparing);
-  auto folding = m_groups.consolidateForDisplayOffLoop(std::move(prepared));
+  auto folding = m_groups->consolidateForDisplayOffLoop(std::move(prepared));
   co_return co_await std::move(folding);
 }
 
 QCoro::Task<std::vector<LiveStream>> LiveRepository::consolidated(std::vector<LiveStream> rows) {
-  if (rows.size() < kOffLoopChannels) co_return m_groups.consolidateForDisplay(rows);
-  auto folding = m_groups.consolidateForDisplayOffLoop(
+  if (rows.size() < kOffLoopChannels) co_return m_groups->consolidateForDisplay(rows);
+  auto folding = m_groups->consolidateForDisplayOffLoop(
       std::make_shared<const std::vector<LiveStream>>(std::move(rows)));
   co_return co_await std::move(folding);
 }
@@ -419,7 +419,7 @@ QCoro::Task<std::vector<LiveStream>> LiveRepository::stripAdultForHome(
   // before the adult filter, so a channel of a hidden adult category is still known as one.
   std::unordered_map<std::string, std::string> names;
   if (auto cached = co_await m_cache.getCategories(m_accountId, true)) {
-    presentAll(*cached);
+    presentAll(*cached, *m_groups);
     for (const auto& category : *cached) names.emplace(category.categoryId, category.categoryName);
   }
   for (auto& stream : streams) {
@@ -450,7 +450,7 @@ QCoro::Task<void> LiveRepository::recordWatch(LiveStream channel) {
 }
 
 std::string LiveRepository::topWatchedKey(const LiveStream& stream) const {
-  std::string canonical = canonicalLiveEpgChannelId(stream.epgChannelId);
+  std::string canonical = m_groups->canonicalEpgId(stream.epgChannelId);
   if (!canonical.empty()) return canonical;
   return "id:" + std::to_string(stream.streamId);
 }
@@ -509,7 +509,7 @@ QCoro::Task<std::map<std::int64_t, LiveStream>> LiveRepository::resolveStreamsBy
 }
 
 LiveStream LiveRepository::resolvePlaybackStream(const LiveStream& row) const {
-  return m_groups.playbackStream(row);
+  return m_groups->playbackStream(row);
 }
 
 }  // namespace tarvio::catalogue

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,12 +49,13 @@ class LiveRepository {
   static constexpr int kResolveCategoryCap = 32;
   static constexpr int kTopWatched = 3;
 
-  // marks (optional) and groups are borrowed; groups defaults to the process-wide service.
+  // groups is the family index the lists are folded and ranked by (the frame's
+  // liveChannelGroupServiceProvider), kept alive; marks (optional) are borrowed.
   LiveRepository(std::int64_t accountId, panel::XtreamCredentials credentials,
                  data::PlaybackUrls urls, bool sortByName, data::DatabaseHelper& database,
+                 std::shared_ptr<LiveChannelGroupService> groups,
                  panel::PerformanceMarks* marks = nullptr, panel::HttpClientProfiles profiles = {},
-                 const support::Clock& clock = support::Clock::system(),
-                 LiveChannelGroupService* groups = nullptr);
+                 const support::Clock& clock = support::Clock::system());
   ~LiveRepository();
 
   const data::PlaybackUrls& urls() const { return m_urls; }
@@ -120,7 +122,7 @@ class LiveRepository {
   bool m_sortByName;
   panel::PerformanceMarks* m_marks;
   const support::Clock& m_clock;
-  LiveChannelGroupService& m_groups;
+  std::shared_ptr<LiveChannelGroupService> m_groups;
   panel::XtreamApiClient m_client;
   data::LiveCacheDao m_cache;
   data::FavoriteLiveDao m_favorites;

@@ -133,7 +133,8 @@ QCoro::Task<void> AppEntry::start() {
 
   if (m_hooks.attachUserSync) m_hooks.attachUserSync(*m_container);
   // libmpv is the one video engine, so the download notifications always start.
-  if (m_hooks.initializeDownloadNotifications) m_hooks.initializeDownloadNotifications();
+  if (m_hooks.initializeDownloadNotifications)
+    m_hooks.initializeDownloadNotifications(*m_container);
   if (m_hooks.onColdStart) {
     auto counted = m_hooks.onColdStart();
     co_await std::move(counted);

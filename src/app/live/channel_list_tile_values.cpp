@@ -18,7 +18,8 @@ std::string ChannelListTileValues::loadableImageUrl(const std::string& address) 
   return web ? url : std::string();
 }
 
-ChannelListTileValues ChannelListTileValues::of(const Inputs& in) {
+ChannelListTileValues ChannelListTileValues::of(const Inputs& in,
+                                                const catalogue::LiveChannelGroupService& groups) {
   ChannelListTileValues v;
   const data::LiveStream& stream = *in.stream;
   v.isFavorite = in.favoriteIds && in.favoriteIds->count(stream.streamId) > 0;
@@ -31,9 +32,8 @@ ChannelListTileValues ChannelListTileValues::of(const Inputs& in) {
   v.showStartingStrip = !v.showVideo && in.inlinePreview && v.isPreviewTarget &&
                         in.channelPreviewEnabled && in.hasPreviewController && in.previewStarting;
   v.focusSound = in.focusable && !in.compact && !in.livePreviewHoldsGate;
-  v.listName = liveChannelListDisplayName(stream);
+  v.listName = liveChannelListDisplayName(groups, stream);
   v.qualityLabel = liveChannelQualityBadgeLabel(stream);
-  const auto& groups = catalogue::LiveChannelGroupService::instance();
   if (in.nowEntry && !in.nowEntry->title.empty()) {
     v.programmeTitle = in.nowEntry->title;
     v.timeRange = in.nowEntry->timeRangeDisplay();

@@ -8,6 +8,10 @@
 #include "data/records/epg_entry.h"
 #include "data/records/live_stream.h"
 
+namespace tarvio::catalogue {
+class LiveChannelGroupService;
+}
+
 namespace tarvio::live {
 
 // What one channel row shows, worked out from the row's inputs and the state it reads, so the
@@ -48,7 +52,9 @@ struct ChannelListTileValues {
   std::string archivePill;  // "7z", "ARH"; empty: no pill
   std::string logoUrl;      // empty: the badge, no load
 
-  static ChannelListTileValues of(const Inputs& in);
+  // The names and archive pills come from the family index `groups`.
+  static ChannelListTileValues of(const Inputs& in,
+                                  const catalogue::LiveChannelGroupService& groups);
 
   // The number before the name: the channel's own from 1 on, else its place in the list + 1.
   static int numberFor(const data::LiveStream& stream, int position);

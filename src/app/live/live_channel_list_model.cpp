@@ -33,9 +33,11 @@ std::size_t fingerprint(const std::vector<data::LiveStream>& rows) {
 
 LiveChannelListModel::LiveChannelListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void LiveChannelListModel::setSources(ListOf list, NowOf now) {
+void LiveChannelListModel::setSources(
+    ListOf list, NowOf now, std::shared_ptr<const catalogue::LiveChannelGroupService> groups) {
   m_list = std::move(list);
   m_now = std::move(now);
+  m_groups = std::move(groups);
   listChanged();
 }
 
@@ -165,7 +167,7 @@ QVariant LiveChannelListModel::data(const QModelIndex& index, int role) const {
   in.previewedStreamId = m_previewed;
   in.previewStarting = m_starting;
   in.playerReady = m_playerReady;
-  const ChannelListTileValues v = ChannelListTileValues::of(in);
+  const ChannelListTileValues v = ChannelListTileValues::of(in, *m_groups);
   switch (role) {
     case listNameRole:
       return QString::fromStdString(v.listName);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -11,6 +12,10 @@
 
 #include "data/records/epg_entry.h"
 #include "data/records/live_stream.h"
+
+namespace tarvio::catalogue {
+class LiveChannelGroupService;
+}
 
 namespace tarvio::live {
 
@@ -46,7 +51,9 @@ class LiveChannelListModel : public QAbstractListModel {
 
   explicit LiveChannelListModel(QObject* parent = nullptr);
 
-  void setSources(ListOf list, NowOf now);
+  // groups: the family index the rows' names and archive pills come from.
+  void setSources(ListOf list, NowOf now,
+                  std::shared_ptr<const catalogue::LiveChannelGroupService> groups);
   // After the state changed: one reset when the list is another, nothing otherwise.
   void listChanged();
   // The current row and the pinned channel; only the rows they leave or reach change.
@@ -78,6 +85,7 @@ class LiveChannelListModel : public QAbstractListModel {
 
   ListOf m_list;
   NowOf m_now;
+  std::shared_ptr<const catalogue::LiveChannelGroupService> m_groups;
   int m_rows = 0;
   const data::LiveStream* m_firstRow = nullptr;  // tells a replaced list from the same one
   std::size_t m_fingerprint = 0;

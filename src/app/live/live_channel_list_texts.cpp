@@ -5,8 +5,9 @@
 
 namespace tarvio::live {
 
-std::string liveChannelListDisplayName(const data::LiveStream& stream) {
-  return catalogue::LiveChannelGroupService::instance().formatListDisplayName(stream);
+std::string liveChannelListDisplayName(const catalogue::LiveChannelGroupService& groups,
+                                       const data::LiveStream& stream) {
+  return groups.formatListDisplayName(stream);
 }
 
 std::string liveChannelQualityBadgeLabel(const data::LiveStream& stream) {

@@ -1524,6 +1524,7 @@ void LivePlayerScreenViewModel::syncQuickListPanel() {
   const support::LifeToken::Watch alive = m_alive.watch();
   PlayerQuickListOverlay::Options options;
   options.inputs = std::move(inputs);
+  options.groups = m_container->read(frame::liveChannelGroupServiceProvider);
   options.onSelected = [this, alive](int index) {
     if (alive.alive()) runDetached(onQuickListSelected(index, true));
   };

@@ -17,6 +17,7 @@
 #include "frame/guide/epg_providers.h"
 #include "frame/parental/parental_providers.h"
 #include "frame/parental/request_adult_access.h"
+#include "frame/playback/controller_services_providers.h"
 #include "frame/playback/playback_handoff_providers.h"
 #include "frame/routes/router_providers.h"
 #include "frame/session/auth_providers.h"
@@ -148,7 +149,8 @@ void LiveTvScreenViewModel::attach() {
       [self]() -> const std::vector<data::LiveStream>& { return self->streams().filtered; },
       [self](std::int64_t id) -> const data::EpgEntry* {
         return self->m_container->notifier(frame::channelEpgProvider).state().nowByStream.find(id);
-      });
+      },
+      c.read(frame::liveChannelGroupServiceProvider));
   m_categories.setSource(
       [self]() -> const std::vector<data::LiveCategory>& { return self->categoryList(); });
   // The search field starts with the query the list is filtered by.

@@ -106,6 +106,7 @@ void PlayerQuickListOverlay::setInputs(Inputs inputs) {
 }
 
 void PlayerQuickListOverlay::derive() {
+  Q_ASSERT(!m_inputs.streams || m_options.groups);
   const bool richRows = rich();
   const std::int64_t now = m_options.nowSecs();
   std::vector<PlayerQuickListRow> rows;
@@ -118,7 +119,8 @@ void PlayerQuickListOverlay::derive() {
       const data::LiveStream& s = (*m_inputs.streams)[i];
       row.rich = true;
       const std::int64_t number = s.num >= 1 ? s.num : static_cast<std::int64_t>(i) + 1;
-      row.title = QStringLiteral("%1. %2").arg(number).arg(fromStd(liveChannelListDisplayName(s)));
+      row.title = QStringLiteral("%1. %2").arg(number).arg(
+          fromStd(liveChannelListDisplayName(*m_options.groups, s)));
       row.logo = logoAddress(s.streamIcon);
       row.badge = fromStd(liveChannelQualityBadgeLabel(s));
       row.previewing = m_inputs.previewStreamId == s.streamId;
@@ -147,7 +149,8 @@ void PlayerQuickListOverlay::derive() {
 }
 
 bool PlayerQuickListOverlay::rich() const {
-  return m_inputs.streams && m_inputs.streams->size() == m_inputs.itemLabels.size();
+  return m_inputs.streams && m_inputs.streams->size() == m_inputs.itemLabels.size() &&
+         m_options.groups;
 }
 
 bool PlayerQuickListOverlay::spinnerShown() const { return m_inputs.isLoading && rowCount() == 0; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@
 #include "support/state/shared_list.h"
 #include "support/state/shared_map.h"
 #include "ui/models/record_list_model.h"
+
+namespace tarvio::catalogue {
+class LiveChannelGroupService;
+}
 
 namespace tarvio::live {
 
@@ -82,6 +87,8 @@ class PlayerQuickListOverlay : public QObject {
 
   struct Options {
     Inputs inputs;
+    // The family index the channel rows are named by; set wherever the inputs carry channels.
+    std::shared_ptr<const catalogue::LiveChannelGroupService> groups;
     std::function<void(int)> onSelected;
     std::function<void()> onClose;
     // None: Right is left to others.

@@ -179,13 +179,15 @@ void ReplayTvScreenViewModel::rowsLeft() { cancelRowPreview(m_preview); }
 void ReplayTvScreenViewModel::publish() {
   std::vector<ReplayChannelRow> rows;
   rows.reserve(m_shown.size());
+  // Rows come only from a load over the container.
+  const auto groups = m_shown.empty() ? nullptr : m_c->read(frame::liveChannelGroupServiceProvider);
   for (std::size_t i = 0; i < m_shown.size(); ++i) {
     ChannelListTileValues::Inputs in;
     in.stream = &m_shown[i];
     in.number = ChannelListTileValues::numberFor(m_shown[i], static_cast<int>(i));
     in.focusable = true;
     in.inlinePreview = true;
-    const ChannelListTileValues values = ChannelListTileValues::of(in);
+    const ChannelListTileValues values = ChannelListTileValues::of(in, *groups);
     rows.push_back({.number = in.number,
                     .listName = fromStd(values.listName),
                     .qualityLabel = fromStd(values.qualityLabel),

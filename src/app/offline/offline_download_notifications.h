@@ -5,11 +5,10 @@
 namespace tarvio::offline {
 
 // The download notices of the platform; this platform shows none, so every notice completes at
-// once. The program's entry marks it initialised before the first screen.
+// once. The container's (offlineDownloadNotificationsProvider); the program's entry marks it
+// initialised before the first screen.
 class OfflineDownloadNotifications {
  public:
-  static OfflineDownloadNotifications& instance();
-
   void initialize() { m_initialized = true; }
   bool initialized() const { return m_initialized; }
 

@@ -78,6 +78,11 @@ const support::state::Provider<std::shared_ptr<OfflineDownloadDao>> offlineDownl
           std::make_unique<OfflineDownloadDao>(*db, support::Clock::system(), documents), db);
     });
 
+const support::state::Provider<std::shared_ptr<OfflineDownloadNotifications>>
+    offlineDownloadNotificationsProvider("offlineDownloadNotificationsProvider", [](Ref&) {
+      return std::make_shared<OfflineDownloadNotifications>();
+    });
+
 const support::state::Provider<std::shared_ptr<OfflineDownloadService>>
     offlineDownloadServiceProvider("offlineDownloadServiceProvider", [](Ref& ref) {
       auto dao = ref.watch(offlineDownloadDaoProvider);

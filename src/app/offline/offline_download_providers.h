@@ -18,6 +18,7 @@
 #include "offline/offline_download_dao.h"
 #include "offline/offline_download_item.h"
 #include "offline/offline_download_live_progress.h"
+#include "offline/offline_download_notifications.h"
 #include "offline/offline_download_service.h"
 #include "offline/offline_download_settings_notifier.h"
 #include "support/state/async_notifier_provider.h"
@@ -44,6 +45,9 @@ extern const support::state::Provider<OfflineDownloadRuntime> offlineDownloadRun
 
 extern const support::state::Provider<std::shared_ptr<OfflineDownloadDao>>
     offlineDownloadDaoProvider;
+// The platform's download notices.
+extern const support::state::Provider<std::shared_ptr<OfflineDownloadNotifications>>
+    offlineDownloadNotificationsProvider;
 // The one queue of the container; it feeds the tick and the live map. Its worker must be idle
 // (OfflineDownloadService::idle) before the container ends.
 extern const support::state::Provider<std::shared_ptr<OfflineDownloadService>>

@@ -72,8 +72,8 @@ class CatalogueCacheActionsTest : public RepositoryTest {
     RepositoryTest::SetUp();
     const auto c = credentials();
     const data::PlaybackUrls urls(c.serverUrl, c.username, c.password);
-    live = std::make_unique<LiveRepository>(account, c, urls, false, database, nullptr,
-                                            quickProfiles(), clock, &groups);
+    live = std::make_unique<LiveRepository>(account, c, urls, false, database, sharedGroups,
+                                            nullptr, quickProfiles(), clock);
     vod =
         std::make_unique<VodRepository>(account, c, urls, false, database, quickProfiles(), clock);
     series =

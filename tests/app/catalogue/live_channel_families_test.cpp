@@ -264,7 +264,7 @@ TEST_F(LiveChannelFamilies, WithoutOperatorIdsFamiliesFormByName) {
   ASSERT_TRUE(g);
   EXPECT_EQ(g->key, "name:pro tv");
   EXPECT_EQ(g->listEpgChannelId, "protv.ro");  // the first member's dotted id
-  EXPECT_EQ(canonicalLiveEpgChannelId(" ProTV.RO "), "protv.ro");
+  EXPECT_EQ(service.canonicalEpgId(" ProTV.RO "), "protv.ro");
 }
 
 TEST_F(LiveChannelFamilies, BadInputFormsNothing) {
@@ -282,24 +282,24 @@ TEST_F(LiveChannelFamilies, BadInputFormsNothing) {
 }
 
 TEST_F(LiveChannelFamilies, EpgLookupKeysInOrder) {
-  const auto keys = epgLookupKeysForChannel(" Travel Mix HD ", " Prima.TV.ro ", 42);
+  const auto keys = epgLookupKeysForChannel(service, " Travel Mix HD ", " Prima.TV.ro ", 42);
   const std::vector<std::string> expected{
       "42",           "Prima.TV.ro", "prima.tv.ro", "primatv.ro",   "prima.tv.ro",
       "primatvhd.ro", "prima tv",    "primatv.ro",  "travelmix.ro", "travel mix hd"};
   EXPECT_EQ(keys, expected);
-  EXPECT_EQ(epgLookupKeysForChannel("", "", 0), (std::vector<std::string>{"0"}));
-  const auto e = epgLookupKeysForChannel("E! Entertainment", "", 1);
+  EXPECT_EQ(epgLookupKeysForChannel(service, "", "", 0), (std::vector<std::string>{"0"}));
+  const auto e = epgLookupKeysForChannel(service, "E! Entertainment", "", 1);
   EXPECT_EQ(std::vector<std::string>(e.begin() + 1, e.end() - 1),
             (std::vector<std::string>{"eentertainment", "eentertainmenthd.ro"}));
-  EXPECT_EQ(epgLookupKeysForChannel("FilmBox Extra", "", 1).size(), 7u);
-  EXPECT_EQ(epgLookupKeysForChannel("Digi Sport 4K", "", 1).size(), 2u);
-  EXPECT_EQ(epgLookupKeysForChannel("Digi 4K", "", 1)[1], "digi4k.ro");
-  EXPECT_EQ(epgLookupKeysForChannel("Prima Sport 4K", "", 1)[1], "prima4k.ro");
-  EXPECT_EQ(epgLookupKeysForChannel("Travel RO", "", 1)[1], "travelchannel.ro");
+  EXPECT_EQ(epgLookupKeysForChannel(service, "FilmBox Extra", "", 1).size(), 7u);
+  EXPECT_EQ(epgLookupKeysForChannel(service, "Digi Sport 4K", "", 1).size(), 2u);
+  EXPECT_EQ(epgLookupKeysForChannel(service, "Digi 4K", "", 1)[1], "digi4k.ro");
+  EXPECT_EQ(epgLookupKeysForChannel(service, "Prima Sport 4K", "", 1)[1], "prima4k.ro");
+  EXPECT_EQ(epgLookupKeysForChannel(service, "Travel RO", "", 1)[1], "travelchannel.ro");
 }
 
 TEST_F(LiveChannelFamilies, TheGuideFindsAFamilyMembersListings) {
-  const CatalogueEpgChannelLookup lookup;
+  const CatalogueEpgChannelLookup lookup(sharedService);
   service.consolidateForDisplay(
       {channel(5, "Pro TV HD"), channel(6, "Pro TV FHD"), channel(7, "Pro TV HD backup")});
   EXPECT_EQ(lookup.epgLookupStreamIds(channel(7, "")), (std::vector<std::int64_t>{7, 6, 5}));

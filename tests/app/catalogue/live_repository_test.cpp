@@ -52,7 +52,7 @@ class LiveRepositoryTest : public RepositoryTest {
     const auto c = credentials();
     return std::make_unique<LiveRepository>(
         account, c, data::PlaybackUrls(c.serverUrl, c.username, c.password), sortByName, database,
-        &marks, quickProfiles(), clock, &groups);
+        sharedGroups, &marks, quickProfiles(), clock);
   }
 
   void setGate(bool enabled, data::AdultContentMode mode) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class LiveRulesTest : public ::testing::Test {
   static std::vector<std::int64_t> ids(const std::vector<data::LiveStream>& streams);
 
   LiveChannelGroupService& service = LiveChannelGroupService::instance();
+  // The same service for the code that keeps its index alive (not owned).
+  std::shared_ptr<LiveChannelGroupService> sharedService{std::shared_ptr<void>(), &service};
 };
 
 }  // namespace tarvio::catalogue::test

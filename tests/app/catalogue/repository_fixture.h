@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -133,7 +134,9 @@ class RepositoryTest : public ::testing::Test {
   data::DatabaseHelper database{dir.path()};
   support::ManualClock clock{kStart};
   test_panel::TestPanel panel;
-  LiveChannelGroupService groups;
+  std::shared_ptr<LiveChannelGroupService> sharedGroups =
+      std::make_shared<LiveChannelGroupService>();
+  LiveChannelGroupService& groups = *sharedGroups;
   RecordingMarks marks;
   std::int64_t account = 0;
 };

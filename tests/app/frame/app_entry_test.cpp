@@ -36,7 +36,9 @@ class AppEntryTest : public ::testing::Test, public FrameFixture {
   }
   FrameHooks recordingHooks() {
     FrameHooks hooks;
-    hooks.initializeDownloadNotifications = [this] { calls.push_back("notifications"); };
+    hooks.initializeDownloadNotifications = [this](support::state::ProviderContainer&) {
+      calls.push_back("notifications");
+    };
     hooks.onColdStart = [this]() -> QCoro::Task<void> {
       calls.push_back("cold start");
       co_return;

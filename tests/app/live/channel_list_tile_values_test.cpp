@@ -49,7 +49,7 @@ TEST_F(ChannelListTileValuesTest, ProgrammeBlockAndArchivePill) {
     ChannelListTileValues::Inputs in;
     in.stream = &c.stream;
     in.nowEntry = c.now;
-    const auto v = ChannelListTileValues::of(in);
+    const auto v = ChannelListTileValues::of(in, service);
     EXPECT_EQ(v.programmeTitle, c.title);
     EXPECT_EQ(v.archivePill, c.pill);
   }
@@ -90,7 +90,7 @@ TEST_F(ChannelListTileValuesTest, PreviewTargetSelectionAndVideo) {
     in.previewedStreamId = 5;
     in.previewStarting = c.starting;
     in.playerReady = c.ready;
-    const auto v = ChannelListTileValues::of(in);
+    const auto v = ChannelListTileValues::of(in, service);
     EXPECT_EQ(v.isPreviewTarget, c.target);
     EXPECT_EQ(v.highlighted, c.target);
     EXPECT_EQ(v.selectedOnly, c.selectedOnly);
@@ -103,10 +103,10 @@ TEST_F(ChannelListTileValuesTest, FavouritesFocusSoundAndNumbers) {
   const LiveStream stream = channel(5, "Film Now");
   ChannelListTileValues::Inputs in;
   in.stream = &stream;
-  EXPECT_FALSE(ChannelListTileValues::of(in).isFavorite);  // no set yet: not a favourite
+  EXPECT_FALSE(ChannelListTileValues::of(in, service).isFavorite);  // no set yet: not a favourite
   const std::set<std::int64_t> favourites{5};
   in.favoriteIds = &favourites;
-  EXPECT_TRUE(ChannelListTileValues::of(in).isFavorite);
+  EXPECT_TRUE(ChannelListTileValues::of(in, service).isFavorite);
 
   struct Sound {
     bool focusable, compact, previewHoldsGate, sound;
@@ -116,7 +116,7 @@ TEST_F(ChannelListTileValuesTest, FavouritesFocusSoundAndNumbers) {
     in.focusable = s.focusable;
     in.compact = s.compact;
     in.livePreviewHoldsGate = s.previewHoldsGate;
-    EXPECT_EQ(ChannelListTileValues::of(in).focusSound, s.sound);
+    EXPECT_EQ(ChannelListTileValues::of(in, service).focusSound, s.sound);
   }
 
   LiveStream numbered = stream;
@@ -149,7 +149,7 @@ TEST_F(ChannelListTileValuesTest, OnlyWebAddressesLoad) {
     s.streamIcon = c.address;
     ChannelListTileValues::Inputs in;
     in.stream = &s;
-    EXPECT_EQ(ChannelListTileValues::of(in).logoUrl, c.url);
+    EXPECT_EQ(ChannelListTileValues::of(in, service).logoUrl, c.url);
   }
 }
 
@@ -160,10 +160,10 @@ TEST_F(ChannelListTileValuesTest, NameAndQualityFollowTheSharedFamilies) {
   EXPECT_EQ(liveChannelQualityBadgeLabel(channel(17, "Film Now H265")), "H265");
   service.consolidateForDisplay(
       {channel(3, "Antena 3 HD", "antena3.ro"), channel(4, "Antena 3 CNN SD")});
-  EXPECT_EQ(liveChannelListDisplayName(channel(4, "")), "Antena 3 CNN HD");
+  EXPECT_EQ(liveChannelListDisplayName(service, channel(4, "")), "Antena 3 CNN HD");
   // The list mode of the one service changes the names every list shows.
   service.setListMode(data::LiveListMode::normal);
-  EXPECT_EQ(liveChannelListDisplayName(channel(4, "Antena 3 CNN SD")), "Antena 3 Cnn SD");
+  EXPECT_EQ(liveChannelListDisplayName(service, channel(4, "Antena 3 CNN SD")), "Antena 3 Cnn SD");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class LiveChannelListModelTest : public catalogue::test::LiveRulesTest {
     LiveRulesTest::SetUp();
     list = rows(20000);
     model.setSources([this]() -> const std::vector<LiveStream>& { return list; },
-                     [](std::int64_t) -> const data::EpgEntry* { return nullptr; });
+                     [](std::int64_t) -> const data::EpgEntry* { return nullptr; }, sharedService);
   }
   static std::vector<LiveStream> rows(int n, int firstId = 1) {
     std::vector<LiveStream> out;

@@ -9,6 +9,8 @@
 
 #include <QSignalSpy>
 
+#include "catalogue/live_channel_group_service.h"
+
 namespace tarvio::live {
 namespace {
 
@@ -60,6 +62,7 @@ class PlayerQuickListOverlayTest : public ::testing::Test {
   std::unique_ptr<Overlay> make(Overlay::Inputs inputs, bool guide = true) {
     Overlay::Options options;
     options.inputs = std::move(inputs);
+    options.groups = std::make_shared<catalogue::LiveChannelGroupService>();
     options.onSelected = [this](int i) { heard.push_back("select " + std::to_string(i)); };
     options.onClose = [this] { heard.push_back("close"); };
     if (guide)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "catalogue/catalogue_epg_channel_lookup.h"
+#include "catalogue/live_channel_group_service.h"
 #include "data/local/database_helper.h"
 #include "data/local/epg_cache_dao.h"
 #include "panel/guide/epg_repository.h"
@@ -75,7 +76,8 @@ class SportHubIptvMatcherTest : public ::testing::Test {
         account, nullptr, {"http://127.0.0.1:9", "ana", "pass"},
         {.database = &database,
          .clock = &clock,
-         .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>()});
+         .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>(
+             std::make_shared<catalogue::LiveChannelGroupService>())});
   }
 
   // Cached reads start no background work: nothing else holds the repository.

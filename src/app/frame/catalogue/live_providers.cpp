@@ -8,6 +8,7 @@
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/catalogue_favorite_toggle.h"
 #include "frame/catalogue/catalogue_session_wiring.h"
+#include "frame/playback/controller_services_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 #include "frame/settings/settings_providers.h"
@@ -21,13 +22,14 @@ using support::state::Ref;
 
 const support::state::Provider<std::shared_ptr<LiveRepository>> liveRepositoryProvider(
     "liveRepositoryProvider", [](Ref& ref) {
+      auto groups = ref.watch(liveChannelGroupServiceProvider);
       return makeSessionRepository<LiveRepository>(
-          ref, [](const CatalogueAccess& access, bool sortByName,
-                  const panel::HttpClientProfiles& profiles, const support::Clock& clock,
-                  data::DatabaseHelper& database) {
+          ref, [&groups](const CatalogueAccess& access, bool sortByName,
+                         const panel::HttpClientProfiles& profiles, const support::Clock& clock,
+                         data::DatabaseHelper& database) {
             return std::make_unique<LiveRepository>(access.accountId, access.credentials,
-                                                    access.urls(), sortByName, database, nullptr,
-                                                    profiles, clock);
+                                                    access.urls(), sortByName, database, groups,
+                                                    nullptr, profiles, clock);
           });
     });
 

@@ -18,8 +18,8 @@ struct FrameHooks {
   std::function<QCoro::Task<void>(support::state::ProviderContainer&)> pushOnPause;
   // Counts this cold start in the record of failed starts.
   std::function<QCoro::Task<void>()> onColdStart;
-  // Marks the download notifications initialised.
-  std::function<void()> initializeDownloadNotifications;
+  // Marks the program container's download notifications initialised.
+  std::function<void(support::state::ProviderContainer&)> initializeDownloadNotifications;
 
   // The start-up's end: the run counts as a clean start for crash recovery (unset: the record of
   // failed starts is marked clean directly).

@@ -10,6 +10,7 @@
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/common/service_providers.h"
+#include "frame/playback/controller_services_providers.h"
 #include "frame/session/auth_providers.h"
 #include "frame/startup/startup_providers.h"
 #include "support/coro/life_token.h"
@@ -65,12 +66,13 @@ const support::state::Provider<std::shared_ptr<panel::EpgRepository>> epgReposit
       auto api = ref.watch(xtreamApiProvider);
       auto database = ref.watch(databaseHelperProvider);
       const auto* clock = ref.watch(clockProvider);
+      auto groups = ref.watch(liveChannelGroupServiceProvider);
       if (!access) return nullptr;
       return panel::EpgRepository::create(
           access->accountId, api, access->credentials,
           {.database = database.get(),
            .clock = clock,
-           .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>()});
+           .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>(std::move(groups))});
     });
 
 const support::state::Provider<std::chrono::milliseconds> channelEpgSlowPauseProvider(

@@ -1,6 +1,7 @@
 #include "frame/home/cosmic_home_live_providers.h"
 
 #include <string>
+#include <utility>
 
 #include <QCoro/QCoroTask>
 
@@ -9,6 +10,7 @@
 #include "frame/home/cosmic_home_live_strip.h"
 #include "frame/home/home_trending_providers.h"
 #include "frame/home/top_content_providers.h"
+#include "frame/playback/controller_services_providers.h"
 #include "frame/settings/app_preferences_provider.h"
 
 namespace tarvio::frame {
@@ -77,23 +79,26 @@ CosmicHomeLiveStripSources stripSources(Ref& ref) {
 
 const support::state::FutureProvider<HomeLiveStripFoldMemo::FoldedPtr>
     cosmicHomeLiveStripFoldProvider("cosmicHomeLiveStripFoldProvider", [](Ref& ref) {
-      return foldCosmicHomeLiveStrip(stripSources(ref), homeLiveStripPriorityEpgIds());
+      auto groups = ref.watch(liveChannelGroupServiceProvider);
+      auto priority = homeLiveStripPriorityEpgIds(*groups);
+      return foldCosmicHomeLiveStrip(std::move(groups), stripSources(ref), std::move(priority));
     });
 
 const support::state::Provider<CosmicHomeLiveStripData> cosmicHomeLiveStripProvider(
     "cosmicHomeLiveStripProvider", [](Ref& ref) {
+      const auto groups = ref.watch(liveChannelGroupServiceProvider);
       const auto sources = stripSources(ref);
       const auto ranks = latest(ref, homeTrendingLiveRanksProvider);
-      const auto priority = homeLiveStripPriorityEpgIds();
+      const auto priority = homeLiveStripPriorityEpgIds(*groups);
       if (!isLargeCosmicHomeLiveStrip(sources)) {
-        return buildCosmicHomeLiveStrip(sources.liveStreams, sources.recentChannels,
+        return buildCosmicHomeLiveStrip(*groups, sources.liveStreams, sources.recentChannels,
                                         sources.supplement, sources.topChannels, ranks,
                                         sources.trendingStreams, priority);
       }
       // A large list is folded behind the loop; the last strip stays until it is done.
       const auto fold = ref.watch(cosmicHomeLiveStripFoldProvider);
       if (!fold.value() || !*fold.value()) return CosmicHomeLiveStripData{};
-      return cosmicHomeLiveStripOf(**fold.value(), ranks, priority);
+      return cosmicHomeLiveStripOf(*groups, **fold.value(), ranks, priority);
     });
 
 const support::state::Provider<std::vector<data::LiveStream>> cosmicHomeLiveChannelsProvider(

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 
-#include "catalogue/epg_lookup_keys.h"
 #include "catalogue/live_channel_group_service.h"
 #include "catalogue/live_separator_detector.h"
 #include "data/config/operator_settings.h"
@@ -24,6 +25,7 @@
 
 namespace tarvio::frame {
 
+using catalogue::LiveChannelGroupService;
 using data::LiveStream;
 
 namespace {
@@ -34,13 +36,13 @@ constexpr std::size_t kLeadingPlaces = 5;
 constexpr int kUnlistedRank = 27;
 constexpr std::string_view kIdKeyPrefix = "id:";
 
-std::string canonicalEpgOf(const LiveStream& stream) {
+std::string canonicalEpgOf(const LiveChannelGroupService& groups, const LiveStream& stream) {
   const auto id = support::text::lowerTrimmed(stream.epgChannelId);
-  return id.empty() ? id : catalogue::canonicalLiveEpgChannelId(id);
+  return id.empty() ? id : groups.canonicalEpgId(id);
 }
 
-std::string rankKeyOf(const LiveStream& stream) {
-  auto key = canonicalEpgOf(stream);
+std::string rankKeyOf(const LiveChannelGroupService& groups, const LiveStream& stream) {
+  auto key = canonicalEpgOf(groups, stream);
   if (key.empty()) key = std::string(kIdKeyPrefix) + std::to_string(stream.streamId);
   return key;
 }
@@ -110,19 +112,13 @@ std::optional<std::size_t> firstWithRankKey(const std::vector<LiveStream>& list,
   return std::nullopt;
 }
 
-std::optional<LiveStream> entryAt(const std::vector<LiveStream>& list,
-                                  std::optional<std::size_t> index) {
-  if (!index) return std::nullopt;
-  return list[*index];
-}
-
 }  // namespace
 
-std::vector<std::string> homeLiveStripPriorityEpgIds() {
+std::vector<std::string> homeLiveStripPriorityEpgIds(const LiveChannelGroupService& groups) {
   std::vector<std::string> ids;
   for (const auto& id : data::OperatorSettings::current().homeLiveStripEpgIds) {
     if (ids.size() == kMaxChannels) break;
-    ids.push_back(catalogue::canonicalLiveEpgChannelId(id));
+    ids.push_back(groups.canonicalEpgId(id));
   }
   return ids;
 }
@@ -132,18 +128,10 @@ bool isEligibleHomeLiveCard(const LiveStream& stream) {
          !data::HomeActivityAdultFilter::isAdultLive(stream);
 }
 
-int homeLiveStripSortRank(const LiveStream& stream, const std::vector<std::string>& priority) {
-  return sortRankOf(canonicalEpgOf(stream), support::text::lowerAscii(stream.name), priority);
-}
-
-std::optional<LiveStream> pickByEpg(const std::vector<LiveStream>& list, std::string_view key) {
-  return entryAt(
-      list, firstWithEpg(list.size(), key, [&](std::size_t i) { return canonicalEpgOf(list[i]); }));
-}
-
-std::optional<LiveStream> pickByRankKey(const std::vector<LiveStream>& list, std::string_view key) {
-  return entryAt(
-      list, firstWithRankKey(list, key, [&](std::size_t i) { return canonicalEpgOf(list[i]); }));
+int homeLiveStripSortRank(const LiveChannelGroupService& groups, const LiveStream& stream,
+                          const std::vector<std::string>& priority) {
+  return sortRankOf(canonicalEpgOf(groups, stream), support::text::lowerAscii(stream.name),
+                    priority);
 }
 
 namespace {
@@ -205,9 +193,9 @@ std::vector<LiveStream> gatherCandidates(const HomeLiveStripFoldMemo::Sources& s
 }
 
 // The folded rows checked and topped up to 10, with the first places of their order by rank
-// and name. Reads no index either.
-Folded finishCandidates(const std::vector<LiveStream>& kept, std::vector<LiveStream> folded,
-                        const std::vector<std::string>& priority) {
+// and name. Reads only the alias tables of the index.
+Folded finishCandidates(const LiveChannelGroupService& groups, const std::vector<LiveStream>& kept,
+                        std::vector<LiveStream> folded, const std::vector<std::string>& priority) {
   std::unordered_map<std::int64_t, const LiveStream*> keptById;
   keptById.reserve(kept.size());
   for (const auto& stream : kept) keptById.emplace(stream.streamId, &stream);
@@ -239,7 +227,8 @@ Folded finishCandidates(const std::vector<LiveStream>& kept, std::vector<LiveStr
   order.reserve(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     auto name = support::text::lowerAscii(candidates[i].name);
-    const auto& canonical = result.canonicalEpgIds.emplace_back(canonicalEpgOf(candidates[i]));
+    const auto& canonical =
+        result.canonicalEpgIds.emplace_back(canonicalEpgOf(groups, candidates[i]));
     const int rank = sortRankOf(canonical, name, priority);
     order.emplace_back(rank, std::move(name), i);
   }
@@ -261,16 +250,18 @@ Folded finishCandidates(const std::vector<LiveStream>& kept, std::vector<LiveStr
 
 // The first copy of each channel, top content first, families folded, checked and topped up to
 // 10, with the first places of their order by rank and name.
-Folded foldCandidates(const HomeLiveStripFoldMemo::Sources& sources,
+Folded foldCandidates(LiveChannelGroupService& groups,
+                      const HomeLiveStripFoldMemo::Sources& sources,
                       const std::vector<std::string>& priority) {
   auto kept = gatherCandidates(sources);
-  auto folded = catalogue::LiveChannelGroupService::instance().consolidateForDisplay(kept);
-  return finishCandidates(kept, std::move(folded), priority);
+  auto folded = groups.consolidateForDisplay(kept);
+  return finishCandidates(groups, kept, std::move(folded), priority);
 }
 
 }  // namespace
 
-CosmicHomeLiveStripData cosmicHomeLiveStripOf(const HomeLiveStripFoldMemo::Folded& folded,
+CosmicHomeLiveStripData cosmicHomeLiveStripOf(const LiveChannelGroupService& groups,
+                                              const HomeLiveStripFoldMemo::Folded& folded,
                                               const std::map<std::string, int>& trendingRanks,
                                               const std::vector<std::string>& priority) {
   const auto& candidates = folded.candidates;
@@ -305,25 +296,25 @@ CosmicHomeLiveStripData cosmicHomeLiveStripOf(const HomeLiveStripFoldMemo::Folde
   CosmicHomeLiveStripData strip;
   if (result.size() > kMaxChannels) result.resize(kMaxChannels);
   for (const auto& stream : result) {
-    const auto found = trendingRanks.find(rankKeyOf(stream));
+    const auto found = trendingRanks.find(rankKeyOf(groups, stream));
     if (found != trendingRanks.end()) strip.trendingRanks[stream.streamId] = found->second;
   }
   strip.channels = std::move(result);
   return strip;
 }
 
-CosmicHomeLiveStripData buildCosmicHomeLiveStrip(const std::vector<LiveStream>& liveStreams,
-                                                 const std::vector<LiveStream>& recentChannels,
-                                                 const std::vector<LiveStream>& supplement,
-                                                 const std::vector<LiveStream>& topChannels,
-                                                 const std::map<std::string, int>& trendingRanks,
-                                                 const std::vector<LiveStream>& trendingStreams,
-                                                 const std::vector<std::string>& priority) {
+CosmicHomeLiveStripData buildCosmicHomeLiveStrip(
+    LiveChannelGroupService& groups, const std::vector<LiveStream>& liveStreams,
+    const std::vector<LiveStream>& recentChannels, const std::vector<LiveStream>& supplement,
+    const std::vector<LiveStream>& topChannels, const std::map<std::string, int>& trendingRanks,
+    const std::vector<LiveStream>& trendingStreams, const std::vector<std::string>& priority) {
   const HomeLiveStripFoldMemo::Sources sources{&topChannels, &recentChannels, &liveStreams,
                                                &supplement, &trendingStreams};
-  auto folded = folds().find(sources, priority);
-  if (!folded) folded = folds().store(sources, priority, foldCandidates(sources, priority));
-  return cosmicHomeLiveStripOf(*folded, trendingRanks, priority);
+  auto folded = folds().find(groups, sources, priority);
+  if (!folded) {
+    folded = folds().store(groups, sources, priority, foldCandidates(groups, sources, priority));
+  }
+  return cosmicHomeLiveStripOf(groups, *folded, trendingRanks, priority);
 }
 
 bool isLargeCosmicHomeLiveStrip(const CosmicHomeLiveStripSources& sources) {
@@ -331,25 +322,26 @@ bool isLargeCosmicHomeLiveStrip(const CosmicHomeLiveStripSources& sources) {
 }
 
 QCoro::Task<HomeLiveStripFoldMemo::FoldedPtr> foldCosmicHomeLiveStrip(
-    CosmicHomeLiveStripSources sources, std::vector<std::string> priority) {
-  if (auto found = folds().find(pointersOf(sources), priority)) co_return found;
+    std::shared_ptr<LiveChannelGroupService> groups, CosmicHomeLiveStripSources sources,
+    std::vector<std::string> priority) {
+  if (auto found = folds().find(*groups, pointersOf(sources), priority)) co_return found;
   if (!isLargeCosmicHomeLiveStrip(sources)) {
-    co_return folds().store(pointersOf(sources), priority,
-                            foldCandidates(pointersOf(sources), priority));
+    co_return folds().store(*groups, pointersOf(sources), priority,
+                            foldCandidates(*groups, pointersOf(sources), priority));
   }
   auto held = std::make_shared<const CosmicHomeLiveStripSources>(std::move(sources));
   auto gathering = support::offLoop([held] {
     return std::make_shared<const std::vector<LiveStream>>(gatherCandidates(pointersOf(*held)));
   });
   auto kept = co_await std::move(gathering);
-  auto folding = catalogue::LiveChannelGroupService::instance().consolidateForDisplayOffLoop(kept);
+  auto folding = groups->consolidateForDisplayOffLoop(kept);
   auto folded = co_await std::move(folding);
-  auto finishing =
-      support::offLoop([kept = std::move(kept), folded = std::move(folded), priority]() mutable {
-        return finishCandidates(*kept, std::move(folded), priority);
+  auto finishing = support::offLoop(
+      [groups, kept = std::move(kept), folded = std::move(folded), priority]() mutable {
+        return finishCandidates(*groups, *kept, std::move(folded), priority);
       });
   Folded finished = co_await std::move(finishing);
-  co_return folds().store(pointersOf(*held), priority, std::move(finished));
+  co_return folds().store(*groups, pointersOf(*held), priority, std::move(finished));
 }
 
 }  // namespace tarvio::frame

@@ -12,6 +12,7 @@
 #include "data/local/epg_settings_dao.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
+#include "frame/playback/controller_services_providers.h"
 #include "frame/startup/startup_providers.h"
 #include "guide_panel.h"
 #include "xmltv_fixture.h"
@@ -39,11 +40,11 @@ std::vector<EpgEntry> cachedEntries(int count, std::int64_t firstStart, const st
 class EpgSetup : public FrameFixture {
  public:
   explicit EpgSetup(test_panel::CatalogueSize size = {}) : FrameFixture(size) {
-    catalogue::LiveChannelGroupService::instance().clear();
     c = std::make_unique<ProviderContainer>(
         overrides({catalogueClientProfilesProvider.overrideWithValue(panel::test::quickProfiles()),
                    clockProvider.overrideWithValue(&clock),
                    channelEpgSlowPauseProvider.overrideWithValue(40ms)}));
+    c->read(liveChannelGroupServiceProvider)->clear();
     c->read(liveCategoriesProvider);
     c->read(liveStreamsProvider);
     c->read(channelEpgProvider);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -49,12 +50,9 @@ const std::vector<std::string> kPriority{"pin1.ro", "pin2.ro", "news.ro", "sport
 
 class CosmicHomeLiveStripTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_mode = catalogue::LiveChannelGroupService::instance().listMode();
-    catalogue::LiveChannelGroupService::instance().setListMode(data::LiveListMode::normal);
-  }
-  void TearDown() override { catalogue::LiveChannelGroupService::instance().setListMode(m_mode); }
-  data::LiveListMode m_mode{};
+  void SetUp() override { groups->setListMode(data::LiveListMode::normal); }
+  std::shared_ptr<catalogue::LiveChannelGroupService> groups =
+      std::make_shared<catalogue::LiveChannelGroupService>();
 };
 
 TEST_F(CosmicHomeLiveStripTest, TheStripOrdersPinnedThenMostWatchedThenPriorityAndName) {
@@ -162,8 +160,8 @@ TEST_F(CosmicHomeLiveStripTest, TheStripOrdersPinnedThenMostWatchedThenPriorityA
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
-    const auto strip = buildCosmicHomeLiveStrip(tc.live, tc.recent, tc.supplement, tc.top, tc.ranks,
-                                                tc.trending, kPriority);
+    const auto strip = buildCosmicHomeLiveStrip(*groups, tc.live, tc.recent, tc.supplement, tc.top,
+                                                tc.ranks, tc.trending, kPriority);
     ASSERT_EQ(strip.channels.size(), tc.expectedSize);
     const auto ids = idsOf(strip.channels);
     ASSERT_GE(ids.size(), tc.expectedFirst.size());
@@ -190,10 +188,10 @@ TEST_F(CosmicHomeLiveStripTest, SortRanksFollowThePriorityListAndTheWorldCupName
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.stream.name);
-    EXPECT_EQ(homeLiveStripSortRank(tc.stream, kPriority), tc.rank);
+    EXPECT_EQ(homeLiveStripSortRank(*groups, tc.stream, kPriority), tc.rank);
   }
   // Without a priority list from the operator nothing is pinned or listed.
-  EXPECT_EQ(homeLiveStripSortRank(channel(1, "A", "pin1.ro"), {}), 27);
+  EXPECT_EQ(homeLiveStripSortRank(*groups, channel(1, "A", "pin1.ro"), {}), 27);
 }
 
 // Channels of one rank follow their names, and names that differ by a number by that number,
@@ -203,15 +201,14 @@ TEST_F(CosmicHomeLiveStripTest, NamesThatDifferByANumberFollowTheNumber) {
                                      channel(3, "LIVE EVENT 1"),  channel(4, "Digi Sport 10"),
                                      channel(5, "Digi Sport 4"),  channel(6, "live event 21"),
                                      channel(7, "LIVE EVENT 3"),  channel(8, "News", "news.ro")};
-  const auto strip = buildCosmicHomeLiveStrip(live, {}, {}, {}, {}, {}, kPriority);
+  const auto strip = buildCosmicHomeLiveStrip(*groups, live, {}, {}, {}, {}, {}, kPriority);
   EXPECT_EQ(idsOf(strip.channels), (std::vector<std::int64_t>{8, 5, 4, 3, 2, 7, 1, 6}));
 }
 
 // The strip remembers its folded channels between reruns: every change of a source, of the
 // family index or of the list mode must fold again, and a rerun must equal a fresh fold.
 TEST_F(CosmicHomeLiveStripTest, ARerunFoldsAgainWhenTheChannelsOrTheFamiliesChange) {
-  auto& service = catalogue::LiveChannelGroupService::instance();
-  service.clear();
+  auto& service = *groups;
   service.setListMode(data::LiveListMode::compact);
   auto a = plain(100, 10);
   a.push_back(channel(1, "Pro TV HD"));
@@ -263,7 +260,8 @@ TEST_F(CosmicHomeLiveStripTest, ARerunFoldsAgainWhenTheChannelsOrTheFamiliesChan
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     if (step.before) step.before();
-    const auto strip = buildCosmicHomeLiveStrip(step.live, step.recent, {}, {}, {}, {}, kPriority);
+    const auto strip =
+        buildCosmicHomeLiveStrip(*groups, step.live, step.recent, {}, {}, {}, {}, kPriority);
     const auto ids = idsOf(strip.channels);
     EXPECT_EQ(ids.size(), step.size);
     const std::set<std::int64_t> idSet(ids.begin(), ids.end());
@@ -276,18 +274,17 @@ TEST_F(CosmicHomeLiveStripTest, ARerunFoldsAgainWhenTheChannelsOrTheFamiliesChan
                             [&](const LiveStream& s) { return s.name == step.name; }));
     // Setting the list mode again moves the index on, so this one folds afresh.
     service.setListMode(service.listMode());
-    const auto fresh = buildCosmicHomeLiveStrip(step.live, step.recent, {}, {}, {}, {}, kPriority);
+    const auto fresh =
+        buildCosmicHomeLiveStrip(*groups, step.live, step.recent, {}, {}, {}, {}, kPriority);
     EXPECT_EQ(strip.channels, fresh.channels);
     EXPECT_EQ(strip.trendingRanks, fresh.trendingRanks);
   }
-  service.clear();
 }
 
 // A catalogue-sized list is folded with its gathering, card checks and ranking on workers, the
 // loop turning meanwhile; the strip equals the one folded at once on the UI thread.
 TEST_F(CosmicHomeLiveStripTest, ALargeListFoldedBehindTheLoopGivesTheSameStrip) {
-  auto& service = catalogue::LiveChannelGroupService::instance();
-  service.clear();
+  auto& service = *groups;
   service.setListMode(data::LiveListMode::compact);
   CosmicHomeLiveStripSources sources;
   std::vector<LiveStream> live;
@@ -323,9 +320,9 @@ TEST_F(CosmicHomeLiveStripTest, ALargeListFoldedBehindTheLoopGivesTheSameStrip) 
   const std::map<std::string, int> ranks{{"id:11234", 1}, {"ch2222.ro", 2}};
   ASSERT_TRUE(isLargeCosmicHomeLiveStrip(sources));
 
-  const auto atOnce =
-      buildCosmicHomeLiveStrip(sources.liveStreams, sources.recentChannels, sources.supplement,
-                               sources.topChannels, ranks, sources.trendingStreams, kPriority);
+  const auto atOnce = buildCosmicHomeLiveStrip(*groups, sources.liveStreams, sources.recentChannels,
+                                               sources.supplement, sources.topChannels, ranks,
+                                               sources.trendingStreams, kPriority);
   ASSERT_EQ(atOnce.channels.size(), 25u);
   service.setListMode(service.listMode());  // the remembered fold no longer holds
   int turns = 0;
@@ -333,16 +330,15 @@ TEST_F(CosmicHomeLiveStripTest, ALargeListFoldedBehindTheLoopGivesTheSameStrip) 
   ticker.setInterval(0);
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
   ticker.start();
-  const auto folded = support::blockingWait(foldCosmicHomeLiveStrip(sources, kPriority));
+  const auto folded = support::blockingWait(foldCosmicHomeLiveStrip(groups, sources, kPriority));
   ticker.stop();
   EXPECT_GT(turns, 0);
   ASSERT_TRUE(folded);
-  const auto behind = cosmicHomeLiveStripOf(*folded, ranks, kPriority);
+  const auto behind = cosmicHomeLiveStripOf(*groups, *folded, ranks, kPriority);
   EXPECT_EQ(behind, atOnce);
   EXPECT_EQ(idsOf(behind.channels).front(), 1);
   // Remembered: the same sources fold no more, at once or behind the loop.
-  EXPECT_EQ(support::blockingWait(foldCosmicHomeLiveStrip(sources, kPriority)), folded);
-  service.clear();
+  EXPECT_EQ(support::blockingWait(foldCosmicHomeLiveStrip(groups, sources, kPriority)), folded);
 }
 
 }  // namespace

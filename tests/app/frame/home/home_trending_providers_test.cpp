@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/frame_test_fixture.h"
-#include "catalogue/epg_lookup_keys.h"
 #include "catalogue/live_channel_group_service.h"
 #include "frame/catalogue/catalogue_access.h"
 #include "frame/catalogue/live_providers.h"
 #include "frame/home/cosmic_home_live_providers.h"
 #include "frame/home/cosmic_home_live_strip.h"
 #include "frame/home/top_content_providers.h"
+#include "frame/playback/controller_services_providers.h"
 
 using namespace tarvio;
 using namespace tarvio::frame;
@@ -56,7 +56,7 @@ TEST_F(HomeTrendingTest, TheMostWatchedChannelsLeadTheStripWithTheirRanks) {
   EXPECT_EQ(trending.front().streamId, 1001);
 
   // The ranks follow within a period, 1 for the most watched.
-  const auto key = catalogue::canonicalLiveEpgChannelId(most.epgChannelId);
+  const auto key = c->read(liveChannelGroupServiceProvider)->canonicalEpgId(most.epgChannelId);
   ASSERT_TRUE(waitFor([&] {
     const auto ranks = c->read(homeTrendingLiveRanksProvider).value();
     return ranks && ranks->contains(key);
@@ -108,16 +108,16 @@ TEST_F(LargeHomeStripTest, TheStripOfALargeCategoryComesFromItsFoldingBehindTheL
   const auto& live = c->read(liveStreamsProvider).streams;
   EXPECT_EQ(strip.channels.front().streamId, live.front().streamId);  // "Channel 1" first by name
   // The same sources folded at once, afresh.
-  auto& groups = catalogue::LiveChannelGroupService::instance();
+  auto& groups = *c->read(liveChannelGroupServiceProvider);
   groups.setListMode(groups.listMode());
   const auto latestOf = [&](const auto& provider) {
     return c->read(provider).value().value_or(std::vector<data::LiveStream>{});
   };
   const auto atOnce = buildCosmicHomeLiveStrip(
-      live, latestOf(recentChannelsProvider), latestOf(cosmicHomeLiveSupplementProvider),
+      groups, live, latestOf(recentChannelsProvider), latestOf(cosmicHomeLiveSupplementProvider),
       c->read(topContentHomeProvider).channels,
       c->read(homeTrendingLiveRanksProvider).value().value_or(std::map<std::string, int>{}),
-      latestOf(homeTrendingLiveStreamsProvider));
+      latestOf(homeTrendingLiveStreamsProvider), homeLiveStripPriorityEpgIds(groups));
   EXPECT_EQ(strip, atOnce);
   EXPECT_TRUE(endAndSettle(c));
 }

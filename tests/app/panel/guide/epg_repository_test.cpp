@@ -66,12 +66,11 @@ class EpgRepositoryTest : public ::testing::Test {
     db->execute("INSERT INTO accounts (server_url, username, password) VALUES (?, ?, '')",
                 panel.baseUrl(), kUser);
     account = db->lastInsertRowId();
-    catalogue::LiveChannelGroupService::instance().clear();
-    repo =
-        EpgRepository::create(account, api, {panel.baseUrl(), kUser, kPassword},
-                              {.database = &database,
-                               .clock = &clock,
-                               .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>()});
+    repo = EpgRepository::create(
+        account, api, {panel.baseUrl(), kUser, kPassword},
+        {.database = &database,
+         .clock = &clock,
+         .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>(families)});
   }
 
   void TearDown() override {
@@ -112,6 +111,8 @@ class EpgRepositoryTest : public ::testing::Test {
   data::EpgXmltvCacheDao xmltvCache{database, clock};
   data::EpgSettingsDao settingsDao{database, clock};
   std::int64_t account = 0;
+  std::shared_ptr<catalogue::LiveChannelGroupService> families =
+      std::make_shared<catalogue::LiveChannelGroupService>();
   std::shared_ptr<EpgRepository> repo;
 };
 
@@ -241,8 +242,7 @@ TEST_F(EpgRepositoryTest, PreloadingNowPlayingAsksOnlyForWhatTheIndexesLack) {
   // Channel 62 is missing and asked. Channel 63 shows its variant's programme from the
   // indexes, and having no row of its own it is renewed behind the answer; 62, just fetched, is
   // not.
-  catalogue::LiveChannelGroupService::instance().consolidateForDisplay(
-      {channel(63, "", "Pro TV FHD"), channel(64, "", "Pro TV HD")});
+  families->consolidateForDisplay({channel(63, "", "Pro TV FHD"), channel(64, "", "Pro TV HD")});
   blockingWait(shortCache.saveListings(account, 64, entries(3, kNow - 1800, "Variant")));
   repo->invalidateLocalIndexes();
   guide.setProgrammes(62, programmes(62, 3, kNow - 1800));
@@ -292,9 +292,8 @@ TEST_F(EpgRepositoryTest, PreloadedAnswersAreStoredOneTransactionABatch) {
 }
 
 TEST_F(EpgRepositoryTest, AChannelBorrowsTheGuideOfItsFamily) {
-  catalogue::LiveChannelGroupService::instance().consolidateForDisplay(
-      {channel(71, "", "Pro TV FHD"), channel(72, "", "Pro TV HD"),
-       channel(73, "", "Pro TV HD backup")});
+  families->consolidateForDisplay({channel(71, "", "Pro TV FHD"), channel(72, "", "Pro TV HD"),
+                                   channel(73, "", "Pro TV HD backup")});
   blockingWait(shortCache.saveListings(account, 73, entries(3, kNow - 1800, "Backup")));
 
   const auto maps = blockingWait(repo->hydrateMapsFromLocalCache({channel(71)}));
@@ -333,19 +332,18 @@ TEST_F(EpgRepositoryTest, APrefetchReturnsBeforeTheGridArrives) {
 }
 
 TEST(EpgChannelLookup, KeysAndFamiliesComeInTheirOrder) {
-  const catalogue::CatalogueEpgChannelLookup lookup;
+  auto families = std::make_shared<catalogue::LiveChannelGroupService>();
+  const catalogue::CatalogueEpgChannelLookup lookup(families);
   // Without operator ids an id is its own canonical form.
   EXPECT_EQ(lookup.keysForChannel("  Pro TV HD ", " ProTV.ro ", 7),
             (std::vector<std::string>{"7", "ProTV.ro", "protv.ro", "protv.ro", "pro tv hd"}));
   EXPECT_EQ(lookup.keysForChannel("", "", 8), (std::vector<std::string>{"8"}));
 
-  auto& families = catalogue::LiveChannelGroupService::instance();
-  families.clear();
-  families.consolidateForDisplay({channel(1, "", "Pro TV HD"), channel(2, "", "Pro TV FHD"),
-                                  channel(3, "", "Pro TV SD"), channel(4, "", "Pro TV HD backup")});
+  families->consolidateForDisplay({channel(1, "", "Pro TV HD"), channel(2, "", "Pro TV FHD"),
+                                   channel(3, "", "Pro TV SD"),
+                                   channel(4, "", "Pro TV HD backup")});
   EXPECT_EQ(lookup.epgLookupStreamIds(channel(3)), (std::vector<std::int64_t>{3, 2, 1, 4}));
   EXPECT_EQ(lookup.epgLookupStreamIds(channel(9)), (std::vector<std::int64_t>{9}));
-  families.clear();
 }
 
 TEST_F(EpgRepositoryTest, ConcurrentXmltvFallbacksShareOneLoad) {
