@@ -403,12 +403,12 @@ TEST_F(EpgRepositoryTest, NextProgrammesComeFromTheIndexesThenFromTheGrid) {
 // from the cache (now, next and the whole grid) without a request to the panel, also once the
 // entries it kept have ended.
 TEST_F(EpgRepositoryTest, TheBoundedShortGuideIndexGivesBackWhatItDroppedFromTheCache) {
-  auto bounded =
-      EpgRepository::create(account, api, {panel.baseUrl(), kUser, kPassword},
-                            {.database = &database,
-                             .clock = &clock,
-                             .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>(),
-                             .shortIndex = {.entriesPerChannel = 4, .channels = 3}});
+  auto bounded = EpgRepository::create(
+      account, api, {panel.baseUrl(), kUser, kPassword},
+      {.database = &database,
+       .clock = &clock,
+       .lookup = std::make_shared<catalogue::CatalogueEpgChannelLookup>(families),
+       .shortIndex = {.entriesPerChannel = 4, .channels = 3}});
   std::vector<LiveStream> shown;
   for (int id = 71; id <= 76; ++id) {
     blockingWait(
