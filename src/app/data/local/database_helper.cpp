@@ -79,6 +79,21 @@ std::int64_t userVersion(Database& db) {
   return value ? std::get<std::int64_t>(*value) : 0;
 }
 
+// Without a checkpointer (its connection did not open) the connection keeps SQLite's own
+// checkpoints.
+std::shared_ptr<support::sqlite::WalCheckpointer> checkpointerFor(
+    const std::shared_ptr<Database>& db) {
+  try {
+    return std::make_shared<support::sqlite::WalCheckpointer>(
+        db, support::sqlite::WalCheckpointer::Options{
+                .configure = &SqliteJournalConfig::configureCheckpointConnection});
+  } catch (const std::exception& e) {
+    qCWarning(lcSqlite).noquote() << "WAL checkpoints stay on the writing connection: " +
+                                         QString(e.what());
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 DatabaseHelper& DatabaseHelper::instance() {
@@ -176,6 +191,7 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openOnWorker(QString path,
       tx.commit();
     }
     repairSchemaIntegrity(*db);
+    if (outcome.info->walApplied) outcome.checkpointer = checkpointerFor(db);
     outcome.db = std::move(db);
   } catch (const std::exception& e) {
     qCWarning(lcSqlite).noquote() << "Database Init: open failed: " + QString(e.what());
@@ -201,14 +217,20 @@ QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::database() {
   const auto generation = m_pendingGeneration;
   const QFuture<support::OffLoopOutcome<OpenOutcome>> future = *m_pending;
   const support::OffLoopOutcome<OpenOutcome> done = co_await future;
-  OpenOutcome outcome = done.value
-                            ? *done.value
-                            : OpenOutcome{.db = nullptr, .info = std::nullopt, .error = done.error};
+  OpenOutcome outcome =
+      done.value
+          ? *done.value
+          : OpenOutcome{
+                .db = nullptr, .checkpointer = nullptr, .info = std::nullopt, .error = done.error};
   // The first waiter back on the loop settles the helper's state for all of them.
   if (m_pending && generation == m_pendingGeneration) {
     m_pending.reset();
     if (outcome.info) m_initInfo = *outcome.info;
-    if (outcome.db) m_db = outcome.db;
+    if (outcome.db) {
+      m_checkpointer.reset();
+      m_db = outcome.db;
+      m_checkpointer = outcome.checkpointer;
+    }
   }
   if (outcome.error) std::rethrow_exception(outcome.error);
   co_return outcome.db;

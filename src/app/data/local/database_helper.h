@@ -15,13 +15,16 @@
 #include "data/local/schema_ladder.h"
 #include "support/coro/off_loop_outcome.h"
 #include "support/sqlite/database.h"
+#include "support/sqlite/wal_checkpointer.h"
 
 namespace tarvio::data {
 
 // The one owner of tarvio.db. Opens it lazily on the first database() call, off the UI loop,
 // with every concurrent caller waiting on the same open; brings the schema to the current
 // version inside one exclusive transaction and repairs the preferences table on every open.
-// Data-access objects borrow it and await database() before their statements.
+// Data-access objects borrow it and await database() before their statements. In WAL mode a
+// connection of its own checkpoints on a thread of its own, so no caller's statement waits for
+// a checkpoint's flushes to disk.
 class DatabaseHelper {
  public:
   static constexpr const char* kFileName = "tarvio.db";
@@ -41,6 +44,8 @@ class DatabaseHelper {
   QCoro::Task<std::shared_ptr<support::sqlite::Database>> database();
 
   DatabaseInitInfo initInfo() const { return m_initInfo; }
+  // The checkpointer of the held database; none before the first open or out of WAL mode.
+  const support::sqlite::WalCheckpointer* checkpointer() const { return m_checkpointer.get(); }
   // Empty for the process-wide helper before its first open.
   QString path() const;
   // How many opens this helper has started.
@@ -64,6 +69,7 @@ class DatabaseHelper {
 
   struct OpenOutcome {
     std::shared_ptr<support::sqlite::Database> db;
+    std::shared_ptr<support::sqlite::WalCheckpointer> checkpointer;
     std::optional<DatabaseInitInfo> info;
     std::exception_ptr error;
   };
@@ -74,6 +80,8 @@ class DatabaseHelper {
   QString m_folder;        // empty until the first open for the per-user helper
   bool m_perUser = false;  // the folder is the per-user one, taken at the first open
   std::shared_ptr<support::sqlite::Database> m_db;
+  // After m_db: it gives the connection its own checkpoints back before the connection goes.
+  std::shared_ptr<support::sqlite::WalCheckpointer> m_checkpointer;
   std::optional<QFuture<support::OffLoopOutcome<OpenOutcome>>> m_pending;
   std::uint64_t m_pendingGeneration = 0;
   DatabaseInitInfo m_initInfo;

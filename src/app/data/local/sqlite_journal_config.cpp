@@ -17,6 +17,8 @@ struct JournalResult {
   std::optional<std::string> fallbackNote;
 };
 
+constexpr const char* kSynchronous = "PRAGMA synchronous = NORMAL";
+
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 void safePragma(support::sqlite::Database& db, const SqliteJournalConfig::QueryRunner& run,
@@ -70,6 +72,10 @@ std::optional<std::string> SqliteJournalConfig::firstValueAsText(support::sqlite
   return std::nullopt;
 }
 
+void SqliteJournalConfig::configureCheckpointConnection(support::sqlite::Database& db) {
+  safePragma(db, &SqliteJournalConfig::firstValueAsText, kSynchronous);
+}
+
 DatabaseInitInfo SqliteJournalConfig::configure(support::sqlite::Database& db) {
   return configure(db, &SqliteJournalConfig::firstValueAsText);
 }
@@ -96,7 +102,7 @@ DatabaseInitInfo SqliteJournalConfig::configure(support::sqlite::Database& db,
     qCInfo(lcSqlite).noquote() << "Journal Mode fallback: " + q(*journal.fallbackNote);
   }
 
-  safePragma(db, runQuery, "PRAGMA synchronous = NORMAL");
+  safePragma(db, runQuery, kSynchronous);
 
   DatabaseInitInfo info{version, journal.mode, journal.walApplied, journal.fallbackNote};
   qCInfo(lcSqlite) << "Database Init: complete";

@@ -22,6 +22,10 @@ class SqliteJournalConfig {
   // The same with the statements run through `runQuery`, so a refusing platform can be simulated.
   static DatabaseInitInfo configure(support::sqlite::Database& db, const QueryRunner& runQuery);
 
+  // The set-up of the connection that only checkpoints: its flushes follow the same synchronous
+  // mode.
+  static void configureCheckpointConnection(support::sqlite::Database& db);
+
   static std::optional<std::string> firstValueAsText(support::sqlite::Database& db,
                                                      const std::string& sql);
 };

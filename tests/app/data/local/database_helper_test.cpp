@@ -40,6 +40,9 @@ TEST(DatabaseHelper, ConcurrentCallersShareOneOpen) {
   EXPECT_NE(helper.initInfo().sqliteVersion, "unknown");
   EXPECT_EQ(test::intValue(*results.front(), "PRAGMA foreign_keys"), 1);
   EXPECT_EQ(test::intValue(*results.front(), "PRAGMA synchronous"), 1);  // NORMAL
+  // Checkpoints run on the checkpointer's thread, never on the caller's connection.
+  ASSERT_NE(helper.checkpointer(), nullptr);
+  EXPECT_EQ(test::intValue(*results.front(), "PRAGMA wal_autocheckpoint"), 0);
   // Later calls are answered from the held handle.
   EXPECT_EQ(support::blockingWait(helper.database()), results.front());
   EXPECT_EQ(support::blockingWait(helper.database()), results.front());
