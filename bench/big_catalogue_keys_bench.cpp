@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,42 +47,46 @@ struct Press {
 };
 
 // The presses, written by the sending thread, the UI loop (handled) and the render thread
-// (drawn).
+// (drawn). The window outlives them and may swap a frame while they go: the render thread's
+// handler holds the records it writes.
 class Presses : public QObject {
  public:
   explicit Presses(QQuickWindow& window) : m_window(window) {
     window.installEventFilter(this);
-    QObject::connect(
+    m_swapped = QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
-        [this] {
+        [records = m_records] {
           const auto now = Clock::now();
-          std::lock_guard lock(m_mutex);
-          if (!m_firstFrame) m_firstFrame = now;
-          for (Press& press : m_presses) {
+          std::lock_guard lock(records->mutex);
+          if (!records->firstFrame) records->firstFrame = now;
+          for (Press& press : records->presses) {
             if (press.handled && !press.drawn) press.drawn = now;
           }
         },
         Qt::DirectConnection);
   }
+  ~Presses() override { QObject::disconnect(m_swapped); }
+  Presses(const Presses&) = delete;
+  Presses& operator=(const Presses&) = delete;
 
   // From the sending thread.
   void send(int key) {
     {
-      std::lock_guard lock(m_mutex);
-      m_presses.push_back({Clock::now(), std::nullopt, std::nullopt});
+      std::lock_guard lock(m_records->mutex);
+      m_records->presses.push_back({Clock::now(), std::nullopt, std::nullopt});
     }
     QCoreApplication::postEvent(&m_window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
     QCoreApplication::postEvent(&m_window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
   }
 
   std::vector<Press> taken() {
-    std::lock_guard lock(m_mutex);
-    return m_presses;
+    std::lock_guard lock(m_records->mutex);
+    return m_records->presses;
   }
 
   std::optional<Clock::time_point> firstFrame() {
-    std::lock_guard lock(m_mutex);
-    return m_firstFrame;
+    std::lock_guard lock(m_records->mutex);
+    return m_records->firstFrame;
   }
 
  protected:
@@ -89,8 +94,8 @@ class Presses : public QObject {
     if (watched == &m_window && event->type() == QEvent::KeyPress) {
       const auto now = Clock::now();
       {
-        std::lock_guard lock(m_mutex);
-        for (Press& press : m_presses) {
+        std::lock_guard lock(m_records->mutex);
+        for (Press& press : m_records->presses) {
           if (!press.handled) {
             press.handled = now;
             break;
@@ -103,10 +108,15 @@ class Presses : public QObject {
   }
 
  private:
+  struct Records {
+    std::mutex mutex;
+    std::vector<Press> presses;
+    std::optional<Clock::time_point> firstFrame;
+  };
+
   QQuickWindow& m_window;
-  std::mutex m_mutex;
-  std::vector<Press> m_presses;
-  std::optional<Clock::time_point> m_firstFrame;
+  std::shared_ptr<Records> m_records = std::make_shared<Records>();
+  QMetaObject::Connection m_swapped;
 };
 
 int argument(int argc, char** argv, const char* name, int fallback) {
