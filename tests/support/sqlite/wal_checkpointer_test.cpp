@@ -86,8 +86,9 @@ TEST_F(WalCheckpointerTest, SmallWritesReachTheFileAfterTheQuietPeriod) {
                                {.framesPerCheckpoint = 1000, .quietPeriod = 50ms, .configure = {}});
   const std::int64_t before = fileBytes();
   writePages(3);
-  EXPECT_TRUE(waitFor([&] { return fileBytes() >= before + 3 * 3900; }));
-  EXPECT_GE(checkpointer.checkpoints(), 1);
+  // The file grows while the checkpoint runs; it is counted once it returned.
+  EXPECT_TRUE(
+      waitFor([&] { return fileBytes() >= before + 3 * 3900 && checkpointer.checkpoints() >= 1; }));
   // Nothing written: no further checkpoint.
   const int done = checkpointer.checkpoints();
   std::this_thread::sleep_for(200ms);
