@@ -139,6 +139,8 @@ bench::KeyHold longListHold() {
   options.groups = std::make_shared<catalogue::LiveChannelGroupService>();
   std::vector<data::LiveStream> streams;
   const std::int64_t now = data::epgNowSeconds();
+  auto guide =
+      support::state::SharedMap<std::int64_t, data::EpgEntry>::Edit(options.inputs.epgByStreamId);
   for (int i = 0; i < kLongList; ++i) {
     data::LiveStream s;
     s.streamId = 10'000 + i;
@@ -149,9 +151,10 @@ bench::KeyHold longListHold() {
     programme.title = "Emisiunea " + std::to_string(i);
     programme.startTimestamp = now - 600;
     programme.stopTimestamp = now + 1200;
-    options.inputs.epgByStreamId[s.streamId] = programme;
+    guide.put(s.streamId, programme);
     streams.push_back(std::move(s));
   }
+  options.inputs.epgByStreamId = std::move(guide).done();
   options.inputs.streams = std::move(streams);
   options.inputs.categoryId = "1";
   options.inputs.categoryName = "Toate canalele";
