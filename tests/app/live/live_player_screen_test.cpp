@@ -406,9 +406,10 @@ TEST_F(LivePlayerScreenTest, BackspaceLeavesThroughTheShell) {
 }
 
 TEST_F(LivePlayerScreenTest, GuideBarDetailsAndTheTransparencySheetWithKeys) {
-  // The guide answers late, as a loaded panel does: its programme comes after OK.
+  // The guide answers late (within the client's 1.5 s), as a loaded panel does: its programme
+  // comes after OK.
   for (const char* action : {"get_short_epg", "get_simple_data_table"}) {
-    fixture.panel.setFault("/player_api.php", test_panel::PanelFault::delayed(1500ms), action);
+    fixture.panel.setFault("/player_api.php", test_panel::PanelFault::delayed(700ms), action);
   }
   openPlayer();
   ASSERT_EQ(test::activeFocusName(*window), "live_player_keys");
